@@ -1,0 +1,165 @@
+#include "db/Decimal.h"
+
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+namespace db {
+namespace {
+
+// 128-bit intermediates keep products and rescaling of 64-bit units exact.
+__extension__ typedef __int128 Wide;
+
+Wide powerOfTen(int exponent)
+{
+    Wide result = 1;
+    for (int i = 0; i < exponent; ++i)
+        result *= 10;
+    return result;
+}
+
+qint64 checkedUnits(Wide value)
+{
+    if (value > std::numeric_limits<qint64>::max() || value < std::numeric_limits<qint64>::min())
+        throw std::overflow_error("decimal value out of range");
+    return static_cast<qint64>(value);
+}
+
+// Divides rounding half away from zero.
+Wide divideRounded(Wide value, Wide divisor)
+{
+    Wide quotient = value / divisor;
+    Wide remainder = value % divisor;
+    if (remainder < 0)
+        remainder = -remainder;
+    if (remainder * 2 >= divisor)
+        quotient += value < 0 ? -1 : 1;
+    return quotient;
+}
+
+} // namespace
+
+Decimal::Decimal(qint64 units, int scale) : units_(units), scale_(scale)
+{
+    if (scale < 0 || scale > kMaxScale)
+        throw std::invalid_argument("decimal scale out of range");
+}
+
+Decimal Decimal::fromInt(qint64 value, int scale)
+{
+    return Decimal(checkedUnits(static_cast<Wide>(value) * powerOfTen(scale)), scale);
+}
+
+Decimal Decimal::fromDouble(double value, int scale)
+{
+    // The shortest text that reads back as the same double, so that 2.675 rounds as 2.675, not 2.67499...
+    if (!std::isfinite(value))
+        throw std::invalid_argument("decimal from a non-finite number");
+    char buffer[400];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const auto parsed = parse(QString::fromLatin1(buffer, result.ptr - buffer));
+    if (!parsed)
+        throw std::overflow_error("decimal value out of range");
+    return parsed->rescaled(scale);
+}
+
+std::optional<Decimal> Decimal::parse(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    int position = 0;
+    bool negative = false;
+    if (position < trimmed.size() && (trimmed[position] == '-' || trimmed[position] == '+')) {
+        negative = trimmed[position] == '-';
+        ++position;
+    }
+    Wide units = 0;
+    int scale = 0;
+    int digits = 0;
+    bool seenPoint = false;
+    for (; position < trimmed.size(); ++position) {
+        const QChar c = trimmed[position];
+        if (c == '.' && !seenPoint) {
+            seenPoint = true;
+            continue;
+        }
+        if (!c.isDigit() || c.unicode() > '9')
+            return std::nullopt;
+        if (seenPoint) {
+            if (scale == kMaxScale)
+                continue; // further digits are below the finest scale we keep
+            ++scale;
+        }
+        units = units * 10 + (c.unicode() - '0');
+        if (units > std::numeric_limits<qint64>::max())
+            return std::nullopt;
+        ++digits;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    return Decimal(static_cast<qint64>(negative ? -units : units), scale);
+}
+
+Decimal Decimal::rescaled(int scale) const
+{
+    if (scale == scale_)
+        return *this;
+    if (scale > scale_)
+        return Decimal(checkedUnits(static_cast<Wide>(units_) * powerOfTen(scale - scale_)), scale);
+    return Decimal(checkedUnits(divideRounded(units_, powerOfTen(scale_ - scale))), scale);
+}
+
+double Decimal::toDouble() const
+{
+    return toString().toDouble();
+}
+
+QString Decimal::toString() const
+{
+    const bool negative = units_ < 0;
+    const quint64 magnitude =
+        negative ? static_cast<quint64>(-(units_ + 1)) + 1 : static_cast<quint64>(units_);
+    QString digits = QString::number(magnitude);
+    if (scale_ > 0) {
+        if (digits.size() <= scale_)
+            digits = QString(scale_ - digits.size() + 1, '0') + digits;
+        digits.insert(digits.size() - scale_, '.');
+    }
+    return negative ? "-" + digits : digits;
+}
+
+Decimal Decimal::operator+(const Decimal &other) const
+{
+    const int scale = std::max(scale_, other.scale_);
+    return Decimal(checkedUnits(static_cast<Wide>(rescaled(scale).units_) + other.rescaled(scale).units_),
+                   scale);
+}
+
+Decimal Decimal::operator-(const Decimal &other) const
+{
+    return *this + (-other);
+}
+
+Decimal Decimal::operator*(const Decimal &other) const
+{
+    const int scale = std::min(kMaxScale, scale_ + other.scale_);
+    Wide product = static_cast<Wide>(units_) * other.units_;
+    const int dropped = scale_ + other.scale_ - scale;
+    if (dropped > 0)
+        product = divideRounded(product, powerOfTen(dropped));
+    return Decimal(checkedUnits(product), scale);
+}
+
+bool Decimal::operator==(const Decimal &other) const
+{
+    return (*this <=> other) == std::strong_ordering::equal;
+}
+
+std::strong_ordering Decimal::operator<=>(const Decimal &other) const
+{
+    const int scale = std::max(scale_, other.scale_);
+    const Wide left = static_cast<Wide>(units_) * powerOfTen(scale - scale_);
+    const Wide right = static_cast<Wide>(other.units_) * powerOfTen(scale - other.scale_);
+    return left <=> right;
+}
+
+} // namespace db

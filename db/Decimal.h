@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <compare>
+#include <optional>
+
+namespace db {
+
+// An exact decimal number: an integer count of units at a fixed scale (digits after the point).
+// Money and quantities travel as Decimal so that they are never compared as doubles.
+class Decimal
+{
+public:
+    Decimal() = default;
+    Decimal(qint64 units, int scale);
+    static Decimal fromInt(qint64 value, int scale = 0);
+    // Rounds half away from zero at the given scale.
+    static Decimal fromDouble(double value, int scale);
+    // Invariant notation: optional sign, digits, optional '.' and digits. Empty on anything else.
+    static std::optional<Decimal> parse(const QString &text);
+
+    qint64 units() const { return units_; }
+    int scale() const { return scale_; }
+
+    // The same value at another scale, rounded half away from zero when digits are dropped.
+    Decimal rescaled(int scale) const;
+    double toDouble() const;
+    // Invariant notation with exactly scale() decimals, e.g. "-1234.50".
+    QString toString() const;
+
+    Decimal operator+(const Decimal &other) const;
+    Decimal operator-(const Decimal &other) const;
+    Decimal operator*(const Decimal &other) const;
+    Decimal operator-() const { return Decimal(-units_, scale_); }
+    bool operator==(const Decimal &other) const;
+    std::strong_ordering operator<=>(const Decimal &other) const;
+
+    static constexpr int kMaxScale = 18;
+
+private:
+    qint64 units_ = 0;
+    int scale_ = 0;
+};
+
+} // namespace db

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <stdexcept>
+
+namespace db {
+
+// A database failure: the server's (or engine's) message, and the statement that failed when known.
+class Error : public std::runtime_error
+{
+public:
+    explicit Error(const QString &message, const QString &statement = {})
+        : std::runtime_error(message.toStdString()), message_(message), statement_(statement)
+    {
+    }
+    const QString &message() const { return message_; }
+    const QString &statement() const { return statement_; }
+
+private:
+    QString message_;
+    QString statement_;
+};
+
+} // namespace db
