@@ -154,8 +154,12 @@ TGeral::TGeral(const TConfiguracaoProduto &produto, std::shared_ptr<InterfaceUsu
       CorSistema(produto.CorSistema), CorFontesLogin(produto.CorFontesLogin), Copyright(produto.Copyright),
       nnVersao1(produto.nnVersao1), nnVersao2(produto.nnVersao2), nnVersao3(produto.nnVersao3),
       nnVersao4(produto.nnVersao4), NomeDaPastaTemporaria(produto.NomeDaPastaTemporaria),
-      interfaceUsuario_(std::move(interfaceUsuario))
+      Implantacao(ConfiguracaoImplantacao::carrega()), interfaceUsuario_(std::move(interfaceUsuario))
 {
+    PaginaDeSuporte = Implantacao.paginaDeSuporte.isEmpty() ? Implantacao.servidorWeb + "/Portal"
+                                                            : Implantacao.paginaDeSuporte;
+    DiretorioAnexos = Implantacao.diretorioAnexos.isEmpty() ? Implantacao.servidorWeb + "/ArquivosAnexados/"
+                                                            : Implantacao.diretorioAnexos;
     const QStringList partes = QCoreApplication::applicationVersion().split('.');
     if (partes.size() == 4) {
         nnVersao1 = partes[0];
@@ -170,6 +174,9 @@ TGeral::TGeral(const TConfiguracaoProduto &produto, std::shared_ptr<InterfaceUsu
         base = DiretorioAplicacao();
     PastaTemporaria = os::withTrailingSeparator(base) + "Rerudovavid/" + NomeDaPastaTemporaria + "/";
     QDir().mkpath(PastaTemporaria);
+
+    Servidor = Implantacao.servidorPadrao;
+    DataBase = Implantacao.databasePadrao;
 }
 
 TGeral::~TGeral() = default;

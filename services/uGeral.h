@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Dataset.h"
+#include "services/Configuracoes.h"
 #include "services/InterfaceUsuario.h"
 
 #include <QDateTime>
@@ -98,6 +99,9 @@ public:
     QString PastaTemporaria;
     QString Coringa;
     int nnLogoEmpresaUsuario = 0;
+
+    // The installation's settings, read at creation.
+    ConfiguracaoImplantacao Implantacao;
 
     // The MDI area of the main window, where CriaForm opens its children.
     QMdiArea *AreaMDI = nullptr;

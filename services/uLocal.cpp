@@ -1,5 +1,7 @@
 #include "services/uLocal.h"
 
+#include "services/Configuracoes.h"
+
 #include <QDate>
 
 TLocal *Local = nullptr;
@@ -24,4 +26,9 @@ TConfiguracaoProduto TLocal::ConfiguracaoProduto()
 TLocal::TLocal(std::shared_ptr<InterfaceUsuario> interfaceUsuario)
     : TGeral(ConfiguracaoProduto(), std::move(interfaceUsuario))
 {
+    const Segredos segredos = Segredos::carrega();
+    PagarMe_SecretKey_Teste = segredos.valor("PAGARME_SECRET_KEY_TESTE");
+    PagarMe_PublicKey_Teste = segredos.valor("PAGARME_PUBLIC_KEY_TESTE");
+    PagarMe_SecretKey_Producao = segredos.valor("PAGARME_SECRET_KEY_PRODUCAO");
+    PagarMe_PublicKey_Producao = segredos.valor("PAGARME_PUBLIC_KEY_PRODUCAO");
 }
