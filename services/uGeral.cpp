@@ -1,5 +1,6 @@
 #include "services/uGeral.h"
 
+#include "forms/base/uDBGrid.h"
 #include "platform/os/Folders.h"
 
 #include <QApplication>
@@ -521,6 +522,17 @@ int TGeral::ListView_GetColumnIndex(const QTreeWidget *LSV, const QString &Colum
         if (cabecalho->text(coluna) == ColumnCaption)
             return coluna;
     return -1;
+}
+
+void TGeral::AdicionaColuna(const QString &Campo, const QString &Titulo, int Tamanho, TDBGrid *Grid,
+                            int TipoFormato)
+{
+    static const FormatoColuna formatos[] = {FormatoColuna::Nenhum, FormatoColuna::Numero,
+                                             FormatoColuna::Data,   FormatoColuna::DataHora,
+                                             FormatoColuna::Hora,   FormatoColuna::SimNao};
+    const FormatoColuna formato =
+        TipoFormato >= 0 && TipoFormato <= 5 ? formatos[TipoFormato] : FormatoColuna::Nenhum;
+    Grid->adicionaColuna({Campo, Titulo, Tamanho, formato});
 }
 
 bool TGeral::Permitido(int codigo) const

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QComboBox;
+class TDBGrid;
 class QListWidget;
 class QTreeWidget;
 class QWidget;
@@ -163,6 +164,16 @@ public:
     static QString RetornaValoresListView(const QTreeWidget *lsv, int Indice, bool flVerificaSeMarcado,
                                           const QString &Delimitador);
     static int ListView_GetColumnIndex(const QTreeWidget *LSV, const QString &ColumnCaption);
+
+    // Appends a column bound to the field, with its title, width and display format (see
+    // TFormatoColunaDbGrid).
+    static void AdicionaColuna(const QString &Campo, const QString &Titulo, int Tamanho, TDBGrid *Grid,
+                               int TipoFormato);
+    static void AdicionaColuna(const QString &Campo, const QString &Titulo, int Tamanho, TDBGrid *Grid,
+                               TFormatoColunaDbGrid Formato)
+    {
+        AdicionaColuna(Campo, Titulo, Tamanho, Grid, int(Formato));
+    }
 
     // --- permissions
     // A code is allowed when it is 0, or granted and not denied (a denial always wins).
