@@ -2,6 +2,7 @@
 
 #include "forms/base/uDBGrid.h"
 #include "platform/os/Folders.h"
+#include "services/uBtnEdit.h"
 
 #include <QApplication>
 #include <QColor>
@@ -533,6 +534,11 @@ void TGeral::AdicionaColuna(const QString &Campo, const QString &Titulo, int Tam
     const FormatoColuna formato =
         TipoFormato >= 0 && TipoFormato <= 5 ? formatos[TipoFormato] : FormatoColuna::Nenhum;
     Grid->adicionaColuna({Campo, Titulo, Tamanho, formato});
+}
+
+void TGeral::BtnEdit(QLineEdit *Edit, QAbstractButton *Botao)
+{
+    InstalaBtnEdit(Edit, Botao);
 }
 
 bool TGeral::Permitido(int codigo) const

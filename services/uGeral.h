@@ -10,7 +10,9 @@
 #include <QStringList>
 #include <memory>
 
+class QAbstractButton;
 class QComboBox;
+class QLineEdit;
 class TDBGrid;
 class QListWidget;
 class QTreeWidget;
@@ -174,6 +176,9 @@ public:
     {
         AdicionaColuna(Campo, Titulo, Tamanho, Grid, int(Formato));
     }
+
+    // Turns an edit and a search button into a search box (see InstalaBtnEdit).
+    static void BtnEdit(QLineEdit *Edit, QAbstractButton *Botao);
 
     // --- permissions
     // A code is allowed when it is 0, or granted and not denied (a denial always wins).

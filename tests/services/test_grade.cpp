@@ -2,8 +2,11 @@
 #include "services/uGeral.h"
 #include "tests/support/Snapshot.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,4 +68,35 @@ TEST(AdicionaColuna, LinhaAtualCampoEEscolhaPorEnter)
     ASSERT_EQ(escolhas.size(), 1);
     EXPECT_EQ(escolhas.front().front().toInt(), 1);
     EXPECT_EQ(grade.campo("vlFatura").toDecimal().toString(), "80.00");
+}
+
+TEST(BtnEdit, EnterPressionaOBotaoHabilitadoEOAvisoSomeAoSair)
+{
+    QWidget janela;
+    auto *edit = new QLineEdit(&janela);
+    auto *outro = new QLineEdit(&janela);
+    auto *botao = new QToolButton(&janela);
+    edit->setGeometry(10, 10, 150, 22);
+    botao->setGeometry(159, 10, 25, 22); // overlapping the edit by one pixel
+    outro->setGeometry(10, 40, 150, 22);
+    TGeral::BtnEdit(edit, botao);
+    EXPECT_EQ(edit->width(), 175);
+    EXPECT_EQ(botao->parentWidget(), edit);
+    EXPECT_EQ(botao->toolTip(), "Pesquisar...");
+
+    int cliques = 0;
+    QObject::connect(botao, &QToolButton::clicked, [&] { ++cliques; });
+    janela.show();
+    QApplication::setActiveWindow(&janela);
+    edit->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(edit->text(), "Pressione Enter para pesquisar...");
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(cliques, 1);
+    botao->setEnabled(false);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(cliques, 1);
+    outro->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(edit->text(), "");
 }
