@@ -255,15 +255,24 @@ TEST_F(Embedded, APluggedInterpreterRunsProceduresWithOutputAndReturnValues)
     EXPECT_EQ(echo.offered.count("SELECT 1 AS um"), 1);
 }
 
-TEST_F(Embedded, TheClockCanBeFixed)
+TEST_F(Embedded, TheRuntimeRunsOnTheConnectionsClock)
+{
+    const QDateTime fixed(QDate(2024, 1, 31), QTime(10, 15, 30, 250));
+    connection.clock().fix(fixed);
+    const db::Dataset now = engine().runSqlite("SELECT tsql_getdate() AS agora", {}).resultSets.at(0);
+    EXPECT_EQ(now.value(0, "agora"), Value("2024-01-31 10:15:30.250"));
+    connection.clock().release();
+    EXPECT_NE(engine().runSqlite("SELECT tsql_getdate()", {}).resultSets.at(0).value(0, 0),
+              Value("2024-01-31 10:15:30.250"));
+}
+
+TEST_F(Embedded, GetDateReadsTheFixedClock)
 {
     if (standInTranslator)
-        GTEST_SKIP() << "needs the T-SQL translator and runtime";
+        GTEST_SKIP() << "needs the T-SQL translator";
     const QDateTime fixed(QDate(2024, 1, 31), QTime(10, 15, 30, 250));
     connection.clock().fix(fixed);
     EXPECT_EQ(connection.query("SELECT GETDATE() AS agora").value(0, "agora").toDateTime(), fixed);
-    connection.clock().release();
-    EXPECT_NE(connection.query("SELECT GETDATE() AS agora").value(0, "agora").toDateTime(), fixed);
 }
 
 TEST(Connection, AClosedConnectionRefusesWork)
