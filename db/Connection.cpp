@@ -40,7 +40,7 @@ Dataset Connection::query(const QString &sql, const Params &params)
     StatementResult result = opened().run(sql, params);
     if (result.resultSets.empty())
         return {};
-    return std::move(result.resultSets.back());
+    return std::move(result.resultSets.front());
 }
 
 qint64 Connection::execute(const QString &sql, const Params &params)

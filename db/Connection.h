@@ -22,7 +22,7 @@ public:
     // Rolls back an open transaction and releases the backend.
     void close();
 
-    // Runs a statement and gives its last result set (empty when it has none).
+    // Runs a statement and gives its first result set (empty when it has none).
     Dataset query(const QString &sql, const Params &params = {});
     // Runs a statement and gives the number of rows it changed.
     qint64 execute(const QString &sql, const Params &params = {});

@@ -22,7 +22,7 @@ public:
     void setParam(const QString &name, const Value &value) { params_.set(name, value); }
     Value param(const QString &name) const { return params_.value(name); }
 
-    // Runs the statement and shows its last result set from the first row.
+    // Runs the statement and shows its first result set from the first row.
     void open();
     // Runs the statement; gives the rows it changed.
     qint64 execute();

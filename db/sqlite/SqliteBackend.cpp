@@ -426,7 +426,8 @@ const PreparedStatement *SqliteBackend::statementAt(PreparedBatch &batch, size_t
                                                 : std::nullopt);
         }
         // The translation knows the types of the computed columns of its last statement.
-        if (QByteArray(tail, int(end - tail)).trimmed().isEmpty()) {
+        if (QByteArray(tail, int(end - tail)).trimmed().isEmpty() &&
+            prepared.columns.size() == batch.resultColumns.size()) {
             for (size_t i = 0; i < prepared.columns.size() && i < batch.resultColumns.size(); ++i) {
                 if (batch.resultColumns[i])
                     prepared.columns[i] = batch.resultColumns[i];

@@ -45,6 +45,25 @@ TEST_F(Customers, RowsAffectedCountOnlyTheStatementsThatWrite)
     EXPECT_EQ(connection.execute("DELETE FROM tbCliente"), 3);
 }
 
+TEST_F(Customers, ABatchGivesEveryResultSetAndQueryTheFirst)
+{
+    const db::StatementResult result = connection.run("INSERT INTO tbCliente (id, nome) VALUES (4, 'Davi'); "
+                                                      "SELECT count(*) AS n FROM tbCliente; "
+                                                      "SELECT max(id) AS ultimo FROM tbCliente");
+    EXPECT_EQ(result.rowsAffected, 1);
+    ASSERT_EQ(result.resultSets.size(), 2u);
+    EXPECT_EQ(result.resultSets[0].value(0, "n"), Value(4));
+    EXPECT_EQ(result.resultSets[1].value(0, "ultimo"), Value(4));
+    EXPECT_EQ(connection.query("SELECT nome FROM tbCliente WHERE id = 1; SELECT 2 AS x").columnNames(),
+              QStringList({"nome"}));
+    // A statement may use what an earlier one of the same batch created.
+    EXPECT_EQ(connection
+                  .query("CREATE TABLE tbNova (id int); INSERT INTO tbNova (id) VALUES (8); "
+                         "SELECT id FROM tbNova")
+                  .value(0, "id"),
+              Value(8));
+}
+
 TEST_F(Customers, ParameterNamesIgnoreCaseAndPrefix)
 {
     db::Params params{{"@ID", 2}};
