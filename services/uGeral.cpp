@@ -1,9 +1,11 @@
 #include "services/uGeral.h"
 
+#include "app/uDM.h"
 #include "forms/base/uDBGrid.h"
 #include "platform/os/Folders.h"
 #include "services/uBtnEdit.h"
 
+#include "db/Query.h"
 #include <QApplication>
 #include <QColor>
 #include <QComboBox>
@@ -200,6 +202,77 @@ int TGeral::MSG_OK_CANCELAR(const QString &Texto)
 {
     return int(Interface().mensagem(Texto, QApplication::applicationDisplayName(), IconeMensagem::Pergunta,
                                     BotoesMensagem::OkCancelar));
+}
+
+db::Value TGeral::Volte(const QString &Comando, const QString &Campo, const db::Params &Parametros) const
+{
+    const db::Dataset dados = DM->ADOConnection1.query(Comando, Parametros);
+    return dados.value(0, Campo);
+}
+
+db::Value TGeral::Volte(const QString &Comando, const QString &Campo, const db::Value &Default,
+                        const db::Params &Parametros) const
+{
+    const db::Value valor = Volte(Comando, Campo, Parametros);
+    return valor.isNull() ? Default : valor;
+}
+
+QDateTime TGeral::DataServidor() const
+{
+    return Volte("Select GetDate() Data ", "Data").toDateTime();
+}
+
+namespace {
+
+const char *const kEmpresaDaFilial =
+    "SELECT E.idLogomarca, E.nmPlano, E.nmFantasia FROM tbgFilial F WITH (NOLOCK) "
+    "INNER JOIN tbgEmpresa E WITH (NOLOCK) ON E.idEmpresa = F.idEmpresa "
+    "WHERE F.idFilial = :idFilial AND E.flDesativado = 0";
+
+} // namespace
+
+int TGeral::LogomarcaDaEmpresa(int idFilial) const
+{
+    return int(Volte(kEmpresaDaFilial, "idLogomarca", 0, {{"idFilial", idFilial}}).toInt());
+}
+
+QString TGeral::PlanoDaEmpresa(int idFilial) const
+{
+    return Volte(kEmpresaDaFilial, "nmPlano", "", {{"idFilial", idFilial}}).toString();
+}
+
+QString TGeral::NomeFantasiaDaEmpresa(int idFilial) const
+{
+    return Volte(kEmpresaDaFilial, "nmFantasia", "", {{"idFilial", idFilial}}).toString();
+}
+
+void TGeral::SelecionaOperacoes()
+{
+    if (idUsuario <= 0)
+        return;
+    // The lists are emptied first, so that a failed load never leaves the previous user's codes behind.
+    Permissoes.clear();
+    Negacoes.clear();
+    db::Query &qry = DM->qryPermissoes;
+    qry.close();
+    qry.setSql("SELECT O.cdOperacao, G.flExclusao "
+               "FROM SegUsuario U WITH (NOLOCK), SegUsuarioGrupo UG WITH (NOLOCK), SegGrupo G WITH (NOLOCK), "
+               "SegOperacaoGrupo OG WITH (NOLOCK), SegOperacao O WITH (NOLOCK) "
+               "WHERE UG.idPessoa = U.idPessoa AND UG.idGrupo = G.idGrupo AND OG.idGrupo = G.idGrupo "
+               "AND OG.idOperacao = O.idOperacao AND U.idPessoa = :idPessoa");
+    qry.setParam("idPessoa", idUsuario);
+    qry.open();
+    for (qry.first(); !qry.eof(); qry.next()) {
+        const QString codigo = QString::number(qry.field("cdOperacao").toInt());
+        const db::Value exclusao = qry.field("flExclusao");
+        if (exclusao.isNull())
+            continue;
+        if (exclusao.toInt() == 0)
+            Permissoes << codigo;
+        else if (exclusao.toInt() == 1)
+            Negacoes << codigo;
+    }
+    qry.close();
 }
 
 db::Value TGeral::IIF(bool Condicao, const db::Value &RetornoTrue, const db::Value &RetornoFalse)
@@ -439,6 +512,24 @@ void TGeral::MontaClb(const QString &CampoChave, const QString &CampoTexto, QLis
     if (LimpaCheckListAntesAdicionar)
         CLB->clear();
     adicionaLinhas(CampoChave, CampoTexto, CLB, QRY, true);
+}
+
+void TGeral::MontaCbb(const QString &TextoPadrao, const QString &CampoChave, const QString &CampoTexto,
+                      QComboBox *CBB, db::Query &QRY, bool FecharQuery)
+{
+    QRY.open();
+    MontaCbb(TextoPadrao, CampoChave, CampoTexto, CBB, QRY.dataset());
+    if (FecharQuery)
+        QRY.close();
+}
+
+void TGeral::MontaClb(const QString &CampoChave, const QString &CampoTexto, QListWidget *CLB, db::Query &QRY,
+                      bool LimpaCheckListAntesAdicionar, bool FecharQuery)
+{
+    QRY.open();
+    MontaClb(CampoChave, CampoTexto, CLB, QRY.dataset(), LimpaCheckListAntesAdicionar);
+    if (FecharQuery)
+        QRY.close();
 }
 
 void TGeral::MontaListBox(const QString &CampoChave, const QString &CampoTexto, QListWidget *LB,

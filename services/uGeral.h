@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Dataset.h"
+#include "db/Params.h"
 #include "services/Configuracoes.h"
 #include "services/InterfaceUsuario.h"
 
@@ -14,6 +15,9 @@ class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class TDBGrid;
+namespace db {
+class Query;
+}
 class QListWidget;
 class QTreeWidget;
 class QWidget;
@@ -120,6 +124,22 @@ public:
     // modal result (the form is freed afterwards and frm cleared), otherwise an MDI child (-1).
     template <class T> int CriaForm(T *&frm, bool modal);
 
+    // --- single-value lookups on the shared connection
+    // The field of the first row of the command; Null when there is no row. Values typed by a user reach
+    // the command only through Parametros.
+    db::Value Volte(const QString &Comando, const QString &Campo, const db::Params &Parametros = {}) const;
+    // The same, giving Default instead of Null.
+    db::Value Volte(const QString &Comando, const QString &Campo, const db::Value &Default,
+                    const db::Params &Parametros = {}) const;
+    QDateTime DataServidor() const;
+    int LogomarcaDaEmpresa(int idFilial) const;
+    QString PlanoDaEmpresa(int idFilial) const;
+    QString NomeFantasiaDaEmpresa(int idFilial) const;
+    void GravaUsuarioZub(int) {}
+
+    // Loads Permissoes and Negacoes for idUsuario through DM->qryPermissoes.
+    void SelecionaOperacoes();
+
     // --- value helpers
     static db::Value IIF(bool Condicao, const db::Value &RetornoTrue, const db::Value &RetornoFalse);
     static db::Value ISNULL(const db::Value &Expressao, const db::Value &Default);
@@ -154,6 +174,11 @@ public:
                          QComboBox *CBB, const db::Dataset &QRY);
     static void MontaClb(const QString &CampoChave, const QString &CampoTexto, QListWidget *CLB,
                          const db::Dataset &QRY, bool LimpaCheckListAntesAdicionar);
+    // Opens the query and fills the control from it (FecharQuery closes it afterwards).
+    static void MontaCbb(const QString &TextoPadrao, const QString &CampoChave, const QString &CampoTexto,
+                         QComboBox *CBB, db::Query &QRY, bool FecharQuery);
+    static void MontaClb(const QString &CampoChave, const QString &CampoTexto, QListWidget *CLB,
+                         db::Query &QRY, bool LimpaCheckListAntesAdicionar, bool FecharQuery);
     static void MontaListBox(const QString &CampoChave, const QString &CampoTexto, QListWidget *LB,
                              const db::Dataset &QRY);
     static int CbbChave(const QComboBox *CBB);
