@@ -2,15 +2,11 @@
 
 #include "forms/base/NumberText.h"
 
-#include <QFocusEvent>
-
 using forms::numbertext::fixed;
 
-TFloatEdt::TFloatEdt(QWidget *parent) : QLineEdit(parent)
+TFloatEdt::TFloatEdt(QWidget *parent) : NumericEdit(parent)
 {
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     showText(fixed(0, 2));
-    connect(this, &QLineEdit::textChanged, this, [this] { textChange(); });
 }
 
 void TFloatEdt::setValor(double value)
@@ -22,19 +18,16 @@ void TFloatEdt::setValor(double value)
     textChange();
 }
 
-void TFloatEdt::Clear()
+QString TFloatEdt::exitText() const
 {
-    setText(QString());
-    setValor(0);
+    return fixed(FValor, 2);
 }
 
 void TFloatEdt::textChange()
 {
-    if (showing_ || !parentWidget())
+    if (ignoresChange())
         return;
     const QString typed = text();
-    if (typed == u"-")
-        return;
     const int caret = cursorPosition();
     if (typed.isEmpty() || typed == u"NAN")
         FValor = 0;
@@ -56,18 +49,4 @@ void TFloatEdt::textChange()
     FValor = forms::numbertext::parseNumber(fixed(FValor, 2)).value_or(FValor);
     setCursorPosition(shown == u"0" ? 1 : caret);
     emit OnChange();
-}
-
-void TFloatEdt::focusOutEvent(QFocusEvent *event)
-{
-    QLineEdit::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
-        setText(fixed(FValor, 2));
-}
-
-void TFloatEdt::showText(const QString &text)
-{
-    showing_ = true;
-    setText(text);
-    showing_ = false;
 }

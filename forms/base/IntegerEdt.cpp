@@ -2,13 +2,9 @@
 
 #include "forms/base/NumberText.h"
 
-#include <QFocusEvent>
-
-TIntegerEdt::TIntegerEdt(QWidget *parent) : QLineEdit(parent)
+TIntegerEdt::TIntegerEdt(QWidget *parent) : NumericEdit(parent)
 {
-    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     showText(QStringLiteral("0"));
-    connect(this, &QLineEdit::textChanged, this, [this] { textChange(); });
 }
 
 void TIntegerEdt::setValor(int value)
@@ -20,19 +16,11 @@ void TIntegerEdt::setValor(int value)
     textChange();
 }
 
-void TIntegerEdt::Clear()
-{
-    setText(QString());
-    setValor(0);
-}
-
 void TIntegerEdt::textChange()
 {
-    if (showing_ || !parentWidget())
+    if (ignoresChange())
         return;
     const QString typed = text();
-    if (typed == u"-")
-        return;
     if (typed.isEmpty() || typed == u"NAN")
         FValor = 0;
     else if (const auto value = forms::numbertext::parseInteger(typed))
@@ -45,18 +33,4 @@ void TIntegerEdt::textChange()
         setCursorPosition(std::clamp(caret, 0, int(shown.size())));
     }
     emit OnChange();
-}
-
-void TIntegerEdt::focusOutEvent(QFocusEvent *event)
-{
-    QLineEdit::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
-        setText(QString::number(FValor));
-}
-
-void TIntegerEdt::showText(const QString &text)
-{
-    showing_ = true;
-    setText(text);
-    showing_ = false;
 }
