@@ -55,6 +55,14 @@ void TMaskEdit::keyPressEvent(QKeyEvent *event)
         QLineEdit::keyPressEvent(event);
 }
 
+// A click anywhere in an empty mask starts the typing at its first place.
+void TMaskEdit::mouseReleaseEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    if (isMasked() && !hasSelectedText() && values_ == mask_.blankValues())
+        setCursorPosition(std::max(mask_.nextInput(0), 0));
+}
+
 bool TMaskEdit::handleMaskedKey(QKeyEvent *event)
 {
     if (event == QKeySequence::Undo || event == QKeySequence::Redo)

@@ -207,6 +207,20 @@ TEST(MaskEdit, TabIntoTheEditSelectsItSoTypingStartsAgain)
     EXPECT_EQ(form.edit->text(), "01/02/202 ");
 }
 
+TEST(MaskEdit, ClickIntoAnEmptyMaskTypesFromItsFirstPlace)
+{
+    MaskForm form(kPhone);
+    form.next->setFocus();
+    QTest::mouseClick(form.edit, Qt::LeftButton, {}, QPoint(form.edit->width() - 4, form.edit->height() / 2));
+    testsupport::type(*form.edit, "47");
+    EXPECT_EQ(form.edit->EditText(), "(47)_____-____");
+
+    // Once something is typed, a click places the caret where it falls.
+    QTest::mouseClick(form.edit, Qt::LeftButton, {}, QPoint(form.edit->width() - 4, form.edit->height() / 2));
+    testsupport::type(*form.edit, "9");
+    EXPECT_EQ(form.edit->EditText(), "(47)_____-____");
+}
+
 TEST(MaskEdit, Snapshot)
 {
     QWidget window;
