@@ -272,7 +272,7 @@ private:
             return *value;
         bool ok = false;
         const double value = QLocale::c().toDouble(std::get<QString>(cell->value).trimmed(), &ok);
-        if (!ok)
+        if (!ok || !std::isfinite(value))
             throw NoResult{};
         return value;
     }

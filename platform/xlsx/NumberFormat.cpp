@@ -182,9 +182,9 @@ std::optional<double> numberOf(const Value &value)
 {
     if (const auto *number = std::get_if<double>(&value))
         return *number;
-    if (const auto *date = std::get_if<QDate>(&value))
+    if (const auto *date = std::get_if<QDate>(&value); date && date->isValid())
         return serialNumber(date->startOfDay());
-    if (const auto *dateTime = std::get_if<QDateTime>(&value))
+    if (const auto *dateTime = std::get_if<QDateTime>(&value); dateTime && dateTime->isValid())
         return serialNumber(*dateTime);
     return std::nullopt;
 }

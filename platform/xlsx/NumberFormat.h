@@ -14,7 +14,8 @@ QString fileNumberFormat(const QString &systemFormat);
 // The serial number a spreadsheet stores for a date and time (days since 1899-12-30, time as a fraction).
 double serialNumber(const QDateTime &dateTime);
 
-// The number a value stands for in a formula or a count: numbers and dates; nothing for text and empty.
+// The number a value stands for in a formula or a count: numbers and valid dates; nothing for text, empty
+// and invalid (null) dates, which are written as empty cells.
 std::optional<double> numberOf(const Value &value);
 
 // The file-notation format a cell is written with: its own, or for a date without one "dd/mm/yyyy"

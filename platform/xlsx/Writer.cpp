@@ -5,6 +5,7 @@
 #include "platform/xlsx/Workbook.h"
 
 #include <QFile>
+#include <cmath>
 #include <xlsxwriter.h>
 
 namespace xlsx {
@@ -98,28 +99,36 @@ private:
     std::map<QString, lxw_format *> made_;
 };
 
+void checkCell(lxw_error error, int row, int column)
+{
+    if (error != LXW_NO_ERROR)
+        check(error, QStringLiteral("linha %1, coluna %2").arg(row).arg(column));
+}
+
 void writeCell(lxw_worksheet *worksheet, int row, int column, const Cell &cell, lxw_format *format,
                FormulaEvaluator &evaluator)
 {
     const lxw_row_t fileRow = row - 1;
     const lxw_col_t fileColumn = column - 1;
-    const QString where = QStringLiteral("linha %1, coluna %2").arg(row).arg(column);
     if (cell.hasFormula()) {
         const QByteArray formula = cell.formula.toUtf8();
         const auto result = evaluator.result(row, column);
         // Without a computed result the cached value is an empty text, never a wrong number.
-        check(result ? worksheet_write_formula_num(worksheet, fileRow, fileColumn, formula, format, *result)
-                     : worksheet_write_formula_str(worksheet, fileRow, fileColumn, formula, format, ""),
-              where);
+        checkCell(result
+                      ? worksheet_write_formula_num(worksheet, fileRow, fileColumn, formula, format, *result)
+                      : worksheet_write_formula_str(worksheet, fileRow, fileColumn, formula, format, ""),
+                  row, column);
         return;
     }
     if (const auto *text = std::get_if<QString>(&cell.value)) {
-        check(worksheet_write_string(worksheet, fileRow, fileColumn, text->toUtf8().constData(), format),
-              where);
+        checkCell(worksheet_write_string(worksheet, fileRow, fileColumn, text->toUtf8().constData(), format),
+                  row, column);
     } else if (const auto number = numberOf(cell.value)) {
-        check(worksheet_write_number(worksheet, fileRow, fileColumn, *number, format), where);
+        if (!std::isfinite(*number))
+            throw Error(QStringLiteral("Número inválido na linha %1, coluna %2").arg(row).arg(column));
+        checkCell(worksheet_write_number(worksheet, fileRow, fileColumn, *number, format), row, column);
     } else if (format) {
-        check(worksheet_write_blank(worksheet, fileRow, fileColumn, format), where);
+        checkCell(worksheet_write_blank(worksheet, fileRow, fileColumn, format), row, column);
     }
 }
 

@@ -70,6 +70,8 @@ TEST(NumberFormat, DatesAreSerialNumbersWithADefaultFormat)
     EXPECT_EQ(serialNumber(QDateTime(QDate(2026, 12, 19), QTime(18, 0))), 46375.75);
     EXPECT_EQ(numberOf(QDate(2026, 12, 19)), 46375);
     EXPECT_EQ(numberOf(QString("3")), std::nullopt);
+    EXPECT_EQ(numberOf(QDate()), std::nullopt);
+    EXPECT_EQ(numberOf(QDateTime()), std::nullopt);
 
     Cell cell;
     cell.value = QDate(2026, 12, 19);
