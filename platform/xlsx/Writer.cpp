@@ -39,6 +39,20 @@ uint8_t fileAlignment(Alignment alignment)
     return LXW_ALIGN_NONE;
 }
 
+struct FormatOrder
+{
+    static auto fields(const std::pair<Format, QString> &key)
+    {
+        const Format &f = key.first;
+        return std::tie(key.second, f.numberFormat, f.fontName, f.fontSize, f.bold, f.italic, f.fontColour,
+                        f.fill, f.alignment);
+    }
+    bool operator()(const std::pair<Format, QString> &a, const std::pair<Format, QString> &b) const
+    {
+        return fields(a) < fields(b);
+    }
+};
+
 // One library format per distinct look; the library keeps them until the workbook is closed.
 class Formats
 {
@@ -49,7 +63,7 @@ public:
     {
         if (format == Format() && fileNumberFormat.isEmpty())
             return nullptr;
-        const QString key = keyOf(format, fileNumberFormat);
+        const auto key = std::pair(format, fileNumberFormat);
         if (const auto it = made_.find(key); it != made_.end())
             return it->second;
         lxw_format *made = workbook_add_format(workbook_);
@@ -79,24 +93,8 @@ public:
     }
 
 private:
-    static QString keyOf(const Format &format, const QString &fileNumberFormat)
-    {
-        auto part = [](const auto &field) {
-            if (!field)
-                return QStringLiteral("-");
-            if constexpr (std::is_same_v<std::decay_t<decltype(*field)>, QString>)
-                return QStringLiteral("'") + *field;
-            else
-                return QString::number(double(*field), 'g', 17);
-        };
-        return QStringList{fileNumberFormat,  part(format.fontName), part(format.fontSize),
-                           part(format.bold), part(format.italic),   part(format.fontColour),
-                           part(format.fill), part(format.alignment)}
-            .join(QChar(0x1F));
-    }
-
     lxw_workbook *workbook_;
-    std::map<QString, lxw_format *> made_;
+    std::map<std::pair<Format, QString>, lxw_format *, FormatOrder> made_;
 };
 
 void checkCell(lxw_error error, int row, int column)

@@ -134,6 +134,11 @@ TEST_F(WorkbookFile, SheetsColumnsAndPaper)
     EXPECT_TRUE(file.sheets[0].tabSelected);
     EXPECT_FALSE(file.sheets[2].tabSelected);
     EXPECT_EQ(file.cell("Resumo", "A1").value, "5");
+    book.setActiveSheet(2);
+    const XlsxFile listActive = saved(book);
+    EXPECT_EQ(listActive.activeTab, 2);
+    EXPECT_TRUE(listActive.sheets[2].tabSelected);
+    EXPECT_FALSE(listActive.sheets[0].tabSelected);
 
     const XlsxSheet &list = file.sheet("Lista");
     EXPECT_EQ(list.paperSize, 9);
