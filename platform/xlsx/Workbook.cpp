@@ -92,6 +92,13 @@ void Sheet::formatAllColumns(const Format &format)
         cell.format = cell.format.overlaid(format);
 }
 
+void Sheet::setPaperSize(int paperSize)
+{
+    if (paperSize < 0 || paperSize > 255)
+        throw Error(QStringLiteral("Tamanho de papel inválido: %1").arg(paperSize));
+    paperSize_ = paperSize;
+}
+
 void Sheet::fitColumns()
 {
     FormulaEvaluator evaluator(*this);

@@ -90,8 +90,8 @@ public:
     void formatAllColumns(const Format &format);
     const Format &columnsFormat() const { return columnsFormat_; }
 
-    // 9 is A4; 0 leaves the printer's default.
-    void setPaperSize(int paperSize) { paperSize_ = paperSize; }
+    // The spreadsheet's paper number (9 is A4, 1 to 255); 0 leaves the printer's default.
+    void setPaperSize(int paperSize);
     int paperSize() const { return paperSize_; }
 
     // Sets the width of every column that holds something from its current contents.

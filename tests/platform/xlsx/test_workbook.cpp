@@ -122,6 +122,8 @@ TEST(Sheet, CellsHoldAValueOrAFormulaAndKeepTheirFormat)
     for (auto [row, column] : {std::pair{0, 1}, {1, 0}, {Sheet::kMaxRow + 1, 1}, {1, Sheet::kMaxColumn + 1}})
         EXPECT_THROW(sheet.cell(row, column), Error) << row << "," << column;
     EXPECT_NO_THROW(sheet.cell(Sheet::kMaxRow, Sheet::kMaxColumn));
+    EXPECT_THROW(sheet.setPaperSize(256), Error);
+    EXPECT_THROW(sheet.setPaperSize(-1), Error);
 
     sheet.format(3, 2).numberFormat = "R$ ###.##0,00";
     sheet.setFormula(3, 2, "=SUM(B1:B2)");
