@@ -161,7 +161,29 @@ Value valueFromStorage(sqlite3_stmt *statement, int column, int storage)
     }
 }
 
-Value typedValue(sqlite3_stmt *statement, int column, const std::optional<Column> &kind)
+// Building a local QDateTime asks the system for the time zone each time; a result set repeats its dates
+// often, so each text is read once per result set.
+class DateReader
+{
+public:
+    Value read(const QString &text)
+    {
+        const auto known = dates_.constFind(text);
+        if (known != dates_.constEnd())
+            return *known;
+        const QDateTime parsed = parseDateTime(text);
+        const Value value = parsed.isValid() ? Value(parsed) : Value(text);
+        if (dates_.size() < kMaxDates)
+            dates_.insert(text, value);
+        return value;
+    }
+
+private:
+    static constexpr int kMaxDates = 4096;
+    QHash<QString, Value> dates_;
+};
+
+Value typedValue(sqlite3_stmt *statement, int column, const std::optional<Column> &kind, DateReader &dates)
 {
     const int storage = sqlite3_column_type(statement, column);
     if (storage == SQLITE_NULL)
@@ -181,11 +203,8 @@ Value typedValue(sqlite3_stmt *statement, int column, const std::optional<Column
         return storage == SQLITE_TEXT ? valueFromStorage(statement, column, storage)
                                       : Value(sqlite3_column_double(statement, column));
     case Type::Date:
-    case Type::DateTime: {
-        const QString text = columnText(statement, column);
-        const QDateTime parsed = parseDateTime(text);
-        return parsed.isValid() ? Value(parsed) : Value(text);
-    }
+    case Type::DateTime:
+        return dates.read(columnText(statement, column));
     case Type::Binary:
         return valueFromStorage(statement, column, SQLITE_BLOB);
     case Type::Text:
@@ -259,12 +278,13 @@ Dataset readRows(sqlite3 *db, const PreparedStatement &prepared, const QString &
     sqlite3_stmt *statement = prepared.statement;
     const int count = sqlite3_column_count(statement);
     std::vector<std::vector<Value>> rows;
+    DateReader dates;
     int status;
     while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
         std::vector<Value> row;
         row.reserve(count);
         for (int i = 0; i < count; ++i)
-            row.push_back(typedValue(statement, i, prepared.columns[i]));
+            row.push_back(typedValue(statement, i, prepared.columns[i], dates));
         rows.push_back(std::move(row));
     }
     if (status != SQLITE_DONE)
