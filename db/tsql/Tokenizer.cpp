@@ -255,9 +255,7 @@ QString Token::name() const
 
 QString Token::stringValue() const
 {
-    QStringView inner = text.mid(1, text.size() - 2);
-    if (kind == TokenKind::UnicodeString)
-        inner = text.mid(2, text.size() - 3);
+    QStringView inner = text.mid(1, text.size() - 2); // N'...' keeps only the quoted part in `text`
     return inner.contains(u'\'') ? undouble(inner, u'\'') : inner.toString();
 }
 

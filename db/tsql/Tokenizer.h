@@ -11,7 +11,7 @@ enum class TokenKind {
     Word,             // bare identifier or keyword: SELECT, nmPessoa, #temp, ##global
     QuotedIdentifier, // [name] or "name"; `text` holds the name without quotes
     String,           // '...' ; `text` holds the raw literal with its quotes
-    UnicodeString,    // N'...'
+    UnicodeString,    // N'...' ; `text` holds the quoted part, without the N
     Number,           // 12, 1.50, .5, 1e3
     Binary,           // 0x1F
     Variable,         // @name

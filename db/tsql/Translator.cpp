@@ -416,6 +416,34 @@ private:
         return std::nullopt;
     }
 
+    // True when T-SQL types the expression as decimal, money or float, so that it never divides as integers.
+    bool fractional(const Expr &e, const Scope *scope) const
+    {
+        auto isFractional = [](const std::optional<TypeName> &t) {
+            return t && (t->isExactNumeric() || t->name == u"float" || t->name == u"real");
+        };
+        switch (e.kind) {
+        case ExprKind::Column:
+        case ExprKind::Cast:
+        case ExprKind::Convert:
+        case ExprKind::Number:
+        case ExprKind::Subquery:
+            return isFractional(typeOf(e, scope));
+        case ExprKind::Unary:
+            return fractional(*e.operand, scope);
+        case ExprKind::Binary_:
+            return (e.text == u"+" || e.text == u"-" || e.text == u"*" || e.text == u"/" || e.text == u"%") &&
+                   (fractional(*e.args[0], scope) || fractional(*e.args[1], scope));
+        case ExprKind::Function:
+            if (e.text == u"ISNULL" || e.text == u"COALESCE" || e.text == u"ABS" || e.text == u"ROUND" ||
+                e.text == u"SUM" || e.text == u"MIN" || e.text == u"MAX" || e.text == u"AVG")
+                return !e.args.empty() && fractional(*e.args.front(), scope);
+            return false;
+        default:
+            return false;
+        }
+    }
+
     // The name and type of each select-list item of the query's first branch (stars expanded).
     std::vector<std::pair<QString, std::optional<TypeName>>> queryColumns(const Query &q,
                                                                           const Scope *outer) const
@@ -654,6 +682,15 @@ private:
         if (e.text == u"^")
             unsupported(QStringLiteral("the ^ (exclusive or) operator"));
         put(u'(');
+        // A decimal column may hold an integral value as an SQLite integer; T-SQL still divides it exactly.
+        if (e.text == u"/" && (fractional(*e.args[0], scope) || fractional(*e.args[1], scope))) {
+            put(L("CAST("));
+            expr(*e.args[0], scope);
+            put(L(" AS REAL) / "));
+            expr(*e.args[1], scope);
+            put(u')');
+            return;
+        }
         expr(*e.args[0], scope);
         put(u' ');
         put(e.text);
