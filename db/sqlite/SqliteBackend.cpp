@@ -355,6 +355,7 @@ SqliteBackend::SqliteBackend(const Options &options, const tsql::Clock &clock)
             exec("PRAGMA journal_mode = WAL");
         attachSiblings();
         tsql::registerRuntime(db_, clock);
+        loadCatalog();
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -392,6 +393,39 @@ void SqliteBackend::attachSiblings()
             exec(QString("PRAGMA \"%1\".journal_mode = WAL").arg(name));
     }
     forgetCaches();
+}
+
+// A database file made before this run: its tables' declared types tell the translator what it created.
+void SqliteBackend::loadCatalog()
+{
+    QStringList schemas = options_.names.attached;
+    schemas.prepend("main");
+    for (const QString &schema : schemas) {
+        const StatementResult tables = runSqlite(
+            QString(
+                "SELECT name, sql FROM \"%1\".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")
+                .arg(schema),
+            {});
+        const Dataset &list = tables.resultSets.at(0);
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const QString table = list.value(row, "name").toString();
+            const bool autoNumbered =
+                list.value(row, "sql").toString().contains("AUTOINCREMENT", Qt::CaseInsensitive);
+            const StatementResult info = runSqlite(
+                QString("SELECT name, type, pk FROM pragma_table_info(:table, :schema) ORDER BY cid"),
+                {{"table", table}, {"schema", schema}});
+            std::vector<tsql::CatalogColumn> columns;
+            const Dataset &described = info.resultSets.at(0);
+            for (int c = 0; c < described.rowCount(); ++c) {
+                tsql::CatalogColumn column;
+                column.name = described.value(c, "name").toString();
+                column.type = typeNameFromDeclared(described.value(c, "type").toString());
+                column.identity = autoNumbered && described.value(c, "pk").toInt() == 1;
+                columns.push_back(std::move(column));
+            }
+            catalog_.setTable(schema, table, std::move(columns));
+        }
+    }
 }
 
 void SqliteBackend::exec(const QString &sql)
@@ -481,6 +515,23 @@ StatementResult SqliteBackend::runBatch(PreparedBatch &batch, const Params &para
     return result;
 }
 
+// Statements prepared before a schema change may carry old column types; a failed change may have
+// changed the catalog all the same.
+StatementResult SqliteBackend::runForgettingSchemaChanges(PreparedBatch &batch, const Params &params,
+                                                          const QString &original)
+{
+    try {
+        StatementResult result = runBatch(batch, params, original);
+        if (batch.changesSchema)
+            forgetCaches();
+        return result;
+    } catch (...) {
+        if (batch.changesSchema)
+            forgetCaches();
+        throw;
+    }
+}
+
 std::shared_ptr<CachedTranslation> SqliteBackend::translation(const QString &tsql)
 {
     if (const auto cached = translations_.value(tsql))
@@ -526,10 +577,7 @@ StatementResult SqliteBackend::runTranslated(const QString &tsql, const Params &
     if (batch->inUse)
         batch = prepare(entry->translation.sql, &entry->translation);
     // Held here: a schema change below empties the caches that also hold it.
-    StatementResult result = runBatch(*batch, params, tsql);
-    if (batch->changesSchema)
-        forgetCaches();
-    return result;
+    return runForgettingSchemaChanges(*batch, params, tsql);
 }
 
 StatementResult SqliteBackend::runSqlite(const QString &sql, const Params &params)
@@ -540,10 +588,7 @@ StatementResult SqliteBackend::runSqlite(const QString &sql, const Params &param
         if (!prepared_.contains(sql))
             prepared_.insert(sql, batch);
     }
-    StatementResult result = runBatch(*batch, params, sql);
-    if (batch->changesSchema)
-        forgetCaches();
-    return result;
+    return runForgettingSchemaChanges(*batch, params, sql);
 }
 
 StatementResult SqliteBackend::call(const QString &procedureName, Params &params)
