@@ -308,7 +308,10 @@ void addTextToNumber(sqlite3_context *context, const QString &text, const Number
             converted.integer = *integer;
             return addNumbers(context, converted, number);
         }
-    } else if (const auto exact = Decimal::parse(text)) {
+    }
+    // A decimal text is taken as exact even next to an integer: decimals lose their mark when they pass
+    // through a derived table or a view, and T-SQL would add them.
+    if (const auto exact = Decimal::parse(text)) {
         converted.kind = Number::Exact;
         converted.exact = *exact;
         if (number.kind == Number::Float) {

@@ -111,8 +111,7 @@ TEST_F(RuntimeTest, PlusIsTypedAtRunTime)
         {"tsql_add('10', 5)", "15"},
         {"tsql_add(1, 'x')",
          "error: Conversion failed when converting the varchar value 'x' to data type int."},
-        {"tsql_add(1, '2.5')",
-         "error: Conversion failed when converting the varchar value '2.5' to data type int."},
+        {"tsql_add(1, '2.5')", "3.5"},
         {"tsql_add(1.5, '2.25')", "3.75"},
         {"tsql_add(2, 3)", "5"},
         {"tsql_add(0.1, 0.2)", "0.3"},
@@ -126,6 +125,17 @@ TEST_F(RuntimeTest, PlusIsTypedAtRunTime)
         {"tsql_add(9223372036854775807, 1)",
          "error: Arithmetic overflow error converting expression to data type bigint."},
     });
+}
+
+TEST_F(RuntimeTest, DecimalsStayExactThroughDerivedTablesAndColumns)
+{
+    exec("CREATE TABLE t (id INTEGER, amount DECIMAL(10,2))");
+    exec(
+        "INSERT INTO t VALUES (1, tsql_cast('0.10', 'decimal(10,2)')), (2, tsql_cast(0.2, 'decimal(10,2)'))");
+    EXPECT_EQ(rows("SELECT tsql_add(c, id) FROM (SELECT tsql_cast(amount, 'decimal(10,2)') AS c, id FROM t "
+                   "ORDER BY 1)"),
+              "1.10,2.20");
+    EXPECT_EQ(rows("SELECT tsql_add(amount, tsql_cast(0.2, 'decimal(10,2)')) FROM t"), "0.30,0.40");
 }
 
 TEST_F(RuntimeTest, RoundFloorCeilingAbsPowerAndStr)
