@@ -125,6 +125,17 @@ char32_t decode(std::string_view text, std::size_t &i)
     return c;
 }
 
+// The start of the character holding text[i] when i is inside a well-formed one, else i.
+std::size_t characterStart(std::string_view text, std::size_t i)
+{
+    std::size_t start = i;
+    while (start > 0 && i - start < 3 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    std::size_t end = start;
+    decode(text, end);
+    return end > i ? start : i;
+}
+
 std::string_view withoutTrailingBlanks(std::string_view text)
 {
     std::size_t size = text.size();
@@ -273,13 +284,21 @@ int compareText(std::string_view a, std::string_view b, Accents accents)
     while (i < a.size() && j < b.size()) {
         const auto ca = static_cast<unsigned char>(a[i]);
         const auto cb = static_cast<unsigned char>(b[j]);
+        if (ca == cb) { // equal bytes, also inside equal multi-byte characters
+            ++i;
+            ++j;
+            continue;
+        }
         if (ca < 0x80 && cb < 0x80) {
-            if (ca != cb && kAsciiPrimary[ca] != kAsciiPrimary[cb])
+            if (kAsciiPrimary[ca] != kAsciiPrimary[cb])
                 return order(kAsciiPrimary[ca], kAsciiPrimary[cb]);
             ++i;
             ++j;
             continue;
         }
+        // The characters differ: decode both from their first byte.
+        i = characterStart(a, i);
+        j = characterStart(b, j);
         const CharKey ka = charKey(decode(a, i));
         const CharKey kb = charKey(decode(b, j));
         if (ka.primary != kb.primary)

@@ -47,6 +47,16 @@ TEST_F(CollationTest, EqualityIgnoresCaseAndTrailingBlanksAndAccentsOnlyUnderAi)
     }
 }
 
+TEST_F(CollationTest, MalformedUtf8ComparesByteForByte)
+{
+    expectAll({
+        {"CAST(X'41E080' AS TEXT) = CAST(X'41E081' AS TEXT) COLLATE TSQL_CI", "0"},
+        {"CAST(X'41E08078' AS TEXT) < CAST(X'41E08079' AS TEXT) COLLATE TSQL_CI", "1"},
+        {"CAST(X'61C3' AS TEXT) = CAST(X'41C3' AS TEXT) COLLATE TSQL_CI_AI", "1"},
+        {"CAST(X'80' AS TEXT) LIKE CAST(X'80' AS TEXT)", "1"},
+    });
+}
+
 TEST_F(CollationTest, OrderByGroupByAndDistinctFollowTheCollation)
 {
     exec(
