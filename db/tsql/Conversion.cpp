@@ -108,7 +108,8 @@ void toText(sqlite3_context *context, const TargetType &target, sqlite3_value *v
             std::optional<int> style)
 {
     QString text = textOf(value);
-    if (style && sqlite3_value_type(value) == SQLITE_TEXT && !isDecimal(value)) {
+    // Dates are kept as 'yyyy-MM-dd ...' texts; any other text ignores the style, as a varchar does.
+    if (style && sqlite3_value_type(value) == SQLITE_TEXT && text.size() >= 10 && text[4] == '-') {
         if (const auto moment = parseMoment(text))
             text = styledDate(*moment, *style);
     }
