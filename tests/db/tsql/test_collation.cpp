@@ -33,10 +33,15 @@ TEST_F(CollationTest, EqualityIgnoresCaseAndTrailingBlanksAndAccentsOnlyUnderAi)
         {"à", "á", false, true},
         {"-- Não Definido --  ", "-- NÃO DEFINIDO --", true, true},
         {"abc", "abd", false, false},
+        {"co-op", "coop", false, false},
+        {"CO-OP", "co-op", true, true},
+        {"D'Ávila", "d'avila", false, true},
+    };
+    const auto quoted = [](const char *text) {
+        return "'" + QString::fromUtf8(text).replace("'", "''") + "'";
     };
     const auto compare = [&](const char *a, const char *op, const char *b, const char *collation) {
-        return eval(QString("SELECT '%1' %2 '%3' COLLATE %4")
-                        .arg(QString::fromUtf8(a), op, QString::fromUtf8(b), collation));
+        return eval(QString("SELECT %1 %2 %3 COLLATE %4").arg(quoted(a), op, quoted(b), collation));
     };
     for (const auto &c : cases) {
         EXPECT_EQ(compare(c.a, "=", c.b, "TSQL_CI"), c.ci ? "1" : "0") << c.a << " = " << c.b;
@@ -72,6 +77,11 @@ TEST_F(CollationTest, OrderByGroupByAndDistinctFollowTheCollation)
                    "TSQL_CI_AI"),
               "Ábaco|3,ação|2,Zé|2");
     EXPECT_EQ(rows("SELECT name FROM p WHERE name = 'ABACO' ORDER BY rowid"), "Abaco");
+    // Hyphens and apostrophes only break ties.
+    EXPECT_EQ(rows("SELECT column1 FROM (VALUES ('cooperativa'), ('co-op'), ('Nzz'), ('coop'), ('-- Não "
+                   "Definido --'), "
+                   "('coo'), ('Nada'), ('co''op')) ORDER BY column1 COLLATE TSQL_CI"),
+              "-- Não Definido --,coo,coop,co'op,co-op,cooperativa,Nada,Nzz");
     EXPECT_EQ(rows("SELECT plain FROM p WHERE plain = 'ABACO' ORDER BY rowid"), "Ábaco,ábaco,Abaco");
 }
 
