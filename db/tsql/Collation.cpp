@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 namespace db::tsql {
@@ -147,6 +149,23 @@ std::size_t characterStart(std::string_view text, std::size_t i)
     std::size_t end = start;
     decode(text, end);
     return end > i ? start : i;
+}
+
+// The number of leading bytes a and b share, eight at a time.
+std::size_t commonPrefix(std::string_view a, std::string_view b)
+{
+    const std::size_t size = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    for (; std::endian::native == std::endian::little && i + 8 <= size; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            return i + std::size_t(__builtin_ctzll(x ^ y) / 8); // the lowest byte comes first
+    }
+    while (i < size && a[i] == b[i])
+        ++i;
+    return i;
 }
 
 // Skips ignorable characters at text[i]; whether there were any.
@@ -346,7 +365,7 @@ int compareText(std::string_view a, std::string_view b, Accents accents)
     b = withoutTrailingBlanks(b);
     int accentOrder = 0;
     bool ignoredSome = false;
-    std::size_t i = 0, j = 0;
+    std::size_t i = commonPrefix(a, b), j = i;
     while (i < a.size() && j < b.size()) {
         const auto ca = static_cast<unsigned char>(a[i]);
         const auto cb = static_cast<unsigned char>(b[j]);
