@@ -227,10 +227,11 @@ void toMoment(sqlite3_context *context, const TargetType &target, sqlite3_value 
 {
     std::optional<Moment> moment;
     const int type = sqlite3_value_type(value);
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-        moment = momentFromDays(sqlite3_value_double(value));
+    const QString text = textOf(value);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT || text.trimmed().isEmpty())
+        moment = momentFromDays(type == SQLITE_TEXT ? 0 : sqlite3_value_double(value)); // '' is 1900-01-01
     else
-        moment = parseStyled(textOf(value), style);
+        moment = parseStyled(text, style);
     if (!moment)
         throw failure(kDateConversionError);
     switch (target.kind) {
@@ -251,19 +252,30 @@ void toMoment(sqlite3_context *context, const TargetType &target, sqlite3_value 
     resultMoment(context, *moment);
 }
 
+// Converts argv[valueIndex] to the type named by argv[typeIndex]; the parsed type is kept with the statement
+// while that argument stays the same.
+void convertArgument(sqlite3_context *context, sqlite3_value **argv, int typeIndex, int valueIndex,
+                     std::optional<int> style)
+{
+    if (const auto *cached = static_cast<const TargetType *>(sqlite3_get_auxdata(context, typeIndex)))
+        return convertValue(context, *cached, argv[valueIndex], style);
+    const TargetType target = parseTargetType(textOf(argv[typeIndex]));
+    convertValue(context, target, argv[valueIndex], style);
+    sqlite3_set_auxdata(context, typeIndex, new TargetType(target),
+                        [](void *type) { delete static_cast<TargetType *>(type); });
+}
+
 void cast(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    const TargetType target = parseTargetType(textOf(argv[1]));
-    convertValue(context, target, argv[0], std::nullopt);
+    convertArgument(context, argv, 1, 0, std::nullopt);
 }
 
 void convert(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    const TargetType target = parseTargetType(textOf(argv[0]));
     std::optional<int> style;
     if (sqlite3_value_type(argv[2]) != SQLITE_NULL)
         style = int(integerOf(argv[2]));
-    convertValue(context, target, argv[1], style);
+    convertArgument(context, argv, 0, 1, style);
 }
 
 // ---- the typed + ----
@@ -423,7 +435,10 @@ std::optional<Moment> momentOf(sqlite3_value *value)
     default:
         break;
     }
-    const auto moment = parseMoment(textOf(value));
+    const QString text = textOf(value);
+    if (text.trimmed().isEmpty())
+        return momentFromDays(0); // T-SQL reads '' as 1900-01-01
+    const auto moment = parseMoment(text);
     if (!moment)
         throw failure(kDateConversionError);
     return moment;

@@ -43,6 +43,8 @@ TEST_F(RuntimeTest, CastToTextIntegerBitFloatAndDates)
         {"tsql_cast('2024-03-05 14:07:31', 'smalldatetime')", "2024-03-05 14:08:00.000"},
         {"tsql_cast('2024-03-05 14:07:31.5', 'time')", "14:07:31.500"},
         {"tsql_cast(2.0, 'datetime')", "1900-01-03 00:00:00.000"},
+        {"tsql_cast('', 'datetime')", "1900-01-01 00:00:00.000"},
+        {"tsql_dateadd('day', 1, '')", "1900-01-02 00:00:00.000"},
         {"tsql_cast('Solvena', 'varchar(3)')", "Sol"},
         {"tsql_cast('ab', 'char(4)') || '|'", "ab  |"},
         {"tsql_cast(123456, 'varchar(3)')", "*"},
@@ -77,6 +79,14 @@ TEST_F(RuntimeTest, CastToTextIntegerBitFloatAndDates)
         {"tsql_cast(1, 'xml')",
          "error: Type 'xml' is not supported by CAST or CONVERT in the embedded engine."},
     });
+}
+
+TEST_F(RuntimeTest, TheTargetTypeIsReadForEveryStatementRow)
+{
+    exec("CREATE TABLE t (x TEXT, type TEXT)");
+    exec("INSERT INTO t VALUES ('1.255', 'decimal(10,2)'), ('1.255', 'varchar(3)'), ('1.255', 'float')");
+    EXPECT_EQ(rows("SELECT tsql_cast(x, type) FROM t ORDER BY rowid"), "1.26,1.2,1.255");
+    EXPECT_EQ(rows("SELECT tsql_cast(x, 'decimal(10,1)') FROM t"), "1.3,1.3,1.3");
 }
 
 TEST_F(RuntimeTest, CastToDecimalRoundsHalfAwayFromZeroAndStaysExact)
