@@ -93,14 +93,18 @@ QString styledDate(const Moment &moment, int style)
     }
 }
 
-// Text with a style converted to a date.
+// Text with a style converted to a date. A datetime column's value is an ISO text here and ignores the style,
+// as the datetime it stands for would.
 std::optional<Moment> parseStyled(const QString &text, std::optional<int> style)
 {
     if (!style || *style == 0 || *style == 20 || *style == 21 || *style == 23 || *style == 112 ||
         *style == 120 || *style == 121 || *style == 126)
         return parseMoment(text);
-    if (*style == 103)
-        return parseDayMonthYear(text);
+    if (*style == 103) {
+        if (const auto moment = parseDayMonthYear(text))
+            return moment;
+        return parseMoment(text);
+    }
     throw failure(QString("Style %1 is not supported for dates by the embedded engine.").arg(*style));
 }
 

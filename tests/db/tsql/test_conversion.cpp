@@ -24,6 +24,7 @@ TEST_F(RuntimeTest, ConvertReadsDatesWithStyles)
     expectAll({
         {"tsql_convert('date', '31/12/2024', 103)", "2024-12-31 00:00:00.000"},
         {"tsql_convert('datetime', '1/2/2024 10:30', 103)", "2024-02-01 10:30:00.000"},
+        {"tsql_convert('date', '2024-12-31 10:30:00.000', 103)", "2024-12-31 00:00:00.000"},
         {"tsql_convert('datetime', '20241231', 112)", "2024-12-31 00:00:00.000"},
         {"tsql_convert('datetime', '2024-12-31 23:59:58', 120)", "2024-12-31 23:59:58.000"},
         {"tsql_convert('datetime', '2024-12-31', NULL)", "2024-12-31 00:00:00.000"},
@@ -177,6 +178,9 @@ TEST_F(RuntimeTest, RoundFloorCeilingAbsPowerAndStr)
         {"tsql_str(123.456, 8, 2)", "  123.46"},
         {"tsql_str(1234.5678, 6, 2)", "1234.6"},
         {"tsql_str(123456, 3)", "***"},
+        {"tsql_str(1e20)", "**********"},
+        {"tsql_round(1e20, 2) = 1e20", "1"},
+        {"tsql_round(1.5e20, -20)", "2.0e+20"},
         {"tsql_round('x', 2)", "error: Error converting data type varchar to float."},
     });
 }
