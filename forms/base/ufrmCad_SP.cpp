@@ -53,6 +53,7 @@ void TfrmCad_SP::criaListas()
     BtnLocaliza->setAutoDefault(false);
     lblQtdResultado = new QLabel("Qtd:", PNL);
     lblQtdResultado->setObjectName("lblQtdResultado");
+    lblQtdResultado->setMinimumWidth(80);
     busca->addWidget(rotuloPor);
     busca->addWidget(cmbLocalizaPor);
     busca->addWidget(rotuloTexto);
