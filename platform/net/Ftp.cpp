@@ -19,7 +19,8 @@ void checkName(const QString &text)
 } // namespace
 
 FtpClient::FtpClient(FtpLogin login, TransferOptions options, FtpSecurity security)
-    : login_(std::move(login)), security_(security), easy_(std::make_unique<detail::Easy>(std::move(options)))
+    : login_(std::move(login)), options_(std::move(options)), security_(security),
+      easy_(std::make_unique<detail::Easy>(options_))
 {
 }
 
@@ -67,6 +68,18 @@ void FtpClient::prepare(const QString &folder, const QString &name)
     // "*": a server that is UTF-8 already may answer that it does not know the option.
     commands_ = curl_slist_append(nullptr, "*OPTS UTF8 ON");
     curl_easy_setopt(curl, CURLOPT_QUOTE, commands_);
+}
+
+void FtpClient::connect()
+{
+    prepare(QString(), QString());
+    curl_easy_setopt(easy_->handle(), CURLOPT_NOBODY, 1L);
+    easy_->perform();
+}
+
+void FtpClient::disconnect()
+{
+    easy_ = std::make_unique<detail::Easy>(options_);
 }
 
 void FtpClient::upload(const QString &localPath, const QString &folder, const QString &remoteName,

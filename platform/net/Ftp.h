@@ -34,6 +34,11 @@ public:
     FtpClient(FtpLogin login, TransferOptions options = {}, FtpSecurity security = FtpSecurity::WhenOffered);
     ~FtpClient();
 
+    // Logs in now (the first transfer would, too), so a server out of reach shows before any file.
+    void connect();
+    // Ends the session; the next call connects again.
+    void disconnect();
+
     // Stores the local file as folder/remoteName, replacing a file of that name.
     void upload(const QString &localPath, const QString &folder, const QString &remoteName,
                 Progress progress = {});
@@ -44,6 +49,7 @@ private:
     void prepare(const QString &folder, const QString &name);
 
     FtpLogin login_;
+    TransferOptions options_;
     FtpSecurity security_;
     std::unique_ptr<detail::Easy> easy_;
     curl_slist *commands_ = nullptr;

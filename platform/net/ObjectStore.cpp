@@ -161,12 +161,12 @@ bool ObjectStore::createBucket(const QString &bucket)
                "<LocationConstraint>" +
                settings_.region.toHtmlEscaped().toUtf8() +
                "</LocationConstraint></CreateBucketConfiguration>";
-    return accepted(send("PUT", urlOf(bucket, {}), body, {{"x-amz-acl", "private"}}));
+    return accepted(send("PUT", urlOf(bucket, {}), body));
 }
 
 bool ObjectStore::putObject(const QString &bucket, const QString &key, const QByteArray &data)
 {
-    return accepted(send("PUT", urlOf(bucket, key), data, {{"x-amz-acl", "private"}}));
+    return accepted(send("PUT", urlOf(bucket, key), data));
 }
 
 bool ObjectStore::getObject(const QString &bucket, const QString &key, const QString &path, Progress progress)

@@ -31,8 +31,8 @@ struct Bucket
 
 // An S3 client signed with AWS Signature Version 4, buckets addressed as <bucket>.<endpoint host>.
 // A refusal by the store (an error answer other than 401 and 403) gives false; a rejected signature or
-// key (401, 403) and every transport or local failure throw net::Error. Everything is private: no
-// public access is ever granted.
+// key (401, 403) and every transport or local failure throw net::Error. Buckets and objects stay
+// private: no ACL is sent, so the store's default (owner only) applies, also where ACLs are disabled.
 class ObjectStore
 {
 public:

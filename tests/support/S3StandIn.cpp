@@ -145,10 +145,10 @@ QByteArray S3StandIn::lastCreateBucketBody() const
     return lastCreateBucketBody_;
 }
 
-QString S3StandIn::lastAcl() const
+QStringList S3StandIn::grants() const
 {
     const std::lock_guard lock(mutex_);
-    return lastAcl_;
+    return grants_;
 }
 
 QString S3StandIn::lastSignatureProblem() const
@@ -235,13 +235,17 @@ void S3StandIn::handle(const httplib::Request &request, httplib::Response &respo
         response.set_content(xml + "</Buckets></ListAllMyBucketsResult>", "application/xml");
         return;
     }
+    for (const auto &[name, value] : request.headers) {
+        const QString lower = QString::fromStdString(name).toLower();
+        if (lower == QLatin1String("x-amz-acl") || lower.startsWith(QLatin1String("x-amz-grant-")))
+            grants_ << lower + QStringLiteral(": ") + QString::fromStdString(value);
+    }
     const auto found = buckets_.find(bucket);
     if (request.method == "PUT" && key.empty()) {
         if (found != buckets_.end())
             return answerError(response, 409, "BucketAlreadyOwnedByYou", QStringLiteral("already yours"));
         buckets_[bucket];
         lastCreateBucketBody_ = QByteArray::fromStdString(request.body);
-        lastAcl_ = QString::fromStdString(request.get_header_value("x-amz-acl"));
         return;
     }
     if (found == buckets_.end())
@@ -249,7 +253,6 @@ void S3StandIn::handle(const httplib::Request &request, httplib::Response &respo
     auto &objects = found->second;
     if (request.method == "PUT") {
         objects[key] = request.body;
-        lastAcl_ = QString::fromStdString(request.get_header_value("x-amz-acl"));
     } else if (request.method == "DELETE") {
         objects.erase(key);
         response.status = 204;

@@ -32,7 +32,8 @@ public:
     // "METHOD bucket /path?query" of every request, signed or not.
     QStringList requests() const;
     QByteArray lastCreateBucketBody() const;
-    QString lastAcl() const;
+    // "name: value" of every x-amz-acl and x-amz-grant-* header sent with a PUT.
+    QStringList grants() const;
     // Why the last refused signature was refused.
     QString lastSignatureProblem() const;
 
@@ -48,7 +49,7 @@ private:
     std::map<std::string, std::map<std::string, std::string>> buckets_;
     QStringList requests_;
     QByteArray lastCreateBucketBody_;
-    QString lastAcl_;
+    QStringList grants_;
     QString lastSignatureProblem_;
     httplib::Server server_;
     std::unique_ptr<LoopbackServer> loopback_;

@@ -47,6 +47,7 @@ TEST_F(FtpTest, UploadsBinaryFilesWithUtf8NamesIntoRelativeAndAbsoluteFolders)
     const QByteArray bytes = binaryBytes(200000);
     const QString source = writeFile(local.filePath(QStringLiteral("origem.bin")), bytes);
     net::FtpClient client(login());
+    client.connect();
 
     qint64 lastDone = 0, lastTotal = 0;
     client.upload(source, QStringLiteral("docs/anexos"), QStringLiteral("261219034500123-relatório ação.pdf"),
@@ -63,6 +64,9 @@ TEST_F(FtpTest, UploadsBinaryFilesWithUtf8NamesIntoRelativeAndAbsoluteFolders)
     // The same connection serves the next call; "/docs" is the absolute folder.
     client.upload(source, QStringLiteral("/docs"), QStringLiteral("segundo.bin"));
     EXPECT_EQ(readFile(root.filePath(QStringLiteral("docs/segundo.bin"))), bytes);
+    client.disconnect();
+    client.upload(source, QStringLiteral("docs"), QStringLiteral("terceiro.bin"));
+    EXPECT_EQ(readFile(root.filePath(QStringLiteral("docs/terceiro.bin"))), bytes);
 }
 
 TEST_F(FtpTest, RemovesAFileAndRefusesToRemoveAMissingOne)
@@ -87,6 +91,9 @@ TEST_F(FtpTest, FailuresAreToldApart)
     nobody.port = testsupport::closedLoopbackPort();
 
     EXPECT_EQ(upload(login(QStringLiteral("errada")), QStringLiteral("docs")), net::ErrorKind::Denied);
+    EXPECT_EQ(kindOfFailure([&] { net::FtpClient(login(QStringLiteral("errada"))).connect(); }),
+              net::ErrorKind::Denied);
+    EXPECT_EQ(kindOfFailure([&] { net::FtpClient(nobody).connect(); }), net::ErrorKind::Connection);
     EXPECT_EQ(upload(login(), QStringLiteral("nao-existe")), net::ErrorKind::Folder);
     EXPECT_EQ(upload(nobody, QStringLiteral("docs")), net::ErrorKind::Connection);
     EXPECT_EQ(upload(login(), QStringLiteral("docs"), local.filePath(QStringLiteral("missing"))),

@@ -188,7 +188,7 @@ TEST_F(HttpTest, ErrorStatusOfADownloadIsKeptInTheError)
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("a"))));
 }
 
-TEST(HttpFailures, NoListenerTimeOutAndOtherSchemesFail)
+TEST(HttpFailures, NoListenerAndOtherSchemesFail)
 {
     const int closed = testsupport::closedLoopbackPort();
     net::HttpClient client;

@@ -37,13 +37,12 @@ TEST_F(ObjectStoreTest, CreatesAPrivateBucketInTheRegionThenStoresAndReadsObject
     ASSERT_TRUE(client.createBucket(bucket)) << standIn.lastSignatureProblem().toStdString();
     EXPECT_TRUE(
         standIn.lastCreateBucketBody().contains("<LocationConstraint>us-east-2</LocationConstraint>"));
-    EXPECT_EQ(standIn.lastAcl(), QStringLiteral("private"));
 
     const QByteArray bytes("%PDF\0\r\n\xff", 8);
     const QString key = QStringLiteral("protocolo/261219034500-relatório de visita+1.pdf");
     ASSERT_TRUE(client.putObject(bucket, key, bytes)) << standIn.lastSignatureProblem().toStdString();
     EXPECT_EQ(standIn.object(bucket, key), bytes);
-    EXPECT_EQ(standIn.lastAcl(), QStringLiteral("private"));
+    EXPECT_TRUE(standIn.grants().isEmpty()) << "no access beyond the owner's is asked for";
 
     const QString path = local.filePath(QStringLiteral("copia.pdf"));
     ASSERT_TRUE(client.getObject(bucket, key, path));
