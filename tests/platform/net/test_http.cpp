@@ -39,6 +39,17 @@ protected:
         server.Get("/payload", [](const httplib::Request &, httplib::Response &response) {
             response.set_content(payload, "application/octet-stream");
         });
+        server.Get("/chunked", [](const httplib::Request &, httplib::Response &response) {
+            response.set_chunked_content_provider(
+                "application/octet-stream", [](size_t offset, httplib::DataSink &sink) {
+                    const size_t piece = std::min<size_t>(10000, payload.size() - offset);
+                    if (piece == 0)
+                        sink.done();
+                    else
+                        sink.write(payload.data() + offset, piece);
+                    return true;
+                });
+        });
         // Announces the whole payload, sends half of it, then drops the connection.
         server.Get("/dropped", [](const httplib::Request &, httplib::Response &response) {
             response.set_content_provider(payload.size(), "application/octet-stream",
@@ -129,19 +140,24 @@ TEST_F(HttpTest, MultipartFormCarriesTheFileAndTheFields)
 
 TEST_F(HttpTest, DownloadWritesTheFileAndReportsProgress)
 {
-    const QString path = folder.filePath(QStringLiteral("setup.exe"));
-    writeFile(path, "old version");
-    qint64 lastDone = -1, lastTotal = -1;
+    // A chunked answer announces no size: the total stays 0 while the bytes still arrive.
+    const std::pair<const char *, qint64> cases[] = {{"/payload", qint64(payload.size())}, {"/chunked", 0}};
     net::HttpClient client;
-    client.download(urlOf(*loopback, QStringLiteral("/payload")), path, [&](qint64 done, qint64 total) {
-        EXPECT_GE(done, lastDone);
-        lastDone = done;
-        lastTotal = total;
-        return true;
-    });
-    EXPECT_EQ(readFile(path).toStdString(), payload);
-    EXPECT_EQ(lastDone, qint64(payload.size()));
-    EXPECT_EQ(lastTotal, qint64(payload.size()));
+    const QString path = folder.filePath(QStringLiteral("setup.exe"));
+    for (const auto &[address, announced] : cases) {
+        SCOPED_TRACE(address);
+        writeFile(path, "old version");
+        qint64 lastDone = -1, lastTotal = -1;
+        client.download(urlOf(*loopback, QString::fromLatin1(address)), path, [&](qint64 done, qint64 total) {
+            EXPECT_GE(done, lastDone);
+            lastDone = done;
+            lastTotal = total;
+            return true;
+        });
+        EXPECT_EQ(readFile(path).toStdString(), payload);
+        EXPECT_EQ(lastDone, qint64(payload.size()));
+        EXPECT_EQ(lastTotal, announced);
+    }
 }
 
 TEST_F(HttpTest, FailedDownloadLeavesTheExistingFileAsItWas)
