@@ -2,6 +2,7 @@
 #include "platform/net/Easy.h"
 #include "platform/net/Error.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
@@ -93,11 +94,14 @@ HttpResponse HttpClient::postForm(const QUrl &url, const QList<FormPart> &parts,
         if (part.filePath.isEmpty()) {
             curl_mime_data(mimePart, part.value.constData(), static_cast<size_t>(part.value.size()));
         } else {
-            const QFileInfo info(part.filePath);
-            if (!info.isFile() || !info.isReadable())
-                throw Error(ErrorKind::File, QStringLiteral("Cannot read %1").arg(part.filePath));
-            curl_mime_filedata(mimePart, part.filePath.toLocal8Bit().constData());
-            curl_mime_filename(mimePart, info.fileName().toUtf8().constData());
+            // Read here rather than by libcurl, so any file name the platform allows works.
+            QFile file(part.filePath);
+            if (!file.open(QIODevice::ReadOnly))
+                throw Error(ErrorKind::File,
+                            QStringLiteral("Cannot read %1: %2").arg(part.filePath, file.errorString()));
+            const QByteArray data = file.readAll();
+            curl_mime_data(mimePart, data.constData(), static_cast<size_t>(data.size()));
+            curl_mime_filename(mimePart, QFileInfo(part.filePath).fileName().toUtf8().constData());
         }
         if (!part.contentType.isEmpty())
             curl_mime_type(mimePart, part.contentType.constData());

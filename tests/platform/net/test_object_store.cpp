@@ -59,6 +59,14 @@ TEST_F(ObjectStoreTest, CreatesAPrivateBucketInTheRegionThenStoresAndReadsObject
     EXPECT_TRUE(standIn.requests().contains(QStringLiteral("DELETE tavessa-bucket /") + key));
 }
 
+TEST(ObjectStoreRegions, UsEast1TakesNoLocationConstraint)
+{
+    testsupport::S3StandIn standIn(QStringLiteral("us-east-1"), accessKeyId, secretKey);
+    net::ObjectStore client({standIn.endpoint(), QStringLiteral("us-east-1"), accessKeyId, secretKey});
+    EXPECT_TRUE(client.createBucket(bucket));
+    EXPECT_TRUE(standIn.lastCreateBucketBody().isEmpty());
+}
+
 TEST_F(ObjectStoreTest, ListsOnlyTheKeysOfThePrefixOverEveryPage)
 {
     standIn.addBucket(bucket);
