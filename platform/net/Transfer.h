@@ -18,7 +18,7 @@ using Headers = QList<QPair<QByteArray, QByteArray>>;
 struct TransferOptions
 {
     std::chrono::milliseconds connectTimeout{5000};
-    // Longest wait for the next byte once connected; 0 waits for ever.
+    // Longest time in which no byte moves (the answer's first byte included); 0 waits for ever.
     std::chrono::milliseconds readTimeout{30000};
     // PEM file of the certificates to trust; empty uses the system's store. Verification stays on.
     QString caBundle;
