@@ -4,6 +4,7 @@
 #include "db/Error.h"
 #include "db/sqlite/DeclaredType.h"
 #include "db/sqlite/ProcedureRunner.h"
+#include "db/tsql/Parser.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,10 +39,17 @@ struct PreparedBatch
     }
 };
 
-struct CachedTranslation
+// A T-SQL text translated statement by statement, so that each result set gets the types of its own
+// select list.
+struct CachedTranslationPart
 {
     tsql::Translation translation;
     std::shared_ptr<PreparedBatch> batch;
+};
+
+struct CachedTranslation
+{
+    std::vector<CachedTranslationPart> parts;
 };
 
 namespace {
@@ -553,11 +561,17 @@ std::shared_ptr<CachedTranslation> SqliteBackend::translation(const QString &tsq
         return cached;
     auto entry = std::make_shared<CachedTranslation>();
     try {
-        entry->translation = translator_.translate(tsql);
+        tsql::Parser parser(tsql);
+        const std::vector<tsql::Statement> statements = parser.parseStatements();
+        if (statements.empty())
+            throw Error("The statement is empty.", tsql);
+        for (const tsql::Statement &statement : statements)
+            entry->parts.push_back({translator_.translate(statement, tsql), nullptr});
     } catch (const Error &error) {
         throw Error(error.message(), error.statement().isEmpty() ? tsql : error.statement());
     }
-    entry->batch = preparedFor(prepared_, entry->translation.sql, &entry->translation);
+    for (CachedTranslationPart &part : entry->parts)
+        part.batch = preparedFor(prepared_, part.translation.sql, &part.translation);
     if (translations_.size() >= kMaxCachedStatements)
         translations_.clear();
     translations_.insert(tsql, entry);
@@ -582,11 +596,25 @@ StatementResult SqliteBackend::run(const QString &sql, const Params &params)
 
 StatementResult SqliteBackend::runTranslated(const QString &tsql, const Params &params)
 {
-    const std::shared_ptr<CachedTranslation> entry = translation(tsql);
-    std::shared_ptr<PreparedBatch> batch = entry->batch;
-    if (batch->inUse)
-        batch = prepare(entry->translation.sql, &entry->translation);
     // Held here: a schema change below empties the caches that also hold it.
+    const std::shared_ptr<CachedTranslation> entry = translation(tsql);
+    if (entry->parts.size() == 1)
+        return runPart(entry->parts.front(), params, tsql);
+    StatementResult result;
+    for (CachedTranslationPart &part : entry->parts) {
+        StatementResult partResult = runPart(part, params, tsql);
+        result.rowsAffected += partResult.rowsAffected;
+        for (Dataset &dataset : partResult.resultSets)
+            result.resultSets.push_back(std::move(dataset));
+    }
+    return result;
+}
+
+StatementResult SqliteBackend::runPart(CachedTranslationPart &part, const Params &params, const QString &tsql)
+{
+    std::shared_ptr<PreparedBatch> batch = part.batch;
+    if (batch->inUse)
+        batch = prepare(part.translation.sql, &part.translation);
     return runForgettingSchemaChanges(*batch, params, tsql);
 }
 
