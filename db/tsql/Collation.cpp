@@ -82,12 +82,15 @@ struct LatinTable
     {
         for (char32_t c = 0; c < kTableEnd; ++c)
             keys[c] = c < 128 ? asciiKey(c) : decomposed(c);
-        special(u"ØøŒœ", 'o');
-        special(u"ĐđÐð", 'd');
-        special(u"Łł", 'l');
-        special(u"ßſ", 's');
-        special(u"Ææ", 'a');
-        special(u"ı", 'i');
+        special(u"Øø", 'o', 60);
+        special(u"Œœ", 'o', 61);
+        special(u"Đđ", 'd', 60);
+        special(u"Ðð", 'd', 61);
+        special(u"Łł", 'l', 60);
+        special(u"ß", 's', 60);
+        special(u"ſ", 's', 61);
+        special(u"Ææ", 'a', 60);
+        special(u"ı", 'i', 60);
         keys[0xDE] = keys[0xFE] = {letterWeight('z') + 1, 0}; // thorn follows z
     }
 
@@ -104,11 +107,11 @@ struct LatinTable
         return {base.primary, std::uint16_t(base.accent * 64 + markWeight(parts[1].unicode()))};
     }
 
-    void special(const char16_t *letters, char base)
+    // Letters with no decomposition (their capitals too) as a base letter with a mark of their own.
+    void special(const char16_t *letters, char base, std::uint16_t accent)
     {
-        std::uint16_t accent = 60;
         for (; *letters; ++letters)
-            keys[*letters] = {letterWeight(base), accent++};
+            keys[*letters] = {letterWeight(base), accent};
     }
 };
 

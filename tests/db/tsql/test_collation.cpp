@@ -34,6 +34,8 @@ TEST_F(CollationTest, EqualityIgnoresCaseAndTrailingBlanksAndAccentsOnlyUnderAi)
         {"-- Não Definido --  ", "-- NÃO DEFINIDO --", true, true},
         {"abc", "abd", false, false},
         {"co-op", "coop", false, false},
+        {"ØRSTED", "ørsted", true, true},
+        {"ørsted", "orsted", false, true},
         {"CO-OP", "co-op", true, true},
         {"D'Ávila", "d'avila", false, true},
     };
