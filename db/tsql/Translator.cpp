@@ -152,12 +152,21 @@ TypeName simpleType(const char *name)
 
 // ---- scopes: what the names of a FROM list stand for ---------------------------------------------
 
+// A select-list item as seen from outside: its name, its type when known, and whether it keeps a column's
+// collation (an expression's result has none in SQLite).
+struct ResultColumn
+{
+    QString name;
+    std::optional<TypeName> type;
+    bool collated = false;
+};
+
 struct ScopeTable
 {
     QString alias;  // the alias, or the table's own name
     QString schema; // SQLite schema of a base table; empty for a derived table
     QString object;
-    std::vector<std::pair<QString, std::optional<TypeName>>> derivedColumns; // for derived tables
+    std::vector<ResultColumn> derivedColumns; // for derived tables
     bool derived = false;
 };
 
@@ -302,9 +311,9 @@ private:
     std::optional<TypeName> columnType(const ScopeTable &table, const QString &column) const
     {
         if (table.derived) {
-            for (const auto &[name, type] : table.derivedColumns)
-                if (name.compare(column, Qt::CaseInsensitive) == 0)
-                    return type;
+            for (const ResultColumn &c : table.derivedColumns)
+                if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                    return c.type;
             return std::nullopt;
         }
         if (const CatalogColumn *c = catalog_.column(table.schema, table.object, column))
@@ -373,7 +382,7 @@ private:
             if (e.query) {
                 auto columns = queryColumns(*e.query, scope);
                 if (columns.size() == 1)
-                    return columns.front().second;
+                    return columns.front().type;
             }
             return std::nullopt;
         case ExprKind::Function:
@@ -417,6 +426,49 @@ private:
         return std::nullopt;
     }
 
+    // True when SQLite compares the expression with a column's declared collation or an explicit one. A
+    // column of a table or view the catalog does not know is taken to have its own, so that nothing overrides
+    // it (an explicit collation on a join would also keep SQLite from its indexes).
+    bool hasCollation(const Expr &e, const Scope *scope) const
+    {
+        if (e.kind == ExprKind::Collate)
+            return true;
+        if (e.kind != ExprKind::Column)
+            return false;
+        const QStringList &parts = e.parts;
+        for (const Scope *s = scope; s; s = s->outer) {
+            for (const ScopeTable &t : s->tables) {
+                if (parts.size() >= 2 && t.alias.compare(parts[parts.size() - 2], Qt::CaseInsensitive) != 0)
+                    continue;
+                if (t.derived) {
+                    for (const ResultColumn &c : t.derivedColumns)
+                        if (c.name.compare(parts.last(), Qt::CaseInsensitive) == 0)
+                            return c.collated;
+                } else if (catalog_.column(t.schema, t.object, parts.last())) {
+                    return true;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool knownNotText(const Expr &e, const Scope *scope) const
+    {
+        if (e.kind == ExprKind::Null || e.kind == ExprKind::Number)
+            return true;
+        auto t = typeOf(e, scope);
+        return t && !t->isText();
+    }
+
+    // Text that comes out of an expression has no collation in SQLite and would compare as binary; T-SQL
+    // compares it under the database's case-insensitive collation. True when the comparison needs it spelled.
+    bool needsDefaultCollation(const Expr &a, const Expr *b, const Scope *scope) const
+    {
+        if (hasCollation(a, scope) || (b && hasCollation(*b, scope)))
+            return false;
+        return !knownNotText(a, scope) && !(b && knownNotText(*b, scope));
+    }
+
     // True when T-SQL types the expression as decimal, money or float, so that it never divides as integers.
     bool fractional(const Expr &e, const Scope *scope) const
     {
@@ -448,10 +500,9 @@ private:
     }
 
     // The name and type of each select-list item of the query's first branch (stars expanded).
-    std::vector<std::pair<QString, std::optional<TypeName>>> queryColumns(const Query &q,
-                                                                          const Scope *outer) const
+    std::vector<ResultColumn> queryColumns(const Query &q, const Scope *outer) const
     {
-        std::vector<std::pair<QString, std::optional<TypeName>>> columns;
+        std::vector<ResultColumn> columns;
         const QuerySpec &spec = q.branches.front();
         if (spec.nested)
             return queryColumns(*spec.nested, outer);
@@ -465,13 +516,12 @@ private:
             QString name = item.alias;
             if (name.isEmpty() && item.expr->kind == ExprKind::Column)
                 name = item.expr->parts.last();
-            columns.emplace_back(name, typeOf(*item.expr, &scope));
+            columns.push_back({name, typeOf(*item.expr, &scope), hasCollation(*item.expr, &scope)});
         }
         return columns;
     }
 
-    bool expandStar(const Expr &star, const Scope &scope,
-                    std::vector<std::pair<QString, std::optional<TypeName>>> &columns) const
+    bool expandStar(const Expr &star, const Scope &scope, std::vector<ResultColumn> &columns) const
     {
         for (const ScopeTable &t : scope.tables) {
             if (!star.parts.isEmpty() && t.alias.compare(star.parts.last(), Qt::CaseInsensitive) != 0)
@@ -486,7 +536,7 @@ private:
             if (!table)
                 return false;
             for (const CatalogColumn &c : *table)
-                columns.emplace_back(c.name, c.type);
+                columns.push_back({c.name, c.type, true});
         }
         return true;
     }
@@ -494,8 +544,8 @@ private:
     void setResultColumns(const Query &q)
     {
         resultColumns_.clear();
-        for (const auto &[name, type] : queryColumns(q, nullptr))
-            resultColumns_.push_back(type ? columnOf(*type, name) : std::nullopt);
+        for (const ResultColumn &c : queryColumns(q, nullptr))
+            resultColumns_.push_back(c.type ? columnOf(*c.type, c.name) : std::nullopt);
     }
 
     // ---- expressions ----
@@ -579,7 +629,7 @@ private:
             return;
         case ExprKind::Between:
             put(u'(');
-            expr(*e.operand, scope);
+            comparedOperand(*e.operand, e.args[0].get(), scope);
             put(e.negated ? " NOT BETWEEN "_kw : " BETWEEN "_kw);
             expr(*e.args[0], scope);
             put(" AND "_kw);
@@ -589,7 +639,7 @@ private:
         case ExprKind::InList:
         case ExprKind::InQuery:
             put(u'(');
-            expr(*e.operand, scope);
+            comparedOperand(*e.operand, e.kind == ExprKind::InList ? e.args.front().get() : nullptr, scope);
             put(e.negated ? " NOT IN ("_kw : " IN ("_kw);
             if (e.kind == ExprKind::InList)
                 exprList(e.args, scope);
@@ -699,7 +749,27 @@ private:
         put(e.text);
         put(u' ');
         expr(*e.args[1], scope);
+        if (isComparison(e.text) && needsDefaultCollation(*e.args[0], e.args[1].get(), scope))
+            put(" COLLATE TSQL_CI"_kw);
         put(u')');
+    }
+
+    static bool isComparison(const QString &op)
+    {
+        return op == "="_kw || op == "<>"_kw || op == "<"_kw || op == ">"_kw || op == "<="_kw ||
+               op == ">="_kw;
+    }
+
+    // The left operand of IN, BETWEEN or a simple CASE, with the default collation when it has none.
+    void comparedOperand(const Expr &e, const Expr *other, const Scope *scope)
+    {
+        if (needsDefaultCollation(e, other, scope)) {
+            put(u'(');
+            expr(e, scope);
+            put(") COLLATE TSQL_CI"_kw);
+        } else {
+            expr(e, scope);
+        }
     }
 
     void caseExpr(const Expr &e, const Scope *scope)
@@ -707,7 +777,7 @@ private:
         put("CASE"_kw);
         if (e.operand) {
             put(u' ');
-            expr(*e.operand, scope);
+            comparedOperand(*e.operand, e.args.front().get(), scope);
         }
         size_t pairs = (e.args.size() - (e.hasElse ? 1 : 0)) / 2;
         for (size_t i = 0; i < pairs; ++i) {
@@ -928,12 +998,26 @@ private:
         put(u')');
     }
 
+    // A sort or grouping term; an expression's text sorts under the default collation, as in T-SQL. Numbers
+    // (ORDER BY 1) and select-list aliases stand as they are.
+    void sortTerm(const Expr &e, const Scope *scope)
+    {
+        bool alias = e.kind == ExprKind::Column && e.parts.size() == 1 && !lookupColumn(e.parts, scope);
+        if (!alias && e.kind != ExprKind::Number && needsDefaultCollation(e, nullptr, scope)) {
+            put(u'(');
+            expr(e, scope);
+            put(") COLLATE TSQL_CI"_kw);
+        } else {
+            expr(e, scope);
+        }
+    }
+
     void orderBy(const std::vector<OrderItem> &items, const Scope *scope)
     {
         for (size_t i = 0; i < items.size(); ++i) {
             if (i)
                 put(", "_kw);
-            expr(*items[i].expr, scope);
+            sortTerm(*items[i].expr, scope);
             if (items[i].descending)
                 put(" DESC"_kw);
         }
@@ -1056,7 +1140,11 @@ private:
         }
         if (!spec.groupBy.empty()) {
             put(" GROUP BY "_kw);
-            exprList(spec.groupBy, &scope);
+            for (size_t i = 0; i < spec.groupBy.size(); ++i) {
+                if (i)
+                    put(", "_kw);
+                sortTerm(*spec.groupBy[i], &scope);
+            }
         }
         if (spec.having) {
             put(" HAVING "_kw);
