@@ -150,6 +150,12 @@ const Case queryCases[] = {
      "t "
      "WHERE LTRIM(x) <> 'C' ORDER BY LTRIM(x)",
      {"a |1|0", "B|1|1"}},
+    {"an alias of an expression sorts under the default collation",
+     "SELECT LTRIM(x) AS n, UPPER(x) u FROM (SELECT 'b' x UNION ALL SELECT 'A') t ORDER BY n",
+     {"A|A", "b|B"}},
+    {"a position in a union's order sorts under the default collation",
+     "SELECT RTRIM(x) FROM (SELECT 'b' x UNION ALL SELECT 'A') t UNION SELECT 'C' ORDER BY 1",
+     {"A", "b", "C"}},
     {"grouping an expression follows the default collation",
      "SELECT COUNT(*) FROM (SELECT 'a' x UNION ALL SELECT 'A') t GROUP BY LTRIM(x)",
      {"2"}},
