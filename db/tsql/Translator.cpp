@@ -641,9 +641,9 @@ private:
             put(u'(');
             comparedOperand(*e.operand, e.args[0].get(), scope);
             put(e.negated ? " NOT BETWEEN "_kw : " BETWEEN "_kw);
-            expr(*e.args[0], scope);
+            comparedValue(*e.args[0], *e.operand, scope);
             put(" AND "_kw);
-            expr(*e.args[1], scope);
+            comparedValue(*e.args[1], *e.operand, scope);
             put(u')');
             return;
         case ExprKind::InList:
@@ -651,9 +651,13 @@ private:
             put(u'(');
             comparedOperand(*e.operand, e.kind == ExprKind::InList ? e.args.front().get() : nullptr, scope);
             put(e.negated ? " NOT IN ("_kw : " IN ("_kw);
-            if (e.kind == ExprKind::InList)
-                exprList(e.args, scope);
-            else
+            if (e.kind == ExprKind::InList) {
+                for (size_t i = 0; i < e.args.size(); ++i) {
+                    if (i)
+                        put(", "_kw);
+                    comparedValue(*e.args[i], *e.operand, scope);
+                }
+            } else
                 query(*e.query, scope);
             put("))"_kw);
             return;
@@ -754,13 +758,42 @@ private:
             put(u')');
             return;
         }
-        expr(*e.args[0], scope);
+        const bool comparison = isComparison(e.text);
+        if (comparison) {
+            comparedValue(*e.args[0], *e.args[1], scope);
+        } else {
+            expr(*e.args[0], scope);
+        }
         put(u' ');
         put(e.text);
         put(u' ');
-        expr(*e.args[1], scope);
-        if (isComparison(e.text) && needsDefaultCollation(*e.args[0], e.args[1].get(), scope))
+        if (comparison) {
+            comparedValue(*e.args[1], *e.args[0], scope);
+        } else {
+            expr(*e.args[1], scope);
+        }
+        if (comparison && needsDefaultCollation(*e.args[0], e.args[1].get(), scope))
             put(" COLLATE TSQL_CI"_kw);
+        put(u')');
+    }
+
+    // A text or parameter compared with a date: T-SQL converts it to the date's type ('20240131' equals
+    // '2024-01-31 00:00:00.000'), so it is brought to the stored form.
+    void comparedValue(const Expr &value, const Expr &other, const Scope *scope)
+    {
+        const bool convertible = value.kind == ExprKind::String || value.kind == ExprKind::Parameter ||
+                                 value.kind == ExprKind::Variable;
+        std::optional<TypeName> type;
+        if (convertible)
+            type = typeOf(other, scope);
+        if (!type || !type->isDate()) {
+            expr(value, scope);
+            return;
+        }
+        put("tsql_cast("_kw);
+        expr(value, scope);
+        put(", "_kw);
+        put(quoteString(type->normalized()));
         put(u')');
     }
 

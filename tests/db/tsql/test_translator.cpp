@@ -128,6 +128,10 @@ const Case queryCases[] = {
      "SELECT cdContrato FROM tbgContrato WHERE idPessoa IN (1, 2) AND cdContrato NOT IN (101) "
      "AND dtAdesao BETWEEN '2023-12-01' AND '2024-01-31 23:59' ORDER BY 1",
      {"100", "200"}},
+    {"date texts in any accepted form compare as dates",
+     "SELECT cdContrato FROM tbgContrato WHERE dtAdesao = '20240131' OR dtAdesao IN ('2024-02-29') "
+     "OR dtAdesao BETWEEN :de AND '2023-12-31T00:00:00' ORDER BY 1",
+     {"100", "101", "200"}},
     {"distinct", "SELECT DISTINCT idPessoa FROM tbgContrato ORDER BY idPessoa", {"1", "2"}},
     {"common table expression",
      "WITH Ativos AS (SELECT idPessoa FROM tbgContrato WHERE vlMensal >= 50) SELECT COUNT(*) FROM Ativos",
@@ -194,7 +198,7 @@ TEST_F(TranslatorTest, QueriesReturnTheirRows)
     for (const Case &c : queryCases) {
         SCOPED_TRACE(c.name);
         try {
-            EXPECT_EQ(database.rows(QString::fromUtf8(c.statement)), c.rows)
+            EXPECT_EQ(database.rows(QString::fromUtf8(c.statement), {{":de", "2023-12-31"}}), c.rows)
                 << database.translator().translate(QString::fromUtf8(c.statement)).sql.toStdString();
         } catch (const db::Error &e) {
             ADD_FAILURE() << e.message().toStdString();
