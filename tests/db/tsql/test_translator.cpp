@@ -190,6 +190,11 @@ const Case queryCases[] = {
      "SELECT vlMensal / 4, SUM(vlMensal) / COUNT(*), cdContrato / 3 FROM tbgContrato WHERE cdContrato = 100 "
      "GROUP BY vlMensal, cdContrato",
      {"12.5|50.0|33"}},
+    {"the remaining runtime functions",
+     "SELECT DATALENGTH('abc'), LTRIM(STR(12)), LOWER('ABC'), DATENAME(MONTH, '2024-01-31') + '', "
+     "LEN(NEWID()), "
+     "COUNT_BIG(*), ISNULL(NULL, 'x') FROM tbgPessoa WHERE idPessoa = 1",
+     {"3|12|abc|January|36|1|x"}},
     {"format in pt-br", "SELECT FORMAT(1234.56, 'C', 'pt-br')", {"R$ 1.234,56"}},
 };
 
