@@ -224,23 +224,31 @@ bool TfrmCad_SP::FalhouRetorno(db::StoredProc &procedimento)
     return !retorno.isNull() && retorno.toInt() == -1;
 }
 
+bool TfrmCad_SP::ExecutaProcedimentoDaGravacao()
+{
+    if (GetOp() == TOperacao::i) {
+        SetInsert();
+        if (FalhouRetorno(SPI)) {
+            Local->MSG_OK("Tentativa de Inserir falhou!", true);
+            return false;
+        }
+        SetKey();
+    } else if (GetOp() == TOperacao::u) {
+        SetUpdate();
+        if (FalhouRetorno(SPU)) {
+            Local->MSG_OK("Tentativa de Alterar falhou!", true);
+            return false;
+        }
+    }
+    return true;
+}
+
 void TfrmCad_SP::tbtGravaClick()
 {
-    bool falhou = false;
+    bool gravou = false;
     try {
-        if (GetOp() == TOperacao::i) {
-            SetInsert();
-            falhou = FalhouRetorno(SPI);
-            if (falhou)
-                Local->MSG_OK("Tentativa de Inserir falhou!", true);
-            else
-                SetKey();
-        } else if (GetOp() == TOperacao::u) {
-            SetUpdate();
-            falhou = FalhouRetorno(SPU);
-            if (falhou)
-                Local->MSG_OK("Tentativa de Alterar falhou!", true);
-        }
+        gravou = ExecutaProcedimentoDaGravacao();
+        AposProcedimentoDaGravacao();
         ReabreLista(true);
     } catch (const std::exception &erro) {
         // The state stays i or u so that the user can correct and save again.
@@ -248,10 +256,26 @@ void TfrmCad_SP::tbtGravaClick()
         return;
     }
     SetOp(TOperacao::b);
-    tbsDados->setEnabled(false);
+    FinalizaGravacao();
     TfrmCad::tbtGravaClick();
-    if (Secundaria && !falhou)
+    if (Secundaria && gravou)
         btnOKClick();
+}
+
+void TfrmCad_SP::FinalizaGravacao()
+{
+    tbsDados->setEnabled(false);
+}
+
+void TfrmCad_SP::MostraRegistroParaExcluir()
+{
+    AtivaPagina(tbsDados);
+}
+
+void TfrmCad_SP::FinalizaExclusao()
+{
+    PGC->setCurrentWidget(tbsLista);
+    tbsDados->setEnabled(false);
 }
 
 void TfrmCad_SP::tbtExcluiClick()
@@ -259,7 +283,7 @@ void TfrmCad_SP::tbtExcluiClick()
     TfrmCad::tbtExcluiClick();
     if (NaoExclui)
         return;
-    AtivaPagina(tbsDados);
+    MostraRegistroParaExcluir();
     if (Local->MSG_SIM_NAO("Deseja realmente excluir este cadastro?") == int(ModalResult::Yes)) {
         try {
             SetDelete();
@@ -273,8 +297,7 @@ void TfrmCad_SP::tbtExcluiClick()
         }
     }
     Operacao(TOperacao::b);
-    PGC->setCurrentWidget(tbsLista);
-    tbsDados->setEnabled(false);
+    FinalizaExclusao();
 }
 
 void TfrmCad_SP::btnLocalizaClick()

@@ -69,6 +69,14 @@ protected:
     virtual void btnLocalizaClick();
     virtual void btnOKClick();
 
+    // Steps of Grava and Exclui that the master-detail register does its own way.
+    // Runs SetInsert/SPI/SetKey or SetUpdate/SPU by the state; false when "@retorno" reported a failure.
+    bool ExecutaProcedimentoDaGravacao();
+    virtual void AposProcedimentoDaGravacao() {}
+    virtual void FinalizaGravacao();
+    virtual void MostraRegistroParaExcluir();
+    virtual void FinalizaExclusao();
+
     // Closes, rebuilds and opens the list, showing it in the grid.
     void ReabreLista(bool PreencherCampos);
     void MostraQuantidade();

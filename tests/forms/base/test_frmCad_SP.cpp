@@ -2,6 +2,7 @@
 #include "forms/base/MaskEdit.h"
 #include "forms/base/uDBGrid.h"
 #include "forms/base/ufrmCad_SP.h"
+#include "forms/base/ufrmCad_SPMestreDetalhe.h"
 #include "services/uLocal.h"
 #include "tests/support/InterfaceRoteirizada.h"
 #include "tests/support/Snapshot.h"
@@ -186,4 +187,63 @@ TEST_F(Registro, EscFechaEmQualquerEstado)
     QTest::keyClick(f.edtNome, Qt::Key_Escape);
     EXPECT_FALSE(f.isVisible());
     EXPECT_TRUE(interface->mensagens.empty());
+}
+
+namespace {
+
+// A rental-like register: two fixed pages, then the invoices and the history.
+class TfrmCadMestreTeste : public TfrmCad_SPMestreDetalhe
+{
+public:
+    QWidget *tbsComplemento = new QWidget;
+    QWidget *tbsFaturas = new QWidget;
+    QWidget *tbsHistorico = new QWidget;
+    QLineEdit *edtNome = new QLineEdit(tbsPrincipal);
+
+    TfrmCadMestreTeste()
+    {
+        QtdAbasFixas = 2;
+        pgcDados->addTab(tbsComplemento, "Complemento");
+        pgcDados->addTab(tbsFaturas, "Faturas");
+        pgcDados->addTab(tbsHistorico, "Histórico");
+    }
+    void MontaQry(bool) override
+    {
+        QRY.setSql("SELECT idReligiao, nmReligiao FROM tbgReligiao ORDER BY idReligiao");
+    }
+    void SetFields() override { edtNome->setText(QRY.field("nmReligiao").toString()); }
+};
+
+} // namespace
+
+TEST_F(Registro, MestreDetalheEscondeOsDetalhesEnquantoEdita)
+{
+    TfrmCadMestreTeste f;
+    f.show();
+    EXPECT_EQ(f.windowTitle(), "Cadastro");
+    f.tbtInclui->click();
+    EXPECT_EQ(f.PGC->currentWidget(), f.tbsDados);
+    EXPECT_EQ(f.pgcDados->currentIndex(), 0);
+    EXPECT_TRUE(f.pgcDados->isTabVisible(1));
+    EXPECT_FALSE(f.pgcDados->isTabVisible(2));
+    EXPECT_FALSE(f.pgcDados->isTabVisible(3));
+    EXPECT_TRUE(f.tbsComplemento->isEnabled());
+
+    f.tbtCancela->click();
+    EXPECT_TRUE(f.pgcDados->isTabVisible(3));
+    EXPECT_FALSE(f.tbsPrincipal->isEnabled());
+
+    // Cancela from the list page shows the current record read-only.
+    f.tbtInclui->click();
+    f.PGC->setCurrentWidget(f.tbsLista);
+    f.tbtCancela->click();
+    EXPECT_EQ(f.PGC->currentWidget(), f.tbsDados);
+    EXPECT_EQ(f.edtNome->text(), "CATÓLICA");
+
+    f.pgcDados->setCurrentIndex(2); // on a detail page
+    f.tbtAltera->click();
+    EXPECT_EQ(f.pgcDados->currentIndex(), 0);
+    f.pgcDados->setCurrentIndex(1); // on the second fixed page
+    f.tbtAltera->click();
+    EXPECT_EQ(f.pgcDados->currentIndex(), 1);
 }
