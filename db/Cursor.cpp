@@ -44,4 +44,15 @@ Value Cursor::field(const QString &name) const
     return data_.value(row_, column);
 }
 
+void Cursor::setDisplayLabel(const QString &field, const QString &label)
+{
+    labels_.insert(field.toLower(), label);
+}
+
+QString Cursor::displayLabel(const QString &field) const
+{
+    const QString label = labels_.value(field.toLower());
+    return label.isEmpty() ? field : label;
+}
+
 } // namespace db

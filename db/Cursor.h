@@ -2,6 +2,8 @@
 
 #include "db/Dataset.h"
 
+#include <QHash>
+
 namespace db {
 
 // Walks the rows of an open result set the way forms read them: first/next/eof and fields by name.
@@ -27,11 +29,17 @@ public:
     bool hasField(const QString &name) const { return data_.columnIndex(name) >= 0; }
     const Dataset &dataset() const { return data_; }
 
+    // The label a field shows in place of its name (grid titles, exports); the name when none was given.
+    // Labels stay when the query is closed and opened again.
+    void setDisplayLabel(const QString &field, const QString &label);
+    QString displayLabel(const QString &field) const;
+
 protected:
     void show(Dataset data);
 
 private:
     Dataset data_;
+    QHash<QString, QString> labels_; // by lower-case field name
     int row_ = 0;
     bool open_ = false;
 };

@@ -43,6 +43,7 @@ ConfiguracaoImplantacao ConfiguracaoImplantacao::carregaDe(const QString &caminh
     c.enderecoGateway = textoDe(arquivo, "Gateway/Endereco", c.enderecoGateway);
     c.regiaoObjetos = textoDe(arquivo, "Objetos/Regiao", c.regiaoObjetos);
     c.enderecoObjetos = textoDe(arquivo, "Objetos/Endereco", c.enderecoObjetos);
+    c.enderecoBackOffice = textoDe(arquivo, "Web/BackOffice", c.enderecoBackOffice);
     c.certificadoPublicador = textoDe(arquivo, "Instalador/CertificadoPublicador", c.certificadoPublicador);
     return c;
 }

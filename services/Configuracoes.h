@@ -17,6 +17,7 @@ struct ConfiguracaoImplantacao
     QString enderecoGateway = "https://api.pagar.me";
     QString regiaoObjetos;
     QString enderecoObjetos;
+    QString enderecoBackOffice; // base address of the group's back-office web service (HTTPS)
     QString certificadoPublicador;
     QString databaseFinanceiro = "dbMONTRIX";
     QString bancoEmbutido; // file of the embedded database; empty: in the settings folder

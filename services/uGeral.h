@@ -2,6 +2,7 @@
 
 #include "db/Dataset.h"
 #include "db/Params.h"
+#include "platform/net/Transfer.h"
 #include "services/Configuracoes.h"
 #include "services/InterfaceUsuario.h"
 
@@ -16,7 +17,11 @@ class QComboBox;
 class QLineEdit;
 class TDBGrid;
 namespace db {
+class Cursor;
 class Query;
+} // namespace db
+namespace xlsx {
+class Sheet;
 }
 class QListWidget;
 class QTreeWidget;
@@ -44,6 +49,10 @@ enum TFormatoColunaDbGrid {
     TTimeColumn = 4,
     TBooleanColumn = 5
 };
+
+// JSON export of a record: keys from the field names or their display labels, and how dates are written.
+enum TRotuloJson { rjFieldName, rjDisplayLabel };
+enum TFormatoDataJson { djPadraoBrasileiro, djSQLServer, djJavaScript_ISO8601 };
 
 // The role under which combos, check-lists and list views keep each item's record key.
 inline constexpr int kPapelChave = Qt::UserRole;
@@ -219,6 +228,55 @@ public:
     // folder, or under the executable's folder when that one does not exist. Ends in a separator.
     static QString PastaDeConfiguracao(const QString &NomeDaPasta);
     QString CaminhoConfigIni() const { return PastaTemporaria + "Config.ini"; }
+
+    // --- object store (uGeralObjetos.cpp). An empty connection argument takes the configured value:
+    // the keys from the secrets, region and endpoint from the installation's settings. A refusal by the
+    // store gives false; any other failure throws.
+    bool AWS_S3_EnviarArquivo(const QString &BucketName, const QString &nmArquivoLocal,
+                              const QString &nmArquivoNaNuvem, const QString &AccountName = {},
+                              const QString &AccountKey = {}, const QString &Region = {},
+                              const QString &StorageEndpoint = {});
+    bool AWS_S3_DeletarArquivo(const QString &BucketName, const QString &nmArquivoNaNuvem,
+                               const QString &AccountName = {}, const QString &AccountKey = {},
+                               const QString &Region = {}, const QString &StorageEndpoint = {});
+    // An existing local file is replaced only by a complete download.
+    bool AWS_S3_BaixarArquivo(const QString &BucketName, const QString &nmArquivoNaNuvem,
+                              const QString &nmArquivoLocal, const QString &AccountName = {},
+                              const QString &AccountKey = {}, const QString &Region = {},
+                              const QString &StorageEndpoint = {});
+    // Asks the back-office web service for a temporary address of the object; shows its own error.
+    bool AWS_S3_ObterUrlDoArquivo(const QString &BucketName, const QString &nmArquivoNaNuvem, int Duracao,
+                                  QString &url, const QString &Regiao = {});
+    bool AWS_S3_CriaBucket(const QString &BucketName, const QString &AccountName = {},
+                           const QString &AccountKey = {}, const QString &Region = {},
+                           const QString &StorageEndpoint = {});
+    // One "name=creation date" line per bucket.
+    QStringList AWS_S3_ListarBuckets(const QString &AccountName = {}, const QString &AccountKey = {},
+                                     const QString &Region = {}, const QString &StorageEndpoint = {});
+    QStringList AWS_S3_ListarArquivosDoBucket(const QString &BucketName, const QString &pasta,
+                                              const QString &AccountName = {}, const QString &AccountKey = {},
+                                              const QString &Region = {},
+                                              const QString &StorageEndpoint = {});
+    // The file's bytes in Base64, a CR LF after every 76 characters.
+    static QByteArray EncodeB64(const QString &DiretorioArquivo);
+    static void DecodeB64(const QByteArray &TextoBase64, const QString &nmArquivo);
+    // Time-outs and trusted certificates of every network call of the services object.
+    net::TransferOptions OpcoesRede;
+
+    // --- worksheet cells, whole queries to a workbook, a record to JSON (uGeralExcel.cpp). Colours are
+    // system colour values; $1FFFFFFF is the none colour.
+    static void AddCabecalhoExcel(int Linha, int Coluna, const db::Value &Conteudo, xlsx::Sheet &Planilha,
+                                  int corFonte, int corInterior, bool Dinheiro, int TamanhoFonte,
+                                  bool Negrito, bool ConteudoTexto);
+    static void AddConteudoExcel(int Linha, int Coluna, const db::Value &Conteudo, bool Dinheiro,
+                                 xlsx::Sheet &Planilha, bool ConteudoTexto, bool flFormula);
+    static void AddRodapeExcel(int Linha, int Coluna, const db::Value &Conteudo, bool Dinheiro,
+                               bool flFormula, xlsx::Sheet &Planilha, int corFonte, int corInterior);
+    static void PintaCelulaExcel(int Linha, int Coluna, xlsx::Sheet &Planilha, int Cor);
+    // Writes the open query to a new workbook and opens it with the desktop's spreadsheet program.
+    void QueryToExcel(const db::Cursor &QRY);
+    static QString QueryToJson(const db::Cursor &QRY, TRotuloJson RotuloJson,
+                               TFormatoDataJson FormatoDataHora);
 
 private:
     std::shared_ptr<InterfaceUsuario> interfaceUsuario_;
