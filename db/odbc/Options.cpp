@@ -31,10 +31,20 @@ ServerAddress splitServer(const QString &server)
 class Attributes
 {
 public:
-    void add(const QString &key, const QString &value) { parts_ << key + "=" + quotedValue(value); }
+    // FreeTDS keeps a doubled '}' inside braces as it is, so there a value with '}' cannot be written.
+    explicit Attributes(bool bracesDoubled) : bracesDoubled_(bracesDoubled) {}
+
+    void add(const QString &key, const QString &value, const char *setting = nullptr)
+    {
+        if (!bracesDoubled_ && value.contains(u'}'))
+            throw Error(QString("The %1 holds a '}', which the FreeTDS driver cannot read.")
+                            .arg(setting ? setting : qPrintable(key)));
+        parts_ << key + "=" + quotedValue(value);
+    }
     QString text() const { return parts_.join(u';'); }
 
 private:
+    bool bracesDoubled_;
     QStringList parts_;
 };
 
@@ -42,7 +52,7 @@ private:
 void addDatabase(Attributes &attributes, const QString &database)
 {
     if (!database.trimmed().isEmpty())
-        attributes.add("Database", database.trimmed());
+        attributes.add("Database", database.trimmed(), "database name");
 }
 
 } // namespace
@@ -73,19 +83,20 @@ QString connectionString(const Options &options)
     if (server.isEmpty())
         throw Error("No SQL Server is set for the connection.");
 
-    Attributes attributes;
+    const bool freeTds = isFreeTds(driver);
+    Attributes attributes(!freeTds);
     attributes.add("Driver", driver);
-    if (isFreeTds(driver)) {
+    if (freeTds) {
         // FreeTDS reads either host\instance (asking the server's browser for the port) or a host and a port.
         ServerAddress address = splitServer(server);
         if (!address.port.isEmpty())
             address.host = address.host.section(u'\\', 0, 0);
-        attributes.add("Server", address.host);
+        attributes.add("Server", address.host, "SQL Server address");
         if (!address.port.isEmpty())
             attributes.add("Port", address.port);
         addDatabase(attributes, options.database);
-        attributes.add("UID", options.login);
-        attributes.add("PWD", options.password);
+        attributes.add("UID", options.login, "SQL Server login");
+        attributes.add("PWD", options.password, "SQL Server password");
         attributes.add("APP", options.applicationName);
         attributes.add("ClientCharset", "UTF-8");
         attributes.add("Encryption", options.encrypt ? "require" : "off");

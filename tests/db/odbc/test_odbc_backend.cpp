@@ -6,6 +6,11 @@
 #include "db/Transaction.h"
 #include "db/odbc/OdbcBackend.h"
 
+#include "tests/support/TestPaths.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -174,7 +179,7 @@ TEST_F(SqliteOdbc, ErrorsCarryTheDriversMessageAndTheStatement)
 
 TEST(OdbcOpen, FailuresGiveTheDriversMessageAndNeverThePassword)
 {
-    const QString password = "Segr3do;x}y{z";
+    const QString password = "Segr3do;x{y=z";
     db::odbc::Options options;
     options.server = "127.0.0.1,1"; // nothing listens on port 1
     options.database = "dbRerudovavid";
@@ -196,6 +201,35 @@ TEST(OdbcOpen, FailuresGiveTheDriversMessageAndNeverThePassword)
         }
         EXPECT_FALSE(connection.isOpen());
     }
+}
+
+// A stand-in server on loopback decodes the login record FreeTDS sends: what the connection string carried
+// arrives whole, quoting included.
+TEST(OdbcOpen, FreeTdsSendsTheSettingsAndSecretsAsGiven)
+{
+    QProcess server;
+    server.start(testsupport::systemPython, {SOLVENA_SOURCE_DIR "/tests/db/odbc/tds_login_capture.py"});
+    ASSERT_TRUE(server.waitForReadyRead(10000));
+    const QString port = QString::fromUtf8(server.readLine()).trimmed();
+
+    db::odbc::Options options;
+    options.driver = "FreeTDS";
+    options.server = "127.0.0.1\\SOLVENA," + port;
+    options.database = "db;Trusted_Connection=yes";
+    options.login = "solvena;x";
+    options.password = "Pw;x{y=1 ";
+    options.encrypt = false; // the stand-in speaks no TLS
+    options.loginTimeoutSeconds = 5;
+    db::Connection connection;
+    EXPECT_THROW(db::odbc::open(connection, options), db::Error); // the stand-in hangs up after the login
+
+    ASSERT_TRUE(server.waitForFinished(10000));
+    const QJsonObject login = QJsonDocument::fromJson(server.readAllStandardOutput().trimmed()).object();
+    EXPECT_EQ(login.value("user").toString(), options.login);
+    EXPECT_EQ(login.value("password").toString(), options.password);
+    EXPECT_EQ(login.value("database").toString(), options.database);
+    EXPECT_EQ(login.value("app").toString(), "Solvena");
+    EXPECT_EQ(login.value("server").toString(), "127.0.0.1");
 }
 
 TEST(OdbcMessages, VendorPrefixesGoAndTheSecretIsMasked)

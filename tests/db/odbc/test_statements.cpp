@@ -90,6 +90,17 @@ TEST(ConnectionString, DriversServerFormsEncryptionAndQuoting)
 
 TEST(ConnectionString, MissingSettingsAreNamedWithoutTheSecret)
 {
+    // FreeTDS reads a doubled '}' inside braces as two: a value holding '}' cannot reach it whole.
+    Options brace = options("FreeTDS", "db01");
+    brace.password = "a}b-s3nha";
+    try {
+        db::odbc::connectionString(brace);
+        FAIL() << "wrote a '}' that FreeTDS would misread";
+    } catch (const db::Error &error) {
+        EXPECT_EQ(error.message(),
+                  "The SQL Server password holds a '}', which the FreeTDS driver cannot read.");
+    }
+
     for (const auto &[driver, server] : {std::pair{"", "db01"}, std::pair{"FreeTDS", "  "}}) {
         Options o = options(driver, server);
         o.password = "s3nha-secreta";
