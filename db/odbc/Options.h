@@ -13,7 +13,8 @@ struct Options
     QString login;
     QString password;
     bool encrypt = true;
-    bool trustServerCertificate = false; // only with encrypt: accept any certificate
+    bool trustServerCertificate = false; // only with encrypt: accept any certificate (Microsoft's drivers;
+                                         // FreeTDS checks one only against a "ca file" of freetds.conf)
     int loginTimeoutSeconds = 15;
     QString applicationName = "Solvena";
 };

@@ -203,33 +203,49 @@ TEST(OdbcOpen, FailuresGiveTheDriversMessageAndNeverThePassword)
     }
 }
 
-// A stand-in server on loopback decodes the login record FreeTDS sends: what the connection string carried
-// arrives whole, quoting included.
-TEST(OdbcOpen, FreeTdsSendsTheSettingsAndSecretsAsGiven)
+// A stand-in server on loopback (it speaks no TLS) decodes the login record FreeTDS sends.
+class FreeTdsLogin : public ::testing::Test
 {
+protected:
+    void SetUp() override
+    {
+        server.start(testsupport::systemPython, {SOLVENA_SOURCE_DIR "/tests/db/odbc/tds_login_capture.py"});
+        ASSERT_TRUE(server.waitForReadyRead(10000));
+        options.driver = "FreeTDS";
+        options.server = "127.0.0.1\\SOLVENA," + QString::fromUtf8(server.readLine()).trimmed();
+        options.database = "db;Trusted_Connection=yes";
+        options.login = "solvena;x";
+        options.password = "Pw;x{y=1 ";
+        options.loginTimeoutSeconds = 5;
+    }
+
+    // The fields of the login record the stand-in received (empty when none came).
+    QJsonObject openAndCapture()
+    {
+        db::Connection connection;
+        EXPECT_THROW(db::odbc::open(connection, options), db::Error); // the stand-in hangs up after the login
+        EXPECT_TRUE(server.waitForFinished(10000));
+        return QJsonDocument::fromJson(server.readAllStandardOutput().trimmed()).object();
+    }
+
     QProcess server;
-    server.start(testsupport::systemPython, {SOLVENA_SOURCE_DIR "/tests/db/odbc/tds_login_capture.py"});
-    ASSERT_TRUE(server.waitForReadyRead(10000));
-    const QString port = QString::fromUtf8(server.readLine()).trimmed();
-
     db::odbc::Options options;
-    options.driver = "FreeTDS";
-    options.server = "127.0.0.1\\SOLVENA," + port;
-    options.database = "db;Trusted_Connection=yes";
-    options.login = "solvena;x";
-    options.password = "Pw;x{y=1 ";
-    options.encrypt = false; // the stand-in speaks no TLS
-    options.loginTimeoutSeconds = 5;
-    db::Connection connection;
-    EXPECT_THROW(db::odbc::open(connection, options), db::Error); // the stand-in hangs up after the login
+};
 
-    ASSERT_TRUE(server.waitForFinished(10000));
-    const QJsonObject login = QJsonDocument::fromJson(server.readAllStandardOutput().trimmed()).object();
+TEST_F(FreeTdsLogin, TheSettingsAndSecretsArriveWholeQuotingIncluded)
+{
+    options.encrypt = false;
+    const QJsonObject login = openAndCapture();
     EXPECT_EQ(login.value("user").toString(), options.login);
     EXPECT_EQ(login.value("password").toString(), options.password);
     EXPECT_EQ(login.value("database").toString(), options.database);
     EXPECT_EQ(login.value("app").toString(), "Solvena");
     EXPECT_EQ(login.value("server").toString(), "127.0.0.1");
+}
+
+TEST_F(FreeTdsLogin, WithEncryptionOnNoLoginGoesToAServerWithoutIt)
+{
+    EXPECT_TRUE(openAndCapture().isEmpty());
 }
 
 TEST(OdbcMessages, VendorPrefixesGoAndTheSecretIsMasked)
