@@ -80,8 +80,9 @@ TEST(DeployPlan, RealDatabaseFolderInLoadOrderWithoutTheDemo)
             ASSERT_GT(tokens.size(), 1u) << "a batch of blanks or comments only";
             EXPECT_FALSE(batch.contains(
                 QRegularExpression(R"((^|\n)\s*GO\s*(\n|$))", QRegularExpression::CaseInsensitiveOption)));
-            if (createsAModule(tokens))
+            if (createsAModule(tokens)) {
                 EXPECT_TRUE(tokens[0].isWord(QLatin1StringView("CREATE"))) << batch.left(80).toStdString();
+            }
         }
     }
     EXPECT_TRUE(sawSibling);
