@@ -36,7 +36,6 @@ enum SqlType {
     sqlTimestamp = 11,
     sqlTypeDate = 91,
     sqlTypeTimestamp = 93,
-    sqlServerDateTimeOffset = -155,
 };
 
 Column columnOf(const QSqlField &field)
@@ -68,7 +67,6 @@ Column columnOf(const QSqlField &field)
         break;
     case sqlTimestamp:
     case sqlTypeTimestamp:
-    case sqlServerDateTimeOffset:
         column.type = Type::DateTime;
         break;
     case sqlBinary:
@@ -230,7 +228,6 @@ OdbcBackend::OdbcBackend(const QString &connectionString, int loginTimeoutSecond
         database.setDatabaseName(QString());
         if (!opened)
             fail(errorText(database.lastError()));
-        database.driver()->setNumericalPrecisionPolicy(QSql::HighPrecision);
         for (const QString &statement : sessionStatements)
             run(statement, {});
     } catch (...) {
@@ -262,6 +259,7 @@ StatementResult OdbcBackend::execute(const PositionalStatement &statement, const
 {
     QSqlQuery query(database());
     query.setForwardOnly(true);
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
     bool executed;
     if (statement.values.empty()) {
         executed = query.exec(statement.sql);
