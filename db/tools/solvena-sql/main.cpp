@@ -1,11 +1,14 @@
-// solvena-sql: runs T-SQL scripts on the embedded database and prints their result sets as
-// tab-separated text.
+// solvena-sql: runs T-SQL scripts on the embedded database or on a SQL Server and prints their result sets
+// as tab-separated text; deploys the database folder to a SQL Server.
 
 #include "db/Connection.h"
 #include "db/Error.h"
+#include "db/odbc/Deploy.h"
+#include "db/odbc/OdbcBackend.h"
 #include "db/sqlite/SqliteBackend.h"
 #include "db/tsql/Tokenizer.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QStringList>
 #include <QTextStream>
@@ -13,9 +16,90 @@
 
 namespace {
 
-const char *const usage = "usage: solvena-sql [--database FILE] [SCRIPT ...]\n"
-                          "Runs T-SQL batches separated by GO lines from each SCRIPT (standard input when\n"
-                          "none is given, or for '-') on the embedded database FILE, or on one in memory.\n";
+const char *const usage =
+    "usage: solvena-sql [--database FILE] [SCRIPT ...]\n"
+    "       solvena-sql --server ADDRESS [--catalog NAME] [--driver NAME] [--no-encrypt]\n"
+    "                   [--trust-server-certificate] [--login-timeout SECONDS] [SCRIPT ...]\n"
+    "       solvena-sql --server ADDRESS --catalog NAME [...] --deploy FOLDER [--skip-siblings]\n"
+    "Runs T-SQL batches separated by GO lines from each SCRIPT (standard input when\n"
+    "none is given, or for '-') on the embedded database FILE (or one in memory), or on\n"
+    "the SQL Server at ADDRESS (host, host\\instance, host,port) through the ODBC driver\n"
+    "NAME (default FreeTDS). --deploy runs the schema files of the database FOLDER in\n"
+    "the order of its load-order.txt, in one transaction, stopping at the first error.\n"
+    "The SQL Server login and password are read from SOLVENA_SQL_LOGIN and\n"
+    "SOLVENA_SQL_PASSWORD.\n";
+
+struct Arguments
+{
+    db::sqlite::Options embedded;
+    db::odbc::Options server;
+    bool useServer = false;
+    QString deployFolder;
+    db::odbc::DeployOptions deploy;
+    QStringList scripts;
+};
+
+// 0 when the arguments were read, else the exit code.
+int readArguments(int argc, char **argv, Arguments &arguments, QTextStream &out, QTextStream &err)
+{
+    QStringList list;
+    for (int i = 1; i < argc; ++i)
+        list << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < list.size(); ++i) {
+        const QString &argument = list[i];
+        const bool hasValue = i + 1 < list.size();
+        auto value = [&] { return list[++i]; };
+        if ((argument == "--database" || argument == "-d") && hasValue) {
+            arguments.embedded.path = value();
+        } else if (argument == "--server" && hasValue) {
+            arguments.server.server = value();
+            arguments.useServer = true;
+        } else if (argument == "--catalog" && hasValue) {
+            arguments.server.database = value();
+        } else if (argument == "--driver" && hasValue) {
+            arguments.server.driver = value();
+        } else if (argument == "--login-timeout" && hasValue) {
+            arguments.server.loginTimeoutSeconds = value().toInt();
+        } else if (argument == "--no-encrypt") {
+            arguments.server.encrypt = false;
+        } else if (argument == "--trust-server-certificate") {
+            arguments.server.trustServerCertificate = true;
+        } else if (argument == "--deploy" && hasValue) {
+            arguments.deployFolder = value();
+        } else if (argument == "--skip-siblings") {
+            arguments.deploy.skipSiblings = true;
+        } else if (argument == "--help" || argument == "-h") {
+            out << usage;
+            return -1;
+        } else if (argument.startsWith(u'-') && argument != "-") {
+            err << usage;
+            return 2;
+        } else {
+            arguments.scripts << argument;
+        }
+    }
+    if (!arguments.deployFolder.isEmpty() &&
+        (!arguments.useServer || arguments.server.database.isEmpty() || !arguments.scripts.isEmpty())) {
+        err << "solvena-sql: --deploy needs --server and --catalog, and takes no SCRIPT\n";
+        return 2;
+    }
+    if (arguments.scripts.isEmpty())
+        arguments.scripts << "-";
+    arguments.server.login = qEnvironmentVariable("SOLVENA_SQL_LOGIN");
+    arguments.server.password = qEnvironmentVariable("SOLVENA_SQL_PASSWORD");
+    return 0;
+}
+
+int deploy(db::Connection &connection, const Arguments &arguments, QTextStream &out)
+{
+    const auto plan = db::odbc::deployPlan(arguments.deployFolder, arguments.deploy);
+    db::odbc::deploy(connection, plan, arguments.server.database, [&](const db::odbc::ScriptFile &file) {
+        out << file.path << '\n';
+        out.flush();
+    });
+    out << plan.size() << " files deployed to " << arguments.server.database << ".\n";
+    return 0;
+}
 
 QString printable(const db::Value &value)
 {
@@ -52,30 +136,22 @@ bool readScript(const QString &name, QString &script)
 
 int main(int argc, char **argv)
 {
+    QCoreApplication application(argc, argv); // Qt's ODBC driver is a plugin
     QTextStream out(stdout);
     QTextStream err(stderr);
-    db::sqlite::Options options;
-    QStringList scripts;
-    for (int i = 1; i < argc; ++i) {
-        const QString argument = QString::fromLocal8Bit(argv[i]);
-        if ((argument == "--database" || argument == "-d") && i + 1 < argc) {
-            options.path = QString::fromLocal8Bit(argv[++i]);
-        } else if (argument == "--help" || argument == "-h") {
-            out << usage;
-            return 0;
-        } else if (argument.startsWith(u'-') && argument != "-") {
-            err << usage;
-            return 2;
-        } else {
-            scripts << argument;
-        }
-    }
-    if (scripts.isEmpty())
-        scripts << "-";
+    Arguments arguments;
+    if (const int code = readArguments(argc, argv, arguments, out, err))
+        return code < 0 ? 0 : code;
+    const QStringList &scripts = arguments.scripts;
 
     try {
         db::Connection connection;
-        db::sqlite::open(connection, options);
+        if (arguments.useServer)
+            db::odbc::open(connection, arguments.server);
+        else
+            db::sqlite::open(connection, arguments.embedded);
+        if (!arguments.deployFolder.isEmpty())
+            return deploy(connection, arguments, out);
         bool firstResult = true;
         for (const QString &name : scripts) {
             QString script;

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "db/Backend.h"
+#include "db/odbc/Options.h"
+
+#include <QString>
+#include <QStringList>
+
+class QSqlDatabase;
+class QSqlQuery;
+
+namespace db {
+class Connection;
+}
+
+namespace db::odbc {
+
+struct PositionalStatement;
+
+// A database reached through Qt's ODBC driver. Statements are sent as they are (T-SQL on SQL Server), with
+// ':name' parameters bound as typed '?' markers; results are read whole into datasets.
+class OdbcBackend : public Backend
+{
+public:
+    // Connects with a ready connection string, then runs the session statements. `secret` (the password) is
+    // kept out of every error text. Throws db::Error with the driver's message.
+    OdbcBackend(const QString &connectionString, int loginTimeoutSeconds,
+                const QStringList &sessionStatements, const QString &secret);
+    ~OdbcBackend() override;
+    OdbcBackend(const OdbcBackend &) = delete;
+    OdbcBackend &operator=(const OdbcBackend &) = delete;
+
+    StatementResult run(const QString &sql, const Params &params) override;
+    // On SQL Server: one batch that declares the outputs, runs the procedure and selects them back.
+    StatementResult call(const QString &procedureName, Params &params) override;
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    bool inTransaction() const override { return inTransaction_; }
+
+private:
+    QSqlDatabase database() const;
+    StatementResult execute(const PositionalStatement &statement, const QString &original);
+    [[noreturn]] void fail(const QString &message, const QString &statement = {}) const;
+
+    QString connectionName_;
+    QString secret_;
+    bool inTransaction_ = false;
+};
+
+// The options every statement of the program expects on a SQL Server session.
+QStringList sqlServerSessionStatements();
+
+// Opens a SQL Server connection on `connection` (DM->ADOConnection1 at the start-up and at each login).
+void open(Connection &connection, const Options &options);
+
+// A driver's message without the "[vendor][driver][SQL Server]" prefixes, with `secret` masked.
+QString cleanedMessage(const QString &message, const QString &secret);
+
+} // namespace db::odbc

@@ -1,0 +1,116 @@
+#include "db/odbc/Options.h"
+
+#include "db/Error.h"
+
+#include <QStringList>
+
+namespace db::odbc {
+
+namespace {
+
+bool isFreeTds(const QString &driver)
+{
+    return driver.contains("FreeTDS", Qt::CaseInsensitive) || driver.contains("tdsodbc", Qt::CaseInsensitive);
+}
+
+struct ServerAddress
+{
+    QString host; // with "\instance" when one was given
+    QString port;
+};
+
+// "host\instance,port": the part after the last comma is the port.
+ServerAddress splitServer(const QString &server)
+{
+    const qsizetype comma = server.lastIndexOf(u',');
+    if (comma < 0)
+        return {server, {}};
+    return {server.left(comma).trimmed(), server.mid(comma + 1).trimmed()};
+}
+
+class Attributes
+{
+public:
+    // FreeTDS keeps a doubled '}' inside braces as it is, so there a value with '}' cannot be written.
+    explicit Attributes(bool bracesDoubled) : bracesDoubled_(bracesDoubled) {}
+
+    void add(const QString &key, const QString &value, const char *setting = nullptr)
+    {
+        if (!bracesDoubled_ && value.contains(u'}'))
+            throw Error(QString("The %1 holds a '}', which the FreeTDS driver cannot read.")
+                            .arg(setting ? setting : qPrintable(key)));
+        parts_ << key + "=" + quotedValue(value);
+    }
+    QString text() const { return parts_.join(u';'); }
+
+private:
+    bool bracesDoubled_;
+    QStringList parts_;
+};
+
+// An empty catalog is left out: the login's default database.
+void addDatabase(Attributes &attributes, const QString &database)
+{
+    if (!database.trimmed().isEmpty())
+        attributes.add("Database", database.trimmed(), "database name");
+}
+
+} // namespace
+
+QString quotedValue(const QString &value)
+{
+    static const QString special = QStringLiteral(";{}=[]()?*!@,");
+    if (value.isEmpty())
+        return value;
+    bool plain = true;
+    for (QChar c : value) {
+        if (special.contains(c) || c.isSpace() || c.unicode() < 0x20)
+            plain = false;
+    }
+    if (plain)
+        return value;
+    QString escaped = value;
+    escaped.replace(u'}', QStringLiteral("}}"));
+    return "{" + escaped + "}";
+}
+
+QString connectionString(const Options &options)
+{
+    const QString driver = options.driver.trimmed();
+    const QString server = options.server.trimmed();
+    if (driver.isEmpty())
+        throw Error("No ODBC driver is set for the SQL Server connection.");
+    if (server.isEmpty())
+        throw Error("No SQL Server is set for the connection.");
+
+    const bool freeTds = isFreeTds(driver);
+    Attributes attributes(!freeTds);
+    attributes.add("Driver", driver);
+    if (freeTds) {
+        // FreeTDS reads either host\instance (asking the server's browser for the port) or a host and a port.
+        ServerAddress address = splitServer(server);
+        if (!address.port.isEmpty())
+            address.host = address.host.section(u'\\', 0, 0);
+        attributes.add("Server", address.host, "SQL Server address");
+        if (!address.port.isEmpty())
+            attributes.add("Port", address.port);
+        addDatabase(attributes, options.database);
+        attributes.add("UID", options.login, "SQL Server login");
+        attributes.add("PWD", options.password, "SQL Server password");
+        attributes.add("APP", options.applicationName);
+        attributes.add("ClientCharset", "UTF-8");
+        attributes.add("Encryption", options.encrypt ? "require" : "off");
+    } else {
+        attributes.add("Server", server);
+        addDatabase(attributes, options.database);
+        attributes.add("UID", options.login);
+        attributes.add("PWD", options.password);
+        attributes.add("APP", options.applicationName);
+        attributes.add("Encrypt", options.encrypt ? "yes" : "no");
+        attributes.add("TrustServerCertificate",
+                       options.encrypt && options.trustServerCertificate ? "yes" : "no");
+    }
+    return attributes.text();
+}
+
+} // namespace db::odbc

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace db::odbc {
+
+// How to reach the SQL Server. The login and password come from the secrets, never from Config.ini.
+struct Options
+{
+    QString driver = "FreeTDS"; // an installed ODBC driver: "FreeTDS", "ODBC Driver 18 for SQL Server", ...
+    QString server;             // host, host\instance, host,port or host\instance,port
+    QString database;           // the catalog; empty: the login's default database
+    QString login;
+    QString password;
+    bool encrypt = true;
+    bool trustServerCertificate = false; // only with encrypt: accept any certificate (Microsoft's drivers;
+                                         // FreeTDS checks one only against a "ca file" of freetds.conf)
+    int loginTimeoutSeconds = 15;
+    QString applicationName = "Solvena";
+};
+
+// The connection string for a SQL Server driver. FreeTDS takes the port apart from the host (an instance with
+// a port connects to the port, as Microsoft's drivers do); every value that could end or add an attribute is
+// brace-quoted. Throws db::Error (naming the setting, never a value) for an empty server or driver.
+QString connectionString(const Options &options);
+
+// An ODBC attribute value as it can be written after '=': unchanged when plain, else (blanks, ';', '{', '}',
+// '=' and the other characters ODBC reserves) in braces with '}' doubled.
+QString quotedValue(const QString &value);
+
+} // namespace db::odbc
