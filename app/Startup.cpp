@@ -1,6 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/uDM.h"
+#include "app/ufrmPrincipal.h"
 #include "db/Error.h"
 #include "services/Configuracoes.h"
 #include "services/InterfaceUsuario.h"
@@ -8,7 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMdiArea>
 
 namespace app {
 
@@ -44,16 +44,12 @@ void destroyDataModule()
     DM = nullptr;
 }
 
-std::unique_ptr<QMainWindow> createMainWindow()
+std::unique_ptr<TfrmPrincipal> createMainWindow(const QStringList &argumentos,
+                                                std::shared_ptr<InterfaceUsuario> interfaceUsuario)
 {
-    auto window = std::make_unique<QMainWindow>();
-    window->setObjectName("frmPrincipal");
-    window->setWindowTitle(kApplicationTitle);
-    auto *mdiArea = new QMdiArea(window.get());
-    mdiArea->setObjectName("mdiArea");
-    window->setCentralWidget(mdiArea);
-    window->resize(1024, 700);
-    return window;
+    // The login dialog and the password change come with the configuration file and login checks.
+    return std::make_unique<TfrmPrincipal>(argumentos, std::move(interfaceUsuario),
+                                           TfrmPrincipal::DialogoDeLogin{}, TfrmPrincipal::DialogoDeSenha{});
 }
 
 } // namespace app

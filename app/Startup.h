@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QMainWindow>
+#include <QStringList>
 #include <memory>
 
 class QApplication;
 class InterfaceUsuario;
 class TDM;
+class TfrmPrincipal;
 
 namespace app {
 
@@ -19,7 +20,8 @@ void configureApplication(QApplication &application);
 bool createDataModule(InterfaceUsuario &interfaceUsuario);
 void destroyDataModule();
 
-// The program's main window: an MDI frame titled after the application.
-std::unique_ptr<QMainWindow> createMainWindow();
+// The program's main window, which runs the first login cycle as it is created.
+std::unique_ptr<TfrmPrincipal> createMainWindow(const QStringList &argumentos,
+                                                std::shared_ptr<InterfaceUsuario> interfaceUsuario);
 
 } // namespace app

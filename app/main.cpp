@@ -1,19 +1,31 @@
+#include "app/AplicacaoSolvena.h"
 #include "app/Startup.h"
+#include "app/ufrmPrincipal.h"
 #include "services/InterfaceUsuario.h"
-
-#include <QApplication>
 
 int main(int argc, char *argv[])
 {
-    QApplication application(argc, argv);
+    AplicacaoSolvena application(argc, argv);
     app::configureApplication(application);
-    InterfaceUsuarioDesktop interfaceUsuario;
-    if (!app::createDataModule(interfaceUsuario))
+    auto interfaceUsuario = std::make_shared<InterfaceUsuarioDesktop>();
+    if (!app::createDataModule(*interfaceUsuario))
         return 1;
     int resultado = 0;
     {
-        auto mainWindow = app::createMainWindow();
-        mainWindow->show();
+        std::unique_ptr<TfrmPrincipal> principal;
+        try {
+            principal = app::createMainWindow(application.arguments(), interfaceUsuario);
+        } catch (const std::exception &erro) {
+            // An error of the first login cycle: shown, and the program ends before the window is usable.
+            AppException(erro);
+            app::destroyDataModule();
+            return 1;
+        }
+        if (principal->Encerrando()) {
+            app::destroyDataModule();
+            return 0;
+        }
+        principal->showMaximized();
         resultado = application.exec();
     }
     app::destroyDataModule();

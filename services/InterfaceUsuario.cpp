@@ -1,5 +1,7 @@
 #include "services/InterfaceUsuario.h"
 
+#include "platform/os/Clock.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -100,4 +102,9 @@ bool InterfaceUsuarioDesktop::iniciaProcesso(const QString &programa, const QStr
 void InterfaceUsuarioDesktop::encerraPrograma(int codigo)
 {
     QApplication::exit(codigo);
+}
+
+bool InterfaceUsuarioDesktop::ajustaRelogio(const QDateTime &quando)
+{
+    return os::setSystemClock(quando);
 }

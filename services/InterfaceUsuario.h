@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -39,6 +40,8 @@ public:
     // Starts a program detached, with an argument list (never a shell line).
     virtual bool iniciaProcesso(const QString &programa, const QStringList &argumentos) = 0;
     virtual void encerraPrograma(int codigo) = 0;
+    // Sets the workstation's clock; false where the system refuses (no privilege).
+    virtual bool ajustaRelogio(const QDateTime &quando) = 0;
 };
 
 // The desktop implementation: Qt message boxes, file dialogs, desktop services and processes.
@@ -55,4 +58,5 @@ public:
     bool abreArquivo(const QString &caminho) override;
     bool iniciaProcesso(const QString &programa, const QStringList &argumentos) override;
     void encerraPrograma(int codigo) override;
+    bool ajustaRelogio(const QDateTime &quando) override;
 };

@@ -1,26 +1,17 @@
 #include "app/Startup.h"
 #include "app/uDM.h"
 #include "tests/support/InterfaceRoteirizada.h"
-#include "tests/support/Snapshot.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QMdiArea>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-TEST(Startup, MainWindowIsAnMdiFrameTitledSolvena)
+TEST(Startup, TheApplicationIsTitledSolvena)
 {
     app::configureApplication(*qApp);
     EXPECT_EQ(QApplication::applicationName(), "Solvena");
-
-    auto window = app::createMainWindow();
-    window->show();
-    EXPECT_TRUE(window->windowTitle().startsWith("Solvena"));
-    auto *mdiArea = qobject_cast<QMdiArea *>(window->centralWidget());
-    ASSERT_NE(mdiArea, nullptr);
-    EXPECT_TRUE(mdiArea->isVisible());
-    testsupport::saveSnapshot(*window, "main-window");
+    EXPECT_EQ(QApplication::applicationDisplayName(), "Solvena");
 }
 
 namespace {

@@ -64,6 +64,12 @@ public:
         return true;
     }
     void encerraPrograma(int codigo) override { codigoDeSaida = codigo; }
+    std::vector<QDateTime> relogiosAjustados;
+    bool ajustaRelogio(const QDateTime &quando) override
+    {
+        relogiosAjustados.push_back(quando);
+        return false;
+    }
 
     QStringList textos() const
     {

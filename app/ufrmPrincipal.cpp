@@ -1,0 +1,223 @@
+#include "app/ufrmPrincipal.h"
+
+#include "app/uDM.h"
+#include "services/uLocal.h"
+
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+TfrmPrincipal *frmPrincipal = nullptr;
+
+namespace {
+
+// One item of this system's menus: where it stands, its name, caption and operation code, and the form it
+// opens (none while that form is not built).
+struct ItemDoMenu
+{
+    const char *menu;
+    const char *submenu; // nullptr: directly in the menu
+    const char *nome;
+    const char *texto;
+    int tag;
+    std::function<void()> abre;
+};
+
+struct BotaoDaBarra
+{
+    const char *nome;
+    const char *dica;
+    int tag;
+    std::function<void()> abre;
+};
+
+const std::vector<ItemDoMenu> &itensDoMenu()
+{
+    static const std::vector<ItemDoMenu> itens = {
+        {"Cadastro", nullptr, "ipodeVenda1", "Tipo de Venda", 1025, {}},
+        {"Cadastro", nullptr, "Desconto1", "Desconto", 1026, {}},
+        {"Cadastro", nullptr, "Parcelamento1", "Parcelamento", 105240006, {}},
+        {"Cadastro", nullptr, "N2", "-", 0, {}},
+        {"Cadastro", nullptr, "Reserva1", "Reserva", 1001, {}},
+        {"Cadastro", nullptr, "N3", "-", 0, {}},
+        {"Cadastro", nullptr, "Locao1", "Locação", 1002, {}},
+        {"Cadastro", nullptr, "Venda1", "Venda", 1011, {}},
+        {"Cadastro", nullptr, "N7", "-", 0, {}},
+        {"Cadastro", nullptr, "ComissesVenda1", "Comissões Venda", 10038, {}},
+        {"&Ferramentas", nullptr, "N4", "-", 0, {}},
+        {"&Ferramentas", nullptr, "LiberarLocao1", "Liberar Locação", 103030021, {}},
+        {"&Ferramentas", nullptr, "DevoluodeMaterial1", "Devolução de Material", 1010, {}},
+        {"&Ferramentas", nullptr, "N6", "-", 0, {}},
+        {"&Ferramentas", nullptr, "SolicitaesdeExcluses1", "Solicitações de Exclusões", 10034, {}},
+        {"Auditoria", "Estorno", "Locao2", "Locação", 103030020, {}},
+        {"Auditoria", "Estorno", "Venda2", "Venda", 103030020, {}},
+        {"Auditoria", "Excluir Fatura", "Locao3", "Locação", 1020, {}},
+        {"Auditoria", "Excluir Fatura", "Venda3", "Venda", 1021, {}},
+        {"Auditoria", nullptr, "BaixaRetroativa1", "Baixa Retroativa", 103030010, {}},
+        {"Impressão", "Contratos", "ContratodeLocao1", "Contrato de Venda", 10036, {}},
+        {"Impressão", "Contratos", "ContratodeLocao2", "Contrato de Locação", 1012, {}},
+        {"Impressão", "Caixa", "CaixaAnaltico1", "Caixa Analítico", 1014, {}},
+        {"Impressão", "Caixa", "CaixaAnalticoPorFilial1", "Caixa Analítico Por Filial", 1015, {}},
+        {"Impressão", nullptr, "Recibo1", "Recibo", 1017, {}},
+        {"Impressão", nullptr, "Carn1", "Carnê", 10025, {}},
+        {"Impressão", nullptr, "RecibodeDevoluo1", "Recibo de Devolução", 1023, {}},
+        {"Impressão", nullptr, "Inadomplncia1", "Inadimplência", 1019, {}},
+        {"Impressão", nullptr, "LisadeNotificao1", "Lista de Notificação", 10037, {}},
+        {"Impressão", nullptr, "Locaes1", "Sintético Locações", 107051040, {}},
+        {"Impressão", nullptr, "SolicitaesdeExcluso1", "Solicitações de Exclusão", 107051041, {}},
+        {"Impressão", nullptr, "abeladePreos1", "Tabela de Preços", 10042, {}},
+        {"Relatórios", nullptr, "DevoluoPorDataeFilial1", "Devolução Por Data e Filial", 1028, {}},
+        {"Relatórios", nullptr, "LocaesPorDataeFilial1", "Locações Por Data e Filial", 1018, {}},
+        {"Relatórios", nullptr, "ReservasporDataeFilial1", "Reservas Por Data e Filial", 1016, {}},
+        {"Relatórios", "Vendas", "VendasPorDataeFilial1", "Vendas Por Data e Filial", 1022, {}},
+        {"Relatórios", "Vendas", "mniVendaPorUsuario", "Venda Por Usuário", 107051004, {}},
+        {"Relatórios", "Vendas", "VendasSinttico1", "Vendas Sintético", 1027, {}},
+        {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidos1", "Analítico", 10026, {}},
+        {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidoSinttico1", "Sintético", 10027, {}},
+        {"Relatórios", "Itens Não Devolvidos", "Comparativo1", "Comparativo", 10043, {}},
+        {"Relatórios", nullptr, "RedutorPorPerformance1", "Redutor Por Performance", 10028, {}},
+        {"Relatórios", nullptr, "ItensRecuperados1", "Itens Recuperados", 10029, {}},
+        {"Relatórios", nullptr, "LocaesemAbertoComFalecido1", "Locações em Aberto(Com Falecido)", 10030, {}},
+        {"Relatórios", "Comissões", "ComissoPorVenda1", "Comissão Por Venda", 10039, {}},
+        {"Relatórios", nullptr, "BoletimSolvena1", "Boletim Solvena", 10041, {}},
+        {"Relatórios",
+         nullptr,
+         "HistricodeLocaesdeItensdeTombamento1",
+         "Histórico de Locações de Itens de Tombamento",
+         10047,
+         {}},
+    };
+    return itens;
+}
+
+const std::vector<BotaoDaBarra> &botoesDaBarra()
+{
+    static const std::vector<BotaoDaBarra> botoes = {
+        {"tbtLocacao", "Cadastro De Locação", 1002, {}},
+        {"tbtVenda", "Cadastro de Venda", 1011, {}},
+        {"ToolButton9", nullptr, 0, {}},
+        {"tbtReserva", "Cadastro de Reserva para Locação", 1001, {}},
+        {"tbtDevolucao", "Cadastro para Devolução de Material", 1010, {}},
+        {"ToolButton4", "Impressão De Carnês", 10025, {}},
+        {"ToolButton5", nullptr, 0, {}},
+        {"ToolButton6", "Impressão de Caixa Analitico", 1014, {}},
+        {"ToolButton7", "Impressão do relatório de Inadimplência", 1019, {}},
+        {"btnTabelaPrecos", "Tabela de Preços para Venda de Itens", 10040, {}},
+        {"ToolButton8", nullptr, 0, {}},
+        {"tbtMonitoramentoEmissao", "Monitoramento de Emissão Fiscal", 10044, {}},
+    };
+    return botoes;
+}
+
+} // namespace
+
+TfrmPrincipal::TfrmPrincipal(const QStringList &argumentos,
+                             std::shared_ptr<InterfaceUsuario> interfaceUsuario,
+                             DialogoDeLogin dialogoDeLogin, DialogoDeSenha dialogoDeSenha)
+    : TfrmPrincipalPai(argumentos, std::move(interfaceUsuario), std::move(dialogoDeLogin),
+                       std::move(dialogoDeSenha))
+{
+    frmPrincipal = this;
+    criaMenus();
+    criaBotoes();
+    PrimeiraMensagem = true;
+    FazerLoginClick();
+}
+
+void TfrmPrincipal::criaMenus()
+{
+    // Menu bar order: Programa, Cadastro, Ferramentas, Auditoria, Impressão, Relatórios, Janela, Ajuda.
+    Cadastro1 = new QMenu("Cadastro", this);
+    Auditoria1 = new QMenu("Auditoria", this);
+    Impressao1 = new QMenu("Impressão", this);
+    Relatorios1 = new QMenu("Relatórios", this);
+    menuBar()->insertMenu(Ferramentas1->menuAction(), Cadastro1);
+    for (QMenu *menu : {Auditoria1, Impressao1, Relatorios1})
+        menuBar()->addMenu(menu);
+    Janela1 = menuBar()->addMenu("&Janela");
+    Janela1->setObjectName("Janela1");
+    connect(Janela1, &QMenu::aboutToShow, this, [this] { montaMenuJanela(); });
+    montaMenuJanela();
+    Ajuda1 = menuBar()->addMenu("Aj&uda");
+    Ajuda1->setObjectName("Ajuda1");
+    AdicionaItem(Ajuda1, "Novidades2", "Novidades", 0, {});
+    AdicionaItem(Ajuda1, "PortalGrupoTavessa1", "Portal Grupo Tavessa", 0,
+                 [] { Local->Interface().abreEndereco(Local->PaginaDeSuporte); });
+    Ajuda1->addSeparator();
+    AdicionaItem(Ajuda1, "Sobre1", "Sobre...", 0, {}, "Exibe informaçções de versão do programa");
+
+    const std::map<QString, QMenu *> menus = {{"Cadastro", Cadastro1},
+                                              {"&Ferramentas", Ferramentas1},
+                                              {"Auditoria", Auditoria1},
+                                              {"Impressão", Impressao1},
+                                              {"Relatórios", Relatorios1}};
+    std::map<QString, QMenu *> submenus;
+    for (const ItemDoMenu &item : itensDoMenu()) {
+        QMenu *menu = menus.at(item.menu);
+        if (item.submenu) {
+            const QString chave = QString(item.menu) + "/" + item.submenu;
+            if (!submenus.count(chave))
+                submenus[chave] = menu->addMenu(item.submenu);
+            menu = submenus[chave];
+        }
+        if (QString(item.texto) == "-")
+            menu->addSeparator()->setObjectName(item.nome);
+        else
+            AdicionaItem(menu, item.nome, item.texto, item.tag, item.abre);
+    }
+}
+
+void TfrmPrincipal::criaBotoes()
+{
+    for (const BotaoDaBarra &botao : botoesDaBarra()) {
+        if (!botao.dica) {
+            TLB->addSeparator()->setObjectName(botao.nome);
+            continue;
+        }
+        auto *tbt = new QToolButton(TLB);
+        tbt->setObjectName(botao.nome);
+        // Without pictures of their own the buttons show a short text.
+        tbt->setText(botao.nome == QString("tbtMonitoramentoEmissao") ? botao.dica
+                                                                      : QString(botao.dica).section(' ', -1));
+        tbt->setToolTip(botao.dica);
+        tbt->setProperty("Tag", botao.tag);
+        TLB->addWidget(tbt);
+        if (botao.abre) {
+            connect(tbt, &QToolButton::clicked, this, botao.abre);
+        } else {
+            tbt->setEnabled(false);
+            tbt->setToolTip(QString("%1 (Ainda não disponível)").arg(botao.dica));
+            RegistraIndisponivel(tbt);
+        }
+    }
+}
+
+void TfrmPrincipal::FormActivate()
+{
+    TfrmPrincipalPai::FormActivate();
+    if (!PrimeiraMensagem)
+        return;
+    lembraReservasAntigas();
+    PrimeiraMensagem = false;
+    // The list of sales with overdue invoices shows here, with its own form.
+}
+
+void TfrmPrincipal::lembraReservasAntigas()
+{
+    const db::Dataset reservas = DM->ADOConnection1.query(
+        "SELECT R.cdReserva FROM slvReserva R WITH (NOLOCK) WHERE R.cdStatus = 'ABERTA' "
+        "AND GETDATE() > DATEADD(MONTH,3,DATEADD(DAY,1,R.dtReserva)) AND R.idUsuarioReserva = :idUsuario "
+        "ORDER BY R.cdReserva",
+        {{"idUsuario", Local->idUsuario}});
+    if (reservas.isEmpty())
+        return;
+    QStringList codigos;
+    for (int linha = 0; linha < reservas.rowCount(); ++linha)
+        codigos << reservas.value(linha, "cdReserva").toString().trimmed();
+    Local->MSG_OK(
+        "Você possui RESERVA(S) DE LOCAÇÃO em ABERTO com Mais de 3 Meses!\rSeguem abaixo os códigos das "
+        "mesmas:\r\r" +
+            codigos.join(", "),
+        false);
+}

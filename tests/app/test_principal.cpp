@@ -1,0 +1,195 @@
+#include "app/Startup.h"
+#include "app/ufrmPrincipal.h"
+#include "services/uLocal.h"
+#include "tests/app/BancoDeTeste.h"
+#include "tests/support/InterfaceRoteirizada.h"
+#include "tests/support/Snapshot.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TfrmFilho : public QDialog
+{
+    Q_OBJECT
+};
+
+struct JanelaPrincipal : ::testing::Test
+{
+    std::unique_ptr<TDM> dm = testsupport::criaBancoComTabelas();
+    std::shared_ptr<testsupport::InterfaceRoteirizada> interface =
+        std::make_shared<testsupport::InterfaceRoteirizada>();
+    int logins = 0;
+    bool aceitaLogin = true;
+    QString loginDoUsuario = "admin";
+    std::vector<ParametrosDeLogin> parametrosRecebidos;
+
+    JanelaPrincipal()
+    {
+        app::configureApplication(*qApp);
+        DM = dm.get();
+        dm->ADOConnection1.clock().fix(QDateTime(QDate(2026, 12, 19), QTime(10, 0)));
+    }
+    ~JanelaPrincipal() override { DM = nullptr; }
+
+    // Stands in for the login dialog and the login checks: the user of that login logs in.
+    TfrmPrincipal::DialogoDeLogin dialogo()
+    {
+        return [this](const ParametrosDeLogin &p) {
+            ++logins;
+            parametrosRecebidos.push_back(p);
+            if (!aceitaLogin)
+                return false;
+            const db::Dataset u = DM->ADOConnection1.query(
+                "SELECT U.idPessoa, U.nmLogin, U.idFilial, P.nmPessoa, F.nmFilial FROM segUsuario U "
+                "JOIN tbgPessoa P ON P.idPessoa = U.idPessoa JOIN tbgFilial F ON F.idFilial = U.idFilial "
+                "WHERE U.nmLogin = :login",
+                {{"login", loginDoUsuario}});
+            Local->idUsuario = int(u.value(0, "idPessoa").toInt());
+            Local->nmLogin = u.value(0, "nmLogin").toString();
+            Local->Nome = u.value(0, "nmPessoa").toString();
+            Local->idFilialUsuario = int(u.value(0, "idFilial").toInt());
+            Local->nmFilial = u.value(0, "nmFilial").toString();
+            Local->Logado = true;
+            return true;
+        };
+    }
+
+    std::unique_ptr<TfrmPrincipal> abre(const QStringList &argumentos = {})
+    {
+        auto janela = std::make_unique<TfrmPrincipal>(argumentos, interface, dialogo(),
+                                                      TfrmPrincipal::DialogoDeSenha{});
+        janela->show();
+        return janela;
+    }
+
+    template <class T> T *item(QWidget &janela, const char *nome) { return janela.findChild<T *>(nome); }
+};
+
+} // namespace
+
+TEST_F(JanelaPrincipal, LoginPreencheRotulosBarraDeStatusEPermissoes)
+{
+    auto janela = abre({"programa", "Login=admin", "Filial=2", "Senha=x", "Login=outro"});
+    ASSERT_EQ(parametrosRecebidos.size(), 1u);
+    EXPECT_EQ(parametrosRecebidos[0].Login, "outro"); // a later argument replaces an earlier one
+    EXPECT_EQ(parametrosRecebidos[0].Filial, 2);
+    EXPECT_TRUE(janela->Parametros.Login.isEmpty()); // not reused by a later login
+    EXPECT_TRUE(janela->Parametros.Senha.isEmpty());
+
+    EXPECT_TRUE(janela->windowTitle().startsWith("Solvena - Versão "));
+    EXPECT_EQ(item<QLabel>(*janela, "LBLUsuario")->text(), "ADMIN");
+    EXPECT_EQ(janela->PaineisStatus[0]->text(), "Solvena");
+    EXPECT_EQ(janela->PaineisStatus[1]->text(), "Versão: " + Local->Versao);
+    EXPECT_EQ(janela->PaineisStatus[3]->text(), "ADMIN");
+    EXPECT_FALSE(janela->PaineisStatus[4]->text().isEmpty());
+    ASSERT_EQ(interface->relogiosAjustados.size(), 1u);
+    EXPECT_EQ(interface->relogiosAjustados[0], QDateTime(QDate(2026, 12, 19), QTime(10, 0)));
+
+    // The administrator holds every menu code, but items whose forms are not built stay disabled.
+    EXPECT_TRUE(Local->Permitido(1002));
+    QAction *locacao = item<QAction>(*janela, "Locao1");
+    ASSERT_NE(locacao, nullptr);
+    EXPECT_EQ(locacao->property("Tag").toInt(), 1002);
+    EXPECT_FALSE(locacao->isEnabled());
+    EXPECT_EQ(locacao->toolTip(), "Ainda não disponível");
+    EXPECT_EQ(item<QAction>(*janela, "Locao2")->property("Tag"),
+              item<QAction>(*janela, "Venda2")->property("Tag"));
+    EXPECT_TRUE(item<QAction>(*janela, "FazerLogin")->isEnabled());
+    EXPECT_TRUE(item<QAction>(*janela, "CalculadoradoWindows1")->isEnabled());
+    EXPECT_TRUE(janela->menuBar()->isEnabled());
+    QStringList menus;
+    for (QAction *acao : janela->menuBar()->actions())
+        menus << acao->text();
+    EXPECT_EQ(menus, QStringList({"&Programa", "Cadastro", "&Ferramentas", "Auditoria", "Impressão",
+                                  "Relatórios", "&Janela", "Aj&uda"}));
+    testsupport::saveSnapshot(*janela, "principal");
+}
+
+TEST_F(JanelaPrincipal, LoginCanceladoEncerraOPrograma)
+{
+    aceitaLogin = false;
+    auto janela = abre();
+    EXPECT_TRUE(janela->Encerrando());
+    EXPECT_EQ(interface->codigoDeSaida, 0);
+    janela->close(); // no close question when ending
+    EXPECT_TRUE(interface->mensagens.empty());
+}
+
+TEST_F(JanelaPrincipal, ComJanelasAbertasNaoFazLoginNemFecha)
+{
+    auto janela = abre();
+    TfrmFilho *filho = nullptr;
+    Local->CriaForm(filho, false);
+    item<QAction>(*janela, "FazerLogin")->trigger();
+    EXPECT_EQ(logins, 1);
+    EXPECT_EQ(interface->textos(), QStringList{"Feche todas as janelas antes de Fazer Login."});
+    janela->close();
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(interface->textos().last(), "Feche todas as janelas primeiro.");
+
+    item<QAction>(*janela, "FecharTodas")->trigger();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(janela->AreaMDI->subWindowList().isEmpty());
+    interface->respostas = {ModalResult::No, ModalResult::Yes};
+    janela->close();
+    EXPECT_TRUE(janela->isVisible());
+    EXPECT_EQ(interface->textos().last(), "Deseja realmente sair do programa?");
+    janela->close();
+    EXPECT_FALSE(janela->isVisible());
+}
+
+TEST_F(JanelaPrincipal, ReiniciarLevaLoginEFilialNuncaASenha)
+{
+    auto janela = abre({"programa", "Senha=segredo"});
+    interface->respostas = {ModalResult::Yes};
+    janela->findChild<QAction *>("ReiniciarProgra2")->trigger();
+    ASSERT_EQ(interface->processos.size(), 1u);
+    const QStringList argumentos = interface->processos[0].second;
+    EXPECT_EQ(argumentos, QStringList({"Login=admin", "Filial=" + QString::number(Local->idFilialUsuario)}));
+    EXPECT_FALSE(argumentos.join(' ').contains("segredo"));
+    EXPECT_TRUE(janela->Encerrando());
+}
+
+TEST_F(JanelaPrincipal, LembreteDeReservasAntigasDoUsuario)
+{
+    auto janela = abre();
+    const int admin = Local->idUsuario;
+    struct Caso
+    {
+        const char *codigo;
+        const char *data;
+        int usuario;
+        const char *status;
+    };
+    // Old when now (19/12/2026 10:00) is later than the reservation date plus one day plus three months.
+    const Caso casos[] = {
+        {"101", "2026-09-17 09:59:00.000", admin, "ABERTA"},     // 18/12 09:59 < now: old
+        {"102", "2026-09-18 10:00:00.000", admin, "ABERTA"},     // exactly now: not old
+        {"103", "2026-08-31 00:00:00.000", admin, "ABERTA"},     // 31/08 + 3 months = 30/11 (+1 day): old
+        {"104", "2026-01-01 00:00:00.000", admin + 1, "ABERTA"}, // another user's
+        {"105", "2026-01-01 00:00:00.000", admin, "CONCLUÍDA"},
+    };
+    for (const Caso &c : casos)
+        DM->ADOConnection1.execute(
+            "INSERT INTO slvReserva (cdReserva, dtReserva, idUsuarioReserva, cdStatus) "
+            "VALUES (:cd, :dt, :usuario, :status)",
+            {{"cd", c.codigo}, {"dt", c.data}, {"usuario", c.usuario}, {"status", c.status}});
+    janela->PrimeiraExecucao = true;
+    interface->mensagens.clear();
+    janela->activateWindow();
+    QApplication::setActiveWindow(janela.get());
+    QApplication::processEvents();
+    ASSERT_EQ(interface->textos(),
+              QStringList{"Você possui RESERVA(S) DE LOCAÇÃO em ABERTO com Mais de 3 Meses!\r"
+                          "Seguem abaixo os códigos das mesmas:\r\r101, 103"});
+    EXPECT_FALSE(janela->PrimeiraMensagem);
+}
+
+#include "test_principal.moc"
