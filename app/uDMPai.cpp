@@ -2,7 +2,9 @@
 
 #include "app/uDM.h"
 #include "db/Error.h"
+#include "db/odbc/OdbcBackend.h"
 #include "db/sqlite/SqliteBackend.h"
+#include "services/Configuracoes.h"
 
 TDM *DM = nullptr;
 
@@ -30,8 +32,21 @@ TDMPai::~TDMPai() = default;
 void TDMPai::AbreConexaoPadrao(const QString &servidor, const QString &database,
                                const QString &arquivoEmbutido)
 {
-    if (!servidor.isEmpty())
-        throw db::Error("A conexão com o SQL Server ainda não está disponível nesta versão.");
+    if (!servidor.isEmpty()) {
+        // SQL Server: the driver and encryption from the installation, the login and password from the
+        // secrets.
+        const ConfiguracaoImplantacao implantacao = ConfiguracaoImplantacao::carrega();
+        const Segredos segredos = Segredos::carrega();
+        db::odbc::Options opcoes;
+        opcoes.driver = implantacao.driverOdbc;
+        opcoes.server = servidor;
+        opcoes.database = database;
+        opcoes.login = segredos.valor("SQL_LOGIN");
+        opcoes.password = segredos.valor("SQL_PASSWORD");
+        opcoes.encrypt = implantacao.criptografarConexao;
+        db::odbc::open(ADOConnection1, opcoes);
+        return;
+    }
     db::sqlite::Options opcoes;
     opcoes.path = arquivoEmbutido;
     opcoes.names.mainDatabase = database;
