@@ -393,7 +393,9 @@ bool anyNode(const Node &node, const std::function<bool(const Node &)> &test)
     return false;
 }
 
-bool truthy(const db::Value &value)
+} // namespace
+
+bool isTrue(const db::Value &value)
 {
     switch (value.type()) {
     case db::Type::Null:
@@ -408,6 +410,8 @@ bool truthy(const db::Value &value)
         return value.toInt() != 0;
     }
 }
+
+namespace {
 
 QString collationKey(const QString &text, bool accentInsensitive)
 {
@@ -435,7 +439,7 @@ db::Value arithmetic(const QString &op, const db::Value &a, const db::Value &b, 
     if (!isNumeric(x) || !isNumeric(y))
         throw ExpressionError(QStringLiteral("'%1' needs numbers").arg(op).toStdString());
     if (op == "/") {
-        if (!truthy(y))
+        if (!isTrue(y))
             return qint64(0);
         return x.toDouble() / y.toDouble();
     }
@@ -521,6 +525,11 @@ int compareValues(const db::Value &a, const db::Value &b, bool accentInsensitive
         .compare(collationKey(b.toString(), accentInsensitive));
 }
 
+db::Value addValues(const db::Value &a, const db::Value &b, const QLocale &locale)
+{
+    return arithmetic("+", a, b, locale);
+}
+
 Expression Expression::parse(const QString &text)
 {
     Expression expression;
@@ -540,7 +549,7 @@ db::Value Expression::evaluate(const Node &node, const EvalContext &context)
     case Node::Kind::Literal:
         return node.literal;
     case Node::Kind::Field:
-        return context.field(node.dataset, node.name);
+        return context.field(node);
     case Node::Kind::Name:
         return context.name(node.name);
     case Node::Kind::Aggregate:
@@ -548,14 +557,14 @@ db::Value Expression::evaluate(const Node &node, const EvalContext &context)
     case Node::Kind::Unary: {
         const db::Value value = evaluate(*node.args[0], context);
         if (node.name == "NOT")
-            return !truthy(value);
+            return !isTrue(value);
         return arithmetic("-", qint64(0), value, context.locale());
     }
     case Node::Kind::Binary: {
         if (node.name == "AND")
-            return truthy(evaluate(*node.args[0], context)) && truthy(evaluate(*node.args[1], context));
+            return isTrue(evaluate(*node.args[0], context)) && isTrue(evaluate(*node.args[1], context));
         if (node.name == "OR")
-            return truthy(evaluate(*node.args[0], context)) || truthy(evaluate(*node.args[1], context));
+            return isTrue(evaluate(*node.args[0], context)) || isTrue(evaluate(*node.args[1], context));
         const db::Value a = evaluate(*node.args[0], context);
         const db::Value b = evaluate(*node.args[1], context);
         if (QStringLiteral("+-*/").contains(node.name))
@@ -564,7 +573,7 @@ db::Value Expression::evaluate(const Node &node, const EvalContext &context)
     }
     case Node::Kind::Call:
         if (node.name == "IIF")
-            return evaluate(*node.args[truthy(evaluate(*node.args[0], context)) ? 1 : 2], context);
+            return evaluate(*node.args[isTrue(evaluate(*node.args[0], context)) ? 1 : 2], context);
         return formatValue(evaluate(*node.args[0], context), evaluate(*node.args[1], context).toString(),
                            context.locale());
     }
@@ -633,25 +642,26 @@ TextTemplate TextTemplate::parse(const QString &text)
     }
     if (!literal.isEmpty())
         result.parts_.push_back({literal, {}});
+    for (const Part &part : result.parts_)
+        result.readsTotalPages_ = result.readsTotalPages_ || part.expression.readsTotalPages();
+    if (result.parts_.size() == 1 && !result.parts_[0].expression.singleField().isEmpty())
+        result.source_ = result.parts_[0].expression.singleField();
+    else if (!result.isConstant())
+        result.source_ = text;
     return result;
 }
 
-QString TextTemplate::evaluate(const EvalContext &context, const QString &pattern) const
+QString TextTemplate::evaluate(const EvalContext &context, const Formatter &format) const
 {
+    if (parts_.size() == 1)
+        return parts_[0].expression.isEmpty()
+                   ? parts_[0].literal
+                   : format.format(parts_[0].expression.evaluate(context), context.locale());
     QString out;
     for (const Part &part : parts_)
-        out += part.expression.isEmpty()
-                   ? part.literal
-                   : formatValue(part.expression.evaluate(context), pattern, context.locale());
+        out += part.expression.isEmpty() ? part.literal
+                                         : format.format(part.expression.evaluate(context), context.locale());
     return out;
-}
-
-bool TextTemplate::readsTotalPages() const
-{
-    for (const Part &part : parts_)
-        if (part.expression.readsTotalPages())
-            return true;
-    return false;
 }
 
 bool TextTemplate::isConstant() const
@@ -670,13 +680,6 @@ QStringList TextTemplate::datasets() const
             if (!out.contains(name, Qt::CaseInsensitive))
                 out << name;
     return out;
-}
-
-QString TextTemplate::source() const
-{
-    if (parts_.size() == 1 && !parts_[0].expression.singleField().isEmpty())
-        return parts_[0].expression.singleField();
-    return isConstant() ? QString() : text_;
 }
 
 } // namespace report

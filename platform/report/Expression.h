@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Value.h"
+#include "platform/report/Format.h"
 
 #include <QLocale>
 #include <QString>
@@ -46,6 +47,8 @@ class EvalContext
 public:
     virtual ~EvalContext() = default;
     virtual db::Value field(const QString &dataset, const QString &column) const = 0;
+    // A Field node; a context may cache what the node resolves to.
+    virtual db::Value field(const Node &node) const { return field(node.dataset, node.name); }
     // A system value (Page, TotalPages, Date, Time, Line...) or a variable; an unknown name is Null.
     virtual db::Value name(const QString &name) const = 0;
     virtual db::Value aggregate(const Node &node) const = 0;
@@ -62,6 +65,7 @@ public:
     static Expression parse(const QString &text); // throws ExpressionError
 
     bool isEmpty() const { return !root_; }
+    const Node *root() const { return root_.get(); }
     const QString &text() const { return text_; }
     db::Value evaluate(const EvalContext &context) const;
     static db::Value evaluate(const Node &node, const EvalContext &context);
@@ -86,12 +90,12 @@ public:
     static TextTemplate parse(const QString &text); // throws ExpressionError
 
     // Each part's value is formatted with the pattern (when given) and joined.
-    QString evaluate(const EvalContext &context, const QString &pattern) const;
-    bool readsTotalPages() const;
+    QString evaluate(const EvalContext &context, const Formatter &format) const;
+    bool readsTotalPages() const { return readsTotalPages_; }
     bool isConstant() const;
     QStringList datasets() const;
     // The source recorded with the printed text: the single field, or the template text.
-    QString source() const;
+    const QString &source() const { return source_; }
     const QString &text() const { return text_; }
 
 private:
@@ -101,11 +105,17 @@ private:
         Expression expression; // used when not empty
     };
     QString text_;
+    QString source_;
+    bool readsTotalPages_ = false;
     std::vector<Part> parts_;
 };
 
 // Value helpers shared by the evaluator and the renderer.
 bool isNumeric(const db::Value &value);
+// a + b as the '+' operator computes it (exact for decimals and integers, text joined).
+db::Value addValues(const db::Value &a, const db::Value &b, const QLocale &locale);
+// Conditions: Null, zero, false and empty text are false.
+bool isTrue(const db::Value &value);
 // Compares as the database's default collation does for text (case- and trailing-blank-insensitive,
 // and accent-insensitive when asked), numerically for numbers, by time for dates; Null sorts first.
 int compareValues(const db::Value &a, const db::Value &b, bool accentInsensitive = false);

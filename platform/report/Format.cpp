@@ -187,19 +187,53 @@ QString displayText(const db::Value &value, const QLocale &locale)
     }
 }
 
-QString formatValue(const db::Value &value, const QString &rawPattern, const QLocale &locale)
+QString formatValue(const db::Value &value, const QString &pattern, const QLocale &locale)
+{
+    return Formatter(pattern).format(value, locale);
+}
+
+Formatter::Formatter(const QString &rawPattern) : pattern_(rawPattern)
 {
     const QString pattern = expandNamedPattern(rawPattern);
-    if (pattern.isEmpty() || value.isNull())
-        return displayText(value, locale);
+    if (pattern.isEmpty())
+        return;
     if (looksLikeNumberPattern(pattern)) {
         const NumberPattern parsed = parseNumberPattern(pattern);
-        if (const auto number = numberAt(value, parsed.decimals, parsed.percent))
+        kind_ = Kind::Number;
+        prefix_ = parsed.prefix;
+        suffix_ = parsed.suffix;
+        decimals_ = parsed.decimals;
+        minIntegerDigits_ = parsed.minIntegerDigits;
+        grouping_ = parsed.grouping;
+        percent_ = parsed.percent;
+    } else {
+        kind_ = Kind::Date;
+        dateFormat_ = qtDateFormat(pattern);
+    }
+}
+
+QString Formatter::format(const db::Value &value, const QLocale &locale) const
+{
+    if (kind_ == Kind::Plain || value.isNull())
+        return displayText(value, locale);
+    if (kind_ == Kind::Number) {
+        NumberPattern parsed;
+        parsed.prefix = prefix_;
+        parsed.suffix = suffix_;
+        parsed.decimals = decimals_;
+        parsed.minIntegerDigits = minIntegerDigits_;
+        parsed.grouping = grouping_;
+        parsed.percent = percent_;
+        if (const auto number = numberAt(value, decimals_, percent_))
             return formatNumber(*number, parsed, locale);
         return displayText(value, locale);
     }
-    if (value.type() == db::Type::Date || value.type() == db::Type::DateTime)
-        return locale.toString(value.toDateTime(), qtDateFormat(pattern));
+    if (value.type() == db::Type::Date || value.type() == db::Type::DateTime) {
+        // Names of months and days need the locale; numeric formats do not.
+        const QDateTime when = value.toDateTime();
+        return dateFormat_.contains("MMM") || dateFormat_.contains("ddd") ? locale.toString(when, dateFormat_)
+                                                                          : when.toString(dateFormat_);
+    }
     return displayText(value, locale);
 }
 

@@ -19,4 +19,25 @@ QString displayText(const db::Value &value, const QLocale &locale);
 // A value that does not fit the pattern (text under a number pattern) prints as displayText().
 QString formatValue(const db::Value &value, const QString &pattern, const QLocale &locale);
 
+// A pattern read once, for the objects of a template that format every row.
+class Formatter
+{
+public:
+    Formatter() = default;
+    explicit Formatter(const QString &pattern);
+    QString format(const db::Value &value, const QLocale &locale) const;
+    const QString &pattern() const { return pattern_; }
+
+private:
+    enum class Kind { Plain, Number, Date };
+    Kind kind_ = Kind::Plain;
+    QString pattern_;
+    QString dateFormat_; // Qt notation
+    QString prefix_, suffix_;
+    int decimals_ = 0;
+    int minIntegerDigits_ = 1;
+    bool grouping_ = false;
+    bool percent_ = false;
+};
+
 } // namespace report

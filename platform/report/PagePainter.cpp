@@ -1,12 +1,12 @@
 #include "platform/report/PagePainter.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <optional>
 
 namespace report {
 namespace {
-
-constexpr double kTextPadding = 0.5; // mm, as the renderer measures
 
 QRectF toDevice(const QRectF &rect, double dotsPerMm)
 {
@@ -20,7 +20,37 @@ QPen pen(const ItemStyle &style, double dotsPerMm)
     return result;
 }
 
-void paintText(QPainter &painter, const PageItem &item, double dotsPerMm)
+// Keeps the painter's font and its metrics while consecutive items share a look.
+class FontState
+{
+public:
+    explicit FontState(QPainter &painter) : painter_(painter) {}
+
+    const QFontMetricsF &use(const ItemStyle &style)
+    {
+        if (!metrics_ || style.family != family_ || style.size != size_ || style.bold != bold_ ||
+            style.italic != italic_ || style.underline != underline_) {
+            family_ = style.family;
+            size_ = style.size;
+            bold_ = style.bold;
+            italic_ = style.italic;
+            underline_ = style.underline;
+            const QFont font = itemFont(style);
+            painter_.setFont(font);
+            metrics_.emplace(font, painter_.device());
+        }
+        return *metrics_;
+    }
+
+private:
+    QPainter &painter_;
+    std::optional<QFontMetricsF> metrics_;
+    QString family_;
+    double size_ = 0;
+    bool bold_ = false, italic_ = false, underline_ = false;
+};
+
+void paintText(QPainter &painter, FontState &fonts, const PageItem &item, double dotsPerMm)
 {
     const ItemStyle &style = item.style;
     const QRectF box = toDevice(item.rect, dotsPerMm);
@@ -33,21 +63,28 @@ void paintText(QPainter &painter, const PageItem &item, double dotsPerMm)
     }
     if (item.text.isEmpty())
         return;
-    QFont font(style.family);
-    font.setPointSizeF(style.size);
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
-    font.setUnderline(style.underline);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    painter.setFont(font);
+    const QFontMetricsF &metrics = fonts.use(style);
     painter.setPen(style.color);
     const double padding = kTextPadding * dotsPerMm;
     const QRectF inner = box.adjusted(padding, 0, -padding, 0);
-    int flags = int(style.alignment);
-    if (style.wrap)
-        flags |= Qt::TextWordWrap;
+    if (!style.wrap && !item.text.contains('\n')) {
+        // One line: placed from the metrics, which spares the layout of a formatted text.
+        double x = inner.left();
+        if (style.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const double free = inner.width() - metrics.horizontalAdvance(item.text);
+            x += (style.alignment & Qt::AlignRight) ? free : free / 2;
+        }
+        double y = inner.top() + metrics.ascent();
+        if (style.alignment & Qt::AlignVCenter)
+            y = inner.center().y() - metrics.height() / 2 + metrics.ascent();
+        else if (style.alignment & Qt::AlignBottom)
+            y = inner.bottom() - metrics.descent();
+        painter.drawText(QPointF(x, y), item.text);
+        return;
+    }
+    int flags = int(style.alignment) | Qt::TextWordWrap;
     // A wrapped text taller than its box (a stretched one) starts at the top.
-    if (style.wrap && (style.alignment & Qt::AlignVCenter) &&
+    if ((style.alignment & Qt::AlignVCenter) &&
         painter.boundingRect(inner, flags, item.text).height() > inner.height())
         flags = (flags & ~int(Qt::AlignVCenter)) | Qt::AlignTop;
     painter.drawText(inner, flags, item.text);
@@ -55,15 +92,27 @@ void paintText(QPainter &painter, const PageItem &item, double dotsPerMm)
 
 } // namespace
 
+QFont itemFont(const ItemStyle &style)
+{
+    QFont font(style.family);
+    font.setPointSizeF(style.size);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    return font;
+}
+
 void paintPage(QPainter &painter, const Page &page, double dotsPerMm)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
+    FontState fonts(painter);
     for (const PageItem &item : page.items) {
         switch (item.kind) {
         case PageItem::Kind::Text:
-            paintText(painter, item, dotsPerMm);
+            paintText(painter, fonts, item, dotsPerMm);
             break;
         case PageItem::Kind::Line: {
             painter.setPen(pen(item.style, dotsPerMm));

@@ -1,6 +1,7 @@
 #include "platform/report/Renderer.h"
 
 #include "platform/report/Format.h"
+#include "platform/report/PagePainter.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -12,7 +13,6 @@ namespace report {
 namespace {
 
 constexpr double kMeasureDpi = 720;
-constexpr double kTextPadding = 0.5; // mm left and right of a text, and below a wrapped one
 
 using Rows = std::vector<int>;
 using RowsPtr = std::shared_ptr<const Rows>;
@@ -42,31 +42,25 @@ QString keyText(const db::Value &value)
     }
 }
 
-bool truthy(const db::Value &value)
-{
-    if (value.isNull())
-        return false;
-    if (value.type() == db::Type::Text)
-        return !value.get<QString>()->isEmpty();
-    return value.toDouble() != 0.0;
-}
-
-QFont fontFor(const ItemStyle &style)
-{
-    QFont font(style.family);
-    font.setPointSizeF(style.size);
-    font.setBold(style.bold);
-    font.setItalic(style.italic);
-    font.setUnderline(style.underline);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    return font;
-}
-
 struct Scope
 {
     QString dataset;
     RowsPtr rows;
+    qint64 id = 0; // unique for each group or run, for the aggregate cache
 };
+
+struct AggregateKey
+{
+    const Node *node;
+    qint64 scope;
+    size_t rows;
+    bool operator==(const AggregateKey &other) const = default;
+};
+
+size_t qHash(const AggregateKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.node, key.scope, key.rows);
+}
 
 struct PreparedBand
 {
@@ -80,9 +74,34 @@ struct Deferred
     int page = 0;
     size_t item = 0;
     const Object *object = nullptr;
-    QHash<QString, int> rows;
+    std::vector<int> rows;
     int line = 0;
 };
+
+struct FieldBinding
+{
+    const db::Dataset *data = nullptr;
+    int column = -1;
+    int slot = 0;
+};
+
+constexpr int kNoRowYet = -2;
+
+struct MeasureKey
+{
+    QString family;
+    double size;
+    bool bold;
+    bool italic;
+    double width;
+    QString text;
+    bool operator==(const MeasureKey &other) const = default;
+};
+
+size_t qHash(const MeasureKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.family, key.size, key.bold, key.italic, key.width);
+}
 
 class Renderer final : public EvalContext
 {
@@ -123,11 +142,20 @@ public:
     // EvalContext
     db::Value field(const QString &dataset, const QString &column) const override
     {
-        const QString key = lower(dataset);
-        const db::Dataset *data = datasets_.value(key);
-        if (!data)
-            throw RenderError(QStringLiteral("dataset \"%1\" is not bound").arg(dataset).toStdString());
-        return data->value(rows_.value(key, data->isEmpty() ? -1 : 0), column);
+        const db::Dataset &data = bound(dataset);
+        return data.value(currentRow(slotOf(lower(dataset)), data), column);
+    }
+
+    db::Value field(const Node &node) const override
+    {
+        auto found = fieldBindings_.find(&node);
+        if (found == fieldBindings_.end()) {
+            const db::Dataset &data = bound(node.dataset);
+            found = fieldBindings_.insert(&node,
+                                          {&data, data.columnIndex(node.name), slotOf(lower(node.dataset))});
+        }
+        const FieldBinding &binding = found.value();
+        return binding.data->value(currentRow(binding.slot, *binding.data), binding.column);
     }
 
     db::Value name(const QString &name) const override
@@ -157,12 +185,25 @@ public:
         const db::Dataset *data = datasets_.value(key);
         if (!data)
             throw RenderError(QStringLiteral("dataset \"%1\" is not bound").arg(node.dataset).toStdString());
-        const Rows &rows = aggregateRows(node, key, *data);
-        const std::optional<int> saved = rows_.contains(key) ? std::optional(rows_.value(key)) : std::nullopt;
+        qint64 scopeId = 0;
+        const Rows &rows = aggregateRows(node, key, *data, &scopeId);
+        // The value reads fields of one dataset only, so the same rows give the same result.
+        const AggregateKey cacheKey{&node, scopeId, rows.size()};
+        if (const auto cached = aggregates_.find(cacheKey); cached != aggregates_.end())
+            return cached.value();
+        const db::Value result = computeAggregate(node, key, rows);
+        aggregates_.insert(cacheKey, result);
+        return result;
+    }
+
+    db::Value computeAggregate(const Node &node, const QString &key, const Rows &rows) const
+    {
+        const int slot = slotOf(key);
+        const int saved = rows_[size_t(slot)];
         db::Value result = node.aggregate == AggregateKind::Count ? db::Value(qint64(0)) : db::Value();
         qint64 counted = 0;
         for (const int row : rows) {
-            rows_[key] = row;
+            rows_[size_t(slot)] = row;
             if (node.args.empty()) {
                 ++counted;
                 continue;
@@ -174,7 +215,7 @@ public:
             switch (node.aggregate) {
             case AggregateKind::Sum:
             case AggregateKind::Avg:
-                result = result.isNull() ? value : addValues(result, value);
+                result = result.isNull() ? value : addValues(result, value, options_.locale);
                 break;
             case AggregateKind::Min:
                 if (result.isNull() || compareValues(value, result) < 0)
@@ -188,10 +229,7 @@ public:
                 break;
             }
         }
-        if (saved)
-            rows_[key] = *saved;
-        else
-            rows_.remove(key);
+        rows_[size_t(slot)] = saved;
         if (node.aggregate == AggregateKind::Count)
             return counted;
         if (node.aggregate == AggregateKind::Sum && result.isNull())
@@ -204,30 +242,22 @@ public:
     const QLocale &locale() const override { return options_.locale; }
 
 private:
-    db::Value addValues(const db::Value &a, const db::Value &b) const
-    {
-        Node sum;
-        sum.kind = Node::Kind::Binary;
-        sum.name = "+";
-        Node left, right;
-        left.literal = a;
-        right.literal = b;
-        sum.args = {std::make_shared<const Node>(left), std::make_shared<const Node>(right)};
-        return Expression::evaluate(sum, *this);
-    }
-
-    const Rows &aggregateRows(const Node &node, const QString &key, const db::Dataset &data) const
+    // The rows an aggregate reads, and an id that changes whenever the same node could see other rows.
+    const Rows &aggregateRows(const Node &node, const QString &key, const db::Dataset &data, qint64 *id) const
     {
         if (node.scope == AggregateScope::Page) {
-            static const Rows none;
-            const auto found = pageRows_.find(key);
-            return found == pageRows_.end() ? none : found.value();
+            *id = -qint64(pageNumber_);
+            return pageRows_[key];
         }
         if (node.scope == AggregateScope::Innermost) {
-            for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
-                if (it->dataset == key)
+            for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+                if (it->dataset == key) {
+                    *id = it->id;
                     return *it->rows;
+                }
+            }
         }
+        *id = 0;
         return allRows(key, data);
     }
 
@@ -272,7 +302,24 @@ private:
         return index.value().value(wanted);
     }
 
-    void setRow(const QString &dataset, int row) { rows_[lower(dataset)] = row; }
+    void setRow(const QString &dataset, int row) { rows_[size_t(slotOf(lower(dataset)))] = row; }
+
+    // Each dataset's current row lives in a slot; a dataset never moved reads its first row.
+    int slotOf(const QString &key) const
+    {
+        auto found = slots_.find(key);
+        if (found == slots_.end()) {
+            found = slots_.insert(key, int(rows_.size()));
+            rows_.push_back(kNoRowYet);
+        }
+        return found.value();
+    }
+
+    int currentRow(int slot, const db::Dataset &data) const
+    {
+        const int row = rows_[size_t(slot)];
+        return row == kNoRowYet ? (data.isEmpty() ? -1 : 0) : row;
+    }
 
     void renderData(const DataBand &band, const QString &masterDataset)
     {
@@ -280,11 +327,12 @@ private:
         if (rows->empty() && !band.printIfEmpty)
             return;
         const QString key = lower(band.dataset);
-        const int savedRow = rows_.value(key, -1);
+        const int slot = slotOf(key);
+        const int savedRow = rows_[size_t(slot)];
         const int savedLine = line_;
         if (band.startNewPage && hasBody())
             newPage();
-        scopes_.push_back({key, rows});
+        scopes_.push_back({key, rows, ++scopeSerial_});
         setRow(band.dataset, rows->empty() ? -1 : rows->front());
         if (band.header) {
             printBand(*band.header, firstRowHeight(band, 0));
@@ -299,7 +347,7 @@ private:
         scopes_.pop_back();
         line_ = savedLine;
         if (!masterDataset.isEmpty())
-            rows_[key] = savedRow;
+            rows_[size_t(slot)] = savedRow;
     }
 
     double firstRowHeight(const DataBand &band, size_t level) const
@@ -332,7 +380,7 @@ private:
             setRow(band.dataset, rows[i]);
             if (group.startNewPage && hasBody())
                 newPage();
-            scopes_.push_back({lower(band.dataset), groupRows});
+            scopes_.push_back({lower(band.dataset), groupRows, ++scopeSerial_});
             if (group.header)
                 printBand(*group.header, firstRowHeight(band, level + 1));
             renderRows(band, *groupRows, level + 1);
@@ -349,9 +397,10 @@ private:
     void printRows(const DataBand &band, const Rows &rows)
     {
         const QString key = lower(band.dataset);
+        const int slot = slotOf(key);
         line_ = 0;
         for (const int row : rows) {
-            rows_[key] = row;
+            rows_[size_t(slot)] = row;
             ++line_;
             pageRows_[key].push_back(row);
             if (band.row) {
@@ -421,7 +470,7 @@ private:
     // Prints a band at the cursor, on a new page when it does not fit with `keepWithNext` below it.
     void printBand(const Band &band, double keepWithNext = 0, const QColor &rowFill = {})
     {
-        if (!band.visible.isEmpty() && !truthy(band.visible.evaluate(*this)))
+        if (!band.visible.isEmpty() && !isTrue(band.visible.evaluate(*this)))
             return;
         PreparedBand prepared = prepare(band, rowFill);
         if (cursor_ + prepared.height + keepWithNext > bodyBottom() + 0.001 && hasBody()) {
@@ -460,7 +509,7 @@ private:
         }
         for (const Object &object : band.objects) {
             try {
-                if (!object.visible.isEmpty() && !truthy(object.visible.evaluate(*this)))
+                if (!object.visible.isEmpty() && !isTrue(object.visible.evaluate(*this)))
                     continue;
                 PageItem item = makeItem(object, band.name);
                 if (object.kind == Object::Kind::Text && object.text.readsTotalPages())
@@ -508,7 +557,7 @@ private:
         if (object.kind != Object::Kind::Text)
             return item;
         for (const Highlight &highlight : object.highlights) {
-            if (!truthy(highlight.when.evaluate(*this)))
+            if (!isTrue(highlight.when.evaluate(*this)))
                 continue;
             if (highlight.fill.isValid())
                 style.fill = highlight.fill;
@@ -530,12 +579,18 @@ private:
     {
         if (text.isEmpty())
             return 0;
-        const QFontMetricsF metrics(fontFor(style), &measure_);
+        const MeasureKey cacheKey{style.family, style.size, style.bold, style.italic, width, text};
+        if (const auto cached = measured_.find(cacheKey); cached != measured_.end())
+            return cached.value();
+        const QFontMetricsF metrics(itemFont(style), &measure_);
         const double pxPerMm = kMeasureDpi / 25.4;
         const QRectF box(0, 0, std::max(1.0, (width - 2 * kTextPadding) * pxPerMm), 1e7);
-        return metrics.boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text).height() /
-                   pxPerMm +
-               kTextPadding;
+        const double height =
+            metrics.boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text).height() /
+                pxPerMm +
+            kTextPadding;
+        measured_.insert(cacheKey, height);
+        return height;
     }
 
     void secondPass()
@@ -563,9 +618,14 @@ private:
     double cursor_ = 0;
     double bodyTop_ = 0;
     int line_ = 0;
-    mutable QHash<QString, int> rows_;
+    mutable std::vector<int> rows_;
+    mutable QHash<QString, int> slots_;
+    mutable QHash<const Node *, FieldBinding> fieldBindings_;
+    mutable QHash<MeasureKey, double> measured_;
     std::vector<Scope> scopes_;
-    QHash<QString, Rows> pageRows_;
+    mutable QHash<QString, Rows> pageRows_;
+    qint64 scopeSerial_ = 0;
+    mutable QHash<AggregateKey, db::Value> aggregates_;
     mutable QHash<QString, Rows> allRows_;
     QHash<QString, QHash<QString, Rows>> indexes_;
     std::vector<const Band *> repeated_;

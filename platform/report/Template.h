@@ -45,9 +45,9 @@ struct Object
     bool toRightEdge = false;    // w="*": the width reaches the band's right edge
     std::optional<double> right; // right="d": placed d mm from the right edge (x is ignored)
     TextTemplate text;
-    QString format; // pattern for each [expression] part (see formatValue)
-    QString style;  // a named style; empty: the default style
-    Style look;     // the style with this object's own attributes applied
+    Formatter format; // pattern for each [expression] part (see formatValue)
+    QString style;    // a named style; empty: the default style
+    Style look;       // the style with this object's own attributes applied
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     bool wrap = false;    // breaks lines at the object's width
     bool stretch = false; // grows the object (and its band) to fit the wrapped text

@@ -199,7 +199,7 @@ private:
             object.look = found->second;
         }
         applyLook(xml, object.look);
-        object.format = xml.attributes().value("format").toString();
+        object.format = Formatter(xml.attributes().value("format").toString());
         object.alignment = alignment(xml);
         object.wrap = flag(xml, "wrap");
         object.stretch = flag(xml, "stretch");

@@ -128,7 +128,8 @@ TEST(TextTemplate, JoinsLiteralTextAndBracketedExpressions)
     FakeContext context;
     EXPECT_EQ(TextTemplate::parse("Página [page]").evaluate(context, {}), "Página 2");
     EXPECT_EQ(TextTemplate::parse("[[x] [IIF(r.qtd > 1, '[a]', 'b')]").evaluate(context, {}), "[x] [a]");
-    EXPECT_EQ(TextTemplate::parse("Total: [r.valor]").evaluate(context, "money"), "Total: R$ 1.234,56");
+    EXPECT_EQ(TextTemplate::parse("Total: [r.valor]").evaluate(context, report::Formatter("money")),
+              "Total: R$ 1.234,56");
     EXPECT_EQ(TextTemplate::parse("[r.valor]").source(), "r.valor");
     EXPECT_TRUE(TextTemplate::parse("de [TotalPages]").readsTotalPages());
     EXPECT_THROW(TextTemplate::parse("Total [r.valor"), report::ExpressionError);
