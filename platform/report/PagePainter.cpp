@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <optional>
 
 namespace report {
@@ -38,13 +40,45 @@ public:
             const QFont font = itemFont(style);
             painter_.setFont(font);
             metrics_.emplace(font, painter_.device());
+            raw_ = QRawFont::fromFont(font);
+            if (raw_.isValid())
+                raw_.setPixelSize(style.size * painter_.device()->logicalDpiY() / 72.0);
         }
         return *metrics_;
+    }
+
+    // The text as glyphs of the font itself, laid out by advances alone; empty when a character needs
+    // another font or shaping (marks, ligatures of scripts other than Latin), which drawText handles.
+    std::optional<QGlyphRun> simpleRun(const QString &text) const
+    {
+        if (!raw_.isValid())
+            return std::nullopt;
+        for (const QChar c : text)
+            if (c.unicode() >= 0x0370 || c.category() == QChar::Mark_NonSpacing)
+                return std::nullopt;
+        const QList<quint32> glyphs = raw_.glyphIndexesForString(text);
+        if (glyphs.size() != text.size() || glyphs.contains(0))
+            return std::nullopt;
+        const QList<QPointF> advances = raw_.advancesForGlyphIndexes(glyphs);
+        QList<QPointF> positions;
+        positions.reserve(advances.size());
+        QPointF pen;
+        for (const QPointF &advance : advances) {
+            positions << pen;
+            pen += advance;
+        }
+        QGlyphRun run;
+        run.setRawFont(raw_);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(positions);
+        run.setBoundingRect(QRectF(0, 0, pen.x(), 0));
+        return run;
     }
 
 private:
     QPainter &painter_;
     std::optional<QFontMetricsF> metrics_;
+    QRawFont raw_;
     QString family_;
     double size_ = 0;
     bool bold_ = false, italic_ = false, underline_ = false;
@@ -67,20 +101,27 @@ void paintText(QPainter &painter, FontState &fonts, const PageItem &item, double
     painter.setPen(style.color);
     const double padding = kTextPadding * dotsPerMm;
     const QRectF inner = box.adjusted(padding, 0, -padding, 0);
-    if (!style.wrap && !item.text.contains('\n')) {
+    if (!item.text.contains('\n')) {
         // One line: placed from the metrics, which spares the layout of a formatted text.
-        double x = inner.left();
-        if (style.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
-            const double free = inner.width() - metrics.horizontalAdvance(item.text);
-            x += (style.alignment & Qt::AlignRight) ? free : free / 2;
+        const std::optional<QGlyphRun> run = style.underline ? std::nullopt : fonts.simpleRun(item.text);
+        const double width = run ? run->boundingRect().width() : metrics.horizontalAdvance(item.text);
+        if (!style.wrap || width <= inner.width()) {
+            double x = inner.left();
+            if (style.alignment & (Qt::AlignRight | Qt::AlignHCenter)) {
+                const double free = inner.width() - width;
+                x += (style.alignment & Qt::AlignRight) ? free : free / 2;
+            }
+            double y = inner.top() + metrics.ascent();
+            if (style.alignment & Qt::AlignVCenter)
+                y = inner.center().y() - metrics.height() / 2 + metrics.ascent();
+            else if (style.alignment & Qt::AlignBottom)
+                y = inner.bottom() - metrics.descent();
+            if (run)
+                painter.drawGlyphRun(QPointF(x, y), *run);
+            else
+                painter.drawText(QPointF(x, y), item.text);
+            return;
         }
-        double y = inner.top() + metrics.ascent();
-        if (style.alignment & Qt::AlignVCenter)
-            y = inner.center().y() - metrics.height() / 2 + metrics.ascent();
-        else if (style.alignment & Qt::AlignBottom)
-            y = inner.bottom() - metrics.descent();
-        painter.drawText(QPointF(x, y), item.text);
-        return;
     }
     int flags = int(style.alignment) | Qt::TextWordWrap;
     // A wrapped text taller than its box (a stretched one) starts at the top.
