@@ -76,6 +76,9 @@ struct Deferred
     const Object *object = nullptr;
     std::vector<int> rows;
     int line = 0;
+    // What aggregates read where the text was placed.
+    std::vector<Scope> scopes;
+    QHash<QString, Rows> pageRows;
 };
 
 struct FieldBinding
@@ -402,11 +405,11 @@ private:
         for (const int row : rows) {
             rows_[size_t(slot)] = row;
             ++line_;
-            pageRows_[key].push_back(row);
             if (band.row) {
                 const bool shaded = band.alternateFill.isValid() && line_ % 2 == 0;
                 printBand(*band.row, 0, shaded ? band.alternateFill : QColor());
             }
+            pageRows_[key].push_back(row); // on the page the row landed on
             for (const DataBand &detail : band.details)
                 renderData(detail, band.dataset);
         }
@@ -490,7 +493,7 @@ private:
             page.items.push_back(std::move(item));
         }
         for (const auto &[index, object] : prepared.deferred)
-            deferred_.push_back({pageNumber_, first + index, object, rows_, line_});
+            deferred_.push_back({pageNumber_, first + index, object, rows_, line_, scopes_, pageRows_});
         cursor_ += prepared.height;
     }
 
@@ -600,6 +603,8 @@ private:
             pageNumber_ = item.page;
             rows_ = item.rows;
             line_ = item.line;
+            scopes_ = item.scopes;
+            pageRows_ = item.pageRows;
             pages_[size_t(item.page - 1)].items[item.item].text =
                 item.object->text.evaluate(*this, item.object->format);
         }

@@ -250,3 +250,34 @@ TEST(Layout, FailuresAreReportedNotThrown)
     EXPECT_FALSE(unloaded.prepare());
     EXPECT_TRUE(unloaded.error().contains("não foi encontrado")) << unloaded.error().toStdString();
 }
+
+TEST(Layout, PageTotalsAndPageCountComeFromTheWholeRun)
+{
+    db::Dataset numbers({{"valor", db::Type::Decimal, 2}});
+    for (int i = 0; i < 130; ++i)
+        numbers.addRow({db::Decimal(100 + i, 2)});
+    const Document doc = renderInline(
+        R"(<report><pageFooter name="P" height="10">
+             <text w="60" h="5" text="[SUM(N.valor, 'page')]|[COUNT(N, 'page')]|[Page]/[TotalPages]"/></pageFooter>
+           <data dataset="N"><row name="R" height="5"><text w="20" h="5" text="[N.valor]"/></row></data>
+           <summary name="S" height="5"><text w="60" h="5" text="[SUM(N.valor)]"/></summary></report>)",
+        {{"N", &numbers}});
+    ASSERT_GE(doc.pages.size(), 3u);
+    db::Decimal pagesTotal(0, 2);
+    int rowsSeen = 0;
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        const QStringList footer = texts(doc, "P", int(p)).at(0).split('|');
+        const QStringList rows = texts(doc, "R", int(p));
+        db::Decimal expected(0, 2);
+        for (const QString &row : rows)
+            expected = expected + *db::Decimal::parse(QString(row).replace(',', '.'));
+        EXPECT_EQ(footer.at(0), QString(expected.toString()).replace('.', ',')) << p;
+        EXPECT_EQ(footer.at(1).toInt(), rows.size()) << p;
+        EXPECT_EQ(footer.at(2), QStringLiteral("%1/%2").arg(p + 1).arg(doc.pages.size()));
+        pagesTotal = pagesTotal + expected;
+        rowsSeen += int(rows.size());
+    }
+    EXPECT_EQ(rowsSeen, 130);
+    EXPECT_EQ(texts(doc, "S"), QStringList({QString(pagesTotal.toString()).replace('.', ',')}));
+    EXPECT_EQ(pagesTotal.toString(), "213.85");
+}
