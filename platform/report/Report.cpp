@@ -28,6 +28,14 @@ void Report::setVariable(const QString &name, const QString &value)
     variables_.insert(name, value);
 }
 
+void Report::setQuotedVariable(const QString &name, const QString &literal)
+{
+    const QString inner = literal.mid(1, literal.size() - 2);
+    const bool quoted = literal.size() >= 2 && literal.startsWith('\'') && literal.endsWith('\'') &&
+                        !QString(inner).replace(QStringLiteral("''"), QString()).contains('\'');
+    setVariable(name, quoted ? QString(inner).replace(QStringLiteral("''"), QStringLiteral("'")) : literal);
+}
+
 void Report::clearBindings()
 {
     datasets_.clear();

@@ -35,6 +35,9 @@ public:
     void setDataset(const QString &name, const db::Dataset &dataset);
     // Values are printed as given, never read as expressions; an unset variable prints empty.
     void setVariable(const QString &name, const QString &value);
+    // For callers that hand the value as a quoted literal ('D''Ávila'): the quotes are taken off and
+    // the doubled ones halved; text that is not such a literal is kept as it is.
+    void setQuotedVariable(const QString &name, const QString &literal);
     void clearBindings();
 
     RenderOptions &options() { return options_; }

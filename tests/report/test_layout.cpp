@@ -161,6 +161,22 @@ TEST(Layout, VariablesPrintVerbatimAndUnsetOnesPrintEmpty)
     EXPECT_TRUE(texts(doc, "Rodape").contains("")); // "Aplicacao" and "Copyright" unset
 }
 
+TEST(Layout, QuotedVariablesLoseOnlyTheirQuotes)
+{
+    const std::pair<const char *, const char *> cases[] = {{"'D''Ávila [x]'", "D'Ávila [x]"},
+                                                           {"''", ""},
+                                                           {"'a'b'", "'a'b'"},
+                                                           {"sem aspas", "sem aspas"},
+                                                           {"'", "'"}};
+    for (const auto &[literal, printed] : cases) {
+        auto example = renderExample(1);
+        example->report.setQuotedVariable("Regional", QString::fromUtf8(literal));
+        ASSERT_TRUE(example->report.prepare());
+        EXPECT_EQ(texts(example->report.document(), "Filtros"), QStringList({QString::fromUtf8(printed)}))
+            << literal;
+    }
+}
+
 TEST(Layout, WrappedTextStretchesItsBandAndPushesTheNextOneDown)
 {
     const auto example = renderExample(20);
