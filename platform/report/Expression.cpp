@@ -433,7 +433,13 @@ db::Value arithmetic(const QString &op, const db::Value &a, const db::Value &b, 
 {
     if (op == "+" && (a.type() == db::Type::Text || b.type() == db::Type::Text))
         return displayText(a, locale) + displayText(b, locale);
-    auto numeric = [](const db::Value &v) { return v.isNull() ? db::Value(qint64(0)) : v; };
+    auto numeric = [](const db::Value &v) {
+        if (v.type() == db::Type::Text) {
+            if (const auto number = numberFromText(*v.get<QString>()))
+                return db::Value(*number);
+        }
+        return v.isNull() ? db::Value(qint64(0)) : v;
+    };
     const db::Value x = numeric(a);
     const db::Value y = numeric(b);
     if (!isNumeric(x) || !isNumeric(y))
@@ -497,6 +503,15 @@ int compareValues(const db::Value &a, const db::Value &b, bool accentInsensitive
         const QString x = a.isNull() ? QString() : *a.get<QString>();
         const QString y = b.isNull() ? QString() : *b.get<QString>();
         return collationKey(x, accentInsensitive).compare(collationKey(y, accentInsensitive));
+    }
+    // A number held as text (a variable) compares as a number with a number.
+    if (aText && isNumeric(b)) {
+        if (const auto number = numberFromText(*a.get<QString>()))
+            return compareValues(*number, b);
+    }
+    if (bText && isNumeric(a)) {
+        if (const auto number = numberFromText(*b.get<QString>()))
+            return compareValues(a, *number);
     }
     if (a.isNull())
         return isNumeric(b) ? compareValues(qint64(0), b) : -1;

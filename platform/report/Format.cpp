@@ -60,6 +60,10 @@ std::optional<db::Decimal> numberAt(const db::Value &value, int decimals, bool p
     }
     case db::Type::Float:
         return db::Decimal::fromDouble(value.toDouble() * (percent ? 100.0 : 1.0), decimals);
+    case db::Type::Text:
+        if (const auto number = numberFromText(*value.get<QString>()))
+            return numberAt(db::Value(*number), decimals, percent);
+        return std::nullopt;
     default:
         return std::nullopt;
     }
@@ -158,6 +162,14 @@ QString expandNamedPattern(const QString &pattern)
 }
 
 } // namespace
+
+std::optional<db::Decimal> numberFromText(const QString &text)
+{
+    QString plain = text.trimmed();
+    if (plain.contains(','))
+        plain = plain.remove('.').replace(',', '.');
+    return db::Decimal::parse(plain);
+}
 
 QString displayText(const db::Value &value, const QLocale &locale)
 {

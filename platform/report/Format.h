@@ -4,6 +4,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <optional>
 
 namespace report {
 
@@ -18,6 +19,9 @@ QString displayText(const db::Value &value, const QLocale &locale);
 //  - date patterns with d, m, y, h, n (minutes) and s: "dd/mm/yyyy", "dd/mm/yyyy hh:nn".
 // A value that does not fit the pattern (text under a number pattern) prints as displayText().
 QString formatValue(const db::Value &value, const QString &pattern, const QLocale &locale);
+
+// A number written as text, as variables carry them: "1234.56", "1234,56" or "1.234,56".
+std::optional<db::Decimal> numberFromText(const QString &text);
 
 // A pattern read once, for the objects of a template that format every row.
 class Formatter

@@ -23,7 +23,7 @@ public:
                                  {"r.nome", "José "},
                                  {"r.vazio", Value()},
                                  {"r.data", QDateTime(QDate(2025, 2, 3), QTime(14, 5))}};
-    QHash<QString, Value> names{{"usuario", "D'Ávila"}, {"page", qint64(2)}};
+    QHash<QString, Value> names{{"usuario", "D'Ávila"}, {"page", qint64(2)}, {"resultado", "-1234,5"}};
 
     Value field(const QString &dataset, const QString &column) const override
     {
@@ -103,6 +103,10 @@ TEST(Expression, EvaluatesArithmeticJoinsComparisonsAndIif)
         {"r.data < r.data", "", "Não"},
         {"FORMAT(r.data, 'dd/mm/yyyy')", "", "03/02/2025"},
         {"desconhecido", "", ""},
+        {"resultado", "money", "R$ -1.234,50"}, // a number set as a variable's text
+        {"resultado > 0", "", "Não"},
+        {"resultado < -1000", "", "Sim"},
+        {"resultado * 2", "0.00", "-2469,00"},
         {"r.coluna_ausente", "", ""},
     };
     for (const auto &c : cases)

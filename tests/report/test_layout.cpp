@@ -106,11 +106,13 @@ TEST(Layout, BreaksPagesRepeatingHeadersAndNumberingFooters)
     }
     EXPECT_EQ(texts(doc, "Titulo"), QStringList({"Recebimentos por Filial", ""})); // first page only
     // A group header is never left alone at the bottom of a page.
-    for (const auto &page : doc.pages)
-        if (!page.items.empty())
-            for (size_t i = 0; i + 1 < page.items.size(); ++i)
-                if (page.items[i].band == "Filial")
-                    EXPECT_NE(page.items[i + 1].band, "Rodape");
+    for (const auto &page : doc.pages) {
+        for (size_t i = 0; i + 1 < page.items.size(); ++i) {
+            if (page.items[i].band == "Filial") {
+                EXPECT_NE(page.items[i + 1].band, "Rodape");
+            }
+        }
+    }
     // Every invoice printed once.
     EXPECT_EQ(texts(doc, "Linha").filter(QRegularExpression("^1\\d\\d\\d$")).size(), 240);
 }
