@@ -299,3 +299,27 @@ TEST(Layout, PageTotalsAndPageCountComeFromTheWholeRun)
     EXPECT_EQ(texts(doc, "S"), QStringList({QString(pagesTotal.toString()).replace('.', ',')}));
     EXPECT_EQ(pagesTotal.toString(), "213.85");
 }
+
+TEST(Layout, DetailRowsFollowEachMasterRowByKey)
+{
+    db::Dataset sales({{"idVenda", db::Type::Integer}, {"cliente", db::Type::Text}});
+    sales.addRow({1, "Ana"});
+    sales.addRow({2, "Bruno"});
+    sales.addRow({3, "Carla"});
+    db::Dataset items(
+        {{"idVenda", db::Type::Decimal, 0}, {"item", db::Type::Text}, {"valor", db::Type::Decimal, 2}});
+    items.addRow({db::Decimal(3, 0), "Cadeira", db::Decimal(1000, 2)});
+    items.addRow({db::Decimal(1, 0), "Cama", db::Decimal(2500, 2)});
+    items.addRow({db::Decimal(3, 0), "Muleta", db::Decimal(350, 2)});
+    const Document doc = renderInline(
+        R"(<report><data dataset="V"><row height="5"><text w="50" h="5" text="[V.cliente]"/></row>
+             <data dataset="I" key="idVenda" masterKey="idVenda">
+               <row height="5"><text x="5" w="50" h="5" text="[I.item] [I.valor]"/></row>
+               <footer height="5"><text x="5" w="50" h="5" text="[COUNT(I)] itens, [SUM(I.valor)] de [V.cliente]"/></footer>
+             </data></data>
+           <summary height="5"><text w="50" h="5" text="[COUNT(I)] ao todo, último [V.cliente]"/></summary></report>)",
+        {{"V", &sales}, {"I", &items}});
+    EXPECT_EQ(texts(doc),
+              QStringList({"Ana", "Cama 25,00", "1 itens, 25,00 de Ana", "Bruno", "Carla", "Cadeira 10,00",
+                           "Muleta 3,50", "2 itens, 13,50 de Carla", "3 ao todo, último Carla"}));
+}

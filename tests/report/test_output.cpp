@@ -118,6 +118,18 @@ TEST(Preview, NavigatesZoomsPrintsAndExports)
     window.showError = [&](const QString &message) { shownError = message; };
     QTest::mouseClick(window.findChild<QPushButton *>("btnImprimir"), Qt::LeftButton);
     EXPECT_TRUE(pdfInfo(printed).contains(QRegularExpression("Pages:\\s+2\\n")));
+    // The last page of the list and the landscape summary, each in its own orientation.
+    window.choosePrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(pages - 1, pages);
+        return true;
+    };
+    QTest::mouseClick(window.findChild<QPushButton *>("btnImprimir"), Qt::LeftButton);
+    const QString sizes = run("pdfinfo", {"-f", "1", "-l", "2", printed});
+    EXPECT_TRUE(sizes.contains(QRegularExpression("Page    1 size:\\s+595 x 842"))) << sizes.toStdString();
+    EXPECT_TRUE(sizes.contains(QRegularExpression("Page    2 size:\\s+842 x 595"))) << sizes.toStdString();
     EXPECT_TRUE(shownError.isEmpty());
     window.chooseFile = [](const report::Exporter &) { return QStringLiteral("/nonexistent/x.pdf"); };
     QTest::mouseClick(window.findChild<QPushButton *>("btnExportarPDF"), Qt::LeftButton);

@@ -164,22 +164,31 @@ void PreviewWindow::refresh()
 
 bool PreviewWindow::printTo(QPrinter &printer)
 {
-    QPainter painter;
-    if (document_.pages.empty() || !painter.begin(&printer))
+    if (document_.pages.empty())
         return false;
-    printer.setFullPage(true);
-    const QRectF paper = printer.paperRect(QPrinter::DevicePixel);
     int first = 0;
     int last = pageCount() - 1;
     if (printer.printRange() == QPrinter::PageRange) {
         first = std::max(0, printer.fromPage() - 1);
         last = std::min(last, printer.toPage() - 1);
     }
+    // Each page keeps its own orientation (a report may mix portrait and landscape sections).
+    auto orient = [&](const Page &page) {
+        printer.setPageOrientation(page.size.width() > page.size.height() ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait);
+    };
+    printer.setFullPage(true);
+    orient(document_.pages[size_t(first)]);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
     for (int i = first; i <= last; ++i) {
-        if (i > first)
-            printer.newPage();
         const Page &page = document_.pages[size_t(i)];
-        paintPage(painter, page, paper.width() / page.size.width());
+        if (i > first) {
+            orient(page);
+            printer.newPage();
+        }
+        paintPage(painter, page, printer.paperRect(QPrinter::DevicePixel).width() / page.size.width());
     }
     painter.end();
     return true;
