@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/report/Page.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+namespace report {
+
+// A consumer of finished pages that writes a file. The preview offers every exporter it is given.
+class Exporter
+{
+public:
+    virtual ~Exporter() = default;
+    virtual QString label() const = 0;      // button text, e.g. "PDF"
+    virtual QString fileFilter() const = 0; // for the file chooser, e.g. "Arquivo PDF (*.pdf)"
+    virtual QString suffix() const = 0;     // "pdf"
+    // False with a message for the user when the file cannot be written.
+    virtual bool write(const Document &document, const QString &path, QString *error) const = 0;
+};
+
+using Exporters = std::vector<std::shared_ptr<const Exporter>>;
+
+struct PdfSettings
+{
+    QString author = QStringLiteral("NUSO");
+    QString creator = QStringLiteral("Administrativo");
+};
+
+// PDF 1.6 through QPdfWriter (1.7 is not offered), text kept as text, with title, author and creator.
+class PdfExporter final : public Exporter
+{
+public:
+    explicit PdfExporter(PdfSettings settings = {}) : settings_(std::move(settings)) {}
+    QString label() const override { return QStringLiteral("PDF"); }
+    QString fileFilter() const override { return QStringLiteral("Arquivo PDF (*.pdf)"); }
+    QString suffix() const override { return QStringLiteral("pdf"); }
+    bool write(const Document &document, const QString &path, QString *error) const override;
+
+private:
+    PdfSettings settings_;
+};
+
+} // namespace report

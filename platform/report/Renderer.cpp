@@ -1,0 +1,652 @@
+#include "platform/report/Renderer.h"
+
+#include "platform/report/Format.h"
+#include "platform/report/PagePainter.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <memory>
+#include <optional>
+
+namespace report {
+namespace {
+
+constexpr double kMeasureDpi = 720;
+
+using Rows = std::vector<int>;
+using RowsPtr = std::shared_ptr<const Rows>;
+
+QString lower(const QString &text)
+{
+    return text.toLower();
+}
+
+// Text that equal keys share, so that detail rows can be found by the master's key.
+QString keyText(const db::Value &value)
+{
+    switch (value.type()) {
+    case db::Type::Null:
+        return {};
+    case db::Type::Text: {
+        QString text = *value.get<QString>();
+        while (text.endsWith(' '))
+            text.chop(1);
+        return 't' + text.toCaseFolded();
+    }
+    case db::Type::Date:
+    case db::Type::DateTime:
+        return 'd' + value.toDateTime().toString(Qt::ISODateWithMs);
+    default:
+        return 'n' + QString::number(value.toDouble(), 'g', 17);
+    }
+}
+
+struct Scope
+{
+    QString dataset;
+    RowsPtr rows;
+    qint64 id = 0; // unique for each group or run, for the aggregate cache
+};
+
+struct AggregateKey
+{
+    const Node *node;
+    qint64 scope;
+    size_t rows;
+    bool operator==(const AggregateKey &other) const = default;
+};
+
+size_t qHash(const AggregateKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.node, key.scope, key.rows);
+}
+
+struct PreparedBand
+{
+    double height = 0;
+    std::vector<PageItem> items;
+    std::vector<std::pair<size_t, const Object *>> deferred; // item index, object
+};
+
+struct Deferred
+{
+    int page = 0;
+    size_t item = 0;
+    const Object *object = nullptr;
+    std::vector<int> rows;
+    int line = 0;
+    // What aggregates read where the text was placed.
+    std::vector<Scope> scopes;
+    QHash<QString, Rows> pageRows;
+};
+
+struct FieldBinding
+{
+    const db::Dataset *data = nullptr;
+    int column = -1;
+    int slot = 0;
+};
+
+constexpr int kNoRowYet = -2;
+
+struct MeasureKey
+{
+    QString family;
+    double size;
+    bool bold;
+    bool italic;
+    double width;
+    QString text;
+    bool operator==(const MeasureKey &other) const = default;
+};
+
+size_t qHash(const MeasureKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.family, key.size, key.bold, key.italic, key.width);
+}
+
+class Renderer final : public EvalContext
+{
+public:
+    Renderer(const Template &templ, const DatasetBindings &datasets, const Variables &variables,
+             const RenderOptions &options)
+        : templ_(templ), options_(options), measure_(1, 1, QImage::Format_RGB32)
+    {
+        for (auto it = datasets.begin(); it != datasets.end(); ++it)
+            datasets_.insert(lower(it.key()), it.value());
+        for (auto it = variables.begin(); it != variables.end(); ++it)
+            variables_.insert(lower(it.key()), it.value());
+        const int dotsPerMeter = int(kMeasureDpi / 0.0254 + 0.5);
+        measure_.setDotsPerMeterX(dotsPerMeter);
+        measure_.setDotsPerMeterY(dotsPerMeter);
+    }
+
+    Document run()
+    {
+        for (const Section &section : templ_.sections) {
+            section_ = &section;
+            startPage();
+            for (const Band &band : section.titles)
+                printBand(band);
+            for (const DataBand &data : section.data)
+                renderData(data, {});
+            for (const Band &band : section.summaries)
+                printBand(band);
+            finishPage();
+        }
+        secondPass();
+        Document document;
+        document.title = templ_.title;
+        document.pages = std::move(pages_);
+        return document;
+    }
+
+    // EvalContext
+    db::Value field(const QString &dataset, const QString &column) const override
+    {
+        const db::Dataset &data = bound(dataset);
+        return data.value(currentRow(slotOf(lower(dataset)), data), column);
+    }
+
+    db::Value field(const Node &node) const override
+    {
+        auto found = fieldBindings_.find(&node);
+        if (found == fieldBindings_.end()) {
+            const db::Dataset &data = bound(node.dataset);
+            found = fieldBindings_.insert(&node,
+                                          {&data, data.columnIndex(node.name), slotOf(lower(node.dataset))});
+        }
+        const FieldBinding &binding = found.value();
+        return binding.data->value(currentRow(binding.slot, *binding.data), binding.column);
+    }
+
+    db::Value name(const QString &name) const override
+    {
+        const QString key = lower(name);
+        if (key == "page")
+            return qint64(pageNumber_);
+        if (key == "totalpages")
+            return qint64(totalPages_);
+        if (key == "line")
+            return qint64(line_);
+        if (key == "date")
+            return options_.printTime.date();
+        if (key == "time")
+            return options_.printTime.time().toString("HH:mm:ss");
+        if (key == "now")
+            return options_.printTime;
+        if (key == "title")
+            return templ_.title;
+        const auto found = variables_.find(key);
+        return found == variables_.end() ? db::Value() : db::Value(found.value());
+    }
+
+    db::Value aggregate(const Node &node) const override
+    {
+        const QString key = lower(node.dataset);
+        const db::Dataset *data = datasets_.value(key);
+        if (!data)
+            throw RenderError(QStringLiteral("dataset \"%1\" is not bound").arg(node.dataset).toStdString());
+        qint64 scopeId = 0;
+        const Rows &rows = aggregateRows(node, key, *data, &scopeId);
+        // The value reads fields of one dataset only, so the same rows give the same result.
+        const AggregateKey cacheKey{&node, scopeId, rows.size()};
+        if (const auto cached = aggregates_.find(cacheKey); cached != aggregates_.end())
+            return cached.value();
+        const db::Value result = computeAggregate(node, key, rows);
+        aggregates_.insert(cacheKey, result);
+        return result;
+    }
+
+    db::Value computeAggregate(const Node &node, const QString &key, const Rows &rows) const
+    {
+        const int slot = slotOf(key);
+        const int saved = rows_[size_t(slot)];
+        db::Value result = node.aggregate == AggregateKind::Count ? db::Value(qint64(0)) : db::Value();
+        qint64 counted = 0;
+        for (const int row : rows) {
+            rows_[size_t(slot)] = row;
+            if (node.args.empty()) {
+                ++counted;
+                continue;
+            }
+            const db::Value value = Expression::evaluate(*node.args[0], *this);
+            if (value.isNull())
+                continue;
+            ++counted;
+            switch (node.aggregate) {
+            case AggregateKind::Sum:
+            case AggregateKind::Avg:
+                result = result.isNull() ? value : addValues(result, value, options_.locale);
+                break;
+            case AggregateKind::Min:
+                if (result.isNull() || compareValues(value, result) < 0)
+                    result = value;
+                break;
+            case AggregateKind::Max:
+                if (result.isNull() || compareValues(value, result) > 0)
+                    result = value;
+                break;
+            case AggregateKind::Count:
+                break;
+            }
+        }
+        rows_[size_t(slot)] = saved;
+        if (node.aggregate == AggregateKind::Count)
+            return counted;
+        if (node.aggregate == AggregateKind::Sum && result.isNull())
+            return qint64(0);
+        if (node.aggregate == AggregateKind::Avg)
+            return counted == 0 ? db::Value(qint64(0)) : db::Value(result.toDouble() / double(counted));
+        return result;
+    }
+
+    const QLocale &locale() const override { return options_.locale; }
+
+private:
+    // The rows an aggregate reads, and an id that changes whenever the same node could see other rows.
+    const Rows &aggregateRows(const Node &node, const QString &key, const db::Dataset &data, qint64 *id) const
+    {
+        if (node.scope == AggregateScope::Page) {
+            *id = -qint64(pageNumber_);
+            return pageRows_[key];
+        }
+        if (node.scope == AggregateScope::Innermost) {
+            for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it) {
+                if (it->dataset == key) {
+                    *id = it->id;
+                    return *it->rows;
+                }
+            }
+        }
+        *id = 0;
+        return allRows(key, data);
+    }
+
+    const Rows &allRows(const QString &key, const db::Dataset &data) const
+    {
+        auto found = allRows_.find(key);
+        if (found == allRows_.end()) {
+            Rows rows(size_t(data.rowCount()));
+            for (int i = 0; i < data.rowCount(); ++i)
+                rows[size_t(i)] = i;
+            found = allRows_.insert(key, std::move(rows));
+        }
+        return found.value();
+    }
+
+    const db::Dataset &bound(const QString &dataset) const
+    {
+        const db::Dataset *data = datasets_.value(lower(dataset));
+        if (!data)
+            throw RenderError(QStringLiteral("dataset \"%1\" is not bound").arg(dataset).toStdString());
+        return *data;
+    }
+
+    // Rows of a detail whose key equals the master row's, through an index built once per key column.
+    Rows detailRows(const DataBand &band, const QString &masterDataset)
+    {
+        const db::Dataset &data = bound(band.dataset);
+        if (band.key.isEmpty() || masterDataset.isEmpty())
+            return allRows(lower(band.dataset), data);
+        const QString wanted = keyText(field(masterDataset, band.masterKey));
+        if (wanted.isEmpty())
+            return {};
+        const QString indexKey = lower(band.dataset) + '\n' + lower(band.key);
+        auto index = indexes_.find(indexKey);
+        if (index == indexes_.end()) {
+            QHash<QString, Rows> built;
+            const int column = data.columnIndex(band.key);
+            for (int row = 0; row < data.rowCount(); ++row)
+                built[keyText(data.value(row, column))].push_back(row);
+            index = indexes_.insert(indexKey, std::move(built));
+        }
+        return index.value().value(wanted);
+    }
+
+    void setRow(const QString &dataset, int row) { rows_[size_t(slotOf(lower(dataset)))] = row; }
+
+    // Each dataset's current row lives in a slot; a dataset never moved reads its first row.
+    int slotOf(const QString &key) const
+    {
+        auto found = slots_.find(key);
+        if (found == slots_.end()) {
+            found = slots_.insert(key, int(rows_.size()));
+            rows_.push_back(kNoRowYet);
+        }
+        return found.value();
+    }
+
+    int currentRow(int slot, const db::Dataset &data) const
+    {
+        const int row = rows_[size_t(slot)];
+        return row == kNoRowYet ? (data.isEmpty() ? -1 : 0) : row;
+    }
+
+    void renderData(const DataBand &band, const QString &masterDataset)
+    {
+        const auto rows = std::make_shared<const Rows>(detailRows(band, masterDataset));
+        if (rows->empty() && !band.printIfEmpty)
+            return;
+        const QString key = lower(band.dataset);
+        const int slot = slotOf(key);
+        const int savedRow = rows_[size_t(slot)];
+        const int savedLine = line_;
+        if (band.startNewPage && hasBody())
+            newPage();
+        scopes_.push_back({key, rows, ++scopeSerial_});
+        setRow(band.dataset, rows->empty() ? -1 : rows->front());
+        if (band.header) {
+            printBand(*band.header, firstRowHeight(band, 0));
+            if (band.header->repeatOnEachPage)
+                repeated_.push_back(&*band.header);
+        }
+        renderRows(band, *rows, 0);
+        if (band.header && band.header->repeatOnEachPage)
+            repeated_.pop_back();
+        if (band.footer)
+            printBand(*band.footer);
+        scopes_.pop_back();
+        line_ = savedLine;
+        if (!masterDataset.isEmpty())
+            rows_[size_t(slot)] = savedRow;
+    }
+
+    double firstRowHeight(const DataBand &band, size_t level) const
+    {
+        for (size_t g = level; g < band.groups.size(); ++g)
+            if (band.groups[g].header)
+                return band.groups[g].header->height;
+        return band.row ? band.row->height : 0;
+    }
+
+    void renderRows(const DataBand &band, const Rows &rows, size_t level)
+    {
+        if (level == band.groups.size()) {
+            printRows(band, rows);
+            return;
+        }
+        const Group &group = band.groups[level];
+        size_t i = 0;
+        while (i < rows.size()) {
+            setRow(band.dataset, rows[i]);
+            const db::Value key = group.key.evaluate(*this);
+            size_t j = i + 1;
+            for (; j < rows.size(); ++j) {
+                setRow(band.dataset, rows[j]);
+                if (compareValues(group.key.evaluate(*this), key, group.accentInsensitive) != 0)
+                    break;
+            }
+            const auto groupRows =
+                std::make_shared<const Rows>(rows.begin() + long(i), rows.begin() + long(j));
+            setRow(band.dataset, rows[i]);
+            if (group.startNewPage && hasBody())
+                newPage();
+            scopes_.push_back({lower(band.dataset), groupRows, ++scopeSerial_});
+            if (group.header)
+                printBand(*group.header, firstRowHeight(band, level + 1));
+            renderRows(band, *groupRows, level + 1);
+            setRow(band.dataset, rows[j - 1]);
+            if (group.footer)
+                printBand(*group.footer);
+            for (const DataBand &detail : group.details)
+                renderData(detail, band.dataset);
+            scopes_.pop_back();
+            i = j;
+        }
+    }
+
+    void printRows(const DataBand &band, const Rows &rows)
+    {
+        const QString key = lower(band.dataset);
+        const int slot = slotOf(key);
+        line_ = 0;
+        for (const int row : rows) {
+            rows_[size_t(slot)] = row;
+            ++line_;
+            if (band.row) {
+                const bool shaded = band.alternateFill.isValid() && line_ % 2 == 0;
+                printBand(*band.row, 0, shaded ? band.alternateFill : QColor());
+            }
+            pageRows_[key].push_back(row); // on the page the row landed on
+            for (const DataBand &detail : band.details)
+                renderData(detail, band.dataset);
+        }
+    }
+
+    // Pagination ---------------------------------------------------------------------------------
+
+    QSizeF pageSize() const
+    {
+        return section_->orientation == QPageLayout::Landscape ? QSizeF(297, 210) : QSizeF(210, 297);
+    }
+
+    double printableWidth() const
+    {
+        return pageSize().width() - templ_.margins.left() - templ_.margins.right();
+    }
+
+    double footerHeight() const
+    {
+        double height = 0;
+        for (const Band &band : section_->pageFooters)
+            height += band.height;
+        return height;
+    }
+
+    double bodyBottom() const
+    {
+        return pageSize().height() - templ_.margins.top() - templ_.margins.bottom() - footerHeight();
+    }
+
+    bool hasBody() const { return cursor_ > bodyTop_ + 0.001; }
+
+    void startPage()
+    {
+        Page page;
+        page.size = pageSize();
+        pages_.push_back(std::move(page));
+        pageNumber_ = int(pages_.size());
+        pageRows_.clear();
+        cursor_ = 0;
+        for (const Band &band : section_->pageHeaders)
+            place(prepare(band, {}));
+        for (const Band *band : repeated_)
+            place(prepare(*band, {}));
+        bodyTop_ = cursor_;
+    }
+
+    void finishPage()
+    {
+        cursor_ = bodyBottom();
+        for (const Band &band : section_->pageFooters)
+            place(prepare(band, {}));
+    }
+
+    void newPage()
+    {
+        finishPage();
+        startPage();
+    }
+
+    // Prints a band at the cursor, on a new page when it does not fit with `keepWithNext` below it.
+    void printBand(const Band &band, double keepWithNext = 0, const QColor &rowFill = {})
+    {
+        if (!band.visible.isEmpty() && !isTrue(band.visible.evaluate(*this)))
+            return;
+        PreparedBand prepared = prepare(band, rowFill);
+        if (cursor_ + prepared.height + keepWithNext > bodyBottom() + 0.001 && hasBody()) {
+            newPage();
+            prepared = prepare(band, rowFill); // page values changed
+        }
+        place(std::move(prepared));
+    }
+
+    void place(PreparedBand prepared)
+    {
+        Page &page = pages_.back();
+        const QPointF offset(templ_.margins.left(), templ_.margins.top() + cursor_);
+        const size_t first = page.items.size();
+        for (PageItem &item : prepared.items) {
+            item.rect.translate(offset);
+            page.items.push_back(std::move(item));
+        }
+        for (const auto &[index, object] : prepared.deferred)
+            deferred_.push_back({pageNumber_, first + index, object, rows_, line_, scopes_, pageRows_});
+        cursor_ += prepared.height;
+    }
+
+    PreparedBand prepare(const Band &band, const QColor &rowFill)
+    {
+        PreparedBand prepared;
+        prepared.height = band.height;
+        const QColor fill = rowFill.isValid() ? rowFill : band.fill;
+        if (fill.isValid()) {
+            PageItem background;
+            background.kind = PageItem::Kind::Rect;
+            background.style.fill = fill;
+            background.style.lineWidth = 0;
+            background.band = band.name;
+            prepared.items.push_back(background);
+        }
+        for (const Object &object : band.objects) {
+            try {
+                if (!object.visible.isEmpty() && !isTrue(object.visible.evaluate(*this)))
+                    continue;
+                PageItem item = makeItem(object, band.name);
+                if (object.kind == Object::Kind::Text && object.text.readsTotalPages())
+                    prepared.deferred.emplace_back(prepared.items.size(), &object);
+                prepared.height = std::max(prepared.height, item.rect.bottom());
+                prepared.items.push_back(std::move(item));
+            } catch (const std::exception &error) {
+                throw RenderError(
+                    QStringLiteral("%1 (band \"%2\", object \"%3\"): %4")
+                        .arg(templ_.name, band.name, object.name, QString::fromUtf8(error.what()))
+                        .toStdString());
+            }
+        }
+        if (fill.isValid())
+            prepared.items.front().rect = QRectF(0, 0, printableWidth(), prepared.height);
+        return prepared;
+    }
+
+    PageItem makeItem(const Object &object, const QString &bandName)
+    {
+        PageItem item;
+        item.kind = object.kind == Object::Kind::Text   ? PageItem::Kind::Text
+                    : object.kind == Object::Kind::Line ? PageItem::Kind::Line
+                                                        : PageItem::Kind::Rect;
+        item.rect = object.rect;
+        if (object.toRightEdge)
+            item.rect.setWidth(std::max(0.0, printableWidth() - object.rect.x()));
+        if (object.right)
+            item.rect.moveLeft(printableWidth() - *object.right - item.rect.width());
+        item.band = bandName;
+        ItemStyle &style = item.style;
+        style.name = object.style;
+        style.family = object.look.family;
+        style.size = object.look.size;
+        style.bold = object.look.bold;
+        style.italic = object.look.italic;
+        style.underline = object.look.underline;
+        style.color = object.look.color;
+        style.fill = object.look.fill;
+        style.alignment = object.alignment;
+        style.wrap = object.wrap;
+        style.border = object.border;
+        style.lineWidth = object.lineWidth;
+        style.lineColor = object.lineColor;
+        if (object.kind != Object::Kind::Text)
+            return item;
+        for (const Highlight &highlight : object.highlights) {
+            if (!isTrue(highlight.when.evaluate(*this)))
+                continue;
+            if (highlight.fill.isValid())
+                style.fill = highlight.fill;
+            if (highlight.color.isValid())
+                style.color = highlight.color;
+            if (highlight.bold)
+                style.bold = *highlight.bold;
+        }
+        item.source = object.text.source();
+        if (!object.text.readsTotalPages())
+            item.text = object.text.evaluate(*this, object.format);
+        if (object.stretch)
+            item.rect.setHeight(
+                std::max(item.rect.height(), textHeight(style, item.rect.width(), item.text)));
+        return item;
+    }
+
+    double textHeight(const ItemStyle &style, double width, const QString &text) const
+    {
+        if (text.isEmpty())
+            return 0;
+        const MeasureKey cacheKey{style.family, style.size, style.bold, style.italic, width, text};
+        if (const auto cached = measured_.find(cacheKey); cached != measured_.end())
+            return cached.value();
+        const QFontMetricsF metrics(itemFont(style), &measure_);
+        const double pxPerMm = kMeasureDpi / 25.4;
+        const QRectF box(0, 0, std::max(1.0, (width - 2 * kTextPadding) * pxPerMm), 1e7);
+        const double height =
+            metrics.boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text).height() /
+                pxPerMm +
+            kTextPadding;
+        measured_.insert(cacheKey, height);
+        return height;
+    }
+
+    void secondPass()
+    {
+        totalPages_ = int(pages_.size());
+        for (const Deferred &item : deferred_) {
+            pageNumber_ = item.page;
+            rows_ = item.rows;
+            line_ = item.line;
+            scopes_ = item.scopes;
+            pageRows_ = item.pageRows;
+            pages_[size_t(item.page - 1)].items[item.item].text =
+                item.object->text.evaluate(*this, item.object->format);
+        }
+    }
+
+    const Template &templ_;
+    RenderOptions options_;
+    QImage measure_;
+    QHash<QString, const db::Dataset *> datasets_;
+    QHash<QString, QString> variables_;
+
+    const Section *section_ = nullptr;
+    std::vector<Page> pages_;
+    int pageNumber_ = 0;
+    int totalPages_ = 0;
+    double cursor_ = 0;
+    double bodyTop_ = 0;
+    int line_ = 0;
+    mutable std::vector<int> rows_;
+    mutable QHash<QString, int> slots_;
+    mutable QHash<const Node *, FieldBinding> fieldBindings_;
+    mutable QHash<MeasureKey, double> measured_;
+    std::vector<Scope> scopes_;
+    mutable QHash<QString, Rows> pageRows_;
+    qint64 scopeSerial_ = 0;
+    mutable QHash<AggregateKey, db::Value> aggregates_;
+    mutable QHash<QString, Rows> allRows_;
+    QHash<QString, QHash<QString, Rows>> indexes_;
+    std::vector<const Band *> repeated_;
+    std::vector<Deferred> deferred_;
+};
+
+} // namespace
+
+Document render(const Template &templ, const DatasetBindings &datasets, const Variables &variables,
+                const RenderOptions &options)
+{
+    try {
+        return Renderer(templ, datasets, variables, options).run();
+    } catch (const ExpressionError &error) {
+        throw RenderError(error.what());
+    }
+}
+
+} // namespace report

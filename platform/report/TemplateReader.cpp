@@ -1,0 +1,400 @@
+#include "platform/report/TemplateReader.h"
+
+#include <QXmlStreamReader>
+
+namespace report {
+namespace {
+
+struct Defaults
+{
+    std::vector<Band> titles, pageHeaders, pageFooters, summaries;
+};
+
+class Reader
+{
+public:
+    Reader(const QString &name, const FragmentSource &fragments) : name_(name), fragments_(fragments) {}
+
+    Template read(const QByteArray &xml)
+    {
+        templ_.name = name_;
+        QXmlStreamReader xmlReader(xml);
+        if (!xmlReader.readNextStartElement() || xmlReader.name() != QLatin1String("report"))
+            fail(xmlReader, QStringLiteral("the root element must be <report>"));
+        const auto attributes = xmlReader.attributes();
+        templ_.title = attributes.value("title").toString();
+        if (attributes.hasAttribute("margins"))
+            templ_.margins = parseMargins(xmlReader, attributes.value("margins").toString());
+        const auto orientation = parseOrientation(xmlReader, attributes.value("orientation").toString());
+        Section implicit;
+        implicit.orientation = orientation;
+        readContainer(xmlReader, implicit, defaults_, true, 0);
+        if (xmlReader.hasError())
+            fail(xmlReader, xmlReader.errorString());
+        if (!implicit.data.empty() || !implicit.titles.empty() || !implicit.summaries.empty() ||
+            templ_.sections.empty())
+            templ_.sections.insert(templ_.sections.begin(), std::move(implicit));
+        applyDefaults();
+        return std::move(templ_);
+    }
+
+private:
+    [[noreturn]] void fail(const QXmlStreamReader &xml, const QString &why) const
+    {
+        throw TemplateError(
+            QStringLiteral("%1, line %2: %3").arg(name_).arg(xml.lineNumber()).arg(why).toStdString());
+    }
+
+    void applyDefaults()
+    {
+        for (Section &section : templ_.sections) {
+            if (section.pageHeaders.empty())
+                section.pageHeaders = defaults_.pageHeaders;
+            if (section.pageFooters.empty())
+                section.pageFooters = defaults_.pageFooters;
+        }
+        auto &firstTitles = templ_.sections.front().titles;
+        firstTitles.insert(firstTitles.begin(), defaults_.titles.begin(), defaults_.titles.end());
+        auto &lastSummaries = templ_.sections.back().summaries;
+        lastSummaries.insert(lastSummaries.end(), defaults_.summaries.begin(), defaults_.summaries.end());
+    }
+
+    QPageLayout::Orientation parseOrientation(const QXmlStreamReader &xml, const QString &text) const
+    {
+        if (text.isEmpty() || text == "portrait")
+            return QPageLayout::Portrait;
+        if (text == "landscape")
+            return QPageLayout::Landscape;
+        fail(xml, QStringLiteral("orientation must be portrait or landscape, not \"%1\"").arg(text));
+    }
+
+    QMarginsF parseMargins(const QXmlStreamReader &xml, const QString &text) const
+    {
+        const QStringList parts = text.split(',');
+        if (parts.size() != 4)
+            fail(xml, QStringLiteral("margins are left,top,right,bottom"));
+        return {number(xml, parts[0]), number(xml, parts[1]), number(xml, parts[2]), number(xml, parts[3])};
+    }
+
+    double number(const QXmlStreamReader &xml, const QString &text) const
+    {
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        if (!ok)
+            fail(xml, QStringLiteral("\"%1\" is not a number").arg(text));
+        return value;
+    }
+
+    bool flag(const QXmlStreamReader &xml, const char *attribute, bool fallback = false) const
+    {
+        const auto value = xml.attributes().value(attribute);
+        if (value.isEmpty())
+            return fallback;
+        if (value == QLatin1String("true"))
+            return true;
+        if (value == QLatin1String("false"))
+            return false;
+        fail(xml, QStringLiteral("%1 must be true or false").arg(attribute));
+    }
+
+    QColor colour(const QXmlStreamReader &xml, const char *attribute, const QColor &fallback = {}) const
+    {
+        const QString text = xml.attributes().value(attribute).toString();
+        if (text.isEmpty())
+            return fallback;
+        const QColor parsed = parseColour(text);
+        if (!parsed.isValid())
+            fail(xml, QStringLiteral("\"%1\" is not a colour").arg(text));
+        return parsed;
+    }
+
+    Expression expression(const QXmlStreamReader &xml, const char *attribute) const
+    {
+        const QString text = xml.attributes().value(attribute).toString();
+        if (text.trimmed().isEmpty())
+            return {};
+        try {
+            return Expression::parse(text);
+        } catch (const ExpressionError &error) {
+            fail(xml, QString::fromStdString(error.what()));
+        }
+    }
+
+    void readStyle(QXmlStreamReader &xml)
+    {
+        const QString styleName = xml.attributes().value("name").toString();
+        if (styleName.isEmpty())
+            fail(xml, QStringLiteral("a style needs a name"));
+        Style style;
+        applyLook(xml, style);
+        templ_.styles[styleName] = style;
+        xml.skipCurrentElement();
+    }
+
+    void applyLook(const QXmlStreamReader &xml, Style &style) const
+    {
+        const auto attributes = xml.attributes();
+        if (attributes.hasAttribute("family"))
+            style.family = attributes.value("family").toString();
+        if (attributes.hasAttribute("size"))
+            style.size = number(xml, attributes.value("size").toString());
+        style.bold = flag(xml, "bold", style.bold);
+        style.italic = flag(xml, "italic", style.italic);
+        style.underline = flag(xml, "underline", style.underline);
+        style.color = colour(xml, "color", style.color);
+        style.fill = colour(xml, "fill", style.fill);
+    }
+
+    QRectF geometry(const QXmlStreamReader &xml) const
+    {
+        const auto a = xml.attributes();
+        auto read = [&](const char *key) {
+            const QString text = a.value(key).toString();
+            return text.isEmpty() || text == "*" ? 0.0 : number(xml, text);
+        };
+        return {read("x"), read("y"), read("w"), read("h")};
+    }
+
+    Qt::Alignment alignment(const QXmlStreamReader &xml) const
+    {
+        const QString horizontal = xml.attributes().value("align").toString();
+        const QString vertical = xml.attributes().value("valign").toString();
+        Qt::Alignment result;
+        if (horizontal.isEmpty() || horizontal == "left")
+            result |= Qt::AlignLeft;
+        else if (horizontal == "center")
+            result |= Qt::AlignHCenter;
+        else if (horizontal == "right")
+            result |= Qt::AlignRight;
+        else
+            fail(xml, QStringLiteral("align must be left, center or right"));
+        if (vertical.isEmpty() || vertical == "center")
+            result |= Qt::AlignVCenter;
+        else if (vertical == "top")
+            result |= Qt::AlignTop;
+        else if (vertical == "bottom")
+            result |= Qt::AlignBottom;
+        else
+            fail(xml, QStringLiteral("valign must be top, center or bottom"));
+        return result;
+    }
+
+    Object readObject(QXmlStreamReader &xml)
+    {
+        Object object;
+        const auto tag = xml.name();
+        object.kind = tag == QLatin1String("text")   ? Object::Kind::Text
+                      : tag == QLatin1String("line") ? Object::Kind::Line
+                                                     : Object::Kind::Rect;
+        object.name = xml.attributes().value("name").toString();
+        object.rect = geometry(xml);
+        object.toRightEdge = xml.attributes().value("w") == QLatin1String("*");
+        if (xml.attributes().hasAttribute("right"))
+            object.right = number(xml, xml.attributes().value("right").toString());
+        object.style = xml.attributes().value("style").toString();
+        if (!object.style.isEmpty()) {
+            const auto found = templ_.styles.find(object.style);
+            if (found == templ_.styles.end())
+                fail(xml, QStringLiteral("unknown style \"%1\"").arg(object.style));
+            object.look = found->second;
+        }
+        applyLook(xml, object.look);
+        object.format = Formatter(xml.attributes().value("format").toString());
+        object.alignment = alignment(xml);
+        object.wrap = flag(xml, "wrap");
+        object.stretch = flag(xml, "stretch");
+        object.wrap = object.wrap || object.stretch;
+        object.border = flag(xml, "border");
+        if (xml.attributes().hasAttribute("width"))
+            object.lineWidth = number(xml, xml.attributes().value("width").toString());
+        object.lineColor = colour(xml, "lineColor", object.lineColor);
+        object.visible = expression(xml, "visible");
+        try {
+            object.text = TextTemplate::parse(xml.attributes().value("text").toString());
+        } catch (const ExpressionError &error) {
+            fail(xml, QString::fromStdString(error.what()));
+        }
+        while (xml.readNextStartElement()) {
+            if (xml.name() != QLatin1String("when"))
+                fail(xml, QStringLiteral("unexpected <%1> in an object").arg(xml.name()));
+            Highlight highlight;
+            highlight.when = expression(xml, "test");
+            if (highlight.when.isEmpty())
+                fail(xml, QStringLiteral("<when> needs a test"));
+            highlight.fill = colour(xml, "fill");
+            highlight.color = colour(xml, "color");
+            if (xml.attributes().hasAttribute("bold"))
+                highlight.bold = flag(xml, "bold");
+            object.highlights.push_back(std::move(highlight));
+            xml.skipCurrentElement();
+        }
+        return object;
+    }
+
+    static bool isObject(QStringView tag)
+    {
+        return tag == QLatin1String("text") || tag == QLatin1String("line") || tag == QLatin1String("rect");
+    }
+
+    Band readBand(QXmlStreamReader &xml)
+    {
+        Band band;
+        band.name = xml.attributes().value("name").toString();
+        band.height = number(xml, xml.attributes().value("height").toString());
+        band.fill = colour(xml, "fill");
+        band.visible = expression(xml, "visible");
+        band.repeatOnEachPage = flag(xml, "repeat");
+        while (xml.readNextStartElement()) {
+            if (!isObject(xml.name()))
+                fail(xml, QStringLiteral("unexpected <%1> in a band").arg(xml.name()));
+            band.objects.push_back(readObject(xml));
+        }
+        return band;
+    }
+
+    DataBand readData(QXmlStreamReader &xml)
+    {
+        DataBand data;
+        const auto a = xml.attributes();
+        data.name = a.value("name").toString();
+        data.dataset = a.value("dataset").toString();
+        if (data.dataset.isEmpty())
+            fail(xml, QStringLiteral("<data> needs a dataset"));
+        data.key = a.value("key").toString();
+        data.masterKey = a.value("masterKey").toString();
+        if (data.key.isEmpty() != data.masterKey.isEmpty())
+            fail(xml, QStringLiteral("a detail needs both key and masterKey"));
+        data.printIfEmpty = flag(xml, "printIfEmpty");
+        data.startNewPage = flag(xml, "startNewPage");
+        data.alternateFill = colour(xml, "alternateFill");
+        readDataChildren(xml, data);
+        return data;
+    }
+
+    void readDataChildren(QXmlStreamReader &xml, DataBand &data)
+    {
+        while (xml.readNextStartElement()) {
+            const auto tag = xml.name();
+            if (tag == QLatin1String("header"))
+                data.header = readBand(xml);
+            else if (tag == QLatin1String("row"))
+                data.row = readBand(xml);
+            else if (tag == QLatin1String("footer"))
+                data.footer = readBand(xml);
+            else if (tag == QLatin1String("data"))
+                data.details.push_back(readData(xml));
+            else if (tag == QLatin1String("group"))
+                readGroup(xml, data);
+            else
+                fail(xml, QStringLiteral("unexpected <%1> in <data>").arg(tag));
+        }
+    }
+
+    // Nested <group> elements become the data band's next inner levels.
+    void readGroup(QXmlStreamReader &xml, DataBand &data)
+    {
+        Group group;
+        group.key = expression(xml, "key");
+        if (group.key.isEmpty())
+            fail(xml, QStringLiteral("<group> needs a key"));
+        group.accentInsensitive = flag(xml, "accentInsensitive");
+        group.startNewPage = flag(xml, "startNewPage");
+        const size_t index = data.groups.size();
+        data.groups.push_back(std::move(group));
+        while (xml.readNextStartElement()) {
+            const auto tag = xml.name();
+            if (tag == QLatin1String("header"))
+                data.groups[index].header = readBand(xml);
+            else if (tag == QLatin1String("footer"))
+                data.groups[index].footer = readBand(xml);
+            else if (tag == QLatin1String("data"))
+                data.groups[index].details.push_back(readData(xml));
+            else if (tag == QLatin1String("group")) {
+                if (data.groups.size() != index + 1)
+                    fail(xml, QStringLiteral("a group holds at most one inner group"));
+                readGroup(xml, data);
+            } else
+                fail(xml, QStringLiteral("unexpected <%1> in <group>").arg(tag));
+        }
+    }
+
+    void readContainer(QXmlStreamReader &xml, Section &section, Defaults &defaults, bool topLevel, int depth)
+    {
+        while (xml.readNextStartElement()) {
+            const auto tag = xml.name();
+            if (tag == QLatin1String("style") && topLevel) {
+                readStyle(xml);
+            } else if (tag == QLatin1String("include") && topLevel) {
+                readInclude(xml, section, depth);
+            } else if (tag == QLatin1String("section") && topLevel) {
+                Section inner;
+                inner.name = xml.attributes().value("name").toString();
+                inner.orientation = parseOrientation(xml, xml.attributes().value("orientation").toString());
+                Defaults none;
+                readContainer(xml, inner, none, false, depth);
+                templ_.sections.push_back(std::move(inner));
+            } else if (tag == QLatin1String("reportTitle")) {
+                (topLevel ? defaults.titles : section.titles).push_back(readBand(xml));
+            } else if (tag == QLatin1String("pageHeader")) {
+                (topLevel ? defaults.pageHeaders : section.pageHeaders).push_back(readBand(xml));
+            } else if (tag == QLatin1String("pageFooter")) {
+                (topLevel ? defaults.pageFooters : section.pageFooters).push_back(readBand(xml));
+            } else if (tag == QLatin1String("summary")) {
+                (topLevel ? defaults.summaries : section.summaries).push_back(readBand(xml));
+            } else if (tag == QLatin1String("data")) {
+                section.data.push_back(readData(xml));
+            } else {
+                fail(xml, QStringLiteral("unexpected <%1>").arg(tag));
+            }
+        }
+    }
+
+    void readInclude(QXmlStreamReader &xml, Section &section, int depth)
+    {
+        const QString fragment = xml.attributes().value("fragment").toString();
+        const std::optional<QByteArray> content = fragments_ ? fragments_(fragment) : std::nullopt;
+        if (!content)
+            fail(xml, QStringLiteral("fragment \"%1\" not found").arg(fragment));
+        if (depth > 4)
+            fail(xml, QStringLiteral("fragments nested too deep"));
+        QXmlStreamReader inner(*content);
+        if (!inner.readNextStartElement() || inner.name() != QLatin1String("fragment"))
+            fail(xml, QStringLiteral("fragment \"%1\" must have a <fragment> root").arg(fragment));
+        const QString outerName = name_;
+        name_ = fragment;
+        readContainer(inner, section, defaults_, true, depth + 1);
+        if (inner.hasError())
+            fail(inner, inner.errorString());
+        name_ = outerName;
+        xml.skipCurrentElement();
+    }
+
+    QString name_;
+    FragmentSource fragments_;
+    Template templ_;
+    Defaults defaults_;
+};
+
+} // namespace
+
+Template readTemplate(const QByteArray &xml, const QString &name, const FragmentSource &fragments)
+{
+    return Reader(name, fragments).read(xml);
+}
+
+QColor parseColour(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.startsWith('$') && t.size() == 9) {
+        bool ok = false;
+        const uint bgr = t.mid(1).toUInt(&ok, 16);
+        if (!ok)
+            return {};
+        return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
+    }
+    if (t.startsWith('#') && (t.size() == 7 || t.size() == 9))
+        return QColor::fromString(t);
+    return {};
+}
+
+} // namespace report

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "platform/report/Report.h"
+#include "tests/report/ReportExample.h"
+
+#include <QStringList>
+
+namespace testsupport {
+
+// The example report rendered over `rows` generated invoice lines at a fixed print time.
+struct RenderedExample
+{
+    ExampleData data;
+    report::Report report;
+    bool ok = false;
+};
+
+inline std::unique_ptr<RenderedExample> renderExample(int rows, const report::Variables &variables = {})
+{
+    auto result = std::make_unique<RenderedExample>();
+    result->data = makeExampleData(rows);
+    report::Report &rep = result->report = report::Report(report::TemplateLibrary(exampleTemplatesFolder()));
+    if (!rep.loadTemplate("Exemplo.fr3"))
+        return result;
+    rep.setDataset("Relatorio", result->data.relatorio);
+    rep.setDataset("Documentos", result->data.documentos);
+    rep.setDataset("Resumo", result->data.resumo);
+    rep.setDataset("Pendencias", result->data.pendencias);
+    for (auto it = variables.begin(); it != variables.end(); ++it)
+        rep.setVariable(it.key(), it.value());
+    rep.options().printTime = QDateTime(QDate(2025, 3, 31), QTime(18, 45));
+    result->ok = rep.prepare();
+    return result;
+}
+
+// The texts of one band (every page, in order), or of every band when `band` is empty.
+inline QStringList texts(const report::Document &document, const QString &band = {}, int page = -1)
+{
+    QStringList out;
+    for (size_t p = 0; p < document.pages.size(); ++p) {
+        if (page >= 0 && size_t(page) != p)
+            continue;
+        for (const auto &item : document.pages[p].items)
+            if (item.kind == report::PageItem::Kind::Text && (band.isEmpty() || item.band == band))
+                out << item.text;
+    }
+    return out;
+}
+
+inline const report::PageItem *findText(const report::Document &document, const QString &text,
+                                        int *page = nullptr)
+{
+    for (size_t p = 0; p < document.pages.size(); ++p)
+        for (const auto &item : document.pages[p].items)
+            if (item.kind == report::PageItem::Kind::Text && item.text == text) {
+                if (page)
+                    *page = int(p);
+                return &item;
+            }
+    return nullptr;
+}
+
+} // namespace testsupport

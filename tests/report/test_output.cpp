@@ -1,0 +1,214 @@
+#include "platform/report/preview/PreviewWindow.h"
+#include "tests/report/ReportTestHelpers.h"
+#include "tests/support/Snapshot.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::MergedChannels);
+    process.start(program, arguments);
+    process.waitForFinished(60000);
+    if (exitCode)
+        *exitCode = process.exitCode();
+    return QString::fromUtf8(process.readAll());
+}
+
+QString pdfInfo(const QString &path, bool meta = false)
+{
+    return run("pdfinfo", meta ? QStringList{"-meta", path} : QStringList{path});
+}
+
+} // namespace
+
+TEST(PdfExport, WritesAReadablePdfWithItsPagesAndDocumentInfo)
+{
+    const auto example = testsupport::renderExample(240);
+    ASSERT_TRUE(example->ok);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("relatorio.pdf");
+    ASSERT_TRUE(example->report.exportTo(report::PdfExporter(), path))
+        << example->report.error().toStdString();
+    const QString info = pdfInfo(path);
+    const int pages = int(example->report.document().pages.size());
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Title:\\s+Recebimentos por Filial"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Creator:\\s+Administrativo"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("PDF version:\\s+1.6"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts \\(A4\\)")))
+        << info.toStdString();
+    EXPECT_TRUE(pdfInfo(path, true).contains("<rdf:li>NUSO</rdf:li>"));
+    // The text is kept as text.
+    EXPECT_TRUE(run("pdftotext", {"-f", "1", "-l", "1", path, "-"}).contains("Regional: CENTRO"));
+
+    QString error;
+    EXPECT_FALSE(report::PdfExporter().write(example->report.document(), "/nonexistent/x.pdf", &error));
+    EXPECT_TRUE(error.startsWith("Não foi possível gravar o arquivo")) << error.toStdString();
+}
+
+TEST(Preview, NavigatesZoomsPrintsAndExports)
+{
+    const auto example = testsupport::renderExample(240);
+    ASSERT_TRUE(example->ok);
+    report::PreviewWindow window(example->report.document(), report::Report::standardExporters());
+    window.resize(900, 700);
+    window.show();
+    const int pages = window.pageCount();
+    auto *label = window.findChild<QLabel *>("lblPagina");
+    auto *spin = window.findChild<QSpinBox *>("spnPagina");
+    ASSERT_TRUE(label && spin);
+    EXPECT_EQ(label->text(), QStringLiteral("de %1").arg(pages));
+    for (const char *absent : {"btnEditar", "btnDesenhar"})
+        EXPECT_FALSE(window.findChild<QPushButton *>(absent));
+
+    struct Step
+    {
+        const char *button;
+        int page;
+    };
+    for (const Step step :
+         {Step{"btnProxima", 1}, Step{"btnProxima", 2}, Step{"btnAnterior", 1}, Step{"btnUltima", pages - 1},
+          Step{"btnProxima", pages - 1}, Step{"btnPrimeira", 0}, Step{"btnAnterior", 0}}) {
+        QTest::mouseClick(window.findChild<QPushButton *>(step.button), Qt::LeftButton);
+        EXPECT_EQ(window.currentPage(), step.page) << step.button;
+        EXPECT_EQ(spin->value(), step.page + 1);
+    }
+    spin->setValue(3);
+    EXPECT_EQ(window.currentPage(), 2);
+
+    auto *zoom = window.findChild<QComboBox *>("cbbZoom");
+    auto *image = window.findChild<QLabel *>("lblImagemPagina");
+    zoom->setCurrentText("100%");
+    const int width100 = image->pixmap().width();
+    zoom->setCurrentText("200%");
+    EXPECT_EQ(window.zoom(), 2.0);
+    EXPECT_NEAR(image->pixmap().width(), 2 * width100, 2);
+    EXPECT_NEAR(width100, 210 * 96 / 25.4, 2);
+    zoom->setCurrentText("100%");
+    testsupport::saveSnapshot(window, "report_preview");
+
+    QTemporaryDir folder;
+    const QString exported = folder.filePath("exportado.pdf");
+    window.chooseFile = [&](const report::Exporter &) { return exported; };
+    QTest::mouseClick(window.findChild<QPushButton *>("btnExportarPDF"), Qt::LeftButton);
+    EXPECT_TRUE(pdfInfo(exported).contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\n").arg(pages))));
+
+    // Printing goes through the printer dialog; a PDF printer stands in for a real one.
+    const QString printed = folder.filePath("impresso.pdf");
+    window.choosePrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        return true;
+    };
+    QString shownError;
+    window.showError = [&](const QString &message) { shownError = message; };
+    QTest::mouseClick(window.findChild<QPushButton *>("btnImprimir"), Qt::LeftButton);
+    EXPECT_TRUE(pdfInfo(printed).contains(QRegularExpression("Pages:\\s+2\\n")));
+    // The last page of the list and the landscape summary, each in its own orientation.
+    window.choosePrinter = [&](QPrinter &printer) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printed);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(pages - 1, pages);
+        return true;
+    };
+    QTest::mouseClick(window.findChild<QPushButton *>("btnImprimir"), Qt::LeftButton);
+    const QString sizes = run("pdfinfo", {"-f", "1", "-l", "2", printed});
+    EXPECT_TRUE(sizes.contains(QRegularExpression("Page    1 size:\\s+595 x 842"))) << sizes.toStdString();
+    EXPECT_TRUE(sizes.contains(QRegularExpression("Page    2 size:\\s+842 x 595"))) << sizes.toStdString();
+    EXPECT_TRUE(shownError.isEmpty());
+    window.chooseFile = [](const report::Exporter &) { return QStringLiteral("/nonexistent/x.pdf"); };
+    QTest::mouseClick(window.findChild<QPushButton *>("btnExportarPDF"), Qt::LeftButton);
+    EXPECT_TRUE(shownError.startsWith("Não foi possível gravar")) << shownError.toStdString();
+}
+
+TEST(Preview, AReportHandsItsPagesToTheHost)
+{
+    struct RecordingHost final : report::PreviewHost
+    {
+        int shown = 0;
+        size_t pages = 0;
+        QStringList exporters;
+        void showPreview(const report::Document &document, const report::Exporters &offered) override
+        {
+            ++shown;
+            pages = document.pages.size();
+            for (const auto &exporter : offered)
+                exporters << exporter->label();
+        }
+    } host;
+    auto example = testsupport::renderExample(6);
+    ASSERT_TRUE(example->report.preview(host));
+    EXPECT_EQ(host.shown, 1);
+    EXPECT_EQ(host.pages, 2u);
+    EXPECT_EQ(host.exporters, QStringList({"PDF"}));
+
+    report::Report missing;
+    missing.loadTemplate("NaoExiste.fr3");
+    EXPECT_FALSE(missing.preview(host));
+    EXPECT_EQ(host.shown, 1);
+}
+
+TEST(CommandLine, RendersTemplateAndDataFilesToDumpAndPdf)
+{
+    QTemporaryDir folder;
+    auto write = [&](const QString &name, const QByteArray &content) {
+        QFile file(folder.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        return file.fileName();
+    };
+    const QString csv = write("rel.csv", "nome,valor:decimal(2),quando:date\n"
+                                         "\"Silva, Ana\",10.5,2025-03-01\n"
+                                         "\"O \"\"Zé\"\"\",2,2025-03-02\n");
+    const QString json =
+        write("res.json", R"({"columns": ["tipo", "qtd:integer"], "rows": [["A", 2], {"tipo": "B"}]})");
+    const QString templ = write("T.fr3", R"(<report title="Linha de comando">
+        <data dataset="R"><row height="5"><text w="90" h="5" text="[R.nome] [R.valor] [R.quando]"/></row>
+          <footer height="5"><text w="90" h="5" format="money" text="[SUM(R.valor)]"/></footer></data>
+        <data dataset="S"><row height="5"><text w="90" h="5" text="[S.tipo]:[S.qtd] [Quem]"/></row></data>
+      </report>)");
+    const QString pdf = folder.filePath("saida.pdf");
+    int exitCode = -1;
+    const QString dump = run(SOLVENA_REPORT_TOOL,
+                             {"--template", templ, "--data", "R=" + csv, "--data", "S=" + json, "--var",
+                              "Quem=Zé", "--dump", "-", "--pdf", pdf},
+                             &exitCode);
+    EXPECT_EQ(exitCode, 0) << dump.toStdString();
+    for (const char *line : {"\"Silva, Ana 10,50 01/03/2025\"", "\"O \\\"Zé\\\" 2,00 02/03/2025\"",
+                             "\"R$ 12,50\"", "\"A:2 Zé\"", "\"B: Zé\""})
+        EXPECT_TRUE(dump.contains(QString::fromUtf8(line))) << line << "\n" << dump.toStdString();
+    EXPECT_TRUE(pdfInfo(pdf).contains(QRegularExpression("Pages:\\s+1\\n")));
+
+    struct Failure
+    {
+        QStringList arguments;
+        const char *message;
+    };
+    const Failure failures[] = {
+        {{"--template", "Nenhum.fr3", "--folder", folder.path(), "--dump", "-"}, "não foi encontrado"},
+        {{"--template", templ, "--data", "R=" + write("ruim.csv", "n:integer\nabc\n"), "--dump", "-"},
+         "\"abc\" is not a valid value for column \"n\""},
+        {{"--template", templ, "--dump", "-"}, "dataset \"R\" is not bound"},
+        {{"--template", templ}, "--pdf"},
+    };
+    for (const auto &failure : failures) {
+        const QString output = run(SOLVENA_REPORT_TOOL, failure.arguments, &exitCode);
+        EXPECT_EQ(exitCode, 1) << output.toStdString();
+        EXPECT_TRUE(output.contains(QString::fromUtf8(failure.message))) << output.toStdString();
+    }
+}

@@ -1,0 +1,142 @@
+#include "platform/report/TemplateLibrary.h"
+#include "platform/report/TemplateReader.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using report::TemplateLibrary;
+
+namespace {
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+QByteArray titled(const char *title)
+{
+    return QByteArray("<report title=\"") + title + "\"><data dataset=\"D\"/></report>";
+}
+
+} // namespace
+
+TEST(TemplateReader, ReportsTheLineOfEachMistake)
+{
+    struct Case
+    {
+        const char *xml;
+        const char *expected;
+        int line;
+    };
+    const Case cases[] = {
+        {"<relatorio/>", "root element", 1},
+        {"<report>\n<data/>\n</report>", "needs a dataset", 2},
+        {"<report>\n<summary height=\"5\">\n<text style=\"Nada\"/></summary></report>", "unknown style", 3},
+        {"<report>\n\n<summary height=\"x\"/></report>", "not a number", 3},
+        {"<report><summary height=\"5\">\n<text fill=\"verde\"/></summary></report>", "not a colour", 2},
+        {"<report><summary height=\"5\">\n<text text=\"[1 +]\"/></summary></report>", "unexpected end", 2},
+        {"<report><summary height=\"5\">\n<text><when fill=\"#ff0000\"/></text></summary></report>",
+         "needs a test", 2},
+        {"<report><data dataset=\"D\" key=\"a\"/></report>", "masterKey", 1},
+        {"<report><include fragment=\"Nenhum\"/></report>", "not found", 1},
+        {"<report orientation=\"deitado\"/>", "orientation", 1},
+        {"<report><summary height=\"5\"></report>", "", 1}, // malformed XML
+    };
+    for (const auto &c : cases) {
+        try {
+            report::readTemplate(c.xml, "T.fr3");
+            ADD_FAILURE() << "accepted " << c.xml;
+        } catch (const report::TemplateError &error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find(c.expected), std::string::npos) << message;
+            EXPECT_NE(message.find("line " + std::to_string(c.line)), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(TemplateReader, ReadsSectionsDefaultsAndColours)
+{
+    const auto templ = report::readTemplate(R"(<report title="T">
+        <pageFooter height="4"/>
+        <reportTitle height="3"/>
+        <section name="A"><data dataset="X"><group key="X.a"><group key="X.b"/></group></data></section>
+        <section name="B" orientation="landscape"><pageFooter height="9"/></section>
+        <summary height="2"/>
+      </report>)",
+                                            "T.fr3");
+    ASSERT_EQ(templ.sections.size(), 2u);
+    EXPECT_EQ(templ.sections[0].titles.size(), 1u);
+    EXPECT_EQ(templ.sections[0].pageFooters.at(0).height, 4);
+    EXPECT_EQ(templ.sections[0].data.at(0).groups.size(), 2u);
+    EXPECT_EQ(templ.sections[1].orientation, QPageLayout::Landscape);
+    EXPECT_EQ(templ.sections[1].pageFooters.at(0).height, 9); // its own footer replaces the shared one
+    EXPECT_EQ(templ.sections[1].summaries.size(), 1u);
+    EXPECT_EQ(report::parseColour("$00EBEBEB"), QColor(0xEB, 0xEB, 0xEB));
+    EXPECT_EQ(report::parseColour("$004848FD"), QColor(0xFD, 0x48, 0x48)); // BGR
+    EXPECT_EQ(report::parseColour("#006400"), QColor(0, 0x64, 0));
+    EXPECT_FALSE(report::parseColour("clWindow").isValid());
+}
+
+TEST(TemplateLibrary, AFileOverridesTheBuiltInDesignAndAMissingOneIsReported)
+{
+    QTemporaryDir folder;
+    const TemplateLibrary library(folder.path());
+
+    // The built-in default design (a resource of the test binary).
+    auto builtIn = library.load("Padrao.fr3");
+    ASSERT_TRUE(builtIn.ok()) << builtIn.error.toStdString();
+    EXPECT_EQ(builtIn.templ->title, "Padrão embutido");
+    EXPECT_EQ(builtIn.origin, ":/Relatorios/Padrao.fr3");
+
+    writeFile(folder.filePath("Padrao.fr3"), titled("Da pasta"));
+    auto overridden = library.load("Padrao.fr3");
+    ASSERT_TRUE(overridden.ok());
+    EXPECT_EQ(overridden.templ->title, "Da pasta");
+
+    auto missing = library.load("CaixaAnalitico.fr3");
+    EXPECT_FALSE(missing.ok());
+    EXPECT_EQ(missing.error.toStdString(),
+              QStringLiteral("O modelo de relatório \"CaixaAnalitico.fr3\" não foi "
+                             "encontrado na pasta \"%1\".")
+                  .arg(QDir::toNativeSeparators(folder.path()))
+                  .toStdString());
+
+    writeFile(folder.filePath("Quebrado.fr3"), "<report><data></report>");
+    auto broken = library.load("Quebrado.fr3");
+    EXPECT_FALSE(broken.ok());
+    EXPECT_TRUE(broken.error.startsWith("O modelo de relatório \"Quebrado.fr3\" não pôde ser lido: "))
+        << broken.error.toStdString();
+}
+
+TEST(TemplateLibrary, FindsAccentedNamesStoredComposedOrDecomposed)
+{
+    QTemporaryDir folder;
+    const QString composed = QStringLiteral("HistóricoDeLocacoesItensDeTombamento.fr3");
+    writeFile(folder.filePath(composed.normalized(QString::NormalizationForm_D)), titled("Histórico"));
+    const auto loaded = TemplateLibrary(folder.path()).load(composed);
+    ASSERT_TRUE(loaded.ok()) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.templ->title, "Histórico");
+}
+
+TEST(TemplateLibrary, IncludesThePageFurnitureAndLetsTheFolderReplaceIt)
+{
+    QTemporaryDir folder;
+    writeFile(folder.filePath("R.fr3"),
+              "<report><include fragment=\"PageFurniture\"/><data dataset=\"D\"/></report>");
+    auto withBuiltIn = TemplateLibrary(folder.path()).load("R.fr3");
+    ASSERT_TRUE(withBuiltIn.ok()) << withBuiltIn.error.toStdString();
+    const auto &section = withBuiltIn.templ->sections.at(0);
+    ASSERT_EQ(section.pageFooters.size(), 1u);
+    EXPECT_EQ(section.titles.size(), 1u);
+    for (const char *style : {"Titulo", "SubTitulo", "Rotulo", "Texto", "TextoPequeno"})
+        EXPECT_EQ(withBuiltIn.templ->styles.count(style), 1u) << style;
+
+    writeFile(folder.filePath("PageFurniture.xml"), "<fragment><pageFooter height=\"3\"/></fragment>");
+    auto withLocal = TemplateLibrary(folder.path()).load("R.fr3");
+    ASSERT_TRUE(withLocal.ok());
+    EXPECT_EQ(withLocal.templ->sections.at(0).pageFooters.at(0).height, 3);
+}
