@@ -17,6 +17,7 @@ class QComboBox;
 class QLineEdit;
 class TDBGrid;
 namespace db {
+class Connection;
 class Cursor;
 class Query;
 } // namespace db
@@ -127,6 +128,10 @@ public:
     int MSG_OK(const QString &Texto, bool IconeDeErro);
     int MSG_SIM_NAO(const QString &Texto);
     int MSG_OK_CANCELAR(const QString &Texto);
+    // The splash window "Carregando..." with a message, over the main window; closed by CarregandoFechar.
+    void MSG_Carregando(const QString &PStr);
+    void CarregandoFechar();
+    QWidget *LCarregando = nullptr;
 
     // --- form factory
     // Shows and restores an open MDI child of exactly class T (0); else creates one: modal gives its
@@ -213,6 +218,17 @@ public:
 
     // Turns an edit and a search button into a search box (see InstalaBtnEdit).
     static void BtnEdit(QLineEdit *Edit, QAbstractButton *Botao);
+    // A small dialog asking for a value through a masked edit; true when OK was pressed with a text that
+    // is not blank. Valor is empty on Cancel.
+    bool InputComMascara(const QString &Titulo, const QString &Mensagem, const QString &Mask, QString &Valor);
+
+    // --- queries handed to callers
+    // The embedded and ODBC backends read results whole, so a fast read needs no preparation.
+    static void PreparaQueryRapida(db::Query &) {}
+    // A query on the connection (the shared one when none is given), opened; the caller owns it.
+    std::unique_ptr<db::Query> NovaQuery(const QString &Comando, db::Connection *Conexao = nullptr) const;
+    // Fills the combo with the field of every row, "TODOS" first when Todos.
+    void CarregaCombo(QComboBox *CB, const QString &Comando, const QString &Campo, bool Todos) const;
 
     // --- permissions
     // A code is allowed when it is 0, or granted and not denied (a denial always wins).

@@ -1,9 +1,11 @@
 #include "forms/base/uDBGrid.h"
-#include "services/uGeral.h"
+#include "services/uLocal.h"
+#include "tests/support/InterfaceRoteirizada.h"
 #include "tests/support/Snapshot.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -99,4 +101,24 @@ TEST(BtnEdit, EnterPressionaOBotaoHabilitadoEOAvisoSomeAoSair)
     outro->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(edit->text(), "");
+}
+
+TEST(InputComMascara, DevolveOTextoDoEditSoNoOKComTexto)
+{
+    auto interface = std::make_shared<testsupport::InterfaceRoteirizada>();
+    TLocal local(interface);
+    for (const auto &[digitado, botao, esperado, valor] :
+         {std::tuple<QString, QString, bool, QString>{"12052020", "btnOK", true, "12/05/2020"},
+          {"", "btnOK", true, "  /  /    "}, // the literals make it not blank
+          {"12052020", "btnCancelar", false, ""}}) {
+        interface->aoExecutarModal = [&, digitado = digitado, botao = botao](QDialog &d) {
+            EXPECT_EQ(d.windowTitle(), "Data");
+            QTest::keyClicks(d.findChild<QLineEdit *>("edtValor"), digitado);
+            d.findChild<QPushButton *>(botao)->click();
+            return d.result();
+        };
+        QString lido = "lixo";
+        EXPECT_EQ(local.InputComMascara("Data", "Informe a data:", "!99/99/9999;1;_", lido), esperado);
+        EXPECT_EQ(lido, valor);
+    }
 }
