@@ -1,0 +1,50 @@
+#pragma once
+
+#include "db/Backend.h"
+#include "db/tsql/Runtime.h"
+
+#include <memory>
+
+namespace db {
+
+// The one connection every query and procedure of a run goes through.
+class Connection
+{
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+
+    // Takes over an opened backend, closing the one held before.
+    void open(std::unique_ptr<Backend> backend);
+    bool isOpen() const { return backend_ != nullptr; }
+    // Rolls back an open transaction and releases the backend.
+    void close();
+
+    // Runs a statement and gives its first result set (empty when it has none).
+    Dataset query(const QString &sql, const Params &params = {});
+    // Runs a statement and gives the number of rows it changed.
+    qint64 execute(const QString &sql, const Params &params = {});
+    // Every result set and the rows changed.
+    StatementResult run(const QString &sql, const Params &params = {});
+    // Calls a stored procedure; output parameters and the return value are written into params.
+    StatementResult call(const QString &procedureName, Params &params);
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // The embedded engine's clock (GETDATE and friends); a test fixes it.
+    tsql::Clock &clock() { return clock_; }
+    Backend *backend() { return backend_.get(); }
+
+private:
+    Backend &opened() const;
+
+    tsql::Clock clock_; // declared first: the backend refers to it until it is released
+    std::unique_ptr<Backend> backend_;
+};
+
+} // namespace db

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "db/Cursor.h"
+#include "db/Params.h"
+
+namespace db {
+
+class Connection;
+
+// A statement as forms use it: SQL text with ':name' parameters, opened to read rows or executed to change.
+class Query : public Cursor
+{
+public:
+    explicit Query(Connection &connection, const QString &sql = {});
+
+    // Changing the text closes the query and keeps the parameter values.
+    void setSql(const QString &sql);
+    const QString &sql() const { return sql_; }
+
+    Params &params() { return params_; }
+    const Params &params() const { return params_; }
+    void setParam(const QString &name, const Value &value) { params_.set(name, value); }
+    Value param(const QString &name) const { return params_.value(name); }
+
+    // Runs the statement and shows its first result set from the first row.
+    void open();
+    // Runs the statement; gives the rows it changed.
+    qint64 execute();
+
+private:
+    Connection &connection_;
+    QString sql_;
+    Params params_;
+};
+
+} // namespace db

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace db {
+
+class Connection;
+
+// Begins a transaction when built; commit() ends it, and the destructor rolls it back when not committed.
+class Transaction
+{
+public:
+    explicit Transaction(Connection &connection);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    void commit();
+    void rollback();
+    bool isActive() const { return active_; }
+
+private:
+    Connection &connection_;
+    bool active_ = false;
+};
+
+} // namespace db

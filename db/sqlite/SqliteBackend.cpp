@@ -1,0 +1,640 @@
+#include "db/sqlite/SqliteBackend.h"
+
+#include "db/Connection.h"
+#include "db/Error.h"
+#include "db/sqlite/DeclaredType.h"
+#include "db/sqlite/ProcedureRunner.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <sqlite3.h>
+
+namespace db::sqlite {
+
+struct PreparedStatement
+{
+    sqlite3_stmt *statement = nullptr;
+    std::vector<QString> parameterNames; // by index - 1, with their ':' or '@'
+    std::vector<std::optional<Column>> columns;
+};
+
+struct PreparedBatch
+{
+    QByteArray text;
+    int preparedUpTo = 0; // bytes of text prepared so far
+    std::vector<std::optional<Column>> resultColumns;
+    std::vector<PreparedStatement> statements;
+    bool changesSchema = false;
+    bool inUse = false;
+
+    PreparedBatch() = default;
+    PreparedBatch(const PreparedBatch &) = delete;
+    PreparedBatch &operator=(const PreparedBatch &) = delete;
+    ~PreparedBatch()
+    {
+        for (PreparedStatement &prepared : statements)
+            sqlite3_finalize(prepared.statement);
+    }
+};
+
+struct CachedTranslation
+{
+    tsql::Translation translation;
+    std::shared_ptr<PreparedBatch> batch;
+};
+
+namespace {
+
+// Bounds the caches when callers build statement texts with values in them.
+constexpr int kMaxCachedStatements = 2000;
+
+bool isInMemoryPath(const QString &path)
+{
+    return path.isEmpty() || path == ":memory:";
+}
+
+void checkIdentifier(const QString &name)
+{
+    static const QRegularExpression plain("^[A-Za-z0-9_]+$");
+    if (!plain.match(name).hasMatch())
+        throw Error(QString("Invalid database name '%1'.").arg(name));
+}
+
+QString errorText(sqlite3 *db)
+{
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+QString columnText(sqlite3_stmt *statement, int column)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(statement, column));
+}
+
+int digits(const QString &text, int from, int count)
+{
+    int value = 0;
+    for (int i = from; i < from + count; ++i) {
+        const QChar c = text[i];
+        if (!c.isDigit())
+            return -1;
+        value = value * 10 + c.digitValue();
+    }
+    return value;
+}
+
+// 'yyyy-MM-dd', with ' HH:mm', ':ss' and '.zzz' (or 'T' in place of the blank); invalid on anything else.
+QDateTime parseDateTime(const QString &text)
+{
+    const int length = int(text.size());
+    if (length < 10 || text[4] != u'-' || text[7] != u'-')
+        return {};
+    const QDate date(digits(text, 0, 4), digits(text, 5, 2), digits(text, 8, 2));
+    if (!date.isValid())
+        return {};
+    if (length == 10)
+        return date.startOfDay();
+    if ((text[10] != u' ' && text[10] != u'T') || length < 16 || text[13] != u':')
+        return {};
+    int second = 0;
+    int millisecond = 0;
+    if (length > 16) {
+        if (text[16] != u':' || length < 19)
+            return {};
+        second = digits(text, 17, 2);
+        if (length > 19) {
+            if (text[19] != u'.' || length > 23 || length == 20)
+                return {};
+            millisecond = digits(text, 20, length - 20);
+            for (int i = length - 20; i < 3; ++i)
+                millisecond *= 10;
+        }
+    }
+    const QTime time(digits(text, 11, 2), digits(text, 14, 2), second, millisecond);
+    if (!time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+Value integerValue(sqlite3_stmt *statement, int column, int storage)
+{
+    if (storage == SQLITE_INTEGER)
+        return sqlite3_column_int64(statement, column);
+    if (storage == SQLITE_FLOAT) {
+        const double number = sqlite3_column_double(statement, column);
+        if (number == double(qint64(number)))
+            return qint64(number);
+        return number;
+    }
+    bool ok = false;
+    const qint64 number = columnText(statement, column).trimmed().toLongLong(&ok);
+    return ok ? Value(number) : Value(columnText(statement, column));
+}
+
+Value decimalValue(sqlite3_stmt *statement, int column, int storage, int scale)
+{
+    if (storage == SQLITE_INTEGER)
+        return Decimal::fromInt(sqlite3_column_int64(statement, column), scale);
+    // SQLite gives a REAL as its shortest round-trip text, which reads back exactly.
+    const QString text = columnText(statement, column);
+    if (const auto parsed = Decimal::parse(text))
+        return parsed->rescaled(scale);
+    if (storage == SQLITE_FLOAT)
+        return Decimal::fromDouble(sqlite3_column_double(statement, column), scale);
+    return text;
+}
+
+Value valueFromStorage(sqlite3_stmt *statement, int column, int storage)
+{
+    switch (storage) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(statement, column);
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(statement, column);
+    case SQLITE_BLOB: {
+        const auto *bytes = static_cast<const char *>(sqlite3_column_blob(statement, column));
+        return QByteArray(bytes, sqlite3_column_bytes(statement, column));
+    }
+    default:
+        return columnText(statement, column);
+    }
+}
+
+// Building a local QDateTime asks the system for the time zone each time; a result set repeats its dates
+// often, so each text is read once per result set.
+class DateReader
+{
+public:
+    Value read(const QString &text)
+    {
+        const auto known = dates_.constFind(text);
+        if (known != dates_.constEnd())
+            return *known;
+        const QDateTime parsed = parseDateTime(text);
+        const Value value = parsed.isValid() ? Value(parsed) : Value(text);
+        if (dates_.size() < kMaxDates)
+            dates_.insert(text, value);
+        return value;
+    }
+
+private:
+    static constexpr int kMaxDates = 4096;
+    QHash<QString, Value> dates_;
+};
+
+Value typedValue(sqlite3_stmt *statement, int column, const std::optional<Column> &kind, DateReader &dates)
+{
+    const int storage = sqlite3_column_type(statement, column);
+    if (storage == SQLITE_NULL)
+        return {};
+    if (!kind)
+        return valueFromStorage(statement, column, storage);
+    switch (kind->type) {
+    case Type::Integer:
+        return integerValue(statement, column, storage);
+    case Type::Boolean: {
+        const Value number = integerValue(statement, column, storage);
+        return number.get<qint64>() ? Value(*number.get<qint64>() != 0) : number;
+    }
+    case Type::Decimal:
+        return decimalValue(statement, column, storage, kind->scale);
+    case Type::Float:
+        return storage == SQLITE_TEXT ? valueFromStorage(statement, column, storage)
+                                      : Value(sqlite3_column_double(statement, column));
+    case Type::Date:
+    case Type::DateTime:
+        return dates.read(columnText(statement, column));
+    case Type::Binary:
+        return valueFromStorage(statement, column, SQLITE_BLOB);
+    case Type::Text:
+        return storage == SQLITE_BLOB ? valueFromStorage(statement, column, storage)
+                                      : Value(columnText(statement, column));
+    case Type::Null:
+        break;
+    }
+    return valueFromStorage(statement, column, storage);
+}
+
+void bindValue(sqlite3_stmt *statement, int index, const Value &value)
+{
+    switch (value.type()) {
+    case Type::Null:
+        sqlite3_bind_null(statement, index);
+        return;
+    case Type::Boolean:
+        sqlite3_bind_int(statement, index, value.toBool() ? 1 : 0);
+        return;
+    case Type::Integer:
+        sqlite3_bind_int64(statement, index, value.toInt());
+        return;
+    case Type::Float:
+        sqlite3_bind_double(statement, index, value.toDouble());
+        return;
+    case Type::Binary: {
+        const QByteArray bytes = value.toBytes();
+        sqlite3_bind_blob64(statement, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                            SQLITE_TRANSIENT);
+        return;
+    }
+    case Type::Decimal:
+    case Type::Text:
+    case Type::Date:
+    case Type::DateTime: {
+        // Decimals as their exact invariant text, dates as 'yyyy-MM-dd HH:mm:ss.zzz'.
+        const QByteArray text = value.toString().toUtf8();
+        sqlite3_bind_text64(statement, index, text.constData(), sqlite3_uint64(text.size()), SQLITE_TRANSIENT,
+                            SQLITE_UTF8);
+        return;
+    }
+    }
+}
+
+void bindParameters(const PreparedStatement &prepared, const Params &params, const QString &original)
+{
+    for (int i = 0; i < int(prepared.parameterNames.size()); ++i) {
+        const QString &name = prepared.parameterNames[i];
+        const Param *param = params.find(name);
+        if (!param) {
+            if (name.startsWith(u'@'))
+                throw Error(QString("Must declare the scalar variable \"%1\".").arg(name), original);
+            throw Error(QString("No value given for parameter '%1'.").arg(name), original);
+        }
+        bindValue(prepared.statement, i + 1, param->value);
+    }
+}
+
+Type typeOfValues(const std::vector<std::vector<Value>> &rows, int column)
+{
+    for (const auto &row : rows) {
+        if (!row[column].isNull())
+            return row[column].type();
+    }
+    return Type::Text;
+}
+
+Dataset readRows(sqlite3 *db, const PreparedStatement &prepared, const QString &original)
+{
+    sqlite3_stmt *statement = prepared.statement;
+    const int count = sqlite3_column_count(statement);
+    std::vector<std::vector<Value>> rows;
+    DateReader dates;
+    int status;
+    while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
+        std::vector<Value> row;
+        row.reserve(count);
+        for (int i = 0; i < count; ++i)
+            row.push_back(typedValue(statement, i, prepared.columns[i], dates));
+        rows.push_back(std::move(row));
+    }
+    if (status != SQLITE_DONE)
+        throw Error(errorText(db), original);
+
+    std::vector<Column> columns;
+    for (int i = 0; i < count; ++i) {
+        Column column = prepared.columns[i].value_or(Column{{}, typeOfValues(rows, i), 0});
+        column.name = QString::fromUtf8(sqlite3_column_name(statement, i));
+        columns.push_back(std::move(column));
+    }
+    Dataset dataset(std::move(columns));
+    for (auto &row : rows)
+        dataset.addRow(std::move(row));
+    return dataset;
+}
+
+bool startsWithSchemaChange(const QString &sql)
+{
+    static const QRegularExpression pattern(R"(^\s*(CREATE|DROP|ALTER)\b)",
+                                            QRegularExpression::CaseInsensitiveOption);
+    return pattern.match(sql).hasMatch();
+}
+
+// Keeps a batch from being stepped twice at once (a function that runs the same statement while the
+// outer one steps): the inner run gets a fresh one.
+class BatchUse
+{
+public:
+    explicit BatchUse(PreparedBatch &batch) : batch_(batch) { batch_.inUse = true; }
+    ~BatchUse()
+    {
+        for (PreparedStatement &prepared : batch_.statements) {
+            sqlite3_reset(prepared.statement);
+            sqlite3_clear_bindings(prepared.statement);
+        }
+        batch_.inUse = false;
+    }
+    BatchUse(const BatchUse &) = delete;
+    BatchUse &operator=(const BatchUse &) = delete;
+
+private:
+    PreparedBatch &batch_;
+};
+
+} // namespace
+
+SqliteBackend::SqliteBackend(const Options &options, const tsql::Clock &clock)
+    : options_(options), translator_(catalog_, options.names)
+{
+    checkIdentifier(options_.names.mainDatabase);
+    for (const QString &name : options_.names.attached)
+        checkIdentifier(name);
+
+    const QByteArray path = isInMemoryPath(options_.path) ? QByteArray(":memory:") : options_.path.toUtf8();
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.constData(), &db_, flags, nullptr) != SQLITE_OK) {
+        const QString message = db_ ? errorText(db_) : QString("out of memory");
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw Error(QString("Cannot open the database '%1': %2").arg(options_.path, message));
+    }
+    try {
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
+        exec("PRAGMA foreign_keys = ON");
+        if (!isInMemory())
+            exec("PRAGMA journal_mode = WAL");
+        attachSiblings();
+        tsql::registerRuntime(db_, clock);
+        loadCatalog();
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+SqliteBackend::~SqliteBackend()
+{
+    translations_.clear();
+    prepared_.clear();
+    runner_.reset();
+    sqlite3_close(db_);
+}
+
+bool SqliteBackend::isInMemory() const
+{
+    return isInMemoryPath(options_.path);
+}
+
+QString SqliteBackend::siblingPath(const QString &databaseName) const
+{
+    const QFileInfo main(options_.path);
+    const QString suffix = main.suffix().isEmpty() ? QString("db") : main.suffix();
+    return main.dir().filePath(databaseName + "." + suffix);
+}
+
+void SqliteBackend::attachSiblings()
+{
+    for (const QString &name : options_.names.attached) {
+        Params params;
+        params.set(":file", isInMemory() ? QString(":memory:") : siblingPath(name));
+        runSqlite(QString("ATTACH DATABASE :file AS \"%1\"").arg(name), params);
+        if (!isInMemory())
+            exec(QString("PRAGMA \"%1\".journal_mode = WAL").arg(name));
+    }
+    forgetCaches();
+}
+
+// A database file made before this run: its tables' declared types tell the translator what it created.
+void SqliteBackend::loadCatalog()
+{
+    QStringList schemas = options_.names.attached;
+    schemas.prepend("main");
+    for (const QString &schema : schemas) {
+        const StatementResult tables = runSqlite(
+            QString(
+                "SELECT name, sql FROM \"%1\".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")
+                .arg(schema),
+            {});
+        const Dataset &list = tables.resultSets.at(0);
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const QString table = list.value(row, "name").toString();
+            const bool autoNumbered =
+                list.value(row, "sql").toString().contains("AUTOINCREMENT", Qt::CaseInsensitive);
+            const StatementResult info = runSqlite(
+                QString("SELECT name, type, pk FROM pragma_table_info(:table, :schema) ORDER BY cid"),
+                {{"table", table}, {"schema", schema}});
+            std::vector<tsql::CatalogColumn> columns;
+            const Dataset &described = info.resultSets.at(0);
+            for (int c = 0; c < described.rowCount(); ++c) {
+                tsql::CatalogColumn column;
+                column.name = described.value(c, "name").toString();
+                column.type = typeNameFromDeclared(described.value(c, "type").toString());
+                column.identity = autoNumbered && described.value(c, "pk").toInt() == 1;
+                columns.push_back(std::move(column));
+            }
+            catalog_.setTable(schema, table, std::move(columns));
+        }
+    }
+}
+
+void SqliteBackend::exec(const QString &sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = message ? QString::fromUtf8(message) : errorText(db_);
+        sqlite3_free(message);
+        throw Error(text, sql);
+    }
+}
+
+std::shared_ptr<PreparedBatch> SqliteBackend::prepare(const QString &sql,
+                                                      const tsql::Translation *translation)
+{
+    auto batch = std::make_shared<PreparedBatch>();
+    batch->text = sql.toUtf8();
+    if (translation)
+        batch->resultColumns = translation->resultColumns;
+    return batch;
+}
+
+// Statements of a batch are prepared one at a time as they run, since one may create what the next uses.
+const PreparedStatement *SqliteBackend::statementAt(PreparedBatch &batch, size_t index,
+                                                    const QString &original)
+{
+    while (batch.statements.size() <= index) {
+        const char *begin = batch.text.constData();
+        const char *next = begin + batch.preparedUpTo;
+        const char *end = begin + batch.text.size();
+        if (next >= end)
+            return nullptr;
+        sqlite3_stmt *statement = nullptr;
+        const char *tail = nullptr;
+        if (sqlite3_prepare_v3(db_, next, int(end - next), SQLITE_PREPARE_PERSISTENT, &statement, &tail) !=
+            SQLITE_OK)
+            throw Error(errorText(db_), original);
+        batch.preparedUpTo = int(tail - begin);
+        if (!statement) // only blanks or comments were left
+            return nullptr;
+        batch.statements.push_back(PreparedStatement{statement, {}, {}});
+        PreparedStatement &prepared = batch.statements.back();
+        for (int i = 1; i <= sqlite3_bind_parameter_count(statement); ++i) {
+            const char *name = sqlite3_bind_parameter_name(statement, i);
+            if (!name || name[0] == '?')
+                throw Error("Parameters are given by name (:name or @name), not by position.", original);
+            prepared.parameterNames.push_back(QString::fromUtf8(name));
+        }
+        for (int i = 0; i < sqlite3_column_count(statement); ++i) {
+            const char *declared = sqlite3_column_decltype(statement, i);
+            prepared.columns.push_back(declared ? columnFromDeclaredType(QString::fromUtf8(declared))
+                                                : std::nullopt);
+        }
+        // The translation knows the types of the computed columns of its last statement.
+        if (QByteArray(tail, int(end - tail)).trimmed().isEmpty() &&
+            prepared.columns.size() == batch.resultColumns.size()) {
+            for (size_t i = 0; i < prepared.columns.size() && i < batch.resultColumns.size(); ++i) {
+                if (batch.resultColumns[i])
+                    prepared.columns[i] = batch.resultColumns[i];
+            }
+        }
+        if (startsWithSchemaChange(QString::fromUtf8(sqlite3_sql(statement))))
+            batch.changesSchema = true;
+    }
+    return &batch.statements[index];
+}
+
+StatementResult SqliteBackend::runBatch(PreparedBatch &batch, const Params &params, const QString &original)
+{
+    BatchUse use(batch);
+    StatementResult result;
+    for (size_t index = 0;; ++index) {
+        const PreparedStatement *prepared = statementAt(batch, index, original);
+        if (!prepared)
+            break;
+        bindParameters(*prepared, params, original);
+        const sqlite3_int64 changesBefore = sqlite3_total_changes64(db_);
+        if (sqlite3_column_count(prepared->statement) > 0) {
+            result.resultSets.push_back(readRows(db_, *prepared, original));
+        } else if (sqlite3_step(prepared->statement) != SQLITE_DONE) {
+            throw Error(errorText(db_), original);
+        }
+        // changes() keeps the count of the last writing statement, so read it only when this one wrote.
+        if (sqlite3_total_changes64(db_) != changesBefore)
+            result.rowsAffected += sqlite3_changes64(db_);
+    }
+    return result;
+}
+
+// Statements prepared before a schema change may carry old column types; a failed change may have
+// changed the catalog all the same.
+StatementResult SqliteBackend::runForgettingSchemaChanges(PreparedBatch &batch, const Params &params,
+                                                          const QString &original)
+{
+    try {
+        StatementResult result = runBatch(batch, params, original);
+        if (batch.changesSchema)
+            forgetCaches();
+        return result;
+    } catch (...) {
+        if (batch.changesSchema)
+            forgetCaches();
+        throw;
+    }
+}
+
+std::shared_ptr<CachedTranslation> SqliteBackend::translation(const QString &tsql)
+{
+    if (const auto cached = translations_.value(tsql))
+        return cached;
+    auto entry = std::make_shared<CachedTranslation>();
+    try {
+        entry->translation = translator_.translate(tsql);
+    } catch (const Error &error) {
+        throw Error(error.message(), error.statement().isEmpty() ? tsql : error.statement());
+    }
+    entry->batch = prepared_.value(entry->translation.sql);
+    if (!entry->batch) {
+        entry->batch = prepare(entry->translation.sql, &entry->translation);
+        if (prepared_.size() >= kMaxCachedStatements)
+            prepared_.clear();
+        prepared_.insert(entry->translation.sql, entry->batch);
+    }
+    if (translations_.size() >= kMaxCachedStatements)
+        translations_.clear();
+    translations_.insert(tsql, entry);
+    return entry;
+}
+
+void SqliteBackend::forgetCaches()
+{
+    translations_.clear();
+    prepared_.clear();
+}
+
+StatementResult SqliteBackend::run(const QString &sql, const Params &params)
+{
+    if (runner_ && !translations_.contains(sql)) {
+        if (auto result = runner_->runStatement(*this, sql, params))
+            return std::move(*result);
+    }
+    return runTranslated(sql, params);
+}
+
+StatementResult SqliteBackend::runTranslated(const QString &tsql, const Params &params)
+{
+    const std::shared_ptr<CachedTranslation> entry = translation(tsql);
+    std::shared_ptr<PreparedBatch> batch = entry->batch;
+    if (batch->inUse)
+        batch = prepare(entry->translation.sql, &entry->translation);
+    // Held here: a schema change below empties the caches that also hold it.
+    return runForgettingSchemaChanges(*batch, params, tsql);
+}
+
+StatementResult SqliteBackend::runSqlite(const QString &sql, const Params &params)
+{
+    std::shared_ptr<PreparedBatch> batch = prepared_.value(sql);
+    if (!batch || batch->inUse) {
+        batch = prepare(sql, nullptr);
+        if (!prepared_.contains(sql))
+            prepared_.insert(sql, batch);
+    }
+    return runForgettingSchemaChanges(*batch, params, sql);
+}
+
+StatementResult SqliteBackend::call(const QString &procedureName, Params &params)
+{
+    if (!runner_)
+        throw Error(
+            QString("Stored procedure %1: not supported yet by the embedded database.").arg(procedureName),
+            procedureName);
+    return runner_->call(*this, procedureName, params);
+}
+
+void SqliteBackend::begin()
+{
+    if (inTransaction())
+        throw Error("A transaction is already active on this connection.");
+    exec("BEGIN IMMEDIATE");
+}
+
+void SqliteBackend::commit()
+{
+    if (!inTransaction())
+        throw Error("There is no active transaction to commit.");
+    exec("COMMIT");
+}
+
+void SqliteBackend::rollback()
+{
+    if (!inTransaction())
+        throw Error("There is no active transaction to roll back.");
+    exec("ROLLBACK");
+}
+
+bool SqliteBackend::inTransaction() const
+{
+    return sqlite3_get_autocommit(db_) == 0;
+}
+
+void SqliteBackend::setProcedureRunner(std::unique_ptr<ProcedureRunner> runner)
+{
+    runner_ = std::move(runner);
+    forgetCaches();
+}
+
+void open(Connection &connection, const Options &options)
+{
+    connection.open(std::make_unique<SqliteBackend>(options, connection.clock()));
+}
+
+} // namespace db::sqlite

@@ -1,0 +1,462 @@
+// CAST, CONVERT and the typed + of T-SQL.
+
+#include "db/tsql/Conversion.h"
+
+#include <QRegularExpression>
+#include <cmath>
+#include <limits>
+
+namespace db::tsql::detail {
+
+const char *const kDateConversionError =
+    "Conversion failed when converting date and/or time from character string.";
+
+namespace {
+
+__extension__ typedef __int128 Wide;
+
+struct IntegerType
+{
+    const char *name;
+    qint64 minimum, maximum;
+};
+constexpr IntegerType kIntegerTypes[] = {
+    {"tinyint", 0, 255},
+    {"smallint", -32768, 32767},
+    {"int", std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()},
+    {"bigint", std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()},
+};
+
+TargetType textType(const QString &name, const QString &size)
+{
+    TargetType type;
+    type.kind = (name == "char" || name == "nchar") ? TargetType::PaddedText : TargetType::Text;
+    type.name = name;
+    if (size == "max" || name == "text" || name == "ntext")
+        type.length = -1;
+    else if (!size.isEmpty())
+        type.length = size.toInt();
+    return type;
+}
+
+bool fitsPrecision(const Decimal &value, int precision)
+{
+    Wide limit = 1;
+    for (int i = 0; i < precision; ++i)
+        limit *= 10;
+    const Wide units = value.units();
+    return (units < 0 ? -units : units) < limit;
+}
+
+QString styledDate(const Moment &moment, int style)
+{
+    const QDate &d = moment.date;
+    const int ms = moment.msecs;
+    const int hour = ms / 3600000, minute = ms / 60000 % 60, second = ms / 1000 % 60, milli = ms % 1000;
+    switch (style) {
+    case 0:
+    case 100: {
+        static const char *const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+        const int hour12 = hour % 12 == 0 ? 12 : hour % 12;
+        return QString::asprintf("%s %2d %04d %2d:%02d%s", months[d.month() - 1], d.day(), d.year(), hour12,
+                                 minute, hour < 12 ? "AM" : "PM");
+    }
+    case 3:
+        return QString::asprintf("%02d/%02d/%02d", d.day(), d.month(), d.year() % 100);
+    case 23:
+        return QString::asprintf("%04d-%02d-%02d", d.year(), d.month(), d.day());
+    case 101:
+        return QString::asprintf("%02d/%02d/%04d", d.month(), d.day(), d.year());
+    case 103:
+        return QString::asprintf("%02d/%02d/%04d", d.day(), d.month(), d.year());
+    case 104:
+        return QString::asprintf("%02d.%02d.%04d", d.day(), d.month(), d.year());
+    case 105:
+        return QString::asprintf("%02d-%02d-%04d", d.day(), d.month(), d.year());
+    case 108:
+        return QString::asprintf("%02d:%02d:%02d", hour, minute, second);
+    case 112:
+        return QString::asprintf("%04d%02d%02d", d.year(), d.month(), d.day());
+    case 20:
+    case 120:
+        return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), hour, minute,
+                                 second);
+    case 21:
+    case 121:
+        return storageText(moment);
+    case 126:
+        return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d.%03d", d.year(), d.month(), d.day(), hour,
+                                 minute, second, milli);
+    default:
+        throw failure(QString("Style %1 is not supported for dates by the embedded engine.").arg(style));
+    }
+}
+
+// Text with a style converted to a date.
+std::optional<Moment> parseStyled(const QString &text, std::optional<int> style)
+{
+    if (!style || *style == 0 || *style == 20 || *style == 21 || *style == 23 || *style == 112 ||
+        *style == 120 || *style == 121 || *style == 126)
+        return parseMoment(text);
+    if (*style == 103)
+        return parseDayMonthYear(text);
+    throw failure(QString("Style %1 is not supported for dates by the embedded engine.").arg(*style));
+}
+
+void toText(sqlite3_context *context, const TargetType &target, sqlite3_value *value,
+            std::optional<int> style)
+{
+    QString text = textOf(value);
+    if (style && sqlite3_value_type(value) == SQLITE_TEXT && !isDecimal(value)) {
+        if (const auto moment = parseMoment(text))
+            text = styledDate(*moment, *style);
+    }
+    if (target.length >= 0 && text.size() > target.length) {
+        const int type = sqlite3_value_type(value);
+        if (type == SQLITE_INTEGER)
+            return resultText(context, "*");
+        if (type == SQLITE_FLOAT || isDecimal(value))
+            throw failure("Arithmetic overflow error converting numeric to data type varchar.");
+        text.truncate(target.length);
+    }
+    if (target.kind == TargetType::PaddedText && target.length > text.size())
+        text = text.leftJustified(target.length, ' ');
+    resultText(context, text);
+}
+
+void toInteger(sqlite3_context *context, const TargetType &target, sqlite3_value *value)
+{
+    Wide result = 0;
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_INTEGER:
+        result = sqlite3_value_int64(value);
+        break;
+    case SQLITE_FLOAT: {
+        const double real = std::trunc(sqlite3_value_double(value));
+        if (!(std::fabs(real) < 9.3e18))
+            throw failure(
+                QString("Arithmetic overflow error converting expression to data type %1.").arg(target.name));
+        result = qint64(real);
+        break;
+    }
+    default: {
+        const QString text = textOf(value);
+        if (isDecimal(value)) {
+            const Decimal exact = *Decimal::parse(text);
+            result = exact.units() / Decimal::fromInt(1, exact.scale()).units();
+        } else if (const auto integer = parseIntegerText(text)) {
+            result = *integer;
+        } else {
+            throw failure(QString("Conversion failed when converting the varchar value '%1' to data type %2.")
+                              .arg(text, target.name));
+        }
+    }
+    }
+    if (result < target.minimum || result > target.maximum)
+        throw failure(
+            QString("Arithmetic overflow error converting expression to data type %1.").arg(target.name));
+    sqlite3_result_int64(context, qint64(result));
+}
+
+void toBit(sqlite3_context *context, sqlite3_value *value)
+{
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return sqlite3_result_int(context, sqlite3_value_double(value) != 0);
+    const QString text = textOf(value).trimmed();
+    if (text.compare("true", Qt::CaseInsensitive) == 0)
+        return sqlite3_result_int(context, 1);
+    if (text.compare("false", Qt::CaseInsensitive) == 0)
+        return sqlite3_result_int(context, 0);
+    if (const auto exact = Decimal::parse(text))
+        return sqlite3_result_int(context, exact->units() != 0);
+    throw failure(
+        QString("Conversion failed when converting the varchar value '%1' to data type bit.").arg(text));
+}
+
+void toExact(sqlite3_context *context, const TargetType &target, sqlite3_value *value)
+{
+    const int type = sqlite3_value_type(value);
+    Decimal exact;
+    QString source = "numeric";
+    if (type == SQLITE_INTEGER) {
+        exact = Decimal::fromInt(sqlite3_value_int64(value));
+        source = "int";
+    } else if (type == SQLITE_FLOAT) {
+        exact = decimalOfDouble(sqlite3_value_double(value));
+        source = "float";
+    } else {
+        const auto parsed = Decimal::parse(textOf(value));
+        if (!parsed)
+            throw failure("Error converting data type varchar to numeric.");
+        exact = *parsed;
+        if (!isDecimal(value))
+            source = "varchar";
+    }
+    const QString overflow =
+        QString("Arithmetic overflow error converting %1 to data type %2.").arg(source, target.name);
+    try {
+        exact = exact.rescaled(target.scale);
+    } catch (const std::overflow_error &) {
+        throw failure(overflow);
+    }
+    if (!fitsPrecision(exact, target.precision))
+        throw failure(overflow);
+    resultDecimal(context, exact);
+}
+
+void toFloat(sqlite3_context *context, sqlite3_value *value)
+{
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return sqlite3_result_double(context, sqlite3_value_double(value));
+    const QString text = textOf(value);
+    bool ok = false;
+    const double real = text.trimmed().toDouble(&ok);
+    if (ok)
+        return sqlite3_result_double(context, real);
+    if (const auto moment = parseMoment(text))
+        return sqlite3_result_double(context, daysOfMoment(*moment));
+    throw failure("Error converting data type varchar to float.");
+}
+
+void toMoment(sqlite3_context *context, const TargetType &target, sqlite3_value *value,
+              std::optional<int> style)
+{
+    std::optional<Moment> moment;
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        moment = momentFromDays(sqlite3_value_double(value));
+    else
+        moment = parseStyled(textOf(value), style);
+    if (!moment)
+        throw failure(kDateConversionError);
+    switch (target.kind) {
+    case TargetType::Date:
+        moment->msecs = 0;
+        break;
+    case TargetType::SmallDateTime:
+        *moment = Moment::fromTotalMsecs((moment->totalMsecs() + 30000) / 60000 * 60000);
+        break;
+    case TargetType::Time: {
+        const int ms = moment->msecs;
+        return resultText(context, QString::asprintf("%02d:%02d:%02d.%03d", ms / 3600000, ms / 60000 % 60,
+                                                     ms / 1000 % 60, ms % 1000));
+    }
+    default:
+        break;
+    }
+    resultMoment(context, *moment);
+}
+
+void cast(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const TargetType target = parseTargetType(textOf(argv[1]));
+    convertValue(context, target, argv[0], std::nullopt);
+}
+
+void convert(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const TargetType target = parseTargetType(textOf(argv[0]));
+    std::optional<int> style;
+    if (sqlite3_value_type(argv[2]) != SQLITE_NULL)
+        style = int(integerOf(argv[2]));
+    convertValue(context, target, argv[1], style);
+}
+
+// ---- the typed + ----
+
+bool isPlainText(sqlite3_value *value)
+{
+    return sqlite3_value_type(value) == SQLITE_TEXT && !isDecimal(value);
+}
+
+void addDays(sqlite3_context *context, const Moment &moment, const Number &days)
+{
+    const Moment result = Moment::fromTotalMsecs(moment.totalMsecs() +
+                                                 qint64(std::llround(days.toDouble() * Moment::kDayMsecs)));
+    if (!result.date.isValid() || result.date.year() > 9999 || result.date.year() < 1)
+        throw failure("Arithmetic overflow error converting expression to data type datetime.");
+    resultMoment(context, result);
+}
+
+void addNumbers(sqlite3_context *context, const Number &a, const Number &b)
+{
+    if (a.kind == Number::Integer && b.kind == Number::Integer) {
+        qint64 sum = 0;
+        if (__builtin_add_overflow(a.integer, b.integer, &sum))
+            throw failure("Arithmetic overflow error converting expression to data type bigint.");
+        return sqlite3_result_int64(context, sum);
+    }
+    if (a.kind == Number::Exact || b.kind == Number::Exact)
+        return resultDecimal(context, a.toDecimal() + b.toDecimal());
+    // Floats here mostly hold decimal columns: add their shortest texts exactly.
+    try {
+        sqlite3_result_double(context, (a.toDecimal() + b.toDecimal()).toDouble());
+    } catch (const std::exception &) {
+        sqlite3_result_double(context, a.toDouble() + b.toDouble());
+    }
+}
+
+// A text operand converted to the type of the number it is added to, as T-SQL's precedence does.
+void addTextToNumber(sqlite3_context *context, const QString &text, const Number &number)
+{
+    Number converted;
+    if (number.kind == Number::Integer) {
+        if (const auto integer = parseIntegerText(text)) {
+            converted.integer = *integer;
+            return addNumbers(context, converted, number);
+        }
+    } else if (const auto exact = Decimal::parse(text)) {
+        converted.kind = Number::Exact;
+        converted.exact = *exact;
+        if (number.kind == Number::Float) {
+            converted.kind = Number::Float;
+            converted.real = exact->toDouble();
+        }
+        return addNumbers(context, converted, number);
+    }
+    if (const auto moment = parseMoment(text))
+        return addDays(context, *moment, number);
+    if (number.kind == Number::Integer)
+        throw failure(
+            QString("Conversion failed when converting the varchar value '%1' to data type int.").arg(text));
+    throw failure("Error converting data type varchar to numeric.");
+}
+
+void typedAdd(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(context);
+    sqlite3_value *a = argv[0];
+    sqlite3_value *b = argv[1];
+    if (sqlite3_value_type(a) == SQLITE_BLOB || sqlite3_value_type(b) == SQLITE_BLOB) {
+        if (sqlite3_value_type(a) != sqlite3_value_type(b))
+            throw failure("Operand type clash: varbinary is incompatible with the other operand of +.");
+        QByteArray joined(static_cast<const char *>(sqlite3_value_blob(a)), sqlite3_value_bytes(a));
+        joined.append(static_cast<const char *>(sqlite3_value_blob(b)), sqlite3_value_bytes(b));
+        return sqlite3_result_blob(context, joined.constData(), int(joined.size()), SQLITE_TRANSIENT);
+    }
+    if (isPlainText(a) && isPlainText(b))
+        return resultText(context, textOf(a) + textOf(b));
+    if (isPlainText(a))
+        return addTextToNumber(context, textOf(a), *numberOf(b));
+    if (isPlainText(b))
+        return addTextToNumber(context, textOf(b), *numberOf(a));
+    addNumbers(context, *numberOf(a), *numberOf(b));
+}
+
+} // namespace
+
+TargetType parseTargetType(const QString &text)
+{
+    static const QRegularExpression form(R"(^\s*([a-z0-9]+)\s*(?:\(\s*(max|\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)",
+                                         QRegularExpression::CaseInsensitiveOption);
+    const auto match = form.match(text);
+    const QString name = match.captured(1).toLower();
+    const QString size = match.captured(2).toLower();
+    const QString scale = match.captured(3);
+    TargetType type;
+    type.name = name;
+    if (!match.hasMatch()) {
+        // falls through to the error below
+    } else if (name == "varchar" || name == "nvarchar" || name == "char" || name == "nchar" ||
+               name == "text" || name == "ntext") {
+        if (scale.isEmpty())
+            return textType(name, size);
+    } else if (size.isEmpty()) {
+        for (const auto &integer : kIntegerTypes) {
+            if (name == QLatin1String(integer.name)) {
+                type.kind = TargetType::Integer;
+                type.minimum = integer.minimum;
+                type.maximum = integer.maximum;
+                return type;
+            }
+        }
+        if (name == "bit")
+            return type.kind = TargetType::Bit, type;
+        if (name == "money" || name == "smallmoney") {
+            type.kind = TargetType::Exact;
+            type.precision = name == "money" ? 19 : 10;
+            type.scale = 4;
+            return type;
+        }
+        if (name == "float" || name == "real")
+            return type.kind = TargetType::Float, type;
+        if (name == "date")
+            return type.kind = TargetType::Date, type;
+        if (name == "datetime" || name == "datetime2")
+            return type.kind = TargetType::DateTime, type;
+        if (name == "smalldatetime")
+            return type.kind = TargetType::SmallDateTime, type;
+        if (name == "time")
+            return type.kind = TargetType::Time, type;
+    }
+    if (match.hasMatch() && (name == "decimal" || name == "numeric") && size != "max") {
+        type.kind = TargetType::Exact;
+        type.name = "numeric";
+        if (!size.isEmpty())
+            type.precision = size.toInt();
+        type.scale = scale.isEmpty() ? 0 : scale.toInt();
+        if (type.precision >= 1 && type.precision <= 38 && type.scale <= type.precision &&
+            type.scale <= Decimal::kMaxScale)
+            return type;
+    }
+    if (match.hasMatch() && (name == "datetime2" || name == "time") && scale.isEmpty() && size != "max")
+        return parseTargetType(name);
+    throw failure(QString("Type '%1' is not supported by CAST or CONVERT in the embedded engine.").arg(text));
+}
+
+std::optional<Moment> momentOf(sqlite3_value *value)
+{
+    switch (sqlite3_value_type(value)) {
+    case SQLITE_NULL:
+        return std::nullopt;
+    case SQLITE_INTEGER:
+    case SQLITE_FLOAT:
+        return momentFromDays(sqlite3_value_double(value));
+    default:
+        break;
+    }
+    const auto moment = parseMoment(textOf(value));
+    if (!moment)
+        throw failure(kDateConversionError);
+    return moment;
+}
+
+void resultMoment(sqlite3_context *context, const Moment &moment)
+{
+    resultText(context, storageText(moment));
+}
+
+void convertValue(sqlite3_context *context, const TargetType &target, sqlite3_value *value,
+                  std::optional<int> style)
+{
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    switch (target.kind) {
+    case TargetType::Text:
+    case TargetType::PaddedText:
+        return toText(context, target, value, style);
+    case TargetType::Integer:
+        return toInteger(context, target, value);
+    case TargetType::Bit:
+        return toBit(context, value);
+    case TargetType::Exact:
+        return toExact(context, target, value);
+    case TargetType::Float:
+        return toFloat(context, value);
+    default:
+        return toMoment(context, target, value, style);
+    }
+}
+
+void registerConversionFunctions(sqlite3 *db)
+{
+    add<cast>(db, "tsql_cast", 2, Deterministic | ReadsSubtype);
+    add<convert>(db, "tsql_convert", 3, Deterministic | ReadsSubtype);
+    add<typedAdd>(db, "tsql_add", 2, Deterministic | ReadsSubtype);
+}
+
+} // namespace db::tsql::detail

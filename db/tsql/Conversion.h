@@ -1,0 +1,42 @@
+#pragma once
+
+#include "db/tsql/DateTimeText.h"
+#include "db/tsql/RuntimeSupport.h"
+
+namespace db::tsql::detail {
+
+// A CAST/CONVERT target in its normalised text form: 'varchar(10)', 'decimal(10,2)', 'date', ...
+struct TargetType
+{
+    enum Kind {
+        Text,
+        PaddedText,
+        Integer,
+        Bit,
+        Exact,
+        Float,
+        Date,
+        DateTime,
+        SmallDateTime,
+        Time
+    } kind = Text;
+    QString name;    // 'int', 'varchar', ... for messages
+    int length = 30; // characters of a text type; -1 for max
+    int precision = 18;
+    int scale = 0;
+    qint64 minimum = 0, maximum = 0; // integer range
+};
+TargetType parseTargetType(const QString &text);
+
+// The value as a date and time; NULL gives nothing. Text that is no date fails as T-SQL does, numbers count
+// days since 1900-01-01.
+std::optional<Moment> momentOf(sqlite3_value *value);
+void resultMoment(sqlite3_context *context, const Moment &moment);
+
+// CAST/CONVERT of value to target, with CONVERT's style when given.
+void convertValue(sqlite3_context *context, const TargetType &target, sqlite3_value *value,
+                  std::optional<int> style);
+
+extern const char *const kDateConversionError;
+
+} // namespace db::tsql::detail

@@ -1,0 +1,176 @@
+#include "db/tsql/DateTimeText.h"
+
+#include <cmath>
+
+namespace db::tsql {
+namespace {
+
+const QDate kBaseDate(1900, 1, 1);
+
+class Reader
+{
+public:
+    explicit Reader(QStringView text) : text_(text) {}
+
+    bool atEnd() const { return position_ == text_.size(); }
+    bool take(QChar c)
+    {
+        if (position_ < text_.size() && text_[position_] == c) {
+            ++position_;
+            return true;
+        }
+        return false;
+    }
+    // Reads between min and max digits.
+    std::optional<int> digits(int min, int max, int *count = nullptr)
+    {
+        int value = 0;
+        int n = 0;
+        while (n < max && position_ < text_.size() && text_[position_] >= '0' && text_[position_] <= '9') {
+            value = value * 10 + (text_[position_].unicode() - '0');
+            ++position_;
+            ++n;
+        }
+        if (count)
+            *count = n;
+        if (n < min)
+            return std::nullopt;
+        return value;
+    }
+    qsizetype position() const { return position_; }
+
+private:
+    QStringView text_;
+    qsizetype position_ = 0;
+};
+
+// HH:mm[:ss[.f...]] up to the end of the text.
+std::optional<int> readTime(Reader &reader)
+{
+    const auto hour = reader.digits(1, 2);
+    if (!hour || !reader.take(':'))
+        return std::nullopt;
+    const auto minute = reader.digits(2, 2);
+    if (!minute)
+        return std::nullopt;
+    int second = 0;
+    int msec = 0;
+    if (reader.take(':')) {
+        const auto s = reader.digits(2, 2);
+        if (!s)
+            return std::nullopt;
+        second = *s;
+        if (reader.take('.')) {
+            int count = 0;
+            const auto fraction = reader.digits(1, 3, &count);
+            if (!fraction)
+                return std::nullopt;
+            msec = *fraction * (count == 1 ? 100 : count == 2 ? 10 : 1);
+            reader.digits(0, 4); // finer digits of datetime2 are dropped
+        }
+    }
+    if (*hour > 23 || *minute > 59 || second > 59 || !reader.atEnd())
+        return std::nullopt;
+    return ((*hour * 60 + *minute) * 60 + second) * 1000 + msec;
+}
+
+std::optional<Moment> finish(int year, int month, int day, Reader &reader, bool timeAllowed)
+{
+    const QDate date(year, month, day);
+    if (!date.isValid() || year < 1)
+        return std::nullopt;
+    if (reader.atEnd())
+        return Moment{date, 0};
+    if (!timeAllowed)
+        return std::nullopt;
+    const auto msecs = readTime(reader);
+    if (!msecs)
+        return std::nullopt;
+    return Moment{date, *msecs};
+}
+
+} // namespace
+
+Moment Moment::fromTotalMsecs(qint64 total)
+{
+    qint64 days = total / kDayMsecs;
+    qint64 rest = total % kDayMsecs;
+    if (rest < 0) {
+        rest += kDayMsecs;
+        --days;
+    }
+    return {QDate::fromJulianDay(days), int(rest)};
+}
+
+std::optional<Moment> parseMoment(QStringView text)
+{
+    text = text.trimmed();
+    Reader reader(text);
+    if (text.size() >= 3 && (text[1] == ':' || text[2] == ':')) {
+        const auto msecs = readTime(reader);
+        if (!msecs)
+            return std::nullopt;
+        return Moment{kBaseDate, *msecs};
+    }
+    int count = 0;
+    const auto first = reader.digits(4, 8, &count);
+    if (!first)
+        return std::nullopt;
+    if (count == 8) {
+        Reader rest(text.mid(8).trimmed());
+        if (!reader.atEnd() && text[8] != ' ')
+            return std::nullopt;
+        return finish(*first / 10000, *first / 100 % 100, *first % 100, rest, true);
+    }
+    if (count != 4 || !reader.take('-'))
+        return std::nullopt;
+    const auto month = reader.digits(1, 2);
+    if (!month || !reader.take('-'))
+        return std::nullopt;
+    const auto day = reader.digits(1, 2);
+    if (!day)
+        return std::nullopt;
+    if (!reader.atEnd() && !reader.take('T') && !reader.take(' '))
+        return std::nullopt;
+    Reader rest(text.mid(reader.position()));
+    return finish(*first, *month, *day, rest, true);
+}
+
+std::optional<Moment> parseDayMonthYear(QStringView text)
+{
+    text = text.trimmed();
+    Reader reader(text);
+    const auto day = reader.digits(1, 2);
+    if (!day || !reader.take('/'))
+        return std::nullopt;
+    const auto month = reader.digits(1, 2);
+    if (!month || !reader.take('/'))
+        return std::nullopt;
+    const auto year = reader.digits(4, 4);
+    if (!year)
+        return std::nullopt;
+    if (!reader.atEnd() && !reader.take(' '))
+        return std::nullopt;
+    Reader rest(text.mid(reader.position()));
+    return finish(*year, *month, *day, rest, true);
+}
+
+QString storageText(const Moment &moment)
+{
+    const int ms = moment.msecs;
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", moment.date.year(), moment.date.month(),
+                             moment.date.day(), ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+}
+
+Moment momentFromDays(double days)
+{
+    const qint64 base = Moment{kBaseDate, 0}.totalMsecs();
+    return Moment::fromTotalMsecs(base + qint64(std::llround(days * double(Moment::kDayMsecs))));
+}
+
+double daysOfMoment(const Moment &moment)
+{
+    return double(moment.totalMsecs() - Moment{kBaseDate, 0}.totalMsecs()) / double(Moment::kDayMsecs);
+}
+
+} // namespace db::tsql

@@ -1,0 +1,34 @@
+#pragma once
+
+// Dates as the embedded engine keeps them: TEXT 'yyyy-MM-dd HH:mm:ss.zzz', read from the usual forms.
+
+#include <QDate>
+#include <QString>
+#include <optional>
+
+namespace db::tsql {
+
+// A date and time of day without a time zone, to the millisecond.
+struct Moment
+{
+    QDate date;
+    int msecs = 0; // since midnight
+
+    static constexpr qint64 kDayMsecs = 86400000;
+    qint64 totalMsecs() const { return date.toJulianDay() * kDayMsecs + msecs; }
+    static Moment fromTotalMsecs(qint64 total);
+};
+
+// 'yyyy-MM-dd', 'yyyy-MM-dd HH:mm[:ss[.fff]]', 'yyyy-MM-ddTHH:mm:ss', 'yyyyMMdd[ HH:mm[:ss[.fff]]]',
+// and a bare time 'HH:mm[:ss[.fff]]' (on 1900-01-01). Blanks around are allowed.
+std::optional<Moment> parseMoment(QStringView text);
+// 'dd/MM/yyyy[ HH:mm[:ss[.fff]]]' (style 103), day and month with one or two digits.
+std::optional<Moment> parseDayMonthYear(QStringView text);
+
+QString storageText(const Moment &moment); // 'yyyy-MM-dd HH:mm:ss.zzz'
+
+// T-SQL's numeric form of a datetime: days since 1900-01-01, the fraction being the time of day.
+Moment momentFromDays(double days);
+double daysOfMoment(const Moment &moment);
+
+} // namespace db::tsql

@@ -1,0 +1,307 @@
+#include "EmbeddedFixture.h"
+
+#include "db/Error.h"
+#include "db/Query.h"
+#include "db/StoredProc.h"
+#include "db/Transaction.h"
+#include "db/sqlite/ProcedureRunner.h"
+
+#include <QTemporaryDir>
+
+using db::Value;
+
+namespace {
+
+class Customers : public Embedded
+{
+protected:
+    void SetUp() override
+    {
+        Embedded::SetUp();
+        connection.execute("CREATE TABLE tbCliente (id int PRIMARY KEY, nome varchar(50) NOT NULL)");
+        connection.execute("INSERT INTO tbCliente (id, nome) VALUES (1, 'Ana'), (2, 'Bruno'), (3, 'Carla')");
+    }
+};
+
+TEST_F(Customers, HostileTextBoundAsParameterStaysData)
+{
+    const QString hostile = "'; DROP TABLE tbCliente; --";
+    EXPECT_EQ(connection.execute("INSERT INTO tbCliente (id, nome) VALUES (:id, :nome)",
+                                 {{"id", 4}, {"nome", hostile}}),
+              1);
+    const db::Dataset found =
+        connection.query("SELECT id FROM tbCliente WHERE nome = @nome", {{"@nome", hostile}});
+    ASSERT_EQ(found.rowCount(), 1);
+    EXPECT_EQ(found.value(0, "id"), Value(4));
+    EXPECT_EQ(connection.query("SELECT count(*) AS n FROM tbCliente").value(0, "n"), Value(4));
+}
+
+TEST_F(Customers, RowsAffectedCountOnlyTheStatementsThatWrite)
+{
+    EXPECT_EQ(connection.execute("UPDATE tbCliente SET nome = nome WHERE id >= 2"), 2);
+    EXPECT_EQ(connection.execute("UPDATE tbCliente SET nome = 'x' WHERE id = 99"), 0);
+    EXPECT_EQ(connection.execute("SELECT * FROM tbCliente"), 0); // a read after a write counts nothing
+    EXPECT_EQ(connection.execute("CREATE TABLE tbOutra (id int)"), 0);
+    EXPECT_EQ(connection.execute("DELETE FROM tbCliente"), 3);
+}
+
+TEST_F(Customers, ABatchGivesEveryResultSetAndQueryTheFirst)
+{
+    const db::StatementResult result = connection.run("INSERT INTO tbCliente (id, nome) VALUES (4, 'Davi'); "
+                                                      "SELECT count(*) AS n FROM tbCliente; "
+                                                      "SELECT max(id) AS ultimo FROM tbCliente");
+    EXPECT_EQ(result.rowsAffected, 1);
+    ASSERT_EQ(result.resultSets.size(), 2u);
+    EXPECT_EQ(result.resultSets[0].value(0, "n"), Value(4));
+    EXPECT_EQ(result.resultSets[1].value(0, "ultimo"), Value(4));
+    EXPECT_EQ(connection.query("SELECT nome FROM tbCliente WHERE id = 1; SELECT 2 AS x").columnNames(),
+              QStringList({"nome"}));
+    // A statement may use what an earlier one of the same batch created.
+    EXPECT_EQ(connection
+                  .query("CREATE TABLE tbNova (id int); INSERT INTO tbNova (id) VALUES (8); "
+                         "SELECT id FROM tbNova")
+                  .value(0, "id"),
+              Value(8));
+}
+
+TEST_F(Customers, ParameterNamesIgnoreCaseAndPrefix)
+{
+    db::Params params{{"@ID", 2}};
+    params.set(":Id", 3); // the same parameter
+    EXPECT_EQ(params.size(), 1);
+    EXPECT_EQ(connection.query("SELECT nome FROM tbCliente WHERE id = :id", params).value(0, "nome"),
+              Value("Carla"));
+}
+
+TEST_F(Customers, AStatementRunAgainGetsOnlyItsNewValues)
+{
+    const QString sql = "SELECT nome FROM tbCliente WHERE id = :id";
+    EXPECT_EQ(connection.query(sql, {{"id", 1}}).value(0, "nome"), Value("Ana"));
+    EXPECT_EQ(connection.query(sql, {{"id", 2}}).value(0, "nome"), Value("Bruno"));
+    EXPECT_EQ(connection.query(sql, {{"id", Value()}}).rowCount(), 0);
+}
+
+TEST_F(Customers, AMissingParameterIsAnErrorNotANull)
+{
+    try {
+        connection.query("SELECT nome FROM tbCliente WHERE id = :id");
+        FAIL() << "no error";
+    } catch (const db::Error &error) {
+        EXPECT_EQ(error.message(), "No value given for parameter ':id'.");
+    }
+    try {
+        connection.query("SELECT nome FROM tbCliente WHERE id = @id", {{"outro", 1}});
+        FAIL() << "no error";
+    } catch (const db::Error &error) {
+        EXPECT_EQ(error.message(), "Must declare the scalar variable \"@id\".");
+    }
+}
+
+TEST_F(Customers, EngineErrorsCarryTheMessageAndTheOriginalStatement)
+{
+    const QString duplicate = "INSERT INTO tbCliente (id, nome) VALUES (1, 'Outra Ana')";
+    try {
+        connection.execute(duplicate);
+        FAIL() << "no error";
+    } catch (const db::Error &error) {
+        EXPECT_TRUE(error.message().contains("UNIQUE constraint failed")) << error.message().toStdString();
+        EXPECT_EQ(error.statement(), duplicate);
+    }
+    const QString missingTable = "SELECT * FROM tbNada";
+    try {
+        connection.query(missingTable);
+        FAIL() << "no error";
+    } catch (const db::Error &error) {
+        EXPECT_FALSE(error.message().isEmpty());
+        EXPECT_EQ(error.statement(), missingTable);
+    }
+}
+
+TEST_F(Customers, ASchemaChangeRetypesCachedStatements)
+{
+    const QString sql = "SELECT valor FROM tbValor";
+    connection.execute("CREATE TABLE tbValor (valor int)");
+    connection.execute("INSERT INTO tbValor VALUES (7)");
+    EXPECT_EQ(connection.query(sql).columns()[0].type, db::Type::Integer);
+    connection.execute("DROP TABLE tbValor");
+    connection.execute("CREATE TABLE tbValor (valor decimal(10,2))");
+    connection.execute("INSERT INTO tbValor VALUES (7)");
+    const db::Dataset retyped = connection.query(sql);
+    EXPECT_EQ(retyped.columns()[0].type, db::Type::Decimal);
+    EXPECT_EQ(retyped.value(0, 0), Value(db::Decimal(700, 2)));
+}
+
+TEST_F(Customers, TransactionsCommitAndRollBack)
+{
+    connection.begin();
+    EXPECT_TRUE(connection.inTransaction());
+    connection.execute("DELETE FROM tbCliente WHERE id = 1");
+    connection.rollback();
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_EQ(connection.query("SELECT id FROM tbCliente").rowCount(), 3);
+
+    connection.begin();
+    connection.execute("DELETE FROM tbCliente WHERE id = 1");
+    connection.commit();
+    EXPECT_EQ(connection.query("SELECT id FROM tbCliente").rowCount(), 2);
+
+    EXPECT_THROW(connection.commit(), db::Error);
+    EXPECT_THROW(connection.rollback(), db::Error);
+    connection.begin();
+    EXPECT_THROW(connection.begin(), db::Error);
+    connection.rollback();
+}
+
+TEST_F(Customers, TheGuardRollsBackUnlessCommitted)
+{
+    {
+        db::Transaction guard(connection);
+        connection.execute("DELETE FROM tbCliente WHERE id = 1");
+    }
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_EQ(connection.query("SELECT id FROM tbCliente").rowCount(), 3);
+
+    try {
+        db::Transaction guard(connection);
+        connection.execute("DELETE FROM tbCliente WHERE id = 1");
+        connection.execute("INSERT INTO tbCliente (id, nome) VALUES (2, 'repetido')");
+        guard.commit();
+    } catch (const db::Error &) {
+    }
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_EQ(connection.query("SELECT id FROM tbCliente").rowCount(), 3);
+
+    {
+        db::Transaction guard(connection);
+        connection.execute("DELETE FROM tbCliente WHERE id = 1");
+        guard.commit();
+        EXPECT_FALSE(guard.isActive());
+        EXPECT_THROW(guard.commit(), db::Error);
+    }
+    EXPECT_EQ(connection.query("SELECT id FROM tbCliente").rowCount(), 2);
+
+    { // the transaction ended behind the guard's back: its destructor must stay quiet
+        db::Transaction guard(connection);
+        connection.rollback();
+    }
+    EXPECT_FALSE(connection.inTransaction());
+}
+
+TEST_F(Customers, QueryWalksRowsAndGivesNullPastTheEnd)
+{
+    db::Query query(connection, "SELECT id, nome FROM tbCliente WHERE id > :minimo ORDER BY id");
+    EXPECT_TRUE(query.field("nome").isNull()); // not open yet
+    query.setParam("MINIMO", 1);
+    query.open();
+    EXPECT_EQ(query.recordCount(), 2);
+    QStringList names;
+    for (query.first(); !query.eof(); query.next())
+        names << query.field("NOME").toString();
+    EXPECT_EQ(names, QStringList({"Bruno", "Carla"}));
+    EXPECT_TRUE(query.field("nome").isNull());
+    EXPECT_THROW(query.field("inexistente"), db::Error);
+    query.first();
+    EXPECT_EQ(query.field("id"), Value(2));
+
+    query.setParam("minimo", 5);
+    query.open();
+    EXPECT_TRUE(query.eof());
+    EXPECT_EQ(query.recordCount(), 0);
+    EXPECT_TRUE(query.field("nome").isNull());
+
+    query.setSql("UPDATE tbCliente SET nome = 'X' WHERE id > :minimo");
+    EXPECT_FALSE(query.isOpen());
+    query.setParam("minimo", 1);
+    EXPECT_EQ(query.execute(), 2);
+}
+
+TEST_F(Embedded, StoredProceduresAreNotSupportedYetWithoutAnInterpreter)
+{
+    db::StoredProc procedure(connection, "dbo.SPUcntFatura");
+    procedure.declare("@Retorno", db::ParamDirection::InOut, db::Type::Integer);
+    try {
+        procedure.execute();
+        FAIL() << "no error";
+    } catch (const db::Error &error) {
+        EXPECT_TRUE(error.message().contains("not supported yet")) << error.message().toStdString();
+        EXPECT_TRUE(error.message().contains("dbo.SPUcntFatura"));
+    }
+}
+
+// Stands for the interpreter: answers one procedure and passes every statement on.
+class EchoRunner : public db::sqlite::ProcedureRunner
+{
+public:
+    db::StatementResult call(db::sqlite::SqliteBackend &engine, const QString &name,
+                             db::Params &params) override
+    {
+        calledName = name;
+        params.set("@retorno", params.value("@idFatura").toInt() * 10);
+        params.setReturnValue(0);
+        return engine.runTranslated("SELECT :idFatura AS idFatura", params);
+    }
+    std::optional<db::StatementResult> runStatement(db::sqlite::SqliteBackend &, const QString &tsql,
+                                                    const db::Params &) override
+    {
+        offered << tsql;
+        return std::nullopt;
+    }
+    QString calledName;
+    QStringList offered;
+};
+
+TEST_F(Embedded, APluggedInterpreterRunsProceduresWithOutputAndReturnValues)
+{
+    auto runner = std::make_unique<EchoRunner>();
+    EchoRunner &echo = *runner;
+    engine().setProcedureRunner(std::move(runner));
+
+    db::StoredProc procedure(connection, "dbo.SPUcntFatura");
+    procedure.declare("@RETURN_VALUE", db::ParamDirection::ReturnValue, db::Type::Integer);
+    procedure.declare("@idFatura", db::ParamDirection::In, db::Type::Integer);
+    procedure.declare("@Retorno", db::ParamDirection::InOut, db::Type::Integer);
+    procedure.setParam("@idFatura", 7);
+    procedure.open();
+    EXPECT_EQ(echo.calledName, "dbo.SPUcntFatura");
+    EXPECT_EQ(procedure.param("@Retorno"), Value(70));
+    EXPECT_EQ(procedure.params().size(), 3);
+    EXPECT_EQ(procedure.returnValue(), Value(0));
+    EXPECT_EQ(procedure.field("idFatura"), Value(7));
+
+    // Statements are offered once; a declined one is cached and goes straight to the translator after.
+    connection.query("SELECT 1 AS um");
+    connection.query("SELECT 1 AS um");
+    EXPECT_EQ(echo.offered.count("SELECT 1 AS um"), 1);
+}
+
+TEST_F(Embedded, TheRuntimeRunsOnTheConnectionsClock)
+{
+    const QDateTime fixed(QDate(2024, 1, 31), QTime(10, 15, 30, 250));
+    connection.clock().fix(fixed);
+    const db::Dataset now = engine().runSqlite("SELECT tsql_getdate() AS agora", {}).resultSets.at(0);
+    EXPECT_EQ(now.value(0, "agora"), Value("2024-01-31 10:15:30.250"));
+    connection.clock().release();
+    EXPECT_NE(engine().runSqlite("SELECT tsql_getdate()", {}).resultSets.at(0).value(0, 0),
+              Value("2024-01-31 10:15:30.250"));
+}
+
+TEST_F(Embedded, GetDateReadsTheFixedClock)
+{
+    const QDateTime fixed(QDate(2024, 1, 31), QTime(10, 15, 30, 250));
+    connection.clock().fix(fixed);
+    EXPECT_EQ(connection.query("SELECT GETDATE() AS agora").value(0, "agora").toDateTime(), fixed);
+}
+
+TEST(Connection, AClosedConnectionRefusesWork)
+{
+    db::Connection connection;
+    EXPECT_FALSE(connection.isOpen());
+    EXPECT_FALSE(connection.inTransaction());
+    EXPECT_THROW(connection.query("SELECT 1"), db::Error);
+    db::sqlite::open(connection);
+    EXPECT_TRUE(connection.isOpen());
+    connection.close();
+    EXPECT_THROW(connection.execute("SELECT 1"), db::Error);
+}
+
+} // namespace
