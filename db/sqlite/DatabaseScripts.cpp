@@ -1,12 +1,12 @@
 #include "db/sqlite/DatabaseScripts.h"
 
-#include "db/Batches.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/StoredProc.h"
 #include "db/Transaction.h"
 #include "db/sqlite/Embedded.h"
 #include "db/tsql/Procedure.h"
+#include "db/tsql/Tokenizer.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -39,15 +39,40 @@ QString databaseOfFile(const QString &file, const QStringList &siblings)
     return {};
 }
 
+struct ScriptBatch
+{
+    QString text;
+    int firstLine = 1;
+};
+
+// The batches of a script with the line each begins at (the splitter gives the batches' lines as they are).
+std::vector<ScriptBatch> batchesOf(const QString &script)
+{
+    std::vector<ScriptBatch> batches;
+    qsizetype from = 0;
+    int line = 1;
+    for (const QString &text : tsql::splitBatches(script)) {
+        const QString lines = text.endsWith(u'\n') ? text.chopped(1) : text;
+        const qsizetype at = script.indexOf(lines, from);
+        if (at >= 0) {
+            line += int(QStringView(script).mid(from, at - from).count(u'\n'));
+            from = at;
+        }
+        batches.push_back({text, line});
+    }
+    return batches;
+}
+
 void runFile(InterpreterRunner &runner, const QString &folder, const QString &file, const QStringList &siblings)
 {
     const QString database = databaseOfFile(file, siblings);
-    for (const Batch &batch : splitBatches(readText(QDir(folder).filePath(file)))) {
+    for (const ScriptBatch &batch : batchesOf(readText(QDir(folder).filePath(file)))) {
         try {
             runner.runScriptBatch(batch.text, database);
         } catch (const tsql::ScriptError &error) {
-            throw Error(QString("%1, line %2: %3").arg(file).arg(batch.firstLine + error.line() - 1).arg(error.message()),
-                        error.statement());
+            throw Error(
+                QString("%1, line %2: %3").arg(file).arg(batch.firstLine + error.line() - 1).arg(error.message()),
+                error.statement());
         } catch (const Error &error) {
             throw Error(QString("%1, line %2: %3").arg(file).arg(batch.firstLine).arg(error.message()),
                         error.statement());

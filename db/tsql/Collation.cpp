@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 namespace db::tsql {
@@ -19,15 +21,26 @@ constexpr std::uint32_t letterWeight(char lower)
     return kLatinLetters + std::uint32_t(lower - 'a') * 4;
 }
 
+// Hyphens and apostrophes weigh nothing at first, as in Windows' word sort: "co-op" sorts next to "coop",
+// after it.
+constexpr std::uint32_t kIgnorable = 0;
+
+constexpr bool isIgnorable(char32_t c)
+{
+    return c == '-' || c == '\'' || c == 0xAD;
+}
+
 constexpr CharKey asciiKey(char32_t c)
 {
+    if (isIgnorable(c))
+        return {kIgnorable, 0};
     if (c >= '0' && c <= '9')
         return {kDigits + std::uint32_t(c - '0'), 0};
     if (c >= 'a' && c <= 'z')
         return {letterWeight(char(c)), 0};
     if (c >= 'A' && c <= 'Z')
         return {letterWeight(char(c - 'A' + 'a')), 0};
-    return {std::uint32_t(c), 0};
+    return {std::uint32_t(c) + 1, 0};
 }
 
 constexpr std::array<std::uint32_t, 128> makeAsciiPrimaries()
@@ -53,9 +66,11 @@ std::uint16_t markWeight(char32_t mark)
 
 CharKey otherKey(char32_t c)
 {
+    if (isIgnorable(c))
+        return {kIgnorable, 0};
     if (QChar::isLetterOrNumber(c))
         return {kOtherLetters + std::uint32_t(QChar::toCaseFolded(c)), 0};
-    return {std::uint32_t(c), 0};
+    return {std::uint32_t(c) + 1, 0};
 }
 
 // Latin letters with accents, built once from Unicode's decompositions.
@@ -67,12 +82,15 @@ struct LatinTable
     {
         for (char32_t c = 0; c < kTableEnd; ++c)
             keys[c] = c < 128 ? asciiKey(c) : decomposed(c);
-        special(u"ØøŒœ", 'o');
-        special(u"ĐđÐð", 'd');
-        special(u"Łł", 'l');
-        special(u"ßſ", 's');
-        special(u"Ææ", 'a');
-        special(u"ı", 'i');
+        special(u"Øø", 'o', 60);
+        special(u"Œœ", 'o', 61);
+        special(u"Đđ", 'd', 60);
+        special(u"Ðð", 'd', 61);
+        special(u"Łł", 'l', 60);
+        special(u"ß", 's', 60);
+        special(u"ſ", 's', 61);
+        special(u"Ææ", 'a', 60);
+        special(u"ı", 'i', 60);
         keys[0xDE] = keys[0xFE] = {letterWeight('z') + 1, 0}; // thorn follows z
     }
 
@@ -89,11 +107,11 @@ struct LatinTable
         return {base.primary, std::uint16_t(base.accent * 64 + markWeight(parts[1].unicode()))};
     }
 
-    void special(const char16_t *letters, char base)
+    // Letters with no decomposition (their capitals too) as a base letter with a mark of their own.
+    void special(const char16_t *letters, char base, std::uint16_t accent)
     {
-        std::uint16_t accent = 60;
         for (; *letters; ++letters)
-            keys[*letters] = {letterWeight(base), accent++};
+            keys[*letters] = {letterWeight(base), accent};
     }
 };
 
@@ -123,6 +141,77 @@ char32_t decode(std::string_view text, std::size_t &i)
     }
     i += length;
     return c;
+}
+
+// How many leading bytes a and b share, eight at a time, cut back to the end of the last ASCII character so
+// that both texts stand at the start of a character there.
+std::size_t commonPrefix(std::string_view a, std::string_view b)
+{
+    const std::size_t size = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    for (; std::endian::native == std::endian::little && i + 8 <= size; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y) {
+            i += std::size_t(__builtin_ctzll(x ^ y) / 8); // the lowest byte comes first
+            break;
+        }
+    }
+    while (i < size && a[i] == b[i])
+        ++i;
+    while (i > 0 && static_cast<unsigned char>(a[i - 1]) >= 0x80)
+        --i;
+    return i;
+}
+
+// Skips ignorable characters at text[i]; whether there were any.
+bool skipIgnorables(std::string_view text, std::size_t &i)
+{
+    bool skipped = false;
+    while (i < text.size()) {
+        std::size_t next = i;
+        if (charKey(decode(text, next)).primary != kIgnorable)
+            break;
+        i = next;
+        skipped = true;
+    }
+    return skipped;
+}
+
+// The last tie-break: where the ignorable characters stand, and which they are.
+int compareIgnorables(std::string_view a, std::string_view b)
+{
+    struct Cursor
+    {
+        std::string_view text;
+        std::size_t at = 0;
+        std::size_t letters = 0; // characters before the ignorable one found
+        char32_t found = 0;
+
+        bool next()
+        {
+            while (at < text.size()) {
+                const char32_t c = decode(text, at);
+                if (charKey(c).primary == kIgnorable) {
+                    found = c;
+                    return true;
+                }
+                ++letters;
+            }
+            return false;
+        }
+    };
+    Cursor x{a}, y{b};
+    while (true) {
+        const bool hasX = x.next(), hasY = y.next();
+        if (!hasX || !hasY)
+            return int(hasX) - int(hasY);
+        if (x.letters != y.letters)
+            return x.letters < y.letters ? -1 : 1;
+        if (x.found != y.found)
+            return x.found < y.found ? -1 : 1;
+    }
 }
 
 std::string_view withoutTrailingBlanks(std::string_view text)
@@ -261,7 +350,10 @@ CharKey charKey(char32_t c)
 
 bool sameChar(char32_t a, char32_t b, Accents accents)
 {
-    return a == b || compareKeys(charKey(a), charKey(b), accents) == 0;
+    if (a == b)
+        return true;
+    const CharKey ka = charKey(a), kb = charKey(b);
+    return ka.primary != kIgnorable && compareKeys(ka, kb, accents) == 0;
 }
 
 int compareText(std::string_view a, std::string_view b, Accents accents)
@@ -269,29 +361,54 @@ int compareText(std::string_view a, std::string_view b, Accents accents)
     a = withoutTrailingBlanks(a);
     b = withoutTrailingBlanks(b);
     int accentOrder = 0;
-    std::size_t i = 0, j = 0;
+    bool ignoredSome = false;
+    std::size_t i = commonPrefix(a, b), j = i;
     while (i < a.size() && j < b.size()) {
         const auto ca = static_cast<unsigned char>(a[i]);
         const auto cb = static_cast<unsigned char>(b[j]);
         if (ca < 0x80 && cb < 0x80) {
-            if (ca != cb && kAsciiPrimary[ca] != kAsciiPrimary[cb])
-                return order(kAsciiPrimary[ca], kAsciiPrimary[cb]);
+            if (ca == cb) {
+                ++i;
+                ++j;
+                continue;
+            }
+            const std::uint32_t pa = kAsciiPrimary[ca], pb = kAsciiPrimary[cb];
+            if (pa == kIgnorable || pb == kIgnorable) {
+                i += pa == kIgnorable;
+                j += pb == kIgnorable;
+                ignoredSome = true;
+                continue;
+            }
+            if (pa != pb)
+                return order(pa, pb);
             ++i;
             ++j;
             continue;
         }
-        const CharKey ka = charKey(decode(a, i));
-        const CharKey kb = charKey(decode(b, j));
+        std::size_t nextI = i, nextJ = j;
+        const CharKey ka = charKey(decode(a, nextI));
+        const CharKey kb = charKey(decode(b, nextJ));
+        if (ka.primary == kIgnorable || kb.primary == kIgnorable) {
+            i = ka.primary == kIgnorable ? nextI : i;
+            j = kb.primary == kIgnorable ? nextJ : j;
+            ignoredSome = true;
+            continue;
+        }
         if (ka.primary != kb.primary)
             return order(ka.primary, kb.primary);
         if (accentOrder == 0 && accents == Accents::Significant)
             accentOrder = order(ka.accent, kb.accent);
+        i = nextI;
+        j = nextJ;
     }
+    ignoredSome |= skipIgnorables(a, i) | skipIgnorables(b, j);
     if (i < a.size())
         return 1;
     if (j < b.size())
         return -1;
-    return accentOrder;
+    if (accentOrder != 0 || !ignoredSome)
+        return accentOrder;
+    return compareIgnorables(a, b);
 }
 
 bool likeMatch(std::string_view pattern, std::string_view text, char32_t escape, Accents accents)

@@ -82,9 +82,23 @@ private:
     std::unique_ptr<Window> parseWindow();
     QStringList parseDottedName();
 
+    // Counts nesting so that a pathological text fails with an error instead of exhausting the stack.
+    class DepthGuard
+    {
+    public:
+        explicit DepthGuard(Parser &parser);
+        ~DepthGuard() { --parser_.depth_; }
+        DepthGuard(const DepthGuard &) = delete;
+        DepthGuard &operator=(const DepthGuard &) = delete;
+
+    private:
+        Parser &parser_;
+    };
+
     QStringView source_;
     std::vector<Token> tokens_;
     size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 } // namespace db::tsql

@@ -145,6 +145,17 @@ const Case queryCases[] = {
     {"accent-blind equality",
      "SELECT idPessoa FROM tbgPessoa WHERE nmPessoa COLLATE Latin1_General_CI_AI = 'jose da silva'",
      {"1"}},
+    {"expressions compare and sort under the default collation",
+     "SELECT x, IIF('a' = 'A', 1, 0), IIF(RTRIM(x) IN ('b'), 1, 0) FROM (SELECT 'B' x UNION ALL SELECT 'a ') "
+     "t "
+     "WHERE LTRIM(x) <> 'C' ORDER BY LTRIM(x)",
+     {"a |1|0", "B|1|1"}},
+    {"grouping an expression follows the default collation",
+     "SELECT COUNT(*) FROM (SELECT 'a' x UNION ALL SELECT 'A') t GROUP BY LTRIM(x)",
+     {"2"}},
+    {"a function of a column compares case-blind",
+     "SELECT idPessoa FROM tbgPessoa WHERE RTRIM(nmPessoa) = 'ANA'",
+     {"3"}},
     {"accent-sensitive by default", "SELECT idPessoa FROM tbgPessoa WHERE nmPessoa = 'jose da silva'", {}},
     {"date functions",
      "SELECT DATEADD(MONTH, 1, dtAdesao), DATEDIFF(dd, '2024-01-30', dtAdesao), DATEPART(yyyy, dtAdesao), "
