@@ -13,9 +13,22 @@ ExprPtr makeExpr(ExprKind kind, QString text = {})
     return std::make_unique<Expr>(kind, std::move(text));
 }
 
+// The text of a one-character operator, shared rather than allocated for every node.
+QString operatorText(QChar op)
+{
+    static const QString texts[] = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
+                                    QStringLiteral("/"), QStringLiteral("%"), QStringLiteral("&"),
+                                    QStringLiteral("|"), QStringLiteral("^"), QStringLiteral("~")};
+    for (const QString &t : texts)
+        if (t[0] == op)
+            return t;
+    return QString(op);
+}
+
 ExprPtr makeBinary(QString op, ExprPtr left, ExprPtr right)
 {
     auto e = makeExpr(ExprKind::Binary_, std::move(op));
+    e->args.reserve(2);
     e->args.push_back(std::move(left));
     e->args.push_back(std::move(right));
     return e;
@@ -95,36 +108,6 @@ Parser::DepthGuard::DepthGuard(Parser &parser) : parser_(parser)
 }
 
 // ---- token helpers -------------------------------------------------------------------------------
-
-const Token &Parser::peek(int ahead) const
-{
-    size_t i = pos_ + size_t(ahead);
-    return i < tokens_.size() ? tokens_[i] : tokens_.back();
-}
-
-const Token &Parser::next()
-{
-    const Token &t = peek();
-    if (pos_ + 1 < tokens_.size())
-        ++pos_;
-    return t;
-}
-
-bool Parser::acceptWord(L word)
-{
-    if (!peek().isWord(word))
-        return false;
-    next();
-    return true;
-}
-
-bool Parser::acceptSymbol(L symbol)
-{
-    if (!peek().isSymbol(symbol))
-        return false;
-    next();
-    return true;
-}
 
 void Parser::expectWord(L word)
 {
@@ -1114,7 +1097,7 @@ ExprPtr Parser::parseAdditive()
         if (t.is(TokenKind::Symbol) && t.text.size() == 1 &&
             (t.text[0] == u'+' || t.text[0] == u'-' || t.text[0] == u'&' || t.text[0] == u'|' ||
              t.text[0] == u'^')) {
-            QString op = next().text.toString();
+            QString op = operatorText(next().text[0]);
             left = makeBinary(op, std::move(left), parseMultiplicative());
         } else {
             return left;
@@ -1129,7 +1112,7 @@ ExprPtr Parser::parseMultiplicative()
         const Token &t = peek();
         if (t.is(TokenKind::Symbol) && t.text.size() == 1 &&
             (t.text[0] == u'*' || t.text[0] == u'/' || t.text[0] == u'%')) {
-            QString op = next().text.toString();
+            QString op = operatorText(next().text[0]);
             left = makeBinary(op, std::move(left), parseUnary());
         } else {
             return left;
@@ -1142,7 +1125,7 @@ ExprPtr Parser::parseUnary()
     DepthGuard guard(*this);
     const Token &t = peek();
     if (t.isSymbol("-"_kw) || t.isSymbol("+"_kw) || t.isSymbol("~"_kw)) {
-        auto e = makeExpr(ExprKind::Unary, next().text.toString());
+        auto e = makeExpr(ExprKind::Unary, operatorText(next().text[0]));
         e->operand = parseUnary();
         return e;
     }

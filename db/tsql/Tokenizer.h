@@ -57,7 +57,12 @@ struct Token
     bool isWord(QLatin1StringView word) const { return kind == TokenKind::Word && equalsKeyword(text, word); }
     bool isSymbol(QLatin1StringView symbol) const
     {
-        return kind == TokenKind::Symbol && text.size() == symbol.size() && text == symbol;
+        if (kind != TokenKind::Symbol || text.size() != symbol.size())
+            return false;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i].unicode() != char16_t(uchar(symbol.data()[i])))
+                return false;
+        return true;
     }
     // The value of a quoted identifier with doubled closing quotes undone, or the word itself.
     QString name() const;

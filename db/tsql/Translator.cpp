@@ -168,6 +168,16 @@ struct ScopeTable
     QString object;
     std::vector<ResultColumn> derivedColumns; // for derived tables
     bool derived = false;
+    const std::vector<CatalogColumn> *columns = nullptr; // a base table's, when the catalog knows it
+
+    const CatalogColumn *column(const QString &name) const
+    {
+        if (columns)
+            for (const CatalogColumn &c : *columns)
+                if (c.name.size() == name.size() && c.name.compare(name, Qt::CaseInsensitive) == 0)
+                    return &c;
+        return nullptr;
+    }
 };
 
 struct Scope
@@ -297,6 +307,7 @@ private:
                 t.schema = r.schema;
                 t.object = r.object;
                 t.alias = source.alias.isEmpty() ? r.object : source.alias;
+                t.columns = catalog_.table(t.schema, t.object);
             }
             scope.tables.push_back(std::move(t));
         };
@@ -316,7 +327,7 @@ private:
                     return c.type;
             return std::nullopt;
         }
-        if (const CatalogColumn *c = catalog_.column(table.schema, table.object, column))
+        if (const CatalogColumn *c = table.column(column))
             return c->type;
         return std::nullopt;
     }
@@ -444,7 +455,7 @@ private:
                     for (const ResultColumn &c : t.derivedColumns)
                         if (c.name.compare(parts.last(), Qt::CaseInsensitive) == 0)
                             return c.collated;
-                } else if (catalog_.column(t.schema, t.object, parts.last())) {
+                } else if (t.column(parts.last())) {
                     return true;
                 }
             }
@@ -532,10 +543,9 @@ private:
                 columns.insert(columns.end(), t.derivedColumns.begin(), t.derivedColumns.end());
                 continue;
             }
-            const std::vector<CatalogColumn> *table = catalog_.table(t.schema, t.object);
-            if (!table)
+            if (!t.columns)
                 return false;
-            for (const CatalogColumn &c : *table)
+            for (const CatalogColumn &c : *t.columns)
                 columns.push_back({c.name, c.type, true});
         }
         return true;
@@ -631,9 +641,9 @@ private:
             put(u'(');
             comparedOperand(*e.operand, e.args[0].get(), scope);
             put(e.negated ? " NOT BETWEEN "_kw : " BETWEEN "_kw);
-            expr(*e.args[0], scope);
+            comparedValue(*e.args[0], *e.operand, scope);
             put(" AND "_kw);
-            expr(*e.args[1], scope);
+            comparedValue(*e.args[1], *e.operand, scope);
             put(u')');
             return;
         case ExprKind::InList:
@@ -641,9 +651,13 @@ private:
             put(u'(');
             comparedOperand(*e.operand, e.kind == ExprKind::InList ? e.args.front().get() : nullptr, scope);
             put(e.negated ? " NOT IN ("_kw : " IN ("_kw);
-            if (e.kind == ExprKind::InList)
-                exprList(e.args, scope);
-            else
+            if (e.kind == ExprKind::InList) {
+                for (size_t i = 0; i < e.args.size(); ++i) {
+                    if (i)
+                        put(", "_kw);
+                    comparedValue(*e.args[i], *e.operand, scope);
+                }
+            } else
                 query(*e.query, scope);
             put("))"_kw);
             return;
@@ -744,13 +758,42 @@ private:
             put(u')');
             return;
         }
-        expr(*e.args[0], scope);
+        const bool comparison = isComparison(e.text);
+        if (comparison) {
+            comparedValue(*e.args[0], *e.args[1], scope);
+        } else {
+            expr(*e.args[0], scope);
+        }
         put(u' ');
         put(e.text);
         put(u' ');
-        expr(*e.args[1], scope);
-        if (isComparison(e.text) && needsDefaultCollation(*e.args[0], e.args[1].get(), scope))
+        if (comparison) {
+            comparedValue(*e.args[1], *e.args[0], scope);
+        } else {
+            expr(*e.args[1], scope);
+        }
+        if (comparison && needsDefaultCollation(*e.args[0], e.args[1].get(), scope))
             put(" COLLATE TSQL_CI"_kw);
+        put(u')');
+    }
+
+    // A text or parameter compared with a date: T-SQL converts it to the date's type ('20240131' equals
+    // '2024-01-31 00:00:00.000'), so it is brought to the stored form.
+    void comparedValue(const Expr &value, const Expr &other, const Scope *scope)
+    {
+        const bool convertible = value.kind == ExprKind::String || value.kind == ExprKind::Parameter ||
+                                 value.kind == ExprKind::Variable;
+        std::optional<TypeName> type;
+        if (convertible)
+            type = typeOf(other, scope);
+        if (!type || !type->isDate()) {
+            expr(value, scope);
+            return;
+        }
+        put("tsql_cast("_kw);
+        expr(value, scope);
+        put(", "_kw);
+        put(quoteString(type->normalized()));
         put(u')');
     }
 
@@ -998,12 +1041,37 @@ private:
         put(u')');
     }
 
-    // A sort or grouping term; an expression's text sorts under the default collation, as in T-SQL. Numbers
-    // (ORDER BY 1) and select-list aliases stand as they are.
-    void sortTerm(const Expr &e, const Scope *scope)
+    // For each select-list item: its alias, and whether its text needs the default collation to sort.
+    using SortedItems = std::vector<std::pair<QString, bool>>;
+
+    SortedItems sortedItems(const QuerySpec &spec, const Scope *scope) const
     {
-        bool alias = e.kind == ExprKind::Column && e.parts.size() == 1 && !lookupColumn(e.parts, scope);
-        if (!alias && e.kind != ExprKind::Number && needsDefaultCollation(e, nullptr, scope)) {
+        SortedItems items;
+        for (const SelectItem &item : spec.items)
+            items.emplace_back(item.alias, item.expr->kind != ExprKind::Star &&
+                                               needsDefaultCollation(*item.expr, nullptr, scope));
+        return items;
+    }
+
+    // A sort or grouping term; an expression's text sorts under the default collation, as in T-SQL. A
+    // select-list alias or position stands for its item.
+    void sortTerm(const Expr &e, const Scope *scope, const SortedItems *items)
+    {
+        bool wrap = false;
+        if (e.kind == ExprKind::Number) {
+            bool ok = false;
+            qsizetype position = e.text.toLongLong(&ok);
+            wrap = ok && items && position >= 1 && position <= qsizetype(items->size()) &&
+                   (*items)[size_t(position - 1)].second;
+        } else if (e.kind == ExprKind::Column && e.parts.size() == 1 && !lookupColumn(e.parts, scope)) {
+            if (items)
+                for (const auto &[alias, needs] : *items)
+                    if (!alias.isEmpty() && alias.compare(e.parts.first(), Qt::CaseInsensitive) == 0)
+                        wrap = needs;
+        } else {
+            wrap = needsDefaultCollation(e, nullptr, scope);
+        }
+        if (wrap) {
             put(u'(');
             expr(e, scope);
             put(") COLLATE TSQL_CI"_kw);
@@ -1012,12 +1080,13 @@ private:
         }
     }
 
-    void orderBy(const std::vector<OrderItem> &items, const Scope *scope)
+    void orderBy(const std::vector<OrderItem> &items, const Scope *scope,
+                 const SortedItems *selected = nullptr)
     {
         for (size_t i = 0; i < items.size(); ++i) {
             if (i)
                 put(", "_kw);
-            sortTerm(*items[i].expr, scope);
+            sortTerm(*items[i].expr, scope, selected);
             if (items[i].descending)
                 put(" DESC"_kw);
         }
@@ -1045,6 +1114,7 @@ private:
             put(u' ');
         }
         const bool compound = q.branches.size() > 1;
+        SortedItems firstItems; // a compound's ORDER BY names the first branch's items
         for (size_t i = 0; i < q.branches.size(); ++i) {
             if (i) {
                 switch (q.operators[i - 1]) {
@@ -1063,6 +1133,10 @@ private:
                 }
             }
             const QuerySpec &spec = q.branches[i];
+            if (i == 0 && compound && !spec.nested) {
+                Scope first = scopeOf(spec.from, outer);
+                firstItems = sortedItems(spec, &first);
+            }
             if (compound && (spec.top || spec.nested)) {
                 // SQLite allows no LIMIT inside a compound's member: wrap it
                 put("SELECT * FROM ("_kw);
@@ -1077,7 +1151,7 @@ private:
         if (compound) {
             if (!q.orderBy.empty()) {
                 put(" ORDER BY "_kw);
-                orderBy(q.orderBy, outer);
+                orderBy(q.orderBy, outer, &firstItems);
             }
             limit(q.fetch.get(), q.offset.get(), outer);
         }
@@ -1143,7 +1217,7 @@ private:
             for (size_t i = 0; i < spec.groupBy.size(); ++i) {
                 if (i)
                     put(", "_kw);
-                sortTerm(*spec.groupBy[i], &scope);
+                sortTerm(*spec.groupBy[i], &scope, nullptr);
             }
         }
         if (spec.having) {
@@ -1152,7 +1226,8 @@ private:
         }
         if (order && !order->empty()) {
             put(" ORDER BY "_kw);
-            orderBy(*order, &scope);
+            SortedItems items = sortedItems(spec, &scope);
+            orderBy(*order, &scope, &items);
         }
         if (spec.top) {
             if (fetch || offset)
