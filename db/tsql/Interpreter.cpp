@@ -234,7 +234,8 @@ void setResult(sqlite3_context *context, const Value &value)
         return detail::resultDecimal(context, *value.get<Decimal>());
     case Type::Binary: {
         const QByteArray bytes = value.toBytes();
-        return sqlite3_result_blob64(context, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+        return sqlite3_result_blob64(context, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
     }
     default:
         return detail::resultText(context, value.toString());
@@ -289,7 +290,10 @@ struct Interpreter::State
     int base = 0;
 
     const DatabaseNames &names() { return engine.translator().names(); }
-    StatementResult sqlite(const QString &sql, const Params &params = {}) { return engine.runSqlite(sql, params); }
+    StatementResult sqlite(const QString &sql, const Params &params = {})
+    {
+        return engine.runSqlite(sql, params);
+    }
 
     // ---- modules ----
 
@@ -329,11 +333,29 @@ struct Interpreter::State
 
     void keep(const QString &kind, const QString &database, const QString &name, const QString &source)
     {
-        sqlite(QStringLiteral("CREATE TABLE IF NOT EXISTS main.tsql_modules (database TEXT NOT NULL, name TEXT "
-                              "NOT NULL, kind TEXT NOT NULL, source TEXT NOT NULL, PRIMARY KEY (database, name))"));
-        sqlite(QStringLiteral("INSERT OR REPLACE INTO main.tsql_modules (database, name, kind, source) VALUES "
-                              "(:database, :name, :kind, :source)"),
-               {{"database", database.toLower()}, {"name", name.toLower()}, {"kind", kind}, {"source", source}});
+        sqlite(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS main.tsql_modules (database TEXT NOT NULL, name TEXT "
+            "NOT NULL, kind TEXT NOT NULL, source TEXT NOT NULL, PRIMARY KEY (database, name))"));
+        sqlite(
+            QStringLiteral("INSERT OR REPLACE INTO main.tsql_modules (database, name, kind, source) VALUES "
+                           "(:database, :name, :kind, :source)"),
+            {{"database", database.toLower()}, {"name", name.toLower()}, {"kind", kind}, {"source", source}});
+    }
+
+    bool hasModulesTable()
+    {
+        const StatementResult exists = sqlite(QStringLiteral(
+            "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'tsql_modules'"));
+        return !exists.resultSets.empty() && !exists.resultSets.front().isEmpty();
+    }
+
+    void forgetView(const QString &database, const QString &name)
+    {
+        if (hasModulesTable())
+            sqlite(QStringLiteral(
+                       "DELETE FROM main.tsql_modules WHERE kind = 'V' AND database = :database AND name "
+                       "= :name"),
+                   {{"database", database.toLower()}, {"name", name.toLower()}});
     }
 
     void forget(const Module &module)
@@ -345,8 +367,9 @@ struct Interpreter::State
     void registerFunction(Module &module)
     {
         const QByteArray name = module.name.toUtf8();
-        const int status = sqlite3_create_function_v2(engine.handle(), name.constData(), module.arity, SQLITE_UTF8,
-                                                      &module, &functionEntry, nullptr, nullptr, nullptr);
+        const int status =
+            sqlite3_create_function_v2(engine.handle(), name.constData(), module.arity, SQLITE_UTF8, &module,
+                                       &functionEntry, nullptr, nullptr, nullptr);
         if (status != SQLITE_OK)
             throw db::Error(QStringLiteral("Cannot register the function %1: %2")
                                 .arg(module.name, QString::fromUtf8(sqlite3_errmsg(engine.handle()))));
@@ -357,19 +380,18 @@ struct Interpreter::State
     {
         if (!module.registered)
             return;
-        sqlite3_create_function_v2(engine.handle(), module.name.toUtf8().constData(), module.arity, SQLITE_UTF8,
-                                   nullptr, nullptr, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(engine.handle(), module.name.toUtf8().constData(), module.arity,
+                                   SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
         module.registered = false;
     }
 
     void loadModules()
     {
-        const StatementResult exists = sqlite(
-            QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'tsql_modules'"));
-        if (exists.resultSets.empty() || exists.resultSets.front().isEmpty())
+        if (!hasModulesTable())
             return;
         const Dataset rows =
-            sqlite(QStringLiteral("SELECT database, name, kind, source FROM main.tsql_modules ORDER BY rowid"))
+            sqlite(
+                QStringLiteral("SELECT database, name, kind, source FROM main.tsql_modules ORDER BY rowid"))
                 .resultSets.front();
         for (int row = 0; row < rows.rowCount(); ++row) {
             const QString kind = rows.value(row, "kind").toString();
@@ -422,14 +444,15 @@ struct Interpreter::State
         const QString what = function ? QStringLiteral("FUNCTION") : QStringLiteral("PROCEDURE");
         if (!routine.name.database.isEmpty())
             throw db::Error(
-                QStringLiteral("'CREATE/ALTER %1' does not allow specifying the database name as a prefix to the "
-                               "object name.")
+                QStringLiteral(
+                    "'CREATE/ALTER %1' does not allow specifying the database name as a prefix to the "
+                    "object name.")
                     .arg(what));
         const QString key = keyOf(routine.database, routine.name.object);
         const std::shared_ptr<Module> existing = modules.value(key);
         if (existing && (!batch.replace || existing->kind != routine.kind))
-            throw db::Error(
-                QStringLiteral("There is already an object named '%1' in the database.").arg(routine.name.object));
+            throw db::Error(QStringLiteral("There is already an object named '%1' in the database.")
+                                .arg(routine.name.object));
         if (!existing && batch.mustExist)
             throw db::Error(
                 QStringLiteral("Cannot alter '%1' because it does not exist.").arg(routine.name.object));
@@ -461,10 +484,11 @@ struct Interpreter::State
             Module *module = findModule(name, active);
             if (!module || module->kind != batch.dropKind) {
                 if (batch.mustExist)
-                    throw db::Error(QStringLiteral("Cannot drop the %1 '%2', because it does not exist or you do "
-                                                   "not have permission.")
-                                        .arg(batch.dropKind == RoutineKind::Function ? "function" : "procedure",
-                                             name.object));
+                    throw db::Error(
+                        QStringLiteral("Cannot drop the %1 '%2', because it does not exist or you do "
+                                       "not have permission.")
+                            .arg(batch.dropKind == RoutineKind::Function ? "function" : "procedure",
+                                 name.object));
                 continue;
             }
             forget(*module);
@@ -486,7 +510,8 @@ struct Interpreter::State
             }
         }
         throw db::Error(
-            QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(database));
+            QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.")
+                .arg(database));
     }
 
     // SQLite lets no view of a database file read another one: such a view lives in the connection's temp
@@ -661,7 +686,8 @@ struct Interpreter::State
         case NodeKind::Throw:
             if (!node.hasStatement) {
                 if (frame.errorMessage.isNull())
-                    throw db::Error(QStringLiteral("THROW without parameters outside a CATCH block."), node.source);
+                    throw db::Error(QStringLiteral("THROW without parameters outside a CATCH block."),
+                                    node.source);
                 throw db::Error(frame.errorMessage.toString(), node.source);
             }
             throw db::Error(values(node, frame)[1].toString(), node.source);
@@ -698,7 +724,13 @@ struct Interpreter::State
             }
         }
         StatementResult result = run(node, frame);
-        frame.rowcount = result.resultSets.empty() ? result.rowsAffected : result.resultSets.back().rowCount();
+        if (const auto *drop = std::get_if<DropStatement>(&node.statement);
+            drop && drop->what == DropStatement::What::View) {
+            for (const ObjectName &name : drop->names)
+                forgetView(databaseOf(name, frame.routine->database), name.object);
+        }
+        frame.rowcount =
+            result.resultSets.empty() ? result.rowsAffected : result.resultSets.back().rowCount();
         if (frame.results) {
             for (Dataset &dataset : result.resultSets)
                 frame.results->resultSets.push_back(std::move(dataset));
@@ -729,8 +761,9 @@ struct Interpreter::State
             // The client's transaction: what the outermost call did is undone, the transaction stays.
             sqlite(QStringLiteral("ROLLBACK TO tsql_call_0"));
         } else {
-            throw db::Error(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-                            node.source);
+            throw db::Error(
+                QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                node.source);
         }
     }
 
@@ -748,18 +781,21 @@ struct Interpreter::State
             QString parameter = argument.parameter;
             if (parameter.isEmpty()) {
                 if (i >= routine->parameters.size())
-                    throw db::Error(QStringLiteral("Procedure or function %1 has too many arguments specified.")
-                                        .arg(module.name),
-                                    node.source);
+                    throw db::Error(
+                        QStringLiteral("Procedure or function %1 has too many arguments specified.")
+                            .arg(module.name),
+                        node.source);
                 parameter = routine->parameters[i].name;
             }
             if (argument.useDefault)
                 continue;
             if (argument.output) {
-                arguments.declare(parameter, ParamDirection::InOut).value = variable(frame, argument.variable).value;
+                arguments.declare(parameter, ParamDirection::InOut).value =
+                    variable(frame, argument.variable).value;
                 outputs.emplace_back(parameter, argument.variable);
             } else {
-                arguments.set(parameter, argument.valueItem < int(v.size()) ? v[size_t(argument.valueItem)] : Value());
+                arguments.set(parameter,
+                              argument.valueItem < int(v.size()) ? v[size_t(argument.valueItem)] : Value());
             }
         }
         StatementResult result = invoke(module, *routine, arguments);
@@ -787,8 +823,9 @@ struct Interpreter::State
         explicit Nesting(State &s) : state(s)
         {
             if (state.depth >= kMaxNesting)
-                throw db::Error(QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level "
-                                               "exceeded (limit 32)."));
+                throw db::Error(
+                    QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level "
+                                   "exceeded (limit 32)."));
             if (state.depth == 0 && state.savepoints == 0) {
                 state.base = state.engine.inTransaction() ? 1 : 0;
                 state.trancount = state.base;
@@ -832,10 +869,11 @@ struct Interpreter::State
         if (trancount != entry) {
             const int now = trancount;
             fail();
-            throw db::Error(QStringLiteral("Transaction count after EXECUTE indicates a mismatching number of BEGIN "
-                                           "and COMMIT statements. Previous count = %1, current count = %2.")
-                                .arg(entry)
-                                .arg(now));
+            throw db::Error(
+                QStringLiteral("Transaction count after EXECUTE indicates a mismatching number of BEGIN "
+                               "and COMMIT statements. Previous count = %1, current count = %2.")
+                    .arg(entry)
+                    .arg(now));
         }
         try {
             sqlite(QStringLiteral("RELEASE ") + savepoint);
@@ -860,9 +898,10 @@ struct Interpreter::State
                 throw db::Error(QStringLiteral("@%1 is not a parameter for procedure %2.")
                                     .arg(Params::bareName(param.name), module.name));
             if (param.direction != ParamDirection::In && !declared->output)
-                throw db::Error(QStringLiteral("The formal parameter \"%1\" was not declared as an OUTPUT parameter, "
-                                               "but the actual parameter passed in requested output.")
-                                    .arg(declared->name));
+                throw db::Error(
+                    QStringLiteral("The formal parameter \"%1\" was not declared as an OUTPUT parameter, "
+                                   "but the actual parameter passed in requested output.")
+                        .arg(declared->name));
         }
         for (const RoutineParameter &p : routine.parameters) {
             const Param *given = params.find(p.name);
@@ -872,9 +911,10 @@ struct Interpreter::State
             } else if (p.hasDefault) {
                 variable.value = asDeclaredType(value(*p.defaultValue, frame), p.type);
             } else {
-                throw db::Error(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not "
-                                               "supplied.")
-                                    .arg(module.name, p.name));
+                throw db::Error(
+                    QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not "
+                                   "supplied.")
+                        .arg(module.name, p.name));
             }
             frame.variables.insert(lower(p.name), std::move(variable));
         }
@@ -938,9 +978,10 @@ struct Interpreter::State
         }
         if (trancount > entry) {
             undoOwnTransaction();
-            throw ScriptError(QStringLiteral("The batch ended inside a transaction (BEGIN TRAN without COMMIT); "
-                                             "it was rolled back."),
-                              {}, frame.line);
+            throw ScriptError(
+                QStringLiteral("The batch ended inside a transaction (BEGIN TRAN without COMMIT); "
+                               "it was rolled back."),
+                {}, frame.line);
         }
         return results;
     }

@@ -51,9 +51,9 @@ enum class NodeKind {
 
 struct ExecArgument
 {
-    QString parameter;      // '@name' of a named argument; empty for a positional one
-    int valueItem = -1;     // the item of the Exec node's SELECT holding the value; -1 for none
-    QString variable;       // the variable passed OUTPUT
+    QString parameter;  // '@name' of a named argument; empty for a positional one
+    int valueItem = -1; // the item of the Exec node's SELECT holding the value; -1 for none
+    QString variable;   // the variable passed OUTPUT
     bool output = false;
     bool useDefault = false; // DEFAULT
 };
