@@ -281,7 +281,7 @@ struct Interpreter::State
     explicit State(Engine &e) : engine(e) {}
 
     Engine &engine;
-    QString active; // USE
+    QString active; // the database of the script being loaded; empty: the main one
     QHash<QString, std::shared_ptr<Module>> modules;
     QHash<QString, std::shared_ptr<ParsedBatch>> batches;
     int depth = 0;
@@ -495,23 +495,6 @@ struct Interpreter::State
             unregisterFunction(*module);
             modules.remove(keyOf(module->database, module->name));
         }
-    }
-
-    void use(const QString &database)
-    {
-        if (database.compare(names().mainDatabase, Qt::CaseInsensitive) == 0) {
-            active.clear();
-            return;
-        }
-        for (const QString &attached : names().attached) {
-            if (attached.compare(database, Qt::CaseInsensitive) == 0) {
-                active = attached;
-                return;
-            }
-        }
-        throw db::Error(
-            QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.")
-                .arg(database));
     }
 
     // SQLite lets no view of a database file read another one: such a view lives in the connection's temp
@@ -990,9 +973,6 @@ struct Interpreter::State
     {
         try {
             switch (batch.kind) {
-            case ParsedBatch::Kind::Use:
-                use(batch.database);
-                return {};
             case ParsedBatch::Kind::Define:
                 define(batch, text);
                 return {};
@@ -1063,8 +1043,6 @@ std::optional<StatementResult> Interpreter::runBatch(const QString &text, const 
 StatementResult Interpreter::runBatchIn(const QString &text, const QString &database)
 {
     const std::shared_ptr<ParsedBatch> batch = state_->parsed(text, database);
-    if (batch->kind == ParsedBatch::Kind::Use)
-        throw ScriptError(QStringLiteral("USE is not allowed in a database script."), text, 1);
     const QString active = state_->active;
     state_->active = database;
     try {
