@@ -398,8 +398,12 @@ struct Interpreter::State
             const QString database = rows.value(row, "database").toString();
             const QString source = rows.value(row, "source").toString();
             if (kind == u"V") {
-                ParsedBatch parsed = parseBatch(source, database, names());
-                createViewHere(*parsed.routine->body->children.front(), database);
+                // A view whose tables are gone fails when it is read ("no such table"), not the whole open.
+                try {
+                    ParsedBatch parsed = parseBatch(source, database, names());
+                    createViewHere(*parsed.routine->body->children.front(), database);
+                } catch (const db::Error &) {
+                }
                 continue;
             }
             auto module = std::make_shared<Module>();
