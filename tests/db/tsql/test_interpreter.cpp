@@ -196,7 +196,8 @@ TEST_F(Interpreter, DecimalVariablesRoundHalfAwayFromZeroAtTheirScale)
     db::Params params;
     params.declare("@Retorno", db::ParamDirection::InOut);
     connection.call("p", params);
-    const db::Decimal *value = params.value("@Retorno").get<db::Decimal>();
+    const Value retorno = params.value("@Retorno");
+    const db::Decimal *value = retorno.get<db::Decimal>();
     ASSERT_TRUE(value);
     EXPECT_EQ(value->toString(), "2.01"); // 2.0045 -> 2.005 (scale 3), + 0.0005 -> 2.0055 -> 2.01
 }
