@@ -1,0 +1,183 @@
+#include "forms/base/uDBGrid.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLocale>
+
+namespace {
+
+const QLocale &localeBrasil()
+{
+    static const QLocale locale(QLocale::Portuguese, QLocale::Brazil);
+    return locale;
+}
+
+bool alinhaADireita(FormatoColuna formato, const db::Value &valor)
+{
+    if (formato == FormatoColuna::Numero)
+        return true;
+    const db::Type tipo = valor.type();
+    return formato == FormatoColuna::Nenhum &&
+           (tipo == db::Type::Integer || tipo == db::Type::Float || tipo == db::Type::Decimal);
+}
+
+} // namespace
+
+void ModeloDataset::defineDados(db::Dataset dados)
+{
+    beginResetModel();
+    dados_ = std::move(dados);
+    endResetModel();
+}
+
+void ModeloDataset::adicionaColuna(ColunaGrid coluna)
+{
+    // Registers describe their columns after every reopening of the list: the same column is updated.
+    beginResetModel();
+    auto existente = std::find_if(colunas_.begin(), colunas_.end(), [&](const ColunaGrid &c) {
+        return c.campo.compare(coluna.campo, Qt::CaseInsensitive) == 0 && c.titulo == coluna.titulo;
+    });
+    if (existente != colunas_.end())
+        *existente = std::move(coluna);
+    else
+        colunas_ << std::move(coluna);
+    endResetModel();
+}
+
+void ModeloDataset::limpaColunas()
+{
+    beginResetModel();
+    colunas_.clear();
+    endResetModel();
+}
+
+QList<ColunaGrid> ModeloDataset::colunasVisiveis() const
+{
+    if (!colunas_.isEmpty())
+        return colunas_;
+    QList<ColunaGrid> todas;
+    for (const auto &coluna : dados_.columns())
+        todas << ColunaGrid{coluna.name, coluna.name, 80, FormatoColuna::Nenhum};
+    return todas;
+}
+
+int ModeloDataset::rowCount(const QModelIndex &pai) const
+{
+    return pai.isValid() ? 0 : dados_.rowCount();
+}
+
+int ModeloDataset::columnCount(const QModelIndex &pai) const
+{
+    return pai.isValid() ? 0 : int(colunasVisiveis().size());
+}
+
+QVariant ModeloDataset::data(const QModelIndex &indice, int papel) const
+{
+    if (!indice.isValid())
+        return {};
+    const ColunaGrid coluna = colunasVisiveis().value(indice.column());
+    const db::Value valor = dados_.value(indice.row(), coluna.campo);
+    if (papel == Qt::DisplayRole)
+        return formata(valor, coluna.formato);
+    if (papel == Qt::TextAlignmentRole)
+        return int((alinhaADireita(coluna.formato, valor) ? Qt::AlignRight : Qt::AlignLeft) |
+                   Qt::AlignVCenter);
+    return {};
+}
+
+QVariant ModeloDataset::headerData(int secao, Qt::Orientation orientacao, int papel) const
+{
+    if (orientacao == Qt::Horizontal && papel == Qt::DisplayRole)
+        return colunasVisiveis().value(secao).titulo;
+    return {};
+}
+
+QString ModeloDataset::formata(const db::Value &valor, FormatoColuna formato)
+{
+    if (valor.isNull())
+        return {};
+    switch (formato) {
+    case FormatoColuna::Numero:
+        return localeBrasil().toString(valor.toDecimal(2).toDouble(), 'f', 2);
+    case FormatoColuna::Data:
+        return valor.toDateTime().toString("dd/MM/yyyy");
+    case FormatoColuna::DataHora:
+        return valor.toDateTime().toString("dd/MM/yyyy HH:mm");
+    case FormatoColuna::Hora:
+        return valor.toDateTime().toString("HH:mm");
+    case FormatoColuna::SimNao:
+        return valor.toBool() ? "Sim" : "Não";
+    case FormatoColuna::Nenhum:
+        break;
+    }
+    if (valor.type() == db::Type::DateTime)
+        return valor.toDateTime().toString(valor.toDateTime().time() == QTime(0, 0) ? "dd/MM/yyyy"
+                                                                                    : "dd/MM/yyyy HH:mm:ss");
+    if (valor.type() == db::Type::Decimal)
+        return localeBrasil().toString(valor.toDouble(), 'f', valor.get<db::Decimal>()->scale());
+    if (valor.type() == db::Type::Float)
+        return localeBrasil().toString(valor.toDouble(), 'g', 15);
+    return valor.toString();
+}
+
+TDBGrid::TDBGrid(QWidget *pai) : QTableView(pai), modelo_(new ModeloDataset(this))
+{
+    setModel(modelo_);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAlternatingRowColors(true);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->hide();
+    horizontalHeader()->setHighlightSections(false);
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &i) { emit linhaEscolhida(i.row()); });
+}
+
+void TDBGrid::defineDados(db::Dataset dados)
+{
+    modelo_->defineDados(std::move(dados));
+    aplicaLarguras();
+    if (modelo_->rowCount() > 0)
+        selecionaLinha(0);
+}
+
+void TDBGrid::adicionaColuna(const ColunaGrid &coluna)
+{
+    modelo_->adicionaColuna(coluna);
+    aplicaLarguras();
+}
+
+void TDBGrid::aplicaLarguras()
+{
+    const auto &colunas = modelo_->colunas();
+    for (int i = 0; i < colunas.size(); ++i)
+        setColumnWidth(i, colunas[i].largura);
+}
+
+int TDBGrid::linhaAtual() const
+{
+    const QModelIndex atual = currentIndex();
+    return atual.isValid() ? atual.row() : -1;
+}
+
+void TDBGrid::selecionaLinha(int linha)
+{
+    if (linha < 0 || linha >= modelo_->rowCount())
+        return;
+    setCurrentIndex(modelo_->index(linha, 0));
+}
+
+db::Value TDBGrid::campo(const QString &nome) const
+{
+    return modelo_->dados().value(linhaAtual(), nome);
+}
+
+void TDBGrid::keyPressEvent(QKeyEvent *evento)
+{
+    if ((evento->key() == Qt::Key_Return || evento->key() == Qt::Key_Enter) && linhaAtual() >= 0) {
+        emit linhaEscolhida(linhaAtual());
+        return;
+    }
+    QTableView::keyPressEvent(evento);
+}

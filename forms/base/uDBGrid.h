@@ -1,0 +1,76 @@
+#pragma once
+
+#include "db/Dataset.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+// How a grid column shows its field.
+enum class FormatoColuna { Nenhum, Numero, Data, DataHora, Hora, SimNao };
+
+struct ColunaGrid
+{
+    QString campo;
+    QString titulo;
+    int largura = 80;
+    FormatoColuna formato = FormatoColuna::Nenhum;
+};
+
+// A read-only table model over a dataset, showing the chosen columns (all of the dataset's when none was
+// chosen) with their display formats, in the pt-BR locale.
+class ModeloDataset : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void defineDados(db::Dataset dados);
+    const db::Dataset &dados() const { return dados_; }
+    void adicionaColuna(ColunaGrid coluna);
+    void limpaColunas();
+    const QList<ColunaGrid> &colunas() const { return colunas_; }
+
+    int rowCount(const QModelIndex &pai = {}) const override;
+    int columnCount(const QModelIndex &pai = {}) const override;
+    QVariant data(const QModelIndex &indice, int papel = Qt::DisplayRole) const override;
+    QVariant headerData(int secao, Qt::Orientation orientacao, int papel = Qt::DisplayRole) const override;
+
+    static QString formata(const db::Value &valor, FormatoColuna formato);
+
+private:
+    QList<ColunaGrid> colunasVisiveis() const;
+
+    db::Dataset dados_;
+    QList<ColunaGrid> colunas_;
+};
+
+// The data grid of the forms: a table view over a dataset with one selected row at a time.
+class TDBGrid : public QTableView
+{
+    Q_OBJECT
+public:
+    explicit TDBGrid(QWidget *pai = nullptr);
+
+    void defineDados(db::Dataset dados);
+    const db::Dataset &dados() const { return modelo_->dados(); }
+    ModeloDataset *modelo() const { return modelo_; }
+    void adicionaColuna(const ColunaGrid &coluna);
+
+    // The selected row of the dataset, -1 when there is none.
+    int linhaAtual() const;
+    void selecionaLinha(int linha);
+    // The value of a field in the selected row; Null when no row is selected.
+    db::Value campo(const QString &nome) const;
+
+signals:
+    // Enter or a double click on a row.
+    void linhaEscolhida(int linha);
+
+protected:
+    void keyPressEvent(QKeyEvent *evento) override;
+
+private:
+    void aplicaLarguras();
+
+    ModeloDataset *modelo_;
+};

@@ -1,0 +1,74 @@
+#include "forms/base/ufrmSimples.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMdiSubWindow>
+
+TfrmSimples::TfrmSimples(QWidget *parent) : QDialog(parent)
+{
+    qApp->installEventFilter(this);
+}
+
+TfrmSimples::~TfrmSimples()
+{
+    qApp->removeEventFilter(this);
+}
+
+bool TfrmSimples::EhFilhoMDI() const
+{
+    return qobject_cast<QMdiSubWindow *>(parentWidget()) != nullptr;
+}
+
+void TfrmSimples::Fecha(ModalResult resultado)
+{
+    if (EhFilhoMDI()) {
+        close();
+        return;
+    }
+    done(int(resultado));
+}
+
+bool TfrmSimples::FormKeyDown(QKeyEvent *)
+{
+    return false;
+}
+
+bool TfrmSimples::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(objeto);
+        // Only keys aimed at this form or its own controls, and only once per key (at the focus widget).
+        QWidget *foco = QApplication::focusWidget();
+        const bool destino = foco && isAncestorOf(foco) ? widget == foco : widget == this;
+        if (destino && isVisible())
+            return FormKeyDown(static_cast<QKeyEvent *>(evento));
+    }
+    return QDialog::eventFilter(objeto, evento);
+}
+
+void TfrmSimples::showEvent(QShowEvent *evento)
+{
+    QDialog::showEvent(evento);
+    if (!evento->spontaneous())
+        FormShow();
+}
+
+void TfrmSimples::keyPressEvent(QKeyEvent *evento)
+{
+    // QDialog would close on Esc and press a default button on Enter; the system's forms do neither.
+    QWidget::keyPressEvent(evento);
+}
+
+void TfrmSimples::closeEvent(QCloseEvent *evento)
+{
+    QDialog::closeEvent(evento);
+    if (!evento->isAccepted() || fechando_)
+        return;
+    if (auto *janela = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        // An MDI child frees itself, with its frame, when it closes.
+        fechando_ = true;
+        janela->setAttribute(Qt::WA_DeleteOnClose);
+        janela->close();
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "services/InterfaceUsuario.h"
+
+#include <QDialog>
+
+class QKeyEvent;
+
+// The root of the system's forms. It sees key presses before its controls (FormKeyDown), frees itself
+// when it is an MDI child that closes, and leaves Enter and Esc to the forms' own handlers: no default
+// button, no close on Esc unless a form asks for it.
+class TfrmSimples : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmSimples(QWidget *parent = nullptr);
+    ~TfrmSimples() override;
+
+    // Ends a modal run with the system's modal result, or closes an MDI child.
+    void Fecha(ModalResult resultado = ModalResult::Cancel);
+    bool EhFilhoMDI() const;
+
+protected:
+    // Key preview: return true to consume the key before the focused control sees it.
+    virtual bool FormKeyDown(QKeyEvent *evento);
+    // Runs each time the form is shown; descendants call the base first.
+    virtual void FormShow() {}
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+    void keyPressEvent(QKeyEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+
+private:
+    bool fechando_ = false;
+};

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+
+// Settings of the installation, read from a deployment file (solvena.ini beside the executable, or the file
+// named by SOLVENA_SETTINGS). An absent file or key gives the default below.
+struct ConfiguracaoImplantacao
+{
+    QString servidorPadrao; // SQL Server address host\instance,port; empty: the embedded database
+    QString databasePadrao = "dbRerudovavid";
+    QString driverOdbc = "FreeTDS";
+    bool criptografarConexao = true;
+    QString servidorWeb;     // base address of the group's web server
+    QString paginaDeSuporte; // empty: "/Portal" on the web server
+    QString diretorioAnexos; // empty: "/ArquivosAnexados/" on the web server
+    QString enderecoGateway = "https://api.pagar.me";
+    QString regiaoObjetos;
+    QString enderecoObjetos;
+    QString certificadoPublicador;
+    QString databaseFinanceiro = "dbMONTRIX";
+    QString bancoEmbutido; // file of the embedded database; empty: in the settings folder
+
+    static ConfiguracaoImplantacao carrega();
+    static ConfiguracaoImplantacao carregaDe(const QString &arquivo);
+};
+
+// Secrets: the SQL Server login and password, the gateway keys and the object-store keys. They come from the
+// environment (SOLVENA_<NAME>) or from a secrets file (SOLVENA_SECRETS, default
+// ~/.config/solvena/segredos.ini) that only its owner may read; a file readable by others is refused. Never
+// written anywhere.
+class Segredos
+{
+public:
+    static Segredos carrega();
+    static Segredos carregaDe(const QString &arquivo);
+
+    // The secret of that name (for example "SQL_LOGIN", "PAGARME_SECRET_KEY_PRODUCAO"), empty when unknown.
+    QString valor(const QString &nome) const;
+    // Why the secrets file was refused, when it was.
+    const QString &erro() const { return erro_; }
+
+private:
+    QString arquivo_;
+    QString erro_;
+    bool arquivoAceito_ = false;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QDialog;
+
+// Modal results as the system's forms use them (not Qt's Accepted/Rejected).
+enum class ModalResult : int {
+    None = 0,
+    Ok = 1,
+    Cancel = 2,
+    Abort = 3,
+    Retry = 4,
+    Ignore = 5,
+    Yes = 6,
+    No = 7
+};
+
+enum class IconeMensagem { Informacao, Erro, Pergunta, Aviso };
+enum class BotoesMensagem { Ok, SimNao, OkCancelar };
+
+// Everything that reaches a person or the machine outside a form's own widgets goes through this
+// interface, so that tests can script the answers and read what was shown.
+class InterfaceUsuario
+{
+public:
+    virtual ~InterfaceUsuario() = default;
+
+    virtual ModalResult mensagem(const QString &texto, const QString &titulo, IconeMensagem icone,
+                                 BotoesMensagem botoes) = 0;
+    // Runs a dialog modally and gives its modal result.
+    virtual int executaModal(QDialog &dialogo) = 0;
+    virtual QString escolheArquivoParaAbrir(const QString &titulo, const QString &filtro) = 0;
+    virtual QString escolheArquivoParaSalvar(const QString &titulo, const QString &filtro) = 0;
+    virtual QString escolhePasta(const QString &titulo) = 0;
+    virtual bool abreEndereco(const QString &url) = 0;
+    virtual bool abreArquivo(const QString &caminho) = 0;
+    // Starts a program detached, with an argument list (never a shell line).
+    virtual bool iniciaProcesso(const QString &programa, const QStringList &argumentos) = 0;
+    virtual void encerraPrograma(int codigo) = 0;
+};
+
+// The desktop implementation: Qt message boxes, file dialogs, desktop services and processes.
+class InterfaceUsuarioDesktop : public InterfaceUsuario
+{
+public:
+    ModalResult mensagem(const QString &texto, const QString &titulo, IconeMensagem icone,
+                         BotoesMensagem botoes) override;
+    int executaModal(QDialog &dialogo) override;
+    QString escolheArquivoParaAbrir(const QString &titulo, const QString &filtro) override;
+    QString escolheArquivoParaSalvar(const QString &titulo, const QString &filtro) override;
+    QString escolhePasta(const QString &titulo) override;
+    bool abreEndereco(const QString &url) override;
+    bool abreArquivo(const QString &caminho) override;
+    bool iniciaProcesso(const QString &programa, const QStringList &argumentos) override;
+    void encerraPrograma(int codigo) override;
+};

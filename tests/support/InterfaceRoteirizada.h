@@ -1,0 +1,77 @@
+#pragma once
+
+#include "services/InterfaceUsuario.h"
+
+#include <QDialog>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace testsupport {
+
+struct MensagemExibida
+{
+    QString texto;
+    QString titulo;
+    IconeMensagem icone;
+    BotoesMensagem botoes;
+};
+
+// A user interface driven by the test: message boxes answer from a queue (OK, or No for a question, when
+// the queue is empty) and are recorded; modal dialogs run a scripted action instead of an event loop.
+class InterfaceRoteirizada : public InterfaceUsuario
+{
+public:
+    std::vector<MensagemExibida> mensagens;
+    std::deque<ModalResult> respostas;
+    // Called with each dialog run modally; its return value is the modal result.
+    std::function<int(QDialog &)> aoExecutarModal = [](QDialog &) { return int(ModalResult::Cancel); };
+    std::vector<std::pair<QString, QStringList>> processos;
+    std::vector<QString> enderecosAbertos;
+    std::vector<QString> arquivosAbertos;
+    QString proximoArquivo;
+    QString proximaPasta;
+    std::optional<int> codigoDeSaida;
+
+    ModalResult mensagem(const QString &texto, const QString &titulo, IconeMensagem icone,
+                         BotoesMensagem botoes) override
+    {
+        mensagens.push_back({texto, titulo, icone, botoes});
+        if (!respostas.empty()) {
+            const ModalResult resposta = respostas.front();
+            respostas.pop_front();
+            return resposta;
+        }
+        return botoes == BotoesMensagem::SimNao ? ModalResult::No : ModalResult::Ok;
+    }
+    int executaModal(QDialog &dialogo) override { return aoExecutarModal(dialogo); }
+    QString escolheArquivoParaAbrir(const QString &, const QString &) override { return proximoArquivo; }
+    QString escolheArquivoParaSalvar(const QString &, const QString &) override { return proximoArquivo; }
+    QString escolhePasta(const QString &) override { return proximaPasta; }
+    bool abreEndereco(const QString &url) override
+    {
+        enderecosAbertos.push_back(url);
+        return true;
+    }
+    bool abreArquivo(const QString &caminho) override
+    {
+        arquivosAbertos.push_back(caminho);
+        return true;
+    }
+    bool iniciaProcesso(const QString &programa, const QStringList &argumentos) override
+    {
+        processos.emplace_back(programa, argumentos);
+        return true;
+    }
+    void encerraPrograma(int codigo) override { codigoDeSaida = codigo; }
+
+    QStringList textos() const
+    {
+        QStringList lista;
+        for (const auto &m : mensagens)
+            lista << m.texto;
+        return lista;
+    }
+};
+
+} // namespace testsupport
