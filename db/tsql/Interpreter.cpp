@@ -273,7 +273,8 @@ struct Frame
     Value returnValue;
     Value errorMessage; // ERROR_MESSAGE() inside CATCH
     qint64 rowcount = 0;
-    int line = 1; // of the statement running
+    int line = 1;                         // of the statement running
+    std::vector<QString> temporaryTables; // made by a procedure: dropped when it ends
 };
 
 struct Interpreter::State
@@ -711,6 +712,8 @@ struct Interpreter::State
             }
         }
         StatementResult result = run(node, frame);
+        if (const auto *table = std::get_if<CreateTable>(&node.statement); table && table->name.isTemporary())
+            frame.temporaryTables.push_back(table->name.object);
         if (const auto *drop = std::get_if<DropStatement>(&node.statement);
             drop && drop->what == DropStatement::What::View) {
             for (const ObjectName &name : drop->names)
@@ -871,6 +874,25 @@ struct Interpreter::State
         --savepoints;
     }
 
+    // A procedure's #tables end with it, as in T-SQL.
+    void dropTemporaryTables(Frame &frame)
+    {
+        for (const QString &name : frame.temporaryTables) {
+            DropStatement drop;
+            drop.what = DropStatement::What::Table;
+            drop.ifExists = true;
+            ObjectName table;
+            table.object = name;
+            drop.names.push_back(table);
+            try {
+                sqlite(engine.translator().translate(Statement(std::move(drop)), name).sql);
+            } catch (const db::Error &) {
+                // the table went with a rollback
+            }
+        }
+        frame.temporaryTables.clear();
+    }
+
     void bindParameters(Module &module, const Routine &routine, const Params &params, Frame &frame)
     {
         for (const Param &param : params) {
@@ -914,10 +936,16 @@ struct Interpreter::State
         Frame frame;
         frame.routine = &routine;
         frame.results = &results;
-        atomically([&] {
-            bindParameters(module, routine, params, frame);
-            execute(*routine.body, frame);
-        });
+        try {
+            atomically([&] {
+                bindParameters(module, routine, params, frame);
+                execute(*routine.body, frame);
+            });
+        } catch (...) {
+            dropTemporaryTables(frame);
+            throw;
+        }
+        dropTemporaryTables(frame);
         for (Param &param : params) {
             if (param.direction == ParamDirection::Out || param.direction == ParamDirection::InOut)
                 param.value = frame.variables.value(lower(u'@' + Params::bareName(param.name))).value;

@@ -385,6 +385,24 @@ TEST_F(Interpreter, ModulesComeBackWhenTheFileIsReopened)
     EXPECT_TRUE(errorOf([&] { reopened.query("SELECT id FROM vwOutra"); }).contains("no such table"));
 }
 
+TEST_F(Interpreter, TemporaryTablesEndWithTheProcedureThatMadeThem)
+{
+    connection.run("CREATE PROCEDURE dbo.pTemp @n INT, @Retorno INT OUTPUT AS BEGIN "
+                   "CREATE TABLE #t (n INT); INSERT INTO #t (n) VALUES (@n), (@n); "
+                   "SELECT @Retorno = SUM(n) FROM #t; IF @n < 0 RAISERROR('negativo', 16, 1) END");
+    for (int n : {2, -1, 5}) {
+        db::Params params{{"@n", n}};
+        params.declare("@Retorno", db::ParamDirection::Out);
+        if (n < 0) {
+            EXPECT_EQ(errorOf([&] { connection.call("pTemp", params); }), "negativo");
+            continue;
+        }
+        connection.call("pTemp", params);
+        EXPECT_EQ(params.value("@Retorno"), Value(2 * n));
+    }
+    EXPECT_TRUE(errorOf([&] { connection.query("SELECT n FROM #t"); }).contains("no such table"));
+}
+
 TEST_F(Interpreter, RunawayRecursionStopsAtTheNestingLimit)
 {
     connection.run("CREATE PROCEDURE dbo.pLaco AS EXEC dbo.pLaco");
