@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 namespace db::tsql {
 
 namespace {
@@ -99,6 +101,24 @@ Value asDeclaredType(const Value &stored, const TypeName &type)
 {
     const std::optional<Column> column = columnOf(type);
     return column ? asColumnType(stored, *column) : stored;
+}
+
+// True when the value needs no conversion to the type (the common case of a call's arguments).
+bool alreadyOf(const Value &value, const TypeName &type)
+{
+    const QString &t = type.name;
+    if (const auto *text = value.get<QString>())
+        return type.isText() && t != u"char" && t != u"nchar" &&
+               (type.max || text->size() <= std::max(type.length, 1));
+    if (const auto *integer = value.get<qint64>())
+        return t == u"bigint" || (t == u"int" && *integer >= std::numeric_limits<qint32>::min() &&
+                                  *integer <= std::numeric_limits<qint32>::max());
+    if (const auto *exact = value.get<Decimal>())
+        return (type.isExactNumeric() || t == u"dec") && exact->scale() == scaleOf(type) &&
+               (t == u"money" || t == u"smallmoney" || type.precision < 0 || type.precision >= 18);
+    if (value.get<bool>())
+        return t == u"bit";
+    return false;
 }
 
 // Decimals are bound as numbers, so that comparisons and arithmetic in SQLite treat them as numbers; every
@@ -587,7 +607,7 @@ struct Interpreter::State
     // A value from elsewhere (a caller, a callee's output) converted as T-SQL converts on assignment.
     Value converted(const Value &value, const std::optional<TypeName> &type)
     {
-        if (!type || value.isNull() || !columnOf(*type))
+        if (!type || value.isNull() || !columnOf(*type) || alreadyOf(value, *type))
             return value;
         const StatementResult result = sqlite(QStringLiteral("SELECT tsql_cast(:value, :type)"),
                                               {{"value", value}, {"type", type->normalized()}});

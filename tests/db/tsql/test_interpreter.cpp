@@ -130,6 +130,12 @@ const ProcedureCase procedureCases[] = {
      {{"@n", "41"}},
      Value(42),
      Value(0)},
+    {"input_text_cut_to_its_length",
+     "CREATE PROCEDURE dbo.p @s VARCHAR(3), @c CHAR(3), @Retorno VARCHAR(20) OUTPUT AS "
+     "SET @Retorno = @s + '|' + @c + '|'",
+     {{"@s", "abcdef"}, {"@c", "x"}},
+     Value("abc|x  |"),
+     Value(0)},
     {"try_catch_error_message",
      "CREATE PROCEDURE dbo.p @Retorno VARCHAR(100) OUTPUT AS BEGIN "
      "BEGIN TRY RAISERROR('falhou em %s', 16, 1, 'x'); SET @Retorno = 'não' END TRY "
