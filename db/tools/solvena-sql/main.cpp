@@ -5,9 +5,9 @@
 #include "db/Error.h"
 #include "db/odbc/Deploy.h"
 #include "db/odbc/OdbcBackend.h"
-#include "db/sqlite/SqliteBackend.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
+#include "db/sqlite/SqliteBackend.h"
 #include "db/tsql/Procedure.h"
 #include "db/tsql/Tokenizer.h"
 
