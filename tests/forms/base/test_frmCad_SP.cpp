@@ -328,12 +328,18 @@ TEST_F(Registro, GravaInclusaoEAlteracaoPelosProcedimentos)
     EXPECT_FALSE(f.tbsDados->isEnabled());
     EXPECT_TRUE(f.tbtInclui->isEnabled());
 
-    // A blank name: the procedure answers -1.
+    // A blank name: the procedure answers -1 and the record stays in edition to be corrected.
     f.tbtInclui->click();
     f.tbtGrava->click();
     EXPECT_EQ(interface->textos(), QStringList{"Tentativa de Inserir falhou!"});
     EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Erro);
     EXPECT_EQ(religioes(dm->ADOConnection1).size(), 5);
+    EXPECT_EQ(f.GetOp(), TOperacao::i);
+    EXPECT_TRUE(f.tbsDados->isEnabled());
+    QTest::keyClicks(f.edtNome, "CANDOMBLÉ");
+    f.tbtGrava->click();
+    EXPECT_EQ(religioes(dm->ADOConnection1).last(), "CANDOMBLÉ");
+    EXPECT_EQ(f.GetOp(), TOperacao::b);
 
     // An error raised by the procedure keeps the record in edition.
     f.dbg->selecionaLinha(0);
