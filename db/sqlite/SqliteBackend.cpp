@@ -161,7 +161,29 @@ Value valueFromStorage(sqlite3_stmt *statement, int column, int storage)
     }
 }
 
-Value typedValue(sqlite3_stmt *statement, int column, const std::optional<Column> &kind)
+// Building a local QDateTime asks the system for the time zone each time; a result set repeats its dates
+// often, so each text is read once per result set.
+class DateReader
+{
+public:
+    Value read(const QString &text)
+    {
+        const auto known = dates_.constFind(text);
+        if (known != dates_.constEnd())
+            return *known;
+        const QDateTime parsed = parseDateTime(text);
+        const Value value = parsed.isValid() ? Value(parsed) : Value(text);
+        if (dates_.size() < kMaxDates)
+            dates_.insert(text, value);
+        return value;
+    }
+
+private:
+    static constexpr int kMaxDates = 4096;
+    QHash<QString, Value> dates_;
+};
+
+Value typedValue(sqlite3_stmt *statement, int column, const std::optional<Column> &kind, DateReader &dates)
 {
     const int storage = sqlite3_column_type(statement, column);
     if (storage == SQLITE_NULL)
@@ -181,11 +203,8 @@ Value typedValue(sqlite3_stmt *statement, int column, const std::optional<Column
         return storage == SQLITE_TEXT ? valueFromStorage(statement, column, storage)
                                       : Value(sqlite3_column_double(statement, column));
     case Type::Date:
-    case Type::DateTime: {
-        const QString text = columnText(statement, column);
-        const QDateTime parsed = parseDateTime(text);
-        return parsed.isValid() ? Value(parsed) : Value(text);
-    }
+    case Type::DateTime:
+        return dates.read(columnText(statement, column));
     case Type::Binary:
         return valueFromStorage(statement, column, SQLITE_BLOB);
     case Type::Text:
@@ -259,12 +278,13 @@ Dataset readRows(sqlite3 *db, const PreparedStatement &prepared, const QString &
     sqlite3_stmt *statement = prepared.statement;
     const int count = sqlite3_column_count(statement);
     std::vector<std::vector<Value>> rows;
+    DateReader dates;
     int status;
     while ((status = sqlite3_step(statement)) == SQLITE_ROW) {
         std::vector<Value> row;
         row.reserve(count);
         for (int i = 0; i < count; ++i)
-            row.push_back(typedValue(statement, i, prepared.columns[i]));
+            row.push_back(typedValue(statement, i, prepared.columns[i], dates));
         rows.push_back(std::move(row));
     }
     if (status != SQLITE_DONE)
@@ -335,6 +355,7 @@ SqliteBackend::SqliteBackend(const Options &options, const tsql::Clock &clock)
             exec("PRAGMA journal_mode = WAL");
         attachSiblings();
         tsql::registerRuntime(db_, clock);
+        loadCatalog();
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -372,6 +393,39 @@ void SqliteBackend::attachSiblings()
             exec(QString("PRAGMA \"%1\".journal_mode = WAL").arg(name));
     }
     forgetCaches();
+}
+
+// A database file made before this run: its tables' declared types tell the translator what it created.
+void SqliteBackend::loadCatalog()
+{
+    QStringList schemas = options_.names.attached;
+    schemas.prepend("main");
+    for (const QString &schema : schemas) {
+        const StatementResult tables = runSqlite(
+            QString(
+                "SELECT name, sql FROM \"%1\".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")
+                .arg(schema),
+            {});
+        const Dataset &list = tables.resultSets.at(0);
+        for (int row = 0; row < list.rowCount(); ++row) {
+            const QString table = list.value(row, "name").toString();
+            const bool autoNumbered =
+                list.value(row, "sql").toString().contains("AUTOINCREMENT", Qt::CaseInsensitive);
+            const StatementResult info = runSqlite(
+                QString("SELECT name, type, pk FROM pragma_table_info(:table, :schema) ORDER BY cid"),
+                {{"table", table}, {"schema", schema}});
+            std::vector<tsql::CatalogColumn> columns;
+            const Dataset &described = info.resultSets.at(0);
+            for (int c = 0; c < described.rowCount(); ++c) {
+                tsql::CatalogColumn column;
+                column.name = described.value(c, "name").toString();
+                column.type = typeNameFromDeclared(described.value(c, "type").toString());
+                column.identity = autoNumbered && described.value(c, "pk").toInt() == 1;
+                columns.push_back(std::move(column));
+            }
+            catalog_.setTable(schema, table, std::move(columns));
+        }
+    }
 }
 
 void SqliteBackend::exec(const QString &sql)
@@ -461,6 +515,23 @@ StatementResult SqliteBackend::runBatch(PreparedBatch &batch, const Params &para
     return result;
 }
 
+// Statements prepared before a schema change may carry old column types; a failed change may have
+// changed the catalog all the same.
+StatementResult SqliteBackend::runForgettingSchemaChanges(PreparedBatch &batch, const Params &params,
+                                                          const QString &original)
+{
+    try {
+        StatementResult result = runBatch(batch, params, original);
+        if (batch.changesSchema)
+            forgetCaches();
+        return result;
+    } catch (...) {
+        if (batch.changesSchema)
+            forgetCaches();
+        throw;
+    }
+}
+
 std::shared_ptr<CachedTranslation> SqliteBackend::translation(const QString &tsql)
 {
     if (const auto cached = translations_.value(tsql))
@@ -506,10 +577,7 @@ StatementResult SqliteBackend::runTranslated(const QString &tsql, const Params &
     if (batch->inUse)
         batch = prepare(entry->translation.sql, &entry->translation);
     // Held here: a schema change below empties the caches that also hold it.
-    StatementResult result = runBatch(*batch, params, tsql);
-    if (batch->changesSchema)
-        forgetCaches();
-    return result;
+    return runForgettingSchemaChanges(*batch, params, tsql);
 }
 
 StatementResult SqliteBackend::runSqlite(const QString &sql, const Params &params)
@@ -520,10 +588,7 @@ StatementResult SqliteBackend::runSqlite(const QString &sql, const Params &param
         if (!prepared_.contains(sql))
             prepared_.insert(sql, batch);
     }
-    StatementResult result = runBatch(*batch, params, sql);
-    if (batch->changesSchema)
-        forgetCaches();
-    return result;
+    return runForgettingSchemaChanges(*batch, params, sql);
 }
 
 StatementResult SqliteBackend::call(const QString &procedureName, Params &params)

@@ -61,6 +61,9 @@ public:
 
 private:
     void attachSiblings();
+    void loadCatalog();
+    StatementResult runForgettingSchemaChanges(PreparedBatch &batch, const Params &params,
+                                               const QString &original);
     void exec(const QString &sql);
     std::shared_ptr<PreparedBatch> prepare(const QString &sql, const tsql::Translation *translation);
     const PreparedStatement *statementAt(PreparedBatch &batch, size_t index, const QString &original);

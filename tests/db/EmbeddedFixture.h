@@ -17,10 +17,3 @@ protected:
 
     db::Connection connection;
 };
-
-// Cases that need the real translator and runtime skip while the stand-ins are built.
-#ifdef SOLVENA_TSQL_STANDIN
-constexpr bool standInTranslator = true;
-#else
-constexpr bool standInTranslator = false;
-#endif

@@ -24,13 +24,11 @@ TEST_F(Embedded, SiblingDatabasesAreAttachedInMemory)
     EXPECT_EQ(attachedSchemas(engine()), QStringList({"main", "dbFolha", "dbFlorvia", "dbMONTRIX"}));
     engine().runSqlite("CREATE TABLE dbFolha.tbFuncionario (id int, nome varchar(30))", {});
     engine().runSqlite("INSERT INTO dbFolha.tbFuncionario VALUES (1, 'Ana')", {});
-    EXPECT_EQ(connection.query("SELECT nome FROM dbFolha.tbFuncionario").value(0, 0), Value("Ana"));
+    EXPECT_EQ(connection.query("SELECT nome FROM dbFolha..tbFuncionario").value(0, 0), Value("Ana"));
 }
 
 TEST_F(Embedded, ThreePartNamesReachTheSiblings)
 {
-    if (standInTranslator)
-        GTEST_SKIP() << "needs the T-SQL translator";
     connection.execute("CREATE TABLE dbFolha.dbo.tbFuncionario (id int, nome varchar(30))");
     connection.execute("INSERT INTO dbFolha..tbFuncionario (id, nome) VALUES (1, 'Ana')");
     connection.execute("CREATE TABLE dbo.tbLocal (id int)");
@@ -71,8 +69,33 @@ TEST(EmbeddedFile, SiblingFilesLieBesideTheMainOneInWalMode)
     EXPECT_TRUE(QFile::exists(folder.filePath("dbMONTRIX.db")));
     db::Connection reopened;
     db::sqlite::open(reopened, options);
-    EXPECT_EQ(reopened.query("SELECT id FROM dbMONTRIX.tbTitulo").value(0, 0), Value(3));
+    EXPECT_EQ(reopened.query("SELECT id FROM dbMONTRIX.dbo.tbTitulo").value(0, 0), Value(3));
     EXPECT_EQ(reopened.query("SELECT id FROM tbLocal").rowCount(), 0);
+}
+
+TEST(EmbeddedFile, AReopenedDatabaseKnowsTheTypesOfItsTables)
+{
+    QTemporaryDir folder;
+    db::sqlite::Options options;
+    options.path = folder.filePath("solvena.db");
+    {
+        db::Connection connection;
+        db::sqlite::open(connection, options);
+        connection.execute("CREATE TABLE tbNota (idNota int IDENTITY(1,1) PRIMARY KEY, dsNota varchar(max), "
+                           "vlNota decimal(10,2))");
+        connection.execute(
+            "CREATE TABLE dbFolha.dbo.tbFerias (idFerias int IDENTITY(1,1) PRIMARY KEY, flFerias bit)");
+    }
+    db::Connection reopened;
+    db::sqlite::open(reopened, options);
+    // The identity column is left out of an INSERT without a column list only when the table is known.
+    reopened.execute("INSERT INTO tbNota VALUES ('primeira', 1.005)");
+    reopened.execute("INSERT INTO dbFolha..tbFerias VALUES (1)");
+    const db::Dataset nota = reopened.query("SELECT idNota, dsNota, vlNota * 2 AS dobro FROM tbNota");
+    EXPECT_EQ(nota.value(0, "idNota"), Value(1));
+    EXPECT_EQ(nota.columns()[1].type, db::Type::Text);
+    EXPECT_EQ(nota.value(0, "dobro").toDecimal(2), db::Decimal(202, 2)); // written rounded to 1.01
+    EXPECT_EQ(reopened.query("SELECT flFerias FROM dbFolha..tbFerias").value(0, 0), Value(true));
 }
 
 TEST(EmbeddedFile, AWriterWaitsForTheBusyTimeOutThenFails)

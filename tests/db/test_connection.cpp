@@ -287,8 +287,6 @@ TEST_F(Embedded, TheRuntimeRunsOnTheConnectionsClock)
 
 TEST_F(Embedded, GetDateReadsTheFixedClock)
 {
-    if (standInTranslator)
-        GTEST_SKIP() << "needs the T-SQL translator";
     const QDateTime fixed(QDate(2024, 1, 31), QTime(10, 15, 30, 250));
     connection.clock().fix(fixed);
     EXPECT_EQ(connection.query("SELECT GETDATE() AS agora").value(0, "agora").toDateTime(), fixed);

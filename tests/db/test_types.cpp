@@ -70,15 +70,29 @@ TEST_F(Embedded, ParametersAreBoundInTheEnginesTextForms)
     }
 }
 
-TEST_F(Embedded, ComputedColumnsTakeTheirKindFromTheValues)
+TEST_F(Embedded, ColumnsOfNoKnownTypeTakeTheirKindFromTheValues)
 {
-    const db::Dataset read = connection.query("SELECT 2 AS inteiro, 2.5 AS real, 'x' AS texto, NULL AS nada");
+    const db::Dataset read =
+        engine()
+            .runSqlite("SELECT 2 AS inteiro, 2.5 AS real, 'x' AS texto, NULL AS nada", {})
+            .resultSets.at(0);
     const std::vector<Type> expected = {Type::Integer, Type::Float, Type::Text, Type::Text};
     for (size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(read.columns()[i].type, expected[i]) << i;
     EXPECT_EQ(read.value(0, "real"), Value(2.5));
     EXPECT_TRUE(read.value(0, "nada").isNull());
     EXPECT_TRUE(read.value(1, "inteiro").isNull()); // no such row
+}
+
+TEST_F(Embedded, TheTranslationTypesComputedColumns)
+{
+    connection.execute("CREATE TABLE tbPreco (valor decimal(10,2))");
+    connection.execute("INSERT INTO tbPreco (valor) VALUES (0.1), (0.2)");
+    const db::Dataset read =
+        connection.query("SELECT 2.5 AS metade, SUM(valor) AS total, CAST(1 AS bit) AS sim FROM tbPreco");
+    EXPECT_EQ(read.value(0, "metade"), Value(Decimal(25, 1)));
+    EXPECT_EQ(read.value(0, "total"), Value(Decimal(30, 2))); // not 0.30000000000000004
+    EXPECT_EQ(read.value(0, "sim"), Value(true));
 }
 
 TEST(DeclaredType, ReadsTheTypeNamesOfBothEngines)
@@ -90,21 +104,14 @@ TEST(DeclaredType, ReadsTheTypeNamesOfBothEngines)
         int scale;
     };
     const std::vector<Case> cases = {
-        {"DECIMAL(10,2)", Type::Decimal, 2},
-        {"decimal( 19 , 4 )", Type::Decimal, 4},
-        {"numeric", Type::Decimal, 0},
-        {"decimal(38,30)", Type::Decimal, Decimal::kMaxScale},
-        {"SMALLMONEY", Type::Decimal, 4},
-        {"INTEGER", Type::Integer, 0},
-        {"tinyint", Type::Integer, 0},
-        {"nvarchar(max)", Type::Text, 0},
-        {"uniqueidentifier", Type::Text, 0},
-        {"smalldatetime", Type::DateTime, 0},
-        {"datetime2(7)", Type::DateTime, 0},
-        {"real", Type::Float, 0},
-        {"image", Type::Binary, 0},
-        {"geography", std::nullopt, 0},
-        {"", std::nullopt, 0},
+        {"DECIMAL(10,2)", Type::Decimal, 2}, {"decimal( 19 , 4 )", Type::Decimal, 4},
+        {"numeric", Type::Decimal, 0},       {"decimal(38,30)", Type::Decimal, Decimal::kMaxScale},
+        {"SMALLMONEY", Type::Decimal, 4},    {"INTEGER", Type::Integer, 0},
+        {"tinyint", Type::Integer, 0},       {"nvarchar(max)", Type::Text, 0},
+        {"uniqueidentifier", Type::Text, 0}, {"smalldatetime", Type::DateTime, 0},
+        {"datetime2(7)", Type::DateTime, 0}, {"real", Type::Float, 0},
+        {"image", Type::Binary, 0},          {"\"VARCHAR(MAX)\"", Type::Text, 0},
+        {"geography", std::nullopt, 0},      {"", std::nullopt, 0},
     };
     for (const Case &c : cases) {
         const auto column = db::sqlite::columnFromDeclaredType(c.declared);

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "db/tsql/Ast.h"
+#include "db/tsql/Tokenizer.h"
+
+#include <QString>
+#include <vector>
+
+namespace db::tsql {
+
+// Recursive-descent parser of the T-SQL subset into the tree of Ast.h. The statement, query and expression
+// entry points are public so that the procedure interpreter can parse bodies with the same rules: it reads
+// its own statements (DECLARE, IF ...) with the token helpers and hands the rest to parseStatement().
+// Any construct outside the subset throws db::Error naming it.
+class Parser
+{
+public:
+    explicit Parser(QStringView source);
+
+    // Every statement of the text, separated by semicolons or simply following each other.
+    std::vector<Statement> parseStatements();
+    Statement parseStatement();
+    QueryPtr parseQuery();
+    ExprPtr parseExpression();
+    TypeName parseType();
+    ObjectName parseObjectName();
+
+    // Token helpers.
+    const Token &peek(int ahead = 0) const;
+    const Token &next();
+    bool atEnd() const { return peek().is(TokenKind::End); }
+    bool acceptWord(QLatin1StringView word);
+    bool acceptSymbol(QLatin1StringView symbol);
+    void expectWord(QLatin1StringView word);
+    void expectSymbol(QLatin1StringView symbol);
+    QString expectIdentifier(); // a bare word that is not reserved, or a quoted identifier
+    [[noreturn]] void fail(const QString &message) const;
+    [[noreturn]] void unsupported(const QString &construct) const;
+    // True for words that end an expression or a clause, so they never stand as an implicit alias.
+    static bool isReserved(const Token &token);
+    // True where a statement of the subset, or one of the interpreter's, may start.
+    bool atStatementStart() const;
+
+private:
+    Statement parseSelectStatement();
+    Statement parseInsert();
+    Statement parseUpdate();
+    Statement parseDelete();
+    Statement parseCreate();
+    Statement parseCreateTable();
+    Statement parseCreateIndex(bool unique);
+    Statement parseCreateView();
+    Statement parseAlter();
+    Statement parseDrop();
+    ColumnDef parseColumnDef();
+    TableConstraint parseTableConstraint(const QString &name);
+    ForeignKey parseReferences();
+    QStringList parseColumnList(bool allowOrder = false);
+    void skipIndexOptions();
+
+    void parseQueryBody(Query &query);
+    QuerySpec parseQuerySpec();
+    void parseSelectItems(QuerySpec &spec);
+    std::vector<FromItem> parseFromList();
+    TableSource parseTableSource();
+    void skipTableHints();
+    bool atTableHints() const;
+    std::vector<OrderItem> parseOrderBy();
+    QString parseAlias();
+
+    ExprPtr parseOr();
+    ExprPtr parseAnd();
+    ExprPtr parseNot();
+    ExprPtr parsePredicate();
+    ExprPtr parseAdditive();
+    ExprPtr parseMultiplicative();
+    ExprPtr parseUnary();
+    ExprPtr parsePostfix();
+    ExprPtr parsePrimary();
+    ExprPtr parseFunction(QStringList qualifiedName);
+    ExprPtr parseCase();
+    std::unique_ptr<Window> parseWindow();
+    QStringList parseDottedName();
+
+    QStringView source_;
+    std::vector<Token> tokens_;
+    size_t pos_ = 0;
+};
+
+} // namespace db::tsql

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <vector>
+
+namespace db::tsql {
+
+enum class TokenKind {
+    Word,             // bare identifier or keyword: SELECT, nmPessoa, #temp, ##global
+    QuotedIdentifier, // [name] or "name"; `text` holds the name without quotes
+    String,           // '...' ; `text` holds the raw literal with its quotes
+    UnicodeString,    // N'...' ; `text` holds the quoted part, without the N
+    Number,           // 12, 1.50, .5, 1e3
+    Binary,           // 0x1F
+    Variable,         // @name
+    Global,           // @@name
+    Parameter,        // :name
+    Symbol,           // operators and punctuation: ( ) , . ; = <> <= >= != !< !> + - * / % & | ^ ~
+    End
+};
+
+struct Token
+{
+    TokenKind kind = TokenKind::End;
+    QStringView text; // a view into the tokenized source (for quoted identifiers: the name inside)
+    qsizetype offset = 0;
+    int line = 1;
+
+    bool is(TokenKind k) const { return kind == k; }
+    bool isWord(QLatin1StringView word) const
+    {
+        return kind == TokenKind::Word && text.compare(word, Qt::CaseInsensitive) == 0;
+    }
+    bool isSymbol(QLatin1StringView symbol) const { return kind == TokenKind::Symbol && text == symbol; }
+    // The value of a quoted identifier with doubled closing quotes undone, or the word itself.
+    QString name() const;
+    // The value of a string literal with '' undone.
+    QString stringValue() const;
+};
+
+// Splits T-SQL text into tokens; comments and blanks are dropped. The source must outlive the tokens.
+// An unterminated literal, identifier or comment throws db::Error. The last token is always End.
+std::vector<Token> tokenize(QStringView source);
+
+// Splits a script into batches at lines holding only GO (any case, blanks and a trailing comment allowed).
+// Batches that hold only blanks are dropped. GO inside a string or a block comment does not split.
+QStringList splitBatches(const QString &script);
+
+} // namespace db::tsql

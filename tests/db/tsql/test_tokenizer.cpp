@@ -1,0 +1,106 @@
+#include "TsqlTestDatabase.h"
+#include "db/Error.h"
+#include "db/tsql/Tokenizer.h"
+
+#include <gtest/gtest.h>
+
+using namespace db::tsql;
+
+namespace {
+
+// "kind:text" for every token but the end, so a case reads as one line.
+QStringList describe(const QString &source)
+{
+    QStringList out;
+    for (const Token &t : tokenize(source)) {
+        const char *kind = "";
+        switch (t.kind) {
+        case TokenKind::Word:
+            kind = "w";
+            break;
+        case TokenKind::QuotedIdentifier:
+            kind = "q";
+            break;
+        case TokenKind::String:
+            kind = "s";
+            break;
+        case TokenKind::UnicodeString:
+            kind = "n";
+            break;
+        case TokenKind::Number:
+            kind = "#";
+            break;
+        case TokenKind::Binary:
+            kind = "x";
+            break;
+        case TokenKind::Variable:
+            kind = "@";
+            break;
+        case TokenKind::Global:
+            kind = "@@";
+            break;
+        case TokenKind::Parameter:
+            kind = ":";
+            break;
+        case TokenKind::Symbol:
+            kind = "o";
+            break;
+        case TokenKind::End:
+            continue;
+        }
+        QString value = t.kind == TokenKind::QuotedIdentifier ? t.name()
+                        : (t.kind == TokenKind::String || t.kind == TokenKind::UnicodeString)
+                            ? t.stringValue()
+                            : t.text.toString();
+        out << QString::fromLatin1(kind) + u':' + value;
+    }
+    return out;
+}
+
+TEST(Tokenizer, ReadsEveryKindOfToken)
+{
+    const struct
+    {
+        QString source;
+        QStringList tokens;
+    } cases[] = {
+        {"[Data da Locaçao] [a]]b] \"x\"\"y\"", {"q:Data da Locaçao", "q:a]b", "q:x\"y"}},
+        {"N'Ação ''x''' 'it''s' ''", {"n:Ação 'x'", "s:it's", "s:"}},
+        {"12 1.50 .5 1e3 2.5E-2 0x1F", {"#:12", "#:1.50", "#:.5", "#:1e3", "#:2.5E-2", "x:0x1F"}},
+        {"@id @@ROWCOUNT :nome #tmp ##global", {"@:@id", "@@:@@ROWCOUNT", ":::nome", "w:#tmp", "w:##global"}},
+        {"db..t db.dbo.t", {"w:db", "o:.", "o:.", "w:t", "w:db", "o:.", "w:dbo", "o:.", "w:t"}},
+        {"a<>b!=c<=d>=e!<f+=1",
+         {"w:a", "o:<>", "w:b", "o:!=", "w:c", "o:<=", "w:d", "o:>=", "w:e", "o:!<", "w:f", "o:+=", "#:1"}},
+        {"a -- comment\n/* block /* nested */ still */ b", {"w:a", "w:b"}},
+        {"x-1 y/2 n", {"w:x", "o:-", "#:1", "w:y", "o:/", "#:2", "w:n"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        EXPECT_EQ(describe(c.source), c.tokens);
+    }
+}
+
+TEST(Tokenizer, CountsLinesAndRejectsUnclosedText)
+{
+    auto tokens = tokenize(u"SELECT\n'a\nb'\n  x");
+    EXPECT_EQ(tokens[2].line, 4);
+    for (const char *bad : {"SELECT 'abc", "SELECT [abc", "SELECT /* x", "SELECT ? FROM t"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(tokenize(QString::fromLatin1(bad)), db::Error);
+    }
+}
+
+TEST(Tokenizer, SplitsBatchesOnGoLines)
+{
+    const QString script = "CREATE TABLE a (x INT)\nGO\n"
+                           "INSERT INTO a VALUES (1) -- GO\n  go  \n"
+                           "SELECT 'x\nGO\ny'\n/* \nGO\n */ SELECT 2\nGO -- end\n\nGO\nGOTO fim\n";
+    QStringList batches = splitBatches(script);
+    ASSERT_EQ(batches.size(), 4);
+    EXPECT_EQ(batches[0].trimmed(), "CREATE TABLE a (x INT)");
+    EXPECT_EQ(batches[1].trimmed(), "INSERT INTO a VALUES (1) -- GO");
+    EXPECT_EQ(batches[2].trimmed(), "SELECT 'x\nGO\ny'\n/* \nGO\n */ SELECT 2");
+    EXPECT_EQ(batches[3].trimmed(), "GOTO fim");
+}
+
+} // namespace

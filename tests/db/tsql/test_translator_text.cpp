@@ -1,0 +1,98 @@
+#include "TsqlTestDatabase.h"
+#include "db/Error.h"
+#include "db/tsql/Translator.h"
+
+#include <gtest/gtest.h>
+
+using namespace db::tsql;
+
+namespace {
+
+// Only where the SQLite text itself matters: what is dropped, and the exact forms the runtime expects.
+TEST(TranslatorText, EmitsTheRuntimeForms)
+{
+    const struct
+    {
+        const char *tsql;
+        const char *sqlite;
+    } cases[] = {
+        {"SELECT a FROM t WITH (NOLOCK) INNER JOIN u (NoLock) ON u.id = t.id",
+         "SELECT a FROM t INNER JOIN u ON (u.id = t.id)"},
+        {"SELECT TOP 5 a FROM t", "SELECT a FROM t LIMIT 5"},
+        {"SELECT DATEADD(mm, 1, d), DATEDIFF(hh, a, b), DATEPART(dw, d), DATENAME(m, d)",
+         "SELECT tsql_dateadd('month', 1, d), tsql_datediff('hour', a, b), tsql_datepart('weekday', d), "
+         "tsql_datename('month', d)"},
+        {"SELECT CAST(x AS varchar), CAST(x AS NVARCHAR(MAX)), CAST(x AS decimal), CONVERT(VarChar(10), d, "
+         "103), "
+         "CONVERT(int, x)",
+         "SELECT tsql_cast(x, 'varchar(30)'), tsql_cast(x, 'nvarchar(max)'), tsql_cast(x, 'decimal(18,0)'), "
+         "tsql_convert('varchar(10)', d, 103), tsql_convert('int', x, NULL)"},
+        {"SELECT a + b, +c, FORMAT(v, 'N2'), IIF(a > 1, 'x', 'y')",
+         "SELECT tsql_add(a, b), c, tsql_format(v, 'N2', NULL), CASE WHEN (a > 1) THEN 'x' ELSE 'y' END"},
+        {"SELECT 1 WHERE a COLLATE Latin1_General_CI_AI LIKE '%x%' AND b NOT LIKE 'y' COLLATE "
+         "SQL_Latin1_General_CP1_CI_AI",
+         "SELECT 1 WHERE (tsql_like_ai('%x%', a) AND NOT tsql_like_ai('y', b))"},
+        {"SELECT @@ROWCOUNT, SCOPE_IDENTITY(), SYSDATETIME(), NEWID(), dbo.fnNome(1)",
+         "SELECT tsql_rowcount(), tsql_scope_identity(), tsql_getdate(), tsql_newid(), fnNome(1)"},
+        {"SELECT [Order], [Nome Completo], [a]]b] FROM [dbo].[t]",
+         "SELECT [Order], [Nome Completo], \"a]b\" FROM t"},
+        {"CREATE TABLE t (id INT IDENTITY(1,1) PRIMARY KEY, n VARCHAR(10) NOT NULL, v DECIMAL(10,2) DEFAULT "
+         "0, "
+         "d DATETIME DEFAULT GETDATE(), c CHAR(2) COLLATE Latin1_General_CI_AI)",
+         "CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, n VARCHAR(10) NOT NULL COLLATE TSQL_CI, "
+         "v DECIMAL(10,2) DEFAULT (0), d DATETIME DEFAULT (tsql_getdate()), c CHAR(2) COLLATE TSQL_CI_AI)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tsql);
+        Catalog catalog;
+        Translator translator(catalog, {});
+        EXPECT_EQ(translator.translate(QString::fromUtf8(c.tsql)).sql, QString::fromUtf8(c.sqlite));
+    }
+}
+
+TEST(TranslatorText, SplitsMultiStatementDdl)
+{
+    Catalog catalog;
+    Translator translator(catalog, {});
+    translator.translate("CREATE TABLE a (x INT)");
+    auto alter = translator.translate("ALTER TABLE a ADD y INT, z VARCHAR(5)");
+    EXPECT_EQ(alter.statementCount, 2);
+    EXPECT_EQ(alter.sql,
+              "ALTER TABLE a ADD COLUMN y INT;\nALTER TABLE a ADD COLUMN z VARCHAR(5) COLLATE TSQL_CI");
+    EXPECT_EQ(translator.translate("DROP TABLE a, dbFolha..b").statementCount, 2);
+    EXPECT_EQ(catalog.table("main", "a"), nullptr);
+}
+
+TEST(TranslatorText, CacheFollowsTheCatalog)
+{
+    Catalog catalog;
+    Translator translator(catalog, {});
+    translator.translate("CREATE TABLE a (x INT)");
+    const QString insert = "INSERT INTO a (x) VALUES (1.5)";
+    EXPECT_EQ(translator.translate(insert).sql, "INSERT INTO a (x) VALUES (1.5)");
+    translator.translate("DROP TABLE a");
+    translator.translate("CREATE TABLE a (x DECIMAL(4,1))");
+    EXPECT_EQ(translator.translate(insert).sql, "INSERT INTO a (x) VALUES (tsql_cast(1.5, 'decimal(4,1)'))");
+    // running the same CREATE again after a DROP records the table again
+    translator.translate("DROP TABLE a");
+    translator.translate("CREATE TABLE a (x DECIMAL(4,1))");
+    EXPECT_NE(catalog.table("main", "a"), nullptr);
+}
+
+TEST(TranslatorText, SyntaxErrorsCarryTheStatement)
+{
+    Catalog catalog;
+    Translator translator(catalog, {});
+    for (const char *bad : {"SELECT FROM", "SELECT a FROM t WHERE", "SELECT (1", "UPDATE t a = 1", "",
+                            "SELECT a b c", "SELECT DATEADD(semana, 1, d)", "SELECT LEFT('a')"}) {
+        SCOPED_TRACE(bad);
+        try {
+            translator.translate(QString::fromUtf8(bad));
+            ADD_FAILURE() << "no error";
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.statement(), QString::fromUtf8(bad));
+        }
+    }
+}
+
+} // namespace
