@@ -178,6 +178,7 @@ TGeral::TGeral(const TConfiguracaoProduto &produto, std::shared_ptr<InterfaceUsu
         base = DiretorioAplicacao();
     PastaTemporaria = os::withTrailingSeparator(base) + "Rerudovavid/" + NomeDaPastaTemporaria + "/";
     QDir().mkpath(PastaTemporaria);
+    Ini = std::make_unique<TIniFile>(CaminhoConfigIni());
 
     Servidor = Implantacao.servidorPadrao;
     DataBase = Implantacao.databasePadrao;

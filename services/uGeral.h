@@ -4,12 +4,16 @@
 #include "db/Params.h"
 #include "services/Configuracoes.h"
 #include "services/InterfaceUsuario.h"
+#include "services/uConexao.h"
+#include "services/uIniFile.h"
 
 #include <QDateTime>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
 class QComboBox;
@@ -77,6 +81,11 @@ public:
     // --- connection
     QString DataBase = "dbRerudovavid";
     QString Servidor;
+    TConexao *Conexao = nullptr; // the chosen entry of Conexoes
+    // The entries of the connection list; they live as long as this object.
+    std::vector<std::unique_ptr<TConexao>> Conexoes;
+    // Config.ini in PastaTemporaria.
+    std::unique_ptr<TIniFile> Ini;
 
     // --- product settings
     QString Sistema, nmSistema, dsSistema;
@@ -139,6 +148,24 @@ public:
 
     // Loads Permissoes and Negacoes for idUsuario through DM->qryPermissoes.
     void SelecionaOperacoes();
+
+    // --- configuration file, connection and login (uGeralConexao.cpp, login/uGeralLogin.cpp)
+    // Rewrites "Conexao.Principal" with the defaults and rebuilds Conexoes from the "Conexao." sections,
+    // in file order.
+    std::vector<TConexao *> MontaConexoes();
+    // Opens DM->ADOConnection1 with Servidor and DataBase: the embedded database when Servidor is empty.
+    bool ConectaBD(QString &Erro);
+    QString MontaLogin() const;
+    QString MontaSenha() const;
+    // The embedded database file of a database name.
+    QString ArquivoBancoEmbutido(const QString &database) const;
+    // Builds a missing embedded database file (the demo database); empty: a missing file is an error.
+    std::function<void(const QString &arquivo, const QString &database)> CriaBancoEmbutido;
+    // MD5 of the text's UTF-8 bytes as 32 upper-case hexadecimal digits.
+    static QString GerarMD5(const QString &Texto);
+    bool Fazer_Login(const QString &Login, const QString &Senha);
+    // The forced password change: True with the new password in SenhaRetorno.
+    bool AlteraSenha(QString &SenhaRetorno);
 
     // --- value helpers
     static db::Value IIF(bool Condicao, const db::Value &RetornoTrue, const db::Value &RetornoFalse);
@@ -218,6 +245,8 @@ public:
     QString CaminhoConfigIni() const { return PastaTemporaria + "Config.ini"; }
 
 private:
+    void RegistraConexao();
+
     std::shared_ptr<InterfaceUsuario> interfaceUsuario_;
 };
 
