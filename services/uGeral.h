@@ -20,8 +20,9 @@ class QComboBox;
 class QLineEdit;
 class TDBGrid;
 namespace db {
+class Connection;
 class Query;
-}
+} // namespace db
 class QListWidget;
 class QTreeWidget;
 class QWidget;
@@ -161,6 +162,8 @@ public:
     QString ArquivoBancoEmbutido(const QString &database) const;
     // Builds a missing embedded database file (the demo database); empty: a missing file is an error.
     std::function<void(const QString &arquivo, const QString &database)> CriaBancoEmbutido;
+    // Runs on the embedded database each time it is opened, before it is used.
+    std::function<void(db::Connection &)> PreparaBancoEmbutido;
     // MD5 of the text's UTF-8 bytes as 32 upper-case hexadecimal digits.
     static QString GerarMD5(const QString &Texto);
     bool Fazer_Login(const QString &Login, const QString &Senha);

@@ -83,6 +83,8 @@ bool TGeral::ConectaBD(QString &Erro)
                 CriaBancoEmbutido(arquivo, database);
             }
             DM->AbreConexaoPadrao("", database, arquivo);
+            if (PreparaBancoEmbutido)
+                PreparaBancoEmbutido(DM->ADOConnection1);
         } else {
             abreSqlServer(DM->ADOConnection1, {Servidor, DataBase, MontaLogin(), MontaSenha(), nmSistema});
         }
