@@ -25,6 +25,15 @@ void preenche(QWidget &form, const QString &atual, const QString &nova, const QS
     QTest::mouseClick(form.findChild<QPushButton *>("btnOK"), Qt::LeftButton);
 }
 
+// Types any character, accented ones included, as key presses carrying their text.
+void digita(QWidget *widget, const QString &texto)
+{
+    for (const QChar c : texto) {
+        QTest::sendKeyEvent(QTest::Press, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Release, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
+
 } // namespace
 
 class AlteraSenha : public BancoLogin
@@ -34,9 +43,6 @@ protected:
     {
         id = novoUsuario("eva", TGeral::GerarMD5("velha1"));
         sql("UPDATE segUsuario SET dtVencimentoSenha = '2025-01-31 00:00:00' WHERE idPessoa = :id", {{"id", id}});
-        ui->aoExecutarModal = [](QDialog &d) { return d.exec(); };
-        EXPECT_TRUE(local->Fazer_Login("eva", "velha1") || true);
-        ui->mensagens.clear();
     }
     QString senhaGravada() { return valor("SELECT dsSenha FROM segUsuario WHERE idPessoa = :id", {{"id", id}}).toString(); }
     QDateTime vencimento()
@@ -70,13 +76,14 @@ TEST_F(AlteraSenha, RegrasDaNovaSenha)
     };
     TfrmAlteraSenha form;
     form.show();
+    QApplication::setActiveWindow(&form);
     EXPECT_EQ(form.findChild<QLabel *>("lblNome")->text(), "EVA - EVA");
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.mensagem.toStdString());
         ui->mensagens.clear();
         preenche(form, c.atual, c.nova, c.repeticao);
         EXPECT_EQ(ui->textos(), QStringList({c.mensagem}));
-        EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), c.foco);
+        EXPECT_EQ(form.focusWidget()->objectName(), QString(c.foco));
         EXPECT_TRUE(form.isVisible());
     }
     EXPECT_EQ(senhaGravada(), TGeral::GerarMD5("velha1"));
@@ -92,6 +99,7 @@ TEST_F(AlteraSenha, RegrasDaNovaSenha)
     // A second change in the same run checks against the first one's password.
     TfrmAlteraSenha segunda;
     segunda.show();
+    QApplication::setActiveWindow(&segunda);
     ui->mensagens.clear();
     preenche(segunda, "velha1", "xyz789", "xyz789");
     EXPECT_EQ(ui->textos(), QStringList({"A senha atual está incorreta!"}));
@@ -103,21 +111,22 @@ TEST_F(AlteraSenha, TrocaForcadaNoLoginAvancaDozeMesesEContinua)
 {
     ui->aoExecutarModal = [](QDialog &d) {
         d.show();
+        QApplication::setActiveWindow(&d);
         QTest::keyClicks(campo(d, "EdtSenhaAtual"), "velha1");
         QTest::keyClick(campo(d, "EdtSenhaAtual"), Qt::Key_Return);
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8("ãoç12"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::keyClicks(QApplication::focusWidget(), QString::fromUtf8("ãoç12"));
+        digita(d.focusWidget(), QString::fromUtf8("ãoçx12"));
+        QTest::keyClick(d.focusWidget(), Qt::Key_Return);
+        digita(d.focusWidget(), QString::fromUtf8("ãoçx12"));
         testsupport::saveSnapshot(d, "frmAlteraSenha");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); // presses "Alterar Senha"
+        QTest::keyClick(d.focusWidget(), Qt::Key_Return); // presses "Alterar Senha"
         return d.result();
     };
-    EXPECT_TRUE(local->Fazer_Login("eva", "velha1"));
+    EXPECT_TRUE(local->Fazer_Login("eva", "velha1")) << ui->textos().join(" / ").toStdString();
     EXPECT_EQ(ui->textos().last(), "A sua senha foi alterada com sucesso!");
-    EXPECT_EQ(senhaGravada(), TGeral::GerarMD5(QString::fromUtf8("ãoç12")));
+    EXPECT_EQ(senhaGravada(), TGeral::GerarMD5(QString::fromUtf8("ãoçx12")));
     // An expiry lapsed long ago stays in the past: the next login asks again.
     EXPECT_EQ(vencimento(), QDateTime(QDate(2026, 1, 31), QTime(0, 0)));
-    EXPECT_EQ(local->dsSenha, TGeral::GerarMD5(QString::fromUtf8("ãoç12")));
+    EXPECT_EQ(local->dsSenha, TGeral::GerarMD5(QString::fromUtf8("ãoçx12")));
 }
 
 TEST_F(AlteraSenha, ParametrosAusentesBloqueiamATroca)
@@ -136,7 +145,7 @@ TEST_F(AlteraSenha, ParametrosAusentesBloqueiamATroca)
 TEST(VerificaComplexidade, TiposDeCaractere)
 {
     const std::pair<const char *, int> casos[] = {
-        {"", 0}, {"abcdef", 1}, {"123456", 1}, {"abc123", 2}, {"ãéü", 1}, {"ç", 1}, {"a b", 2}, {"ãoç12", 3},
+        {"", 0}, {"abcdef", 1}, {"123456", 1}, {"abc123", 2}, {"ãéü", 1}, {"ç", 1}, {"a b", 2}, {"ãoçx12", 3},
         {"Ab1!", 3},
     };
     for (const auto &[senha, nivel] : casos)
