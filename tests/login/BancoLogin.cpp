@@ -43,8 +43,8 @@ void formatarCPF(sqlite3_context *contexto, int, sqlite3_value **argumentos)
         return;
     }
     const QString cpf = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_value_text(argumentos[0])));
-    const QString f = cpf.size() == 11 ? cpf.left(3) + "." + cpf.mid(3, 3) + "." + cpf.mid(6, 3) + "-" + cpf.mid(9)
-                                       : cpf;
+    const QString f =
+        cpf.size() == 11 ? cpf.left(3) + "." + cpf.mid(3, 3) + "." + cpf.mid(6, 3) + "-" + cpf.mid(9) : cpf;
     const QByteArray bytes = f.toUtf8();
     sqlite3_result_text(contexto, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
 }
@@ -62,19 +62,21 @@ public:
                                 "WHERE idPessoa = @idPessoa",
                                 entradas(p));
         } else if (procedimento == "spusegusuario_idfilial") {
-            const db::Dataset visivel = banco
-                                            .runTranslated("SELECT 1 AS ok FROM segVisibilidadeFilial "
-                                                           "WHERE idUsuario = @idPessoa AND idFilial = @idFilial",
-                                                           entradas(p))
-                                            .resultSets.front();
+            const db::Dataset visivel =
+                banco
+                    .runTranslated("SELECT 1 AS ok FROM segVisibilidadeFilial "
+                                   "WHERE idUsuario = @idPessoa AND idFilial = @idFilial",
+                                   entradas(p))
+                    .resultSets.front();
             if (visivel.rowCount() == 0)
                 throw db::Error("Filial não permitida para o usuário.");
             banco.runTranslated("UPDATE segUsuario SET idFilial = @idFilial WHERE idPessoa = @idPessoa",
                                 entradas(p));
         } else if (procedimento == "spusegusuarioalteracaosenha") {
-            banco.runTranslated("UPDATE segUsuario SET dsSenha = @dsSenha, dtVencimentoSenha = @dtVencimentoSenha "
-                                "WHERE idPessoa = @idPessoa",
-                                entradas(p));
+            banco.runTranslated(
+                "UPDATE segUsuario SET dsSenha = @dsSenha, dtVencimentoSenha = @dtVencimentoSenha "
+                "WHERE idPessoa = @idPessoa",
+                entradas(p));
         } else {
             throw db::Error("procedimento desconhecido: " + nome);
         }
@@ -109,17 +111,19 @@ void preparaConexao(db::Connection &conexao)
     banco.runSqlite("CREATE TEMP VIEW IF NOT EXISTS vwPessoa AS SELECT P.idPessoa, P.nmPessoa, PF.cdCPF "
                     "FROM main.tbgPessoa P LEFT JOIN main.tbgPessoaFisica PF ON PF.idPessoa = P.idPessoa",
                     {});
-    banco.runSqlite("CREATE TEMP VIEW IF NOT EXISTS vwUsuarioDesativadoFerias AS SELECT FE.idFerias, U.idPessoa, "
-                    "U.nmLogin, FE.dtFimFerias, FE.flInativo FROM dbFolha.folFerias FE "
-                    "JOIN dbFolha.folFuncionario FU ON FU.idFuncionario = FE.idFuncionario "
-                    "JOIN main.segUsuario U ON U.idPessoa = FU.idUsuario",
-                    {});
-    banco.runSqlite("CREATE VIEW IF NOT EXISTS dbFolha.vwUltimaCarreiraFuncionario AS SELECT F.idFuncionario, "
-                    "C.idCarreira, C.idCargo, C.idCargoNivel, C.flExigeHorarioExpediente, F.idUsuario, "
-                    "F.idHorarioDeTrabalho FROM folFuncionario F JOIN folCarreira C ON C.idFuncionario = "
-                    "F.idFuncionario WHERE F.dtDemissao IS NULL AND C.idCarreira = (SELECT MAX(C2.idCarreira) "
-                    "FROM folCarreira C2 WHERE C2.idFuncionario = F.idFuncionario)",
-                    {});
+    banco.runSqlite(
+        "CREATE TEMP VIEW IF NOT EXISTS vwUsuarioDesativadoFerias AS SELECT FE.idFerias, U.idPessoa, "
+        "U.nmLogin, FE.dtFimFerias, FE.flInativo FROM dbFolha.folFerias FE "
+        "JOIN dbFolha.folFuncionario FU ON FU.idFuncionario = FE.idFuncionario "
+        "JOIN main.segUsuario U ON U.idPessoa = FU.idUsuario",
+        {});
+    banco.runSqlite(
+        "CREATE VIEW IF NOT EXISTS dbFolha.vwUltimaCarreiraFuncionario AS SELECT F.idFuncionario, "
+        "C.idCarreira, C.idCargo, C.idCargoNivel, C.flExigeHorarioExpediente, F.idUsuario, "
+        "F.idHorarioDeTrabalho FROM folFuncionario F JOIN folCarreira C ON C.idFuncionario = "
+        "F.idFuncionario WHERE F.dtDemissao IS NULL AND C.idCarreira = (SELECT MAX(C2.idCarreira) "
+        "FROM folCarreira C2 WHERE C2.idFuncionario = F.idFuncionario)",
+        {});
     banco.setProcedureRunner(std::make_unique<ProcedimentosDoLogin>());
 }
 
@@ -173,12 +177,18 @@ int BancoLogin::novoUsuario(const QString &login, const QString &senha)
     const int centro = int(valor("SELECT idFilial FROM tbgFilial WHERE nmFilial = 'FILIAL CENTRO'").toInt());
     sql("INSERT INTO segUsuario (idPessoa, nmLogin, dsSenha, idFilial, flBurlaLimiteHorarioExpediente) "
         "VALUES (:id, :login, :senha, :filial, 0)",
-        {{"id", id}, {"login", login}, {"senha", senha.isNull() ? db::Value() : db::Value(senha)}, {"filial", centro}});
-    sql("INSERT INTO segVisibilidadeFilial (idUsuario, idFilial) VALUES (:id, :filial)", {{"id", id}, {"filial", centro}});
-    sql("INSERT INTO dbFolha..folFuncionario (nmFuncionario, idUsuario, dtAdmissao) VALUES (:nome, :id, :adm)",
+        {{"id", id},
+         {"login", login},
+         {"senha", senha.isNull() ? db::Value() : db::Value(senha)},
+         {"filial", centro}});
+    sql("INSERT INTO segVisibilidadeFilial (idUsuario, idFilial) VALUES (:id, :filial)",
+        {{"id", id}, {"filial", centro}});
+    sql("INSERT INTO dbFolha..folFuncionario (nmFuncionario, idUsuario, dtAdmissao) VALUES (:nome, :id, "
+        ":adm)",
         {{"nome", login.toUpper()}, {"id", id}, {"adm", QDateTime(QDate(2020, 1, 2), QTime(0, 0))}});
     const db::Value funcionario = valor("SELECT MAX(idFuncionario) FROM dbFolha..folFuncionario");
-    sql("INSERT INTO dbFolha..folCarreira (idFuncionario, idCargo, idCargoNivel, dtInicio, flExigeHorarioExpediente) "
+    sql("INSERT INTO dbFolha..folCarreira (idFuncionario, idCargo, idCargoNivel, dtInicio, "
+        "flExigeHorarioExpediente) "
         "VALUES (:f, 31, 2, :ini, 0)",
         {{"f", funcionario}, {"ini", QDateTime(QDate(2020, 1, 2), QTime(0, 0))}});
     return id;

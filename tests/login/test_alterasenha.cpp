@@ -17,7 +17,8 @@ QLineEdit *campo(QWidget &form, const char *nome)
 // Types the three passwords as a person would and presses "Alterar Senha".
 void preenche(QWidget &form, const QString &atual, const QString &nova, const QString &repeticao)
 {
-    for (auto [nome, texto] : {std::pair{"EdtSenhaAtual", atual}, {"EdtSenhaNova", nova}, {"EdtSenhaNova2", repeticao}}) {
+    for (auto [nome, texto] :
+         {std::pair{"EdtSenhaAtual", atual}, {"EdtSenhaNova", nova}, {"EdtSenhaNova2", repeticao}}) {
         QLineEdit *edit = campo(form, nome);
         edit->clear();
         QTest::keyClicks(edit, texto);
@@ -42,12 +43,17 @@ protected:
     AlteraSenha()
     {
         id = novoUsuario("eva", TGeral::GerarMD5("velha1"));
-        sql("UPDATE segUsuario SET dtVencimentoSenha = '2025-01-31 00:00:00' WHERE idPessoa = :id", {{"id", id}});
+        sql("UPDATE segUsuario SET dtVencimentoSenha = '2025-01-31 00:00:00' WHERE idPessoa = :id",
+            {{"id", id}});
     }
-    QString senhaGravada() { return valor("SELECT dsSenha FROM segUsuario WHERE idPessoa = :id", {{"id", id}}).toString(); }
+    QString senhaGravada()
+    {
+        return valor("SELECT dsSenha FROM segUsuario WHERE idPessoa = :id", {{"id", id}}).toString();
+    }
     QDateTime vencimento()
     {
-        return valor("SELECT dtVencimentoSenha FROM segUsuario WHERE idPessoa = :id", {{"id", id}}).toDateTime();
+        return valor("SELECT dtVencimentoSenha FROM segUsuario WHERE idPessoa = :id", {{"id", id}})
+            .toDateTime();
     }
     int id = 0;
 };
@@ -67,7 +73,8 @@ TEST_F(AlteraSenha, RegrasDaNovaSenha)
         {"", "abc123", "abc123", "Você deve digitar a senha atual!", "EdtSenhaAtual"},
         {"VELHA1", "abc123", "abc123", "A senha atual está incorreta!", "EdtSenhaAtual"},
         {"velha1", "", "", "Você deve digitar a nova senha!", "EdtSenhaNova"},
-        {"velha1", "abc123", "abc124", "As Novas Senhas que foram digitadas estão diferentes!", "EdtSenhaNova"},
+        {"velha1", "abc123", "abc124", "As Novas Senhas que foram digitadas estão diferentes!",
+         "EdtSenhaNova"},
         {"velha1", "velha1", "velha1", "A Nova Senha não pode ser igual à senha atual.", "EdtSenhaNova"},
         {"velha1", "abc12", "abc12", "ERRO: A senha deve conter no mínimo 6 caracteres.", "EdtSenhaNova"},
         {"velha1", "abcdef", "abcdef",
@@ -137,16 +144,17 @@ TEST_F(AlteraSenha, ParametrosAusentesBloqueiamATroca)
     TfrmAlteraSenha form;
     form.show();
     preenche(form, "velha1", "abc123", "abc123");
-    EXPECT_EQ(ui->textos(), QStringList({"ERRO: Não foi encontrado o parâmetro 'SENHA - Nivel de Complexidade' na "
-                                         "tabela de parâmetros. Informe ao programador do sistema."}));
+    EXPECT_EQ(ui->textos(),
+              QStringList({"ERRO: Não foi encontrado o parâmetro 'SENHA - Nivel de Complexidade' na "
+                           "tabela de parâmetros. Informe ao programador do sistema."}));
     EXPECT_EQ(senhaGravada(), TGeral::GerarMD5("velha1"));
 }
 
 TEST(VerificaComplexidade, TiposDeCaractere)
 {
     const std::pair<const char *, int> casos[] = {
-        {"", 0}, {"abcdef", 1}, {"123456", 1}, {"abc123", 2}, {"ãéü", 1}, {"ç", 1}, {"a b", 2}, {"ãoçx12", 3},
-        {"Ab1!", 3},
+        {"", 0},  {"abcdef", 1}, {"123456", 1}, {"abc123", 2}, {"ãéü", 1},
+        {"ç", 1}, {"a b", 2},    {"ãoçx12", 3}, {"Ab1!", 3},
     };
     for (const auto &[senha, nivel] : casos)
         EXPECT_EQ(TfrmAlteraSenha::VerificaComplexidade(QString::fromUtf8(senha)), nivel) << senha;

@@ -16,8 +16,8 @@ struct Caso
     QString senha;
     bool aceito;
     std::vector<std::pair<QString, IconeMensagem>> mensagens;
-    bool tentativa;   // dtTentativaLogin = T
-    bool acesso;      // dtUltimoAcesso = T and one access record
+    bool tentativa; // dtTentativaLogin = T
+    bool acesso;    // dtUltimoAcesso = T and one access record
 };
 
 } // namespace
@@ -33,18 +33,21 @@ public:
 TEST_F(FazerLogin, CadaVerificacaoNaOrdemComMensagensEGravacoes)
 {
     auto nada = [](BancoLogin &, int) {};
-    const QString desativado = "USUÁRIO 'ANA' DESATIVADO A PARTIR DO DIA 16/12/2026\r\rSem premissão para acessar o "
-                               "programa.";
-    const QString expirou = "ATENÇÃO! SUA SENHA EXPIROU!\r\rPara poder acessar o programa é OBRIGATÓRIO alterar a "
-                            "senha.\r\rEsta é apenas uma medida de segurança.";
+    const QString desativado =
+        "USUÁRIO 'ANA' DESATIVADO A PARTIR DO DIA 16/12/2026\r\rSem premissão para acessar o "
+        "programa.";
+    const QString expirou =
+        "ATENÇÃO! SUA SENHA EXPIROU!\r\rPara poder acessar o programa é OBRIGATÓRIO alterar a "
+        "senha.\r\rEsta é apenas uma medida de segurança.";
     const QString semVinculo = "ATENÇÃO!\r\rUSUÁRIO SEM VÍNCULO NO QUOREL.\r\rEntre em contato com o Gestor.";
     const QString semHorario =
         "ATENÇÃO!\r\rUSUÁRIO SEM HORÁRIO DE EXPEDIENTE DEFINIDO.\r\rEntre em contato com o Gestor.";
     auto exigeHorario = [](BancoLogin &b, int id) {
-        static_cast<FazerLogin &>(b).sql("UPDATE dbFolha..folCarreira SET flExigeHorarioExpediente = 1 WHERE "
-                                         "idFuncionario IN (SELECT idFuncionario FROM dbFolha..folFuncionario "
-                                         "WHERE idUsuario = :id)",
-                                         {{"id", id}});
+        static_cast<FazerLogin &>(b).sql(
+            "UPDATE dbFolha..folCarreira SET flExigeHorarioExpediente = 1 WHERE "
+            "idFuncionario IN (SELECT idFuncionario FROM dbFolha..folFuncionario "
+            "WHERE idUsuario = :id)",
+            {{"id", id}});
     };
     auto semFuncionario = [](BancoLogin &b, int id) {
         static_cast<FazerLogin &>(b).sql("UPDATE dbFolha..folFuncionario SET dtDemissao = '2025-01-01' WHERE "
@@ -58,58 +61,109 @@ TEST_F(FazerLogin, CadaVerificacaoNaOrdemComMensagensEGravacoes)
         {"senha em outra caixa", nada, "ana", "SEGREDO1", false, {{kInvalido, I::Erro}}, true, false},
         {"hash gravado em minusculas",
          [](BancoLogin &b, int id) {
-             static_cast<FazerLogin &>(b).sql("UPDATE segUsuario SET dsSenha = LOWER(dsSenha) WHERE idPessoa = :id",
-                                              {{"id", id}});
+             static_cast<FazerLogin &>(b).sql(
+                 "UPDATE segUsuario SET dsSenha = LOWER(dsSenha) WHERE idPessoa = :id", {{"id", id}});
          },
-         "ana", kSenha, true, {}, false, true},
+         "ana",
+         kSenha,
+         true,
+         {},
+         false,
+         true},
         {"senha nula",
          [](BancoLogin &b, int id) {
-             static_cast<FazerLogin &>(b).sql("UPDATE segUsuario SET dsSenha = NULL WHERE idPessoa = :id", {{"id", id}});
+             static_cast<FazerLogin &>(b).sql("UPDATE segUsuario SET dsSenha = NULL WHERE idPessoa = :id",
+                                              {{"id", id}});
          },
-         "ana", kSenha, false, {{kInvalido, I::Erro}}, true, false},
+         "ana",
+         kSenha,
+         false,
+         {{kInvalido, I::Erro}},
+         true,
+         false},
         {"desativado em T",
          [](BancoLogin &b, int id) {
              static_cast<FazerLogin &>(b).sql("UPDATE segUsuario SET dtInativo = :d WHERE idPessoa = :id",
                                               {{"d", BancoLogin::T()}, {"id", id}});
          },
-         "ana", kSenha, false, {{desativado, I::Erro}}, true, false},
+         "ana",
+         kSenha,
+         false,
+         {{desativado, I::Erro}},
+         true,
+         false},
         {"desativado mais tarde hoje",
          [](BancoLogin &b, int id) {
              static_cast<FazerLogin &>(b).sql("UPDATE segUsuario SET dtInativo = :d WHERE idPessoa = :id",
                                               {{"d", BancoLogin::T().addSecs(3600)}, {"id", id}});
          },
-         "ana", kSenha, true, {}, false, true},
+         "ana",
+         kSenha,
+         true,
+         {},
+         false,
+         true},
         {"senha vencida e troca recusada",
          [](BancoLogin &b, int id) {
-             static_cast<FazerLogin &>(b).sql("UPDATE segUsuario SET dtVencimentoSenha = :d WHERE idPessoa = :id",
-                                              {{"d", BancoLogin::T()}, {"id", id}});
+             static_cast<FazerLogin &>(b).sql(
+                 "UPDATE segUsuario SET dtVencimentoSenha = :d WHERE idPessoa = :id",
+                 {{"d", BancoLogin::T()}, {"id", id}});
          },
-         "ana", kSenha, false,
+         "ana",
+         kSenha,
+         false,
          {{expirou, I::Informacao},
           {"Como a senha não foi alterada, o acesso ao sistema não será permitido.", I::Erro}},
-         false, true},
-        {"sem vinculo de funcionario", semFuncionario, "ana", kSenha, false, {{semVinculo, I::Informacao}}, false,
+         false,
+         true},
+        {"sem vinculo de funcionario",
+         semFuncionario,
+         "ana",
+         kSenha,
+         false,
+         {{semVinculo, I::Informacao}},
+         false,
          true},
         {"sem vinculo, parametro 8915 desligado",
          [semFuncionario](BancoLogin &b, int id) {
              semFuncionario(b, id);
-             static_cast<FazerLogin &>(b).sql("UPDATE cntParametro SET vlBoolean = 0 WHERE idParametro = 8915");
+             static_cast<FazerLogin &>(b).sql(
+                 "UPDATE cntParametro SET vlBoolean = 0 WHERE idParametro = 8915");
          },
-         "ana", kSenha, true, {}, false, true},
-        {"sem horario de expediente", exigeHorario, "ana", kSenha, false, {{semHorario, I::Informacao}}, false, true},
+         "ana",
+         kSenha,
+         true,
+         {},
+         false,
+         true},
+        {"sem horario de expediente",
+         exigeHorario,
+         "ana",
+         kSenha,
+         false,
+         {{semHorario, I::Informacao}},
+         false,
+         true},
         {"isento do horario",
          [exigeHorario](BancoLogin &b, int id) {
              exigeHorario(b, id);
              static_cast<FazerLogin &>(b).sql(
-                 "UPDATE segUsuario SET flBurlaLimiteHorarioExpediente = 1 WHERE idPessoa = :id", {{"id", id}});
+                 "UPDATE segUsuario SET flBurlaLimiteHorarioExpediente = 1 WHERE idPessoa = :id",
+                 {{"id", id}});
          },
-         "ana", kSenha, true, {}, false, true},
+         "ana",
+         kSenha,
+         true,
+         {},
+         false,
+         true},
     };
     for (const Caso &caso : casos) {
         SCOPED_TRACE(caso.nome);
         sql("DELETE FROM segConexao");
         sql("UPDATE cntParametro SET vlBoolean = 1 WHERE idParametro = 8915");
-        sql("DELETE FROM segVisibilidadeFilial WHERE idUsuario IN (SELECT idPessoa FROM segUsuario WHERE nmLogin = 'ana')");
+        sql("DELETE FROM segVisibilidadeFilial WHERE idUsuario IN (SELECT idPessoa FROM segUsuario WHERE "
+            "nmLogin = 'ana')");
         sql("DELETE FROM segUsuario WHERE nmLogin = 'ana'");
         const int id = novoUsuario("ana", TGeral::GerarMD5(kSenha));
         caso.prepara(*this, id);
@@ -123,9 +177,11 @@ TEST_F(FazerLogin, CadaVerificacaoNaOrdemComMensagensEGravacoes)
             vistas.emplace_back(m.texto, m.icone);
         EXPECT_EQ(vistas, caso.mensagens);
         const db::Params chave{{"id", id}};
-        EXPECT_EQ(valor("SELECT dtTentativaLogin FROM segUsuario WHERE idPessoa = :id", chave).toDateTime() == T(),
+        EXPECT_EQ(valor("SELECT dtTentativaLogin FROM segUsuario WHERE idPessoa = :id", chave).toDateTime() ==
+                      T(),
                   caso.tentativa);
-        EXPECT_EQ(valor("SELECT dtUltimoAcesso FROM segUsuario WHERE idPessoa = :id", chave).toDateTime() == T(),
+        EXPECT_EQ(valor("SELECT dtUltimoAcesso FROM segUsuario WHERE idPessoa = :id", chave).toDateTime() ==
+                      T(),
                   caso.acesso);
         EXPECT_EQ(conexoesDe(id), caso.acesso ? 1 : 0);
         if (caso.aceito) {
@@ -145,13 +201,15 @@ TEST_F(FazerLogin, DadosDoUsuarioAceito)
     ASSERT_TRUE(local->Fazer_Login("bia", "abc123"));
     EXPECT_EQ(local->CPF, "123.456.789-09");
     EXPECT_EQ(local->idFuncionarioLogado,
-              valor("SELECT idFuncionario FROM dbFolha..folFuncionario WHERE idUsuario = :id", {{"id", id}}).toInt());
+              valor("SELECT idFuncionario FROM dbFolha..folFuncionario WHERE idUsuario = :id", {{"id", id}})
+                  .toInt());
     EXPECT_EQ(local->idCargoFuncionario, 31);
     EXPECT_EQ(local->idCargoNivelFuncionario, 2);
     EXPECT_EQ(local->idFilialUsuario, local->idLocal);
     EXPECT_EQ(local->idFilialAdministrativaUsuario,
               valor("SELECT idFilialAdministrativa FROM tbgFilial WHERE nmFilial = 'FILIAL CENTRO'").toInt());
-    EXPECT_EQ(valor("SELECT nmSistema + '|' + nnVersao FROM segConexao WHERE idPessoa = :id", {{"id", id}}).toString(),
+    EXPECT_EQ(valor("SELECT nmSistema + '|' + nnVersao FROM segConexao WHERE idPessoa = :id", {{"id", id}})
+                  .toString(),
               "Solvena|" + local->Versao);
     EXPECT_FALSE(local->FuncionarioTemHorario);
 
@@ -166,7 +224,8 @@ TEST_F(FazerLogin, FeriasTerminadasReativamAntesDaSenha)
     const int id = novoUsuario("caio", TGeral::GerarMD5("abc123"));
     sql("UPDATE segUsuario SET dtInativo = '2026-12-01' WHERE idPessoa = :id", {{"id", id}});
     sql("INSERT INTO dbFolha..folFerias (idFuncionario, dtInicioFerias, dtFimFerias, flInativo) "
-        "SELECT idFuncionario, '2026-11-16', '2026-12-16 00:00:00', 0 FROM dbFolha..folFuncionario WHERE idUsuario = :id",
+        "SELECT idFuncionario, '2026-11-16', '2026-12-16 00:00:00', 0 FROM dbFolha..folFuncionario WHERE "
+        "idUsuario = :id",
         {{"id", id}});
 
     EXPECT_FALSE(local->Fazer_Login("caio", "errada"));
@@ -182,7 +241,8 @@ TEST_F(FazerLogin, SemUsuariosEncerraOPrograma)
         sql(QString("DELETE FROM %1").arg(tabela));
     EXPECT_FALSE(local->Fazer_Login("admin", "x"));
     ASSERT_EQ(ui->mensagens.size(), 1u);
-    EXPECT_EQ(ui->mensagens[0].texto, QString("AINDA NÃO EXISTEM USUÁRIOS CADASTRADOS NO SISTEMA!\r\rO programa será encerrado."));
+    EXPECT_EQ(ui->mensagens[0].texto,
+              QString("AINDA NÃO EXISTEM USUÁRIOS CADASTRADOS NO SISTEMA!\r\rO programa será encerrado."));
     EXPECT_EQ(ui->mensagens[0].icone, IconeMensagem::Informacao);
     EXPECT_EQ(ui->codigoDeSaida, 0);
 }
@@ -220,10 +280,11 @@ TEST_F(FazerLogin, JanelaDoDia)
         SCOPED_TRACE(r.nome);
         sql("DELETE FROM tbgHorarioDeTrabalho WHERE nmHorarioDeTrabalho = 'TESTE'");
         sql("INSERT INTO tbgHorarioDeTrabalho (nmHorarioDeTrabalho, flTerca, flQuarta, dsHoraIniTerca, "
-            "dsHoraFimTerca, dsHoraIniQuarta, dsHoraFimQuarta) VALUES ('TESTE', 1, :q, '01:00', '02:00', :i, :f)",
+            "dsHoraFimTerca, dsHoraIniQuarta, dsHoraFimQuarta) VALUES ('TESTE', 1, :q, '01:00', '02:00', :i, "
+            ":f)",
             {{"q", r.marcaQuarta}, {"i", r.inicio}, {"f", r.fim}});
-        const db::Dataset regra =
-            dm->ADOConnection1.query("SELECT * FROM tbgHorarioDeTrabalho WHERE nmHorarioDeTrabalho = 'TESTE'");
+        const db::Dataset regra = dm->ADOConnection1.query(
+            "SELECT * FROM tbgHorarioDeTrabalho WHERE nmHorarioDeTrabalho = 'TESTE'");
         const TJanelaExpediente janela = CalculaJanelaDoDia(regra, r.isento, T());
         EXPECT_EQ(janela.Inicio, QDateTime(T().date(), r.esperadoInicio));
         EXPECT_EQ(janela.Fim, QDateTime(T().date(), r.esperadoFim));

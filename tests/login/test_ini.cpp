@@ -29,14 +29,17 @@ struct Caso
 };
 
 const Caso kCasos[] = {
-    {"arquivo ausente", nullptr, "[Conexao.Principal]\nServidor=srvbanco,19800\nDatabase=dbRerudovavid\n",
+    {"arquivo ausente",
+     nullptr,
+     "[Conexao.Principal]\nServidor=srvbanco,19800\nDatabase=dbRerudovavid\n",
      {{"Principal", "srvbanco,19800", "dbRerudovavid"}}},
     {"Principal editada e outras intactas",
      "; feito a mao\r\n[Solvena]\r\nMensagemUltimaVersao = 1.0.7.5\r\n\r\n[Conexao.Principal]\r\n"
      "database=outro\r\nServidor=maquina\r\nExtra=1\r\n\r\n[Conexao.Teste]\r\nServidor = 10.0.0.9\r\n"
      "Database=dbTeste\r\n",
      "; feito a mao\r\n[Solvena]\r\nMensagemUltimaVersao = 1.0.7.5\r\n\r\n[Conexao.Principal]\r\n"
-     "Database=dbRerudovavid\r\nServidor=srvbanco,19800\r\nExtra=1\r\n\r\n[Conexao.Teste]\r\nServidor = 10.0.0.9\r\n"
+     "Database=dbRerudovavid\r\nServidor=srvbanco,19800\r\nExtra=1\r\n\r\n[Conexao.Teste]\r\nServidor = "
+     "10.0.0.9\r\n"
      "Database=dbTeste\r\n",
      {{"Principal", "srvbanco,19800", "dbRerudovavid"}, {"Teste", "10.0.0.9", "dbTeste"}}},
     {"ordem do arquivo, minusculas ignoradas, Database ausente",
