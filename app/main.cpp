@@ -1,4 +1,5 @@
 #include "app/Startup.h"
+#include "services/InterfaceUsuario.h"
 
 #include <QApplication>
 
@@ -6,7 +7,15 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     app::configureApplication(application);
-    auto mainWindow = app::createMainWindow();
-    mainWindow->show();
-    return application.exec();
+    InterfaceUsuarioDesktop interfaceUsuario;
+    if (!app::createDataModule(interfaceUsuario))
+        return 1;
+    int resultado = 0;
+    {
+        auto mainWindow = app::createMainWindow();
+        mainWindow->show();
+        resultado = application.exec();
+    }
+    app::destroyDataModule();
+    return resultado;
 }

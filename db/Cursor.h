@@ -18,6 +18,8 @@ public:
     int recordCount() const { return open_ ? data_.rowCount() : 0; }
     // Current row, counted from 0; -1 when there is none.
     int recordIndex() const { return eof() ? -1 : row_; }
+    // Makes that row (counted from 0) the current one; a row outside the result set leaves eof().
+    void moveTo(int row) { row_ = row < 0 ? data_.rowCount() : row; }
 
     // The field of the current row; Null when there is no current row. A name the result set does not
     // have is an error.

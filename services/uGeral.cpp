@@ -173,10 +173,7 @@ TGeral::TGeral(const TConfiguracaoProduto &produto, std::shared_ptr<InterfaceUsu
     }
     Versao = nnVersao1 + "." + nnVersao2 + "." + nnVersao3 + "." + nnVersao4;
 
-    QString base = RetornaPastaEspecialDoWindows(os::kCommonAppData);
-    if (base.isEmpty() || !QDir(base).exists())
-        base = DiretorioAplicacao();
-    PastaTemporaria = os::withTrailingSeparator(base) + "Rerudovavid/" + NomeDaPastaTemporaria + "/";
+    PastaTemporaria = PastaDeConfiguracao(NomeDaPastaTemporaria);
     QDir().mkpath(PastaTemporaria);
     Ini = std::make_unique<TIniFile>(CaminhoConfigIni());
 
@@ -655,6 +652,14 @@ void TGeral::DesabilitaOperacoes(QWidget *Form) const
         if (codigo != 0 && contemCodigo(Negacoes, codigo))
             habilita(objeto, false);
     }
+}
+
+QString TGeral::PastaDeConfiguracao(const QString &NomeDaPasta)
+{
+    QString base = RetornaPastaEspecialDoWindows(os::kCommonAppData);
+    if (base.isEmpty() || !QDir(base).exists())
+        base = DiretorioAplicacao();
+    return os::withTrailingSeparator(base) + "Rerudovavid/" + NomeDaPasta + "/";
 }
 
 QString TGeral::DiretorioAplicacao()

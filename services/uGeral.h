@@ -245,6 +245,9 @@ public:
     // --- folders
     static QString DiretorioAplicacao();
     static QString RetornaPastaEspecialDoWindows(int folder);
+    // The settings folder of the system: Rerudovavid/<NomeDaPasta>/ under the common application-data
+    // folder, or under the executable's folder when that one does not exist. Ends in a separator.
+    static QString PastaDeConfiguracao(const QString &NomeDaPasta);
     QString CaminhoConfigIni() const { return PastaTemporaria + "Config.ini"; }
 
 private:

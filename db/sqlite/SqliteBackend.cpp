@@ -365,8 +365,7 @@ SqliteBackend::SqliteBackend(const Options &options, const tsql::Clock &clock)
 
 SqliteBackend::~SqliteBackend()
 {
-    translations_.clear();
-    prepared_.clear();
+    forgetCaches();
     runner_.reset();
     sqlite3_close(db_);
 }
@@ -532,6 +531,22 @@ StatementResult SqliteBackend::runForgettingSchemaChanges(PreparedBatch &batch, 
     }
 }
 
+std::shared_ptr<PreparedBatch>
+SqliteBackend::preparedFor(QHash<QString, std::shared_ptr<PreparedBatch>> &cache, const QString &sql,
+                           const tsql::Translation *translation)
+{
+    std::shared_ptr<PreparedBatch> batch = cache.value(sql);
+    if (batch && !batch->inUse)
+        return batch;
+    batch = prepare(sql, translation);
+    if (!cache.contains(sql)) {
+        if (cache.size() >= kMaxCachedStatements)
+            cache.clear();
+        cache.insert(sql, batch);
+    }
+    return batch;
+}
+
 std::shared_ptr<CachedTranslation> SqliteBackend::translation(const QString &tsql)
 {
     if (const auto cached = translations_.value(tsql))
@@ -542,13 +557,7 @@ std::shared_ptr<CachedTranslation> SqliteBackend::translation(const QString &tsq
     } catch (const Error &error) {
         throw Error(error.message(), error.statement().isEmpty() ? tsql : error.statement());
     }
-    entry->batch = prepared_.value(entry->translation.sql);
-    if (!entry->batch) {
-        entry->batch = prepare(entry->translation.sql, &entry->translation);
-        if (prepared_.size() >= kMaxCachedStatements)
-            prepared_.clear();
-        prepared_.insert(entry->translation.sql, entry->batch);
-    }
+    entry->batch = preparedFor(prepared_, entry->translation.sql, &entry->translation);
     if (translations_.size() >= kMaxCachedStatements)
         translations_.clear();
     translations_.insert(tsql, entry);
@@ -559,6 +568,7 @@ void SqliteBackend::forgetCaches()
 {
     translations_.clear();
     prepared_.clear();
+    native_.clear();
 }
 
 StatementResult SqliteBackend::run(const QString &sql, const Params &params)
@@ -580,14 +590,16 @@ StatementResult SqliteBackend::runTranslated(const QString &tsql, const Params &
     return runForgettingSchemaChanges(*batch, params, tsql);
 }
 
+StatementResult SqliteBackend::runTranslation(const tsql::Translation &translation, const Params &params,
+                                              const QString &source)
+{
+    const std::shared_ptr<PreparedBatch> batch = preparedFor(prepared_, translation.sql, &translation);
+    return runForgettingSchemaChanges(*batch, params, source);
+}
+
 StatementResult SqliteBackend::runSqlite(const QString &sql, const Params &params)
 {
-    std::shared_ptr<PreparedBatch> batch = prepared_.value(sql);
-    if (!batch || batch->inUse) {
-        batch = prepare(sql, nullptr);
-        if (!prepared_.contains(sql))
-            prepared_.insert(sql, batch);
-    }
+    const std::shared_ptr<PreparedBatch> batch = preparedFor(native_, sql, nullptr);
     return runForgettingSchemaChanges(*batch, params, sql);
 }
 

@@ -46,8 +46,11 @@ public:
     void rollback() override;
     bool inTransaction() const override;
 
-    // For the procedure interpreter: a T-SQL statement through the translator only, and SQLite text as it is.
+    // For the procedure interpreter: a T-SQL statement through the translator only (not offered to the
+    // runner), a statement it translated itself (`source` is quoted in errors), and SQLite text as it is.
     StatementResult runTranslated(const QString &tsql, const Params &params);
+    StatementResult runTranslation(const tsql::Translation &translation, const Params &params,
+                                   const QString &source);
     StatementResult runSqlite(const QString &sql, const Params &params);
 
     void setProcedureRunner(std::unique_ptr<ProcedureRunner> runner);
@@ -69,6 +72,8 @@ private:
     const PreparedStatement *statementAt(PreparedBatch &batch, size_t index, const QString &original);
     StatementResult runBatch(PreparedBatch &batch, const Params &params, const QString &original);
     std::shared_ptr<CachedTranslation> translation(const QString &tsql);
+    std::shared_ptr<PreparedBatch> preparedFor(QHash<QString, std::shared_ptr<PreparedBatch>> &cache,
+                                               const QString &sql, const tsql::Translation *translation);
     void forgetCaches();
 
     Options options_;
@@ -77,7 +82,8 @@ private:
     tsql::Translator translator_;
     std::unique_ptr<ProcedureRunner> runner_;
     QHash<QString, std::shared_ptr<CachedTranslation>> translations_;
-    QHash<QString, std::shared_ptr<PreparedBatch>> prepared_;
+    QHash<QString, std::shared_ptr<PreparedBatch>> prepared_; // by translated text
+    QHash<QString, std::shared_ptr<PreparedBatch>> native_;   // by SQLite text given as it is
 };
 
 // Opens the embedded database on the connection, with the connection's clock.

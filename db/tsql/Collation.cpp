@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QString>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <optional>
 
 namespace db::tsql {
@@ -19,15 +21,26 @@ constexpr std::uint32_t letterWeight(char lower)
     return kLatinLetters + std::uint32_t(lower - 'a') * 4;
 }
 
+// Hyphens and apostrophes weigh nothing at first, as in Windows' word sort: "co-op" sorts next to "coop",
+// after it.
+constexpr std::uint32_t kIgnorable = 0;
+
+constexpr bool isIgnorable(char32_t c)
+{
+    return c == '-' || c == '\'' || c == 0xAD;
+}
+
 constexpr CharKey asciiKey(char32_t c)
 {
+    if (isIgnorable(c))
+        return {kIgnorable, 0};
     if (c >= '0' && c <= '9')
         return {kDigits + std::uint32_t(c - '0'), 0};
     if (c >= 'a' && c <= 'z')
         return {letterWeight(char(c)), 0};
     if (c >= 'A' && c <= 'Z')
         return {letterWeight(char(c - 'A' + 'a')), 0};
-    return {std::uint32_t(c), 0};
+    return {std::uint32_t(c) + 1, 0};
 }
 
 constexpr std::array<std::uint32_t, 128> makeAsciiPrimaries()
@@ -53,9 +66,11 @@ std::uint16_t markWeight(char32_t mark)
 
 CharKey otherKey(char32_t c)
 {
+    if (isIgnorable(c))
+        return {kIgnorable, 0};
     if (QChar::isLetterOrNumber(c))
         return {kOtherLetters + std::uint32_t(QChar::toCaseFolded(c)), 0};
-    return {std::uint32_t(c), 0};
+    return {std::uint32_t(c) + 1, 0};
 }
 
 // Latin letters with accents, built once from Unicode's decompositions.
@@ -123,6 +138,83 @@ char32_t decode(std::string_view text, std::size_t &i)
     }
     i += length;
     return c;
+}
+
+// The start of the character holding text[i] when i is inside a well-formed one, else i.
+std::size_t characterStart(std::string_view text, std::size_t i)
+{
+    std::size_t start = i;
+    while (start > 0 && i - start < 3 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
+        --start;
+    std::size_t end = start;
+    decode(text, end);
+    return end > i ? start : i;
+}
+
+// The number of leading bytes a and b share, eight at a time.
+std::size_t commonPrefix(std::string_view a, std::string_view b)
+{
+    const std::size_t size = std::min(a.size(), b.size());
+    std::size_t i = 0;
+    for (; std::endian::native == std::endian::little && i + 8 <= size; i += 8) {
+        std::uint64_t x, y;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y)
+            return i + std::size_t(__builtin_ctzll(x ^ y) / 8); // the lowest byte comes first
+    }
+    while (i < size && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// Skips ignorable characters at text[i]; whether there were any.
+bool skipIgnorables(std::string_view text, std::size_t &i)
+{
+    bool skipped = false;
+    while (i < text.size()) {
+        std::size_t next = i;
+        if (charKey(decode(text, next)).primary != kIgnorable)
+            break;
+        i = next;
+        skipped = true;
+    }
+    return skipped;
+}
+
+// The last tie-break: where the ignorable characters stand, and which they are.
+int compareIgnorables(std::string_view a, std::string_view b)
+{
+    struct Cursor
+    {
+        std::string_view text;
+        std::size_t at = 0;
+        std::size_t letters = 0; // characters before the ignorable one found
+        char32_t found = 0;
+
+        bool next()
+        {
+            while (at < text.size()) {
+                const char32_t c = decode(text, at);
+                if (charKey(c).primary == kIgnorable) {
+                    found = c;
+                    return true;
+                }
+                ++letters;
+            }
+            return false;
+        }
+    };
+    Cursor x{a}, y{b};
+    while (true) {
+        const bool hasX = x.next(), hasY = y.next();
+        if (!hasX || !hasY)
+            return int(hasX) - int(hasY);
+        if (x.letters != y.letters)
+            return x.letters < y.letters ? -1 : 1;
+        if (x.found != y.found)
+            return x.found < y.found ? -1 : 1;
+    }
 }
 
 std::string_view withoutTrailingBlanks(std::string_view text)
@@ -261,7 +353,10 @@ CharKey charKey(char32_t c)
 
 bool sameChar(char32_t a, char32_t b, Accents accents)
 {
-    return a == b || compareKeys(charKey(a), charKey(b), accents) == 0;
+    if (a == b)
+        return true;
+    const CharKey ka = charKey(a), kb = charKey(b);
+    return ka.primary != kIgnorable && compareKeys(ka, kb, accents) == 0;
 }
 
 int compareText(std::string_view a, std::string_view b, Accents accents)
@@ -269,29 +364,57 @@ int compareText(std::string_view a, std::string_view b, Accents accents)
     a = withoutTrailingBlanks(a);
     b = withoutTrailingBlanks(b);
     int accentOrder = 0;
-    std::size_t i = 0, j = 0;
+    bool ignoredSome = false;
+    std::size_t i = commonPrefix(a, b), j = i;
     while (i < a.size() && j < b.size()) {
         const auto ca = static_cast<unsigned char>(a[i]);
         const auto cb = static_cast<unsigned char>(b[j]);
-        if (ca < 0x80 && cb < 0x80) {
-            if (ca != cb && kAsciiPrimary[ca] != kAsciiPrimary[cb])
-                return order(kAsciiPrimary[ca], kAsciiPrimary[cb]);
+        if (ca == cb) { // equal bytes, also inside equal multi-byte characters
             ++i;
             ++j;
             continue;
         }
-        const CharKey ka = charKey(decode(a, i));
-        const CharKey kb = charKey(decode(b, j));
+        if (ca < 0x80 && cb < 0x80) {
+            const std::uint32_t pa = kAsciiPrimary[ca], pb = kAsciiPrimary[cb];
+            if (pa == kIgnorable || pb == kIgnorable) {
+                i += pa == kIgnorable;
+                j += pb == kIgnorable;
+                ignoredSome = true;
+                continue;
+            }
+            if (pa != pb)
+                return order(pa, pb);
+            ++i;
+            ++j;
+            continue;
+        }
+        // The characters differ: decode both from their first byte.
+        i = characterStart(a, i);
+        j = characterStart(b, j);
+        std::size_t nextI = i, nextJ = j;
+        const CharKey ka = charKey(decode(a, nextI));
+        const CharKey kb = charKey(decode(b, nextJ));
+        if (ka.primary == kIgnorable || kb.primary == kIgnorable) {
+            i = ka.primary == kIgnorable ? nextI : i;
+            j = kb.primary == kIgnorable ? nextJ : j;
+            ignoredSome = true;
+            continue;
+        }
         if (ka.primary != kb.primary)
             return order(ka.primary, kb.primary);
         if (accentOrder == 0 && accents == Accents::Significant)
             accentOrder = order(ka.accent, kb.accent);
+        i = nextI;
+        j = nextJ;
     }
+    ignoredSome |= skipIgnorables(a, i) | skipIgnorables(b, j);
     if (i < a.size())
         return 1;
     if (j < b.size())
         return -1;
-    return accentOrder;
+    if (accentOrder != 0 || !ignoredSome)
+        return accentOrder;
+    return compareIgnorables(a, b);
 }
 
 bool likeMatch(std::string_view pattern, std::string_view text, char32_t escape, Accents accents)

@@ -93,14 +93,18 @@ QString styledDate(const Moment &moment, int style)
     }
 }
 
-// Text with a style converted to a date.
+// Text with a style converted to a date. A datetime column's value is an ISO text here and ignores the style,
+// as the datetime it stands for would.
 std::optional<Moment> parseStyled(const QString &text, std::optional<int> style)
 {
     if (!style || *style == 0 || *style == 20 || *style == 21 || *style == 23 || *style == 112 ||
         *style == 120 || *style == 121 || *style == 126)
         return parseMoment(text);
-    if (*style == 103)
-        return parseDayMonthYear(text);
+    if (*style == 103) {
+        if (const auto moment = parseDayMonthYear(text))
+            return moment;
+        return parseMoment(text);
+    }
     throw failure(QString("Style %1 is not supported for dates by the embedded engine.").arg(*style));
 }
 
@@ -108,7 +112,8 @@ void toText(sqlite3_context *context, const TargetType &target, sqlite3_value *v
             std::optional<int> style)
 {
     QString text = textOf(value);
-    if (style && sqlite3_value_type(value) == SQLITE_TEXT && !isDecimal(value)) {
+    // Dates are kept as 'yyyy-MM-dd ...' texts; any other text ignores the style, as a varchar does.
+    if (style && sqlite3_value_type(value) == SQLITE_TEXT && text.size() >= 10 && text[4] == '-') {
         if (const auto moment = parseMoment(text))
             text = styledDate(*moment, *style);
     }
@@ -226,10 +231,11 @@ void toMoment(sqlite3_context *context, const TargetType &target, sqlite3_value 
 {
     std::optional<Moment> moment;
     const int type = sqlite3_value_type(value);
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-        moment = momentFromDays(sqlite3_value_double(value));
+    const QString text = textOf(value);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT || text.trimmed().isEmpty())
+        moment = momentFromDays(type == SQLITE_TEXT ? 0 : sqlite3_value_double(value)); // '' is 1900-01-01
     else
-        moment = parseStyled(textOf(value), style);
+        moment = parseStyled(text, style);
     if (!moment)
         throw failure(kDateConversionError);
     switch (target.kind) {
@@ -250,19 +256,30 @@ void toMoment(sqlite3_context *context, const TargetType &target, sqlite3_value 
     resultMoment(context, *moment);
 }
 
+// Converts argv[valueIndex] to the type named by argv[typeIndex]; the parsed type is kept with the statement
+// while that argument stays the same.
+void convertArgument(sqlite3_context *context, sqlite3_value **argv, int typeIndex, int valueIndex,
+                     std::optional<int> style)
+{
+    if (const auto *cached = static_cast<const TargetType *>(sqlite3_get_auxdata(context, typeIndex)))
+        return convertValue(context, *cached, argv[valueIndex], style);
+    const TargetType target = parseTargetType(textOf(argv[typeIndex]));
+    convertValue(context, target, argv[valueIndex], style);
+    sqlite3_set_auxdata(context, typeIndex, new TargetType(target),
+                        [](void *type) { delete static_cast<TargetType *>(type); });
+}
+
 void cast(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    const TargetType target = parseTargetType(textOf(argv[1]));
-    convertValue(context, target, argv[0], std::nullopt);
+    convertArgument(context, argv, 1, 0, std::nullopt);
 }
 
 void convert(sqlite3_context *context, int, sqlite3_value **argv)
 {
-    const TargetType target = parseTargetType(textOf(argv[0]));
     std::optional<int> style;
     if (sqlite3_value_type(argv[2]) != SQLITE_NULL)
         style = int(integerOf(argv[2]));
-    convertValue(context, target, argv[1], style);
+    convertArgument(context, argv, 0, 1, style);
 }
 
 // ---- the typed + ----
@@ -308,7 +325,10 @@ void addTextToNumber(sqlite3_context *context, const QString &text, const Number
             converted.integer = *integer;
             return addNumbers(context, converted, number);
         }
-    } else if (const auto exact = Decimal::parse(text)) {
+    }
+    // A decimal text is taken as exact even next to an integer: decimals lose their mark when they pass
+    // through a derived table or a view, and T-SQL would add them.
+    if (const auto exact = Decimal::parse(text)) {
         converted.kind = Number::Exact;
         converted.exact = *exact;
         if (number.kind == Number::Float) {
@@ -419,7 +439,10 @@ std::optional<Moment> momentOf(sqlite3_value *value)
     default:
         break;
     }
-    const auto moment = parseMoment(textOf(value));
+    const QString text = textOf(value);
+    if (text.trimmed().isEmpty())
+        return momentFromDays(0); // T-SQL reads '' as 1900-01-01
+    const auto moment = parseMoment(text);
     if (!moment)
         throw failure(kDateConversionError);
     return moment;

@@ -64,11 +64,18 @@ void round(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(context);
-    const Number number = *numberOf(argv[0]);
+    Number number = *numberOf(argv[0]);
     const qint64 places = integerOf(argv[1]);
     const bool truncate = argc == 3 && integerOf(argv[2]) != 0;
-    if (number.kind == Number::Float && !std::isfinite(number.real))
+    if (number.kind == Number::Float && !(std::fabs(number.real) < 1e17)) {
+        // beyond the exact range every double is already a whole number
+        if (places < 0 && std::isfinite(number.real)) {
+            const double factor = std::pow(10.0, double(-places));
+            number.real =
+                (truncate ? std::trunc(number.real / factor) : std::round(number.real / factor)) * factor;
+        }
         return resultNumber(context, number);
+    }
     resultNumber(context, withDecimal(number, roundedAt(number.toDecimal(), places, truncate)));
 }
 
@@ -145,11 +152,14 @@ void str(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(context);
-    const Decimal value = numberOf(argv[0])->toDecimal();
+    const Number number = *numberOf(argv[0]);
     const qint64 length = argc >= 2 ? integerOf(argv[1]) : 10;
     const qint64 decimals = std::clamp<qint64>(argc == 3 ? integerOf(argv[2]) : 0, 0, 16);
     if (length <= 0 || length > 8000)
         return sqlite3_result_null(context);
+    if (number.kind == Number::Float && !(std::fabs(number.real) < 1e17)) // more digits than STR can show
+        return resultText(context, QString(length, '*'));
+    const Decimal value = number.toDecimal();
     for (qint64 places = decimals; places >= 0; --places) {
         const QString text = value.rescaled(int(std::min<qint64>(places, Decimal::kMaxScale))).toString();
         if (text.size() <= length)

@@ -78,9 +78,10 @@ void substring(sqlite3_context *context, int argc, sqlite3_value **argv)
     const qint64 start = integerOf(argv[1]);
     const qint64 length = lengthArgument(argv[2], "substring");
     // Characters start .. start + length - 1, counted from 1, that exist.
-    const qint64 first = std::max<qint64>(start, 1);
-    const qint64 end = std::min<qint64>(start + length, text.size() + 1);
-    resultText(context, end > first ? text.mid(first - 1, end - first) : QString());
+    __extension__ typedef __int128 Wide; // start + length may pass the 64-bit range
+    const Wide first = std::max<Wide>(start, 1);
+    const Wide end = std::min<Wide>(Wide(start) + length, Wide(text.size()) + 1);
+    resultText(context, end > first ? text.mid(qsizetype(first - 1), qsizetype(end - first)) : QString());
 }
 
 // Position of needle in text from index `from`, case-insensitive with accents significant.
@@ -129,11 +130,11 @@ void replace(sqlite3_context *context, int argc, sqlite3_value **argv)
     resultText(context, result);
 }
 
-void checkSize(sqlite3_context *context, qint64 characters)
+// Whether count copies of a text of `size` characters stay within SQLite's length limit.
+bool fits(sqlite3_context *context, qint64 count, qint64 size)
 {
-    const int limit = sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LENGTH, -1);
-    if (characters > limit)
-        throw failure("The result of REPLICATE is too long.");
+    const qint64 limit = sqlite3_limit(sqlite3_context_db_handle(context), SQLITE_LIMIT_LENGTH, -1) / 4;
+    return size == 0 || count <= limit / size;
 }
 
 void replicate(sqlite3_context *context, int argc, sqlite3_value **argv)
@@ -144,7 +145,8 @@ void replicate(sqlite3_context *context, int argc, sqlite3_value **argv)
     const qint64 count = integerOf(argv[1]);
     if (count < 0)
         return sqlite3_result_null(context);
-    checkSize(context, count * text.size());
+    if (!fits(context, count, text.size()))
+        return sqlite3_result_error_toobig(context);
     resultText(context, text.repeated(count));
 }
 
@@ -155,7 +157,8 @@ void space(sqlite3_context *context, int argc, sqlite3_value **argv)
     const qint64 count = integerOf(argv[0]);
     if (count < 0)
         return sqlite3_result_null(context);
-    checkSize(context, count);
+    if (!fits(context, count, 1))
+        return sqlite3_result_error_toobig(context);
     resultText(context, QString(count, ' '));
 }
 

@@ -32,8 +32,15 @@ void ModeloDataset::defineDados(db::Dataset dados)
 
 void ModeloDataset::adicionaColuna(ColunaGrid coluna)
 {
+    // Registers describe their columns after every reopening of the list: the same column is updated.
     beginResetModel();
-    colunas_ << std::move(coluna);
+    auto existente = std::find_if(colunas_.begin(), colunas_.end(), [&](const ColunaGrid &c) {
+        return c.campo.compare(coluna.campo, Qt::CaseInsensitive) == 0 && c.titulo == coluna.titulo;
+    });
+    if (existente != colunas_.end())
+        *existente = std::move(coluna);
+    else
+        colunas_ << std::move(coluna);
     endResetModel();
 }
 

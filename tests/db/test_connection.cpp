@@ -97,24 +97,33 @@ TEST_F(Customers, AMissingParameterIsAnErrorNotANull)
     }
 }
 
-TEST_F(Customers, EngineErrorsCarryTheMessageAndTheOriginalStatement)
+TEST_F(Customers, ErrorsCarryTheMessageAndTheOriginalStatement)
 {
-    const QString duplicate = "INSERT INTO tbCliente (id, nome) VALUES (1, 'Outra Ana')";
-    try {
-        connection.execute(duplicate);
-        FAIL() << "no error";
-    } catch (const db::Error &error) {
-        EXPECT_TRUE(error.message().contains("UNIQUE constraint failed")) << error.message().toStdString();
-        EXPECT_EQ(error.statement(), duplicate);
+    struct Case
+    {
+        const char *statement;
+        const char *message; // a part of it
+    };
+    const std::vector<Case> cases = {
+        {"INSERT INTO tbCliente (id, nome) VALUES (1, 'Outra Ana')", "UNIQUE constraint failed"},
+        {"INSERT INTO tbCliente (id) VALUES (9)", "NOT NULL constraint failed"},
+        {"SELECT 1 + 'x' AS soma",
+         "Conversion failed when converting the varchar value 'x' to data type int."},
+        {"SELECT c.nome FROM tbCliente c OUTER APPLY (SELECT 1 AS um) x", "OUTER APPLY"},
+        {"SELEC nome FROM tbCliente", ""},
+        {"SELECT * FROM tbNada", ""},
+    };
+    for (const Case &c : cases) {
+        try {
+            connection.query(c.statement);
+            ADD_FAILURE() << "no error: " << c.statement;
+        } catch (const db::Error &error) {
+            EXPECT_FALSE(error.message().isEmpty()) << c.statement;
+            EXPECT_TRUE(error.message().contains(c.message)) << error.message().toStdString();
+            EXPECT_EQ(error.statement(), c.statement);
+        }
     }
-    const QString missingTable = "SELECT * FROM tbNada";
-    try {
-        connection.query(missingTable);
-        FAIL() << "no error";
-    } catch (const db::Error &error) {
-        EXPECT_FALSE(error.message().isEmpty());
-        EXPECT_EQ(error.statement(), missingTable);
-    }
+    EXPECT_EQ(connection.query("SELECT count(*) AS n FROM tbCliente").value(0, "n"), Value(3));
 }
 
 TEST_F(Customers, ASchemaChangeRetypesCachedStatements)

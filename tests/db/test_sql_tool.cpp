@@ -67,7 +67,7 @@ TEST(SqlTool, StopsAtAnErrorWithItsMessageAndANonZeroExit)
     EXPECT_NE(run.exitCode, 0);
     EXPECT_EQ(run.out, "um\n1\n");
     EXPECT_TRUE(run.err.contains("tbNada")) << run.err.toStdString();
-    EXPECT_TRUE(run.err.contains("line 3")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("batch 2")) << run.err.toStdString();
 
     EXPECT_NE(runTool({"/nao/existe.sql"}).exitCode, 0);
     EXPECT_NE(runTool({"--desconhecida"}).exitCode, 0);

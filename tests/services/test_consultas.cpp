@@ -41,9 +41,11 @@ TEST_F(ComBanco, VolteDaOPrimeiroValorNuloOuOPadrao)
         "(3, 'SEM LOGO', 'PLANO', NULL, 0)");
     sql("INSERT INTO tbgFilial VALUES (10, 1, 'CENTRO'), (20, 2, 'NORTE'), (30, 3, 'SUL')");
 
-    EXPECT_EQ(local->Volte("SELECT nmFilial FROM tbgFilial WHERE idFilial = :id", "nmFilial", db::Params{{"id", 10}})
-                  .toString(),
-              "CENTRO");
+    EXPECT_EQ(
+        local
+            ->Volte("SELECT nmFilial FROM tbgFilial WHERE idFilial = :id", "nmFilial", db::Params{{"id", 10}})
+            .toString(),
+        "CENTRO");
     EXPECT_TRUE(local->Volte("SELECT nmFilial FROM tbgFilial WHERE idFilial = 99", "nmFilial").isNull());
     EXPECT_EQ(
         local->Volte("SELECT nmFilial FROM tbgFilial WHERE idFilial = 99", "nmFilial", "nenhuma").toString(),

@@ -1,10 +1,10 @@
 // solvena-sql: runs T-SQL scripts on the embedded database and prints their result sets as
 // tab-separated text.
 
-#include "db/Batches.h"
 #include "db/Connection.h"
 #include "db/Error.h"
 #include "db/sqlite/SqliteBackend.h"
+#include "db/tsql/Tokenizer.h"
 
 #include <QFile>
 #include <QStringList>
@@ -83,9 +83,10 @@ int main(int argc, char **argv)
                 err << "solvena-sql: cannot read " << name << '\n';
                 return 1;
             }
-            for (const db::Batch &batch : db::splitBatches(script)) {
+            const QStringList batches = db::tsql::splitBatches(script);
+            for (int index = 0; index < batches.size(); ++index) {
                 try {
-                    for (const db::Dataset &dataset : connection.run(batch.text).resultSets) {
+                    for (const db::Dataset &dataset : connection.run(batches[index]).resultSets) {
                         if (!firstResult)
                             out << '\n';
                         firstResult = false;
@@ -94,8 +95,8 @@ int main(int argc, char **argv)
                 } catch (const db::Error &error) {
                     out.flush();
                     err << error.message() << '\n'
-                        << "(" << (name == "-" ? QString("standard input") : name) << ", batch at line "
-                        << batch.firstLine << ")\n";
+                        << "(" << (name == "-" ? QString("standard input") : name) << ", batch " << index + 1
+                        << ")\n";
                     return 1;
                 }
             }

@@ -1,0 +1,348 @@
+#include "forms/base/ufrmCad_SP.h"
+
+#include "app/uDM.h"
+#include "forms/base/MaskEdit.h"
+#include "forms/base/uDBGrid.h"
+#include "services/uLocal.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+TfrmCad_SP::TfrmCad_SP(QWidget *parent)
+    : TfrmCad(parent), QRY(DM->ADOConnection1), SPI(DM->ADOConnection1, "dbo.SPItipos"),
+      SPU(DM->ADOConnection1, "dbo.SPUtipos"), SPD(DM->ADOConnection1, "dbo.SPDtipos")
+{
+    criaListas();
+}
+
+void TfrmCad_SP::criaListas()
+{
+    PGC = new QTabWidget(this);
+    PGC->setObjectName("PGC");
+    tbsLista = new QWidget;
+    tbsLista->setObjectName("tbsLista");
+    tbsDados = new QWidget;
+    tbsDados->setObjectName("tbsDados");
+    PGC->addTab(tbsLista, "&Lista");
+    PGC->addTab(tbsDados, "&Dados");
+    LayoutPrincipal->addWidget(PGC, 1);
+
+    PNL = new QWidget(tbsLista);
+    PNL->setObjectName("PNL");
+    auto *busca = new QHBoxLayout(PNL);
+    busca->setContentsMargins(0, 0, 0, 0);
+    auto *rotuloPor = new QLabel("Localizar por:", PNL);
+    cmbLocalizaPor = new QComboBox(PNL);
+    cmbLocalizaPor->setObjectName("cmbLocalizaPor");
+    rotuloPor->setBuddy(cmbLocalizaPor);
+    auto *rotuloTexto = new QLabel("Informação a ser pesquisada:", PNL);
+    EdtTextoLocaliza = new TMaskEdit(PNL);
+    EdtTextoLocaliza->setObjectName("EdtTextoLocaliza");
+    EdtTextoLocaliza->setToolTip("Deve se Informar o que se deseja Pesquisar");
+    rotuloTexto->setBuddy(EdtTextoLocaliza);
+    BtnLocaliza = new QPushButton("Localiza", PNL);
+    BtnLocaliza->setObjectName("BtnLocaliza");
+    BtnLocaliza->setAutoDefault(false);
+    lblQtdResultado = new QLabel("Qtd:", PNL);
+    lblQtdResultado->setObjectName("lblQtdResultado");
+    lblQtdResultado->setMinimumWidth(80);
+    busca->addWidget(rotuloPor);
+    busca->addWidget(cmbLocalizaPor);
+    busca->addWidget(rotuloTexto);
+    busca->addWidget(EdtTextoLocaliza, 1);
+    busca->addWidget(BtnLocaliza);
+    busca->addWidget(lblQtdResultado);
+
+    dbg = new TDBGrid(tbsLista);
+    dbg->setObjectName("dbg");
+
+    pnlBaixo = new QWidget(tbsLista);
+    pnlBaixo->setObjectName("pnlBaixo");
+    auto *baixo = new QHBoxLayout(pnlBaixo);
+    baixo->setContentsMargins(0, 0, 0, 0);
+    btnOK = new QPushButton("OK", pnlBaixo);
+    btnOK->setObjectName("btnOK");
+    btnOK->setAutoDefault(false);
+    baixo->addStretch();
+    baixo->addWidget(btnOK);
+
+    auto *lista = new QVBoxLayout(tbsLista);
+    lista->addWidget(PNL);
+    lista->addWidget(dbg, 1);
+    lista->addWidget(pnlBaixo);
+
+    connect(PGC, &QTabWidget::currentChanged, this, &TfrmCad_SP::aoMudarPagina);
+    connect(dbg, &TDBGrid::linhaEscolhida, this, [this] { dbgDblClick(); });
+    connect(BtnLocaliza, &QPushButton::clicked, this, [this] { btnLocalizaClick(); });
+    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    connect(EdtTextoLocaliza, &QLineEdit::returnPressed, this, [this] { btnLocalizaClick(); });
+    connect(dbg->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { sincronizaCursor(); });
+    resize(760, 520);
+}
+
+void TfrmCad_SP::MontaQry(bool) {}
+
+bool TfrmCad_SP::permitidoPorTag(int codigo) const
+{
+    return Local->Permitido(codigo);
+}
+
+void TfrmCad_SP::FormShow()
+{
+    TfrmCad::FormShow();
+    const int codigoDoForm = property("Tag").toInt();
+    if (codigoDoForm != 0)
+        Consulta = !permitidoPorTag(codigoDoForm);
+    else
+        Local->DesabilitaOperacoes(this);
+    NaoInclui = !permitidoPorTag(TagInclui);
+    NaoAltera = !permitidoPorTag(TagAltera);
+    NaoExclui = !permitidoPorTag(TagExclui);
+
+    PGC->setCurrentIndex(0);
+    cmbLocalizaPor->setCurrentIndex(cmbLocalizaPor->count() > 0 ? 0 : -1);
+    RetornaDados();
+
+    QRY.close();
+    Operacao(TOperacao::b);
+    MontaQry(false);
+    QRY.open();
+    dbg->defineDados(QRY.dataset());
+    sincronizaCursor();
+    lblQtdResultado->clear();
+    SetVisible();
+
+    pnlBaixo->hide();
+    if (Secundaria) {
+        pnlBaixo->show();
+        if (Consulta) {
+            static const QRegularExpression cadastroDe("Cadastro de ",
+                                                       QRegularExpression::CaseInsensitiveOption);
+            QString titulo = windowTitle();
+            const auto encontro = cadastroDe.match(titulo);
+            if (encontro.hasMatch()) {
+                titulo.replace(encontro.capturedStart(), encontro.capturedLength(), "Localizar ");
+                setWindowTitle(titulo);
+            }
+            ToolBar1->hide();
+            PGC->tabBar()->hide();
+            PGC->setCurrentIndex(0);
+        }
+    }
+    EdtTextoLocaliza->setFocus();
+}
+
+bool TfrmCad_SP::FormKeyDown(QKeyEvent *evento)
+{
+    if (TfrmCad::FormKeyDown(evento))
+        return true;
+    if (evento->key() == Qt::Key_Escape) {
+        Fecha(ModalResult::Cancel);
+        return true;
+    }
+    return false;
+}
+
+void TfrmCad_SP::aoMudarPagina(int indice)
+{
+    if (indice == 0)
+        tbsListaShow();
+    else if (PGC->widget(indice) == tbsDados)
+        tbsDadosShow();
+}
+
+void TfrmCad_SP::tbsListaShow()
+{
+    dbg->setFocus();
+}
+
+void TfrmCad_SP::tbsDadosShow()
+{
+    const TOperacao op = GetOp();
+    const bool editando = op == TOperacao::i || op == TOperacao::u;
+    tbsDados->setEnabled(editando);
+    if (op == TOperacao::i)
+        Limpa();
+    else
+        SetFields();
+    if (editando)
+        Foco();
+}
+
+void TfrmCad_SP::dbgDblClick()
+{
+    if (QRY.isEmpty())
+        return;
+    if (Secundaria) {
+        btnOKClick();
+        return;
+    }
+    PGC->setCurrentWidget(tbsDados);
+}
+
+void TfrmCad_SP::AtivaPagina(QWidget *pagina)
+{
+    if (PGC->currentWidget() == pagina)
+        aoMudarPagina(PGC->currentIndex());
+    else
+        PGC->setCurrentWidget(pagina);
+}
+
+void TfrmCad_SP::tbtIncluiClick()
+{
+    TfrmCad::tbtIncluiClick();
+    if (!NaoInclui)
+        AtivaPagina(tbsDados);
+}
+
+void TfrmCad_SP::tbtAlteraClick()
+{
+    TfrmCad::tbtAlteraClick();
+    if (!NaoAltera)
+        AtivaPagina(tbsDados);
+}
+
+void TfrmCad_SP::tbtCancelaClick()
+{
+    TfrmCad::tbtCancelaClick();
+    tbsDados->setEnabled(false);
+}
+
+bool TfrmCad_SP::FalhouRetorno(db::StoredProc &procedimento)
+{
+    procedimento.execute();
+    const db::Value retorno = procedimento.param("@retorno");
+    return !retorno.isNull() && retorno.toInt() == -1;
+}
+
+bool TfrmCad_SP::ExecutaProcedimentoDaGravacao()
+{
+    if (GetOp() == TOperacao::i) {
+        SetInsert();
+        if (FalhouRetorno(SPI)) {
+            Local->MSG_OK("Tentativa de Inserir falhou!", true);
+            return false;
+        }
+        SetKey();
+    } else if (GetOp() == TOperacao::u) {
+        SetUpdate();
+        if (FalhouRetorno(SPU)) {
+            Local->MSG_OK("Tentativa de Alterar falhou!", true);
+            return false;
+        }
+    }
+    return true;
+}
+
+void TfrmCad_SP::tbtGravaClick()
+{
+    bool gravou = false;
+    try {
+        gravou = ExecutaProcedimentoDaGravacao();
+        AposProcedimentoDaGravacao();
+        ReabreLista(true);
+    } catch (const std::exception &erro) {
+        // The state stays i or u so that the user can correct and save again.
+        Local->MSG_OK(QString("Aconteceu um erro ao tentar gravar: \r\r") + erro.what(), true);
+        return;
+    }
+    SetOp(TOperacao::b);
+    FinalizaGravacao();
+    TfrmCad::tbtGravaClick();
+    if (Secundaria && gravou)
+        btnOKClick();
+}
+
+void TfrmCad_SP::FinalizaGravacao()
+{
+    tbsDados->setEnabled(false);
+}
+
+void TfrmCad_SP::MostraRegistroParaExcluir()
+{
+    AtivaPagina(tbsDados);
+}
+
+void TfrmCad_SP::FinalizaExclusao()
+{
+    PGC->setCurrentWidget(tbsLista);
+    tbsDados->setEnabled(false);
+}
+
+void TfrmCad_SP::tbtExcluiClick()
+{
+    TfrmCad::tbtExcluiClick();
+    if (NaoExclui)
+        return;
+    MostraRegistroParaExcluir();
+    if (Local->MSG_SIM_NAO("Deseja realmente excluir este cadastro?") == int(ModalResult::Yes)) {
+        try {
+            SetDelete();
+            if (FalhouRetorno(SPD))
+                Local->MSG_OK("Tentativa de Excluir falhou!", true);
+            else
+                ReabreLista(true);
+        } catch (...) {
+            tbtCancelaClick();
+            throw;
+        }
+    }
+    Operacao(TOperacao::b);
+    FinalizaExclusao();
+}
+
+void TfrmCad_SP::btnLocalizaClick()
+{
+    if (EdtTextoLocaliza->text().isEmpty()) {
+        Local->MSG_OK("Informe o que se desejar Pesquisar.", false);
+        return;
+    }
+    SetOp(TOperacao::l);
+    QRY.close();
+    MontaQry(false);
+    QRY.open();
+    dbg->defineDados(QRY.dataset());
+    sincronizaCursor();
+    MostraQuantidade();
+    SetOp(TOperacao::b);
+    SetVisible();
+}
+
+void TfrmCad_SP::btnOKClick()
+{
+    SetFields();
+    Local->Coringa = QString::number(ChaveID);
+    if (isModal())
+        done(int(ModalResult::Ok));
+}
+
+void TfrmCad_SP::ReabreLista(bool PreencherCampos)
+{
+    QRY.close();
+    MontaQry(PreencherCampos);
+    QRY.open();
+    dbg->defineDados(QRY.dataset());
+    sincronizaCursor();
+    MostraQuantidade();
+    SetVisible();
+}
+
+void TfrmCad_SP::MostraQuantidade()
+{
+    lblQtdResultado->setText("Qtd.: " + QString::number(QRY.recordCount()));
+}
+
+void TfrmCad_SP::sincronizaCursor()
+{
+    // The registers read the selected row through QRY, as the grid shows it.
+    QRY.moveTo(dbg->linhaAtual());
+}
