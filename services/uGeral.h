@@ -158,12 +158,8 @@ public:
     bool ConectaBD(QString &Erro);
     QString MontaLogin() const;
     QString MontaSenha() const;
-    // The embedded database file of a database name.
+    // The embedded database file of a database name; a missing one is built as the demo database.
     QString ArquivoBancoEmbutido(const QString &database) const;
-    // Builds a missing embedded database file (the demo database); empty: a missing file is an error.
-    std::function<void(const QString &arquivo, const QString &database)> CriaBancoEmbutido;
-    // Runs on the embedded database each time it is opened, before it is used.
-    std::function<void(db::Connection &)> PreparaBancoEmbutido;
     // MD5 of the text's UTF-8 bytes as 32 upper-case hexadecimal digits.
     static QString GerarMD5(const QString &Texto);
     bool Fazer_Login(const QString &Login, const QString &Senha);
@@ -252,6 +248,7 @@ public:
 
 private:
     void RegistraConexao();
+    void CriaBancoDeDemonstracao(const QString &arquivo);
 
     std::shared_ptr<InterfaceUsuario> interfaceUsuario_;
 };

@@ -2,8 +2,11 @@
 
 #include "app/uDM.h"
 #include "db/Error.h"
+#include "db/sqlite/DatabaseScripts.h"
+#include "db/sqlite/Embedded.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 
@@ -61,9 +64,22 @@ std::vector<TConexao *> TGeral::MontaConexoes()
 
 QString TGeral::ArquivoBancoEmbutido(const QString &database) const
 {
-    if (!Implantacao.bancoEmbutido.isEmpty() && database == Implantacao.databasePadrao)
-        return Implantacao.bancoEmbutido;
+    if (database == Implantacao.databasePadrao)
+        return Implantacao.bancoEmbutido.isEmpty() ? PastaTemporaria + "Solvena.db"
+                                                   : Implantacao.bancoEmbutido;
     return PastaTemporaria + database + ".db";
+}
+
+void TGeral::CriaBancoDeDemonstracao(const QString &arquivo)
+{
+    // An empty file is what an open of a missing database leaves behind.
+    if (QFileInfo::exists(arquivo))
+        QFile::remove(arquivo);
+    const db::sqlite::DemoLogin demo = db::sqlite::buildDemoDatabase(arquivo);
+    // The generated password is shown this once and kept nowhere.
+    MSG_OK("Foi criado o banco de dados de demonstração.\r\rLogin: " + demo.login +
+               "\rSenha: " + demo.password + "\r\rAnote a senha: ela não será exibida novamente.",
+           false);
 }
 
 bool TGeral::ConectaBD(QString &Erro)
@@ -77,14 +93,12 @@ bool TGeral::ConectaBD(QString &Erro)
             // No server: the embedded database; an entry without a database takes the default one.
             const QString database = DataBase.isEmpty() ? Implantacao.databasePadrao : DataBase;
             const QString arquivo = ArquivoBancoEmbutido(database);
-            if (!QFileInfo::exists(arquivo)) {
-                if (!CriaBancoEmbutido)
-                    throw db::Error("O banco de dados local não foi encontrado: " + arquivo);
-                CriaBancoEmbutido(arquivo, database);
-            }
-            DM->AbreConexaoPadrao("", database, arquivo);
-            if (PreparaBancoEmbutido)
-                PreparaBancoEmbutido(DM->ADOConnection1);
+            if (!QFileInfo::exists(arquivo) || QFileInfo(arquivo).size() == 0)
+                CriaBancoDeDemonstracao(arquivo);
+            db::sqlite::Options opcoes;
+            opcoes.path = arquivo;
+            opcoes.names.mainDatabase = database;
+            db::sqlite::openEmbedded(DM->ADOConnection1, opcoes);
         } else {
             abreSqlServer(DM->ADOConnection1, {Servidor, DataBase, MontaLogin(), MontaSenha(), nmSistema});
         }

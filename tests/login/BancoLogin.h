@@ -8,9 +8,8 @@
 #include <gtest/gtest.h>
 #include <memory>
 
-// The login's database in a file of a temporary settings folder: the tables and demo rows of database/,
-// with the views, the CPF function and the three procedures of the login provided per connection until
-// the embedded engine runs database/'s own. The clock is fixed at T.
+// The demo database (the whole database/) copied into a temporary settings folder and opened through
+// ConectaBD, as the login dialog opens it. The clock is fixed at T.
 class BancoLogin : public ::testing::Test
 {
 protected:
