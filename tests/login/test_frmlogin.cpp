@@ -9,6 +9,7 @@ TEST(ClarearCor, ClareiaCadaComponenteAte255)
 
 #include "tests/support/Snapshot.h"
 
+#include <QBuffer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,4 +147,149 @@ TEST_F(Login, LinhaDeComandoEntraDiretoOuEsperaODigitado)
         QTest::keyClick(achado<QLineEdit>(d, "edtLogin"), Qt::Key_Escape);
     });
     EXPECT_FALSE(ExecutaLogin(errado));
+}
+
+TEST_F(Login, ConectaBDFalhaSemMostrarSegredos)
+{
+    qputenv("SOLVENA_SQL_PASSWORD", "s3nh@Secreta");
+    struct Caso
+    {
+        QString servidor, database, erro;
+    };
+    const Caso casos[] = {
+        {"srvbanco,19800", "dbRerudovavid",
+         "A conexão com o SQL Server ainda não está disponível nesta versão."},
+        {"", "db;Password=x", "Nome de banco de dados inválido: db;Password=x"},
+    };
+    for (const Caso &c : casos) {
+        local->Servidor = c.servidor;
+        local->DataBase = c.database;
+        QString erro = "antigo";
+        EXPECT_FALSE(local->ConectaBD(erro));
+        EXPECT_EQ(erro, c.erro);
+        EXPECT_FALSE(erro.contains("s3nh@Secreta"));
+        EXPECT_FALSE(dm->ADOConnection1.isOpen()); // the previous connection is closed first
+    }
+    qunsetenv("SOLVENA_SQL_PASSWORD");
+    local->Servidor.clear();
+    local->DataBase = "dbRerudovavid";
+    QString erro;
+    EXPECT_TRUE(local->ConectaBD(erro));
+    EXPECT_TRUE(erro.isEmpty());
+}
+
+TEST_F(Login, OutraConexaoQueFalhaMantemODialogo)
+{
+    local->Ini->WriteString("Conexao.Filial", "Servidor", "srvfilial,19800");
+    const QString erroServidor = "Erro: A conexão com o SQL Server ainda não está disponível nesta versão.";
+    ui->aoExecutarModal = comoPessoa([&](QDialog &d) {
+        auto *conexoes = achado<QComboBox>(d, "cmbConexao");
+        ASSERT_TRUE(conexoes->isVisible());
+        EXPECT_EQ(conexoes->itemText(0), "Filial");      // file order: Principal was written after it
+        EXPECT_EQ(conexoes->currentText(), "Principal"); // named by the command line
+        QTest::keyClick(conexoes, Qt::Key_Up);
+        EXPECT_EQ(ui->textos(),
+                  QStringList({erroServidor, "Não foi possível conectar! Escolha outro servidor."}));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(local->Conexao->NomeDaConexao, "Filial");
+        ui->mensagens.clear();
+        QTest::keyClick(conexoes, Qt::Key_Down);
+        EXPECT_TRUE(ui->mensagens.empty());
+        QTest::keyClicks(achado<QLineEdit>(d, "edtLogin"), "gil");
+        achado<QLineEdit>(d, "edtSenha")->setFocus();
+        QTest::keyClicks(achado<QLineEdit>(d, "edtSenha"), "abc123");
+        QTest::keyClick(achado<QLineEdit>(d, "edtSenha"), Qt::Key_Return);
+        QTest::keyClick(achado<QComboBox>(d, "cmbFilial"), Qt::Key_Return);
+    });
+    TParametrosLogin p;
+    p.Database = "dbRerudovavid";
+    EXPECT_TRUE(ExecutaLogin(p));
+    EXPECT_EQ(local->Conexao->NomeDaConexao, "Principal");
+
+    // The first connection failing cancels the dialog.
+    ui->mensagens.clear();
+    p.Servidor = "srvfilial,19800";
+    p.Database = "";
+    EXPECT_FALSE(ExecutaLogin(p));
+    EXPECT_EQ(ui->textos(),
+              QStringList({erroServidor, "ERRO: Não foi possível conectar ao banco de dados."}));
+}
+
+TEST_F(Login, ImagemDaEmpresaDaFilial)
+{
+    auto png = [](Qt::GlobalColor cor) {
+        QImage imagem(40, 40, QImage::Format_RGB32);
+        imagem.fill(cor);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        imagem.save(&buffer, "PNG");
+        return bytes;
+    };
+    const QString empresa = valor("SELECT E.nmFantasia FROM tbgEmpresa E JOIN tbgFilial F ON F.idEmpresa = "
+                                  "E.idEmpresa WHERE F.nmFilial = 'FILIAL CENTRO'")
+                                .toString();
+    const char *insere = "INSERT INTO segImagemSistemas (nmFantasiaEmpresa, imgLogin, dtInicio, dtFim) "
+                         "VALUES (:e, :img, '2020-01-01', '2030-12-31')";
+    sql(insere, {{"e", empresa}, {"img", png(Qt::red)}});
+    sql(insere, {{"e", "-- TODAS AS EMPRESAS --"}, {"img", png(Qt::blue)}});
+    auto corExibida = [](QDialog &d) {
+        const QImage imagem = achado<QLabel>(d, "imgPrincipal")->pixmap().toImage();
+        return imagem.pixelColor(imagem.width() / 2, imagem.height() / 2);
+    };
+    ui->aoExecutarModal = comoPessoa([&](QDialog &d) {
+        auto *filiais = achado<QComboBox>(d, "cmbFilial");
+        QTest::keyClicks(achado<QLineEdit>(d, "edtLogin"), "gil");
+        QTest::keyClick(achado<QLineEdit>(d, "edtLogin"), Qt::Key_Return);
+        EXPECT_EQ(filiais->currentText(), "FILIAL CENTRO");
+        EXPECT_EQ(corExibida(d), QColor(Qt::red));
+        filiais->setFocus();
+        QTest::keyClick(filiais, Qt::Key_Home); // the placeholder
+        EXPECT_EQ(filiais->currentIndex(), 0);
+        EXPECT_EQ(corExibida(d), QColor(Qt::blue));
+        // The password button shows and hides the password.
+        QAction *botao = achado<QLineEdit>(d, "edtSenha")->findChild<QAction *>("btnSenha");
+        botao->trigger();
+        EXPECT_EQ(achado<QLineEdit>(d, "edtSenha")->echoMode(), QLineEdit::Normal);
+        botao->trigger();
+        EXPECT_EQ(achado<QLineEdit>(d, "edtSenha")->echoMode(), QLineEdit::Password);
+        QTest::keyClick(filiais, Qt::Key_Escape);
+    });
+    EXPECT_FALSE(ExecutaLogin({}));
+
+    sql("DELETE FROM segImagemSistemas WHERE nmFantasiaEmpresa = '-- TODAS AS EMPRESAS --'");
+    QColor padrao;
+    ui->aoExecutarModal = comoPessoa([&](QDialog &d) { padrao = corExibida(d); });
+    ExecutaLogin({});
+    EXPECT_NE(padrao, QColor(Qt::red));
+    EXPECT_NE(padrao, QColor(Qt::blue));
+}
+
+TEST_F(Login, ListaDeFiliaisSempreDoLoginQueEntra)
+{
+    const int outra = int(valor("SELECT MAX(idFilial) FROM tbgFilial WHERE idFilial NOT IN "
+                                "(SELECT idFilial FROM segVisibilidadeFilial WHERE idUsuario = :id)",
+                                {{"id", id}})
+                              .toInt());
+    ASSERT_GT(outra, 0);
+    ui->aoExecutarModal = comoPessoa([&](QDialog &d) {
+        auto *login = achado<QLineEdit>(d, "edtLogin");
+        QTest::keyClicks(login, "admin");
+        QTest::keyClick(login, Qt::Key_Return); // every branch is listed for admin
+        auto *filiais = achado<QComboBox>(d, "cmbFilial");
+        filiais->setCurrentIndex(filiais->findData(outra));
+        // Another login typed without leaving the field, then the enter label clicked: the list is rebuilt
+        // for that login, where the branch chosen before is not offered.
+        login->setFocus();
+        login->setText("gil");
+        achado<QLineEdit>(d, "edtSenha")->setText("abc123");
+        QTest::mouseClick(achado<QLabel>(d, "lblEntrar"), Qt::LeftButton);
+        EXPECT_EQ(ui->textos(), QStringList({"Selecione uma filial."}));
+        EXPECT_EQ(filiais->count(), 3);
+        EXPECT_EQ(filiais->findData(outra), -1);
+        filiais->setCurrentIndex(filiais->findData(sul));
+        QTest::mouseClick(achado<QLabel>(d, "lblEntrar"), Qt::LeftButton);
+    });
+    EXPECT_TRUE(ExecutaLogin({})) << ui->textos().join('/').toStdString();
+    EXPECT_EQ(filialGravada(), sul);
 }
