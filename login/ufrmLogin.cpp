@@ -216,7 +216,12 @@ TfrmLogin::TfrmLogin(QWidget *parent) : TfrmSimples(parent)
     ImagemPadrao = ImagemDefault();
     imagemExibida_ = ImagemPadrao;
     imgPrincipal->setPixmap(QPixmap::fromImage(ImagemPadrao));
-    CarregarImagens();
+    try {
+        CarregarImagens();
+    } catch (const std::exception &) {
+        // A database not built yet has no pictures; they are read again after the connection.
+        DicionarioImagens.clear();
+    }
     lblMensagens->clear();
 
     conexoes_ = Local->MontaConexoes();

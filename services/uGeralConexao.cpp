@@ -39,6 +39,26 @@ bool nomeDeBancoValido(const QString &nome)
     return identificador.match(nome).hasMatch();
 }
 
+bool semTabelas(db::Connection &conexao)
+{
+    auto &banco = db::sqlite::embeddedBackend(conexao);
+    const db::StatementResult tabelas =
+        banco.runSqlite("SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                        "'sqlite%' AND name <> 'tsql_modules'",
+                        {});
+    return tabelas.resultSets.front().value(0, 0).toInt() == 0;
+}
+
+// The main file and the files of its sibling databases.
+QStringList arquivosDoBanco(db::Connection &conexao, const QString &arquivo)
+{
+    auto &banco = db::sqlite::embeddedBackend(conexao);
+    QStringList arquivos{arquivo};
+    for (const QString &irmao : banco.options().names.attached)
+        arquivos << banco.siblingPath(irmao);
+    return arquivos;
+}
+
 } // namespace
 
 std::vector<TConexao *> TGeral::MontaConexoes()
@@ -72,9 +92,6 @@ QString TGeral::ArquivoBancoEmbutido(const QString &database) const
 
 void TGeral::CriaBancoDeDemonstracao(const QString &arquivo)
 {
-    // An empty file is what an open of a missing database leaves behind.
-    if (QFileInfo::exists(arquivo))
-        QFile::remove(arquivo);
     const db::sqlite::DemoLogin demo = db::sqlite::buildDemoDatabase(arquivo);
     // The generated password is shown this once and kept nowhere.
     MSG_OK("Foi criado o banco de dados de demonstração.\r\rLogin: " + demo.login +
@@ -93,12 +110,21 @@ bool TGeral::ConectaBD(QString &Erro)
             // No server: the embedded database; an entry without a database takes the default one.
             const QString database = DataBase.isEmpty() ? Implantacao.databasePadrao : DataBase;
             const QString arquivo = ArquivoBancoEmbutido(database);
-            if (!QFileInfo::exists(arquivo) || QFileInfo(arquivo).size() == 0)
+            if (!QFileInfo::exists(arquivo))
                 CriaBancoDeDemonstracao(arquivo);
             db::sqlite::Options opcoes;
             opcoes.path = arquivo;
             opcoes.names.mainDatabase = database;
             db::sqlite::openEmbedded(DM->ADOConnection1, opcoes);
+            if (semTabelas(DM->ADOConnection1)) {
+                // A file that an earlier open left without any table: it becomes the demo database.
+                const QStringList arquivos = arquivosDoBanco(DM->ADOConnection1, arquivo);
+                DM->ADOConnection1.close();
+                for (const QString &vazio : arquivos)
+                    QFile::remove(vazio);
+                CriaBancoDeDemonstracao(arquivo);
+                db::sqlite::openEmbedded(DM->ADOConnection1, opcoes);
+            }
         } else {
             abreSqlServer(DM->ADOConnection1, {Servidor, DataBase, MontaLogin(), MontaSenha(), nmSistema});
         }

@@ -293,3 +293,42 @@ TEST_F(Login, ListaDeFiliaisSempreDoLoginQueEntra)
     EXPECT_TRUE(ExecutaLogin({})) << ui->textos().join('/').toStdString();
     EXPECT_EQ(filialGravada(), sul);
 }
+
+TEST(PrimeiroUso, OBancoDeDemonstracaoECriadoEASenhaMostradaUmaVez)
+{
+    QTemporaryDir pasta;
+    qputenv("SOLVENA_COMMON_APPDATA", pasta.path().toUtf8());
+    qputenv("SOLVENA_SETTINGS", (pasta.path() + "/sem-configuracao.ini").toUtf8());
+    qputenv("SOLVENA_DEMO_PASSWORD", "Primeira#1");
+    TDM dm;
+    DM = &dm;
+    auto ui = std::make_shared<testsupport::InterfaceRoteirizada>();
+    TLocal local(ui);
+    Local = &local;
+    // The start-up opened the missing file before the login dialog, leaving it empty.
+    dm.AbreConexaoPadrao("", "dbRerudovavid", local.PastaTemporaria + "Solvena.db");
+
+    ui->aoExecutarModal = comoPessoa([&](QDialog &d) {
+        ASSERT_EQ(ui->mensagens.size(), 1u);
+        EXPECT_EQ(ui->mensagens[0].texto,
+                  QString("Foi criado o banco de dados de demonstração.\r\rLogin: admin\r"
+                          "Senha: Primeira#1\r\rAnote a senha: ela não será exibida "
+                          "novamente."));
+        QTest::keyClicks(achado<QLineEdit>(d, "edtLogin"), "admin");
+        QTest::keyClick(achado<QLineEdit>(d, "edtLogin"), Qt::Key_Return);
+        QTest::keyClicks(achado<QLineEdit>(d, "edtSenha"), "Primeira#1");
+        QTest::keyClick(achado<QLineEdit>(d, "edtSenha"), Qt::Key_Return);
+        QTest::keyClick(achado<QComboBox>(d, "cmbFilial"), Qt::Key_Return);
+    });
+    EXPECT_TRUE(ExecutaLogin({})) << ui->textos().join('/').toStdString();
+    EXPECT_EQ(ui->mensagens.size(), 1u);
+
+    // The next start finds the database: no second message.
+    ui->mensagens.clear();
+    ui->aoExecutarModal = comoPessoa([](QDialog &) {});
+    ExecutaLogin({});
+    EXPECT_TRUE(ui->mensagens.empty());
+    qunsetenv("SOLVENA_DEMO_PASSWORD");
+    Local = nullptr;
+    DM = nullptr;
+}
