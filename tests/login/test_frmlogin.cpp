@@ -27,12 +27,13 @@ std::function<int(QDialog &)> comoPessoa(std::function<void(QDialog &)> acoes)
         QApplication::setActiveWindow(&d);
         // Until it logged in by itself and closed, or waits for input.
         auto *mensagens = d.findChild<QLabel *>("lblMensagens");
-        QTest::qWaitFor(
+        const bool pronto = QTest::qWaitFor(
             [&] {
                 return !d.isVisible() ||
                        mensagens->text() == "Digite seu login e senha para acesso ao sistema";
             },
             5000);
+        EXPECT_TRUE(pronto) << "the dialog neither closed nor asked for input";
         QTest::qWait(10);
         if (d.isVisible())
             acoes(d);
