@@ -55,10 +55,12 @@ int main(int argc, char **argv)
         TfrmLogin form;
         form.EsperaConexaoMs = 0; // the deliberate one-second pause of the status line is left out
         form.show();
-        QTest::qWaitForWindowExposed(&form);
+        if (!QTest::qWaitForWindowExposed(&form))
+            std::fprintf(stderr, "the dialog was not exposed\n");
         const qint64 naTela = relogio.elapsed();
         auto *mensagens = form.findChild<QLabel *>("lblMensagens");
-        QTest::qWaitFor([&] { return mensagens->text().startsWith("Digite"); }, 5000);
+        if (!QTest::qWaitFor([&] { return mensagens->text().startsWith("Digite"); }, 5000))
+            std::fprintf(stderr, "the dialog did not get ready for input\n");
         const qint64 pronto = relogio.elapsed();
         std::printf("start to data module and services: %lld ms\n", antesDoDialogo);
         std::printf("login dialog on screen: %lld ms after that (%lld ms from start)\n", naTela,
