@@ -86,7 +86,7 @@ void runFile(InterpreterRunner &runner, const QString &folder, const QString &fi
 QString generatedPassword()
 {
     // No letters or digits that read alike (0/O, 1/l/I).
-    static const QString alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    static const QString alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
     QString password;
     for (int i = 0; i < 12; ++i)
         password += alphabet[int(QRandomGenerator::system()->bounded(quint32(alphabet.size())))];

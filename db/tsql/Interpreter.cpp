@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 namespace db::tsql {
 
 namespace {
@@ -99,6 +101,24 @@ Value asDeclaredType(const Value &stored, const TypeName &type)
 {
     const std::optional<Column> column = columnOf(type);
     return column ? asColumnType(stored, *column) : stored;
+}
+
+// True when the value needs no conversion to the type (the common case of a call's arguments).
+bool alreadyOf(const Value &value, const TypeName &type)
+{
+    const QString &t = type.name;
+    if (const auto *text = value.get<QString>())
+        return type.isText() && t != u"char" && t != u"nchar" &&
+               (type.max || text->size() <= std::max(type.length, 1));
+    if (const auto *integer = value.get<qint64>())
+        return t == u"bigint" || (t == u"int" && *integer >= std::numeric_limits<qint32>::min() &&
+                                  *integer <= std::numeric_limits<qint32>::max());
+    if (const auto *exact = value.get<Decimal>())
+        return (type.isExactNumeric() || t == u"dec") && exact->scale() == scaleOf(type) &&
+               (t == u"money" || t == u"smallmoney" || type.precision < 0 || type.precision >= 18);
+    if (value.get<bool>())
+        return t == u"bit";
+    return false;
 }
 
 // Decimals are bound as numbers, so that comparisons and arithmetic in SQLite treat them as numbers; every
@@ -273,7 +293,8 @@ struct Frame
     Value returnValue;
     Value errorMessage; // ERROR_MESSAGE() inside CATCH
     qint64 rowcount = 0;
-    int line = 1; // of the statement running
+    int line = 1;                         // of the statement running
+    std::vector<QString> temporaryTables; // made by a procedure: dropped when it ends
 };
 
 struct Interpreter::State
@@ -281,7 +302,7 @@ struct Interpreter::State
     explicit State(Engine &e) : engine(e) {}
 
     Engine &engine;
-    QString active; // USE
+    QString active; // the database of the script being loaded; empty: the main one
     QHash<QString, std::shared_ptr<Module>> modules;
     QHash<QString, std::shared_ptr<ParsedBatch>> batches;
     int depth = 0;
@@ -398,8 +419,12 @@ struct Interpreter::State
             const QString database = rows.value(row, "database").toString();
             const QString source = rows.value(row, "source").toString();
             if (kind == u"V") {
-                ParsedBatch parsed = parseBatch(source, database, names());
-                createViewHere(*parsed.routine->body->children.front(), database);
+                // A view whose tables are gone fails when it is read ("no such table"), not the whole open.
+                try {
+                    ParsedBatch parsed = parseBatch(source, database, names());
+                    createViewHere(*parsed.routine->body->children.front(), database);
+                } catch (const db::Error &) {
+                }
                 continue;
             }
             auto module = std::make_shared<Module>();
@@ -497,23 +522,6 @@ struct Interpreter::State
         }
     }
 
-    void use(const QString &database)
-    {
-        if (database.compare(names().mainDatabase, Qt::CaseInsensitive) == 0) {
-            active.clear();
-            return;
-        }
-        for (const QString &attached : names().attached) {
-            if (attached.compare(database, Qt::CaseInsensitive) == 0) {
-                active = attached;
-                return;
-            }
-        }
-        throw db::Error(
-            QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.")
-                .arg(database));
-    }
-
     // SQLite lets no view of a database file read another one: such a view lives in the connection's temp
     // schema, made again from its T-SQL text on each connection.
     void createViewHere(Node &node, const QString &database)
@@ -599,7 +607,7 @@ struct Interpreter::State
     // A value from elsewhere (a caller, a callee's output) converted as T-SQL converts on assignment.
     Value converted(const Value &value, const std::optional<TypeName> &type)
     {
-        if (!type || value.isNull() || !columnOf(*type))
+        if (!type || value.isNull() || !columnOf(*type) || alreadyOf(value, *type))
             return value;
         const StatementResult result = sqlite(QStringLiteral("SELECT tsql_cast(:value, :type)"),
                                               {{"value", value}, {"type", type->normalized()}});
@@ -724,6 +732,8 @@ struct Interpreter::State
             }
         }
         StatementResult result = run(node, frame);
+        if (const auto *table = std::get_if<CreateTable>(&node.statement); table && table->name.isTemporary())
+            frame.temporaryTables.push_back(table->name.object);
         if (const auto *drop = std::get_if<DropStatement>(&node.statement);
             drop && drop->what == DropStatement::What::View) {
             for (const ObjectName &name : drop->names)
@@ -884,6 +894,25 @@ struct Interpreter::State
         --savepoints;
     }
 
+    // A procedure's #tables end with it, as in T-SQL.
+    void dropTemporaryTables(Frame &frame)
+    {
+        for (const QString &name : frame.temporaryTables) {
+            DropStatement drop;
+            drop.what = DropStatement::What::Table;
+            drop.ifExists = true;
+            ObjectName table;
+            table.object = name;
+            drop.names.push_back(table);
+            try {
+                sqlite(engine.translator().translate(Statement(std::move(drop)), name).sql);
+            } catch (const db::Error &) {
+                // the table went with a rollback
+            }
+        }
+        frame.temporaryTables.clear();
+    }
+
     void bindParameters(Module &module, const Routine &routine, const Params &params, Frame &frame)
     {
         for (const Param &param : params) {
@@ -927,10 +956,16 @@ struct Interpreter::State
         Frame frame;
         frame.routine = &routine;
         frame.results = &results;
-        atomically([&] {
-            bindParameters(module, routine, params, frame);
-            execute(*routine.body, frame);
-        });
+        try {
+            atomically([&] {
+                bindParameters(module, routine, params, frame);
+                execute(*routine.body, frame);
+            });
+        } catch (...) {
+            dropTemporaryTables(frame);
+            throw;
+        }
+        dropTemporaryTables(frame);
         for (Param &param : params) {
             if (param.direction == ParamDirection::Out || param.direction == ParamDirection::InOut)
                 param.value = frame.variables.value(lower(u'@' + Params::bareName(param.name))).value;
@@ -990,9 +1025,6 @@ struct Interpreter::State
     {
         try {
             switch (batch.kind) {
-            case ParsedBatch::Kind::Use:
-                use(batch.database);
-                return {};
             case ParsedBatch::Kind::Define:
                 define(batch, text);
                 return {};
@@ -1063,8 +1095,6 @@ std::optional<StatementResult> Interpreter::runBatch(const QString &text, const 
 StatementResult Interpreter::runBatchIn(const QString &text, const QString &database)
 {
     const std::shared_ptr<ParsedBatch> batch = state_->parsed(text, database);
-    if (batch->kind == ParsedBatch::Kind::Use)
-        throw ScriptError(QStringLiteral("USE is not allowed in a database script."), text, 1);
     const QString active = state_->active;
     state_->active = database;
     try {

@@ -285,14 +285,6 @@ private:
     {
         ParsedBatch batch;
         const Token &first = p_.peek();
-        if (first.isWord(L("USE"))) {
-            p_.next();
-            batch.kind = ParsedBatch::Kind::Use;
-            batch.database = p_.expectIdentifier();
-            p_.acceptSymbol(L(";"));
-            expectEnd();
-            return batch;
-        }
         const bool create = first.isWord(L("CREATE"));
         const bool alter = first.isWord(L("ALTER"));
         if ((create || alter) && isRoutineWord(p_.peek(1), p_.peek(2), create)) {
@@ -570,9 +562,7 @@ private:
             (isProcedureWord(p_.peek(1)) || p_.peek(1).isWord(L("FUNCTION"))))
             p_.fail(QStringLiteral("'CREATE/ALTER %1' must be the first statement in a batch")
                         .arg(p_.peek(1).text.toString().toUpper()));
-        if (t.isWord(L("USE")))
-            p_.fail(QStringLiteral("USE must be a batch of its own in the embedded database"));
-        if (t.isWord(L("PRINT")) || t.isWord(L("GOTO")) || t.isWord(L("WAITFOR")) ||
+        if (t.isWord(L("USE")) || t.isWord(L("PRINT")) || t.isWord(L("GOTO")) || t.isWord(L("WAITFOR")) ||
             t.isWord(L("TRUNCATE")) || t.isWord(L("MERGE")))
             p_.unsupported(t.text.toString().toUpper());
         return parseDataStatement();

@@ -113,13 +113,12 @@ struct Routine
 // What one batch asks for.
 struct ParsedBatch
 {
-    enum class Kind { Script, Define, Drop, Use } kind = Kind::Script;
+    enum class Kind { Script, Define, Drop } kind = Kind::Script;
     std::shared_ptr<Routine> routine; // Script and Define
     bool replace = false;             // Define: ALTER or CREATE OR ALTER
     bool mustExist = false;           // Define: ALTER; Drop: without IF EXISTS
     RoutineKind dropKind = RoutineKind::Procedure;
     std::vector<ObjectName> dropped;
-    QString database; // Use
 };
 
 // Parses one batch (the text between GO lines). `database` is the active database (empty: the main one);

@@ -130,6 +130,12 @@ const ProcedureCase procedureCases[] = {
      {{"@n", "41"}},
      Value(42),
      Value(0)},
+    {"input_text_cut_to_its_length",
+     "CREATE PROCEDURE dbo.p @s VARCHAR(3), @c CHAR(3), @Retorno VARCHAR(20) OUTPUT AS "
+     "SET @Retorno = @s + '|' + @c + '|'",
+     {{"@s", "abcdef"}, {"@c", "x"}},
+     Value("abc|x  |"),
+     Value(0)},
     {"try_catch_error_message",
      "CREATE PROCEDURE dbo.p @Retorno VARCHAR(100) OUTPUT AS BEGIN "
      "BEGIN TRY RAISERROR('falhou em %s', 16, 1, 'x'); SET @Retorno = 'não' END TRY "
@@ -196,7 +202,8 @@ TEST_F(Interpreter, DecimalVariablesRoundHalfAwayFromZeroAtTheirScale)
     db::Params params;
     params.declare("@Retorno", db::ParamDirection::InOut);
     connection.call("p", params);
-    const db::Decimal *value = params.value("@Retorno").get<db::Decimal>();
+    const Value retorno = params.value("@Retorno");
+    const db::Decimal *value = retorno.get<db::Decimal>();
     ASSERT_TRUE(value);
     EXPECT_EQ(value->toString(), "2.01"); // 2.0045 -> 2.005 (scale 3), + 0.0005 -> 2.0055 -> 2.01
 }
@@ -382,6 +389,24 @@ TEST_F(Interpreter, ModulesComeBackWhenTheFileIsReopened)
     EXPECT_EQ(params.value("@Retorno"), Value(42));
     EXPECT_EQ(reopened.query("SELECT nome FROM vwNome WHERE id = 1").value(0, 0), Value("Ana"));
     EXPECT_TRUE(errorOf([&] { reopened.query("SELECT id FROM vwOutra"); }).contains("no such table"));
+}
+
+TEST_F(Interpreter, TemporaryTablesEndWithTheProcedureThatMadeThem)
+{
+    connection.run("CREATE PROCEDURE dbo.pTemp @n INT, @Retorno INT OUTPUT AS BEGIN "
+                   "CREATE TABLE #t (n INT); INSERT INTO #t (n) VALUES (@n), (@n); "
+                   "SELECT @Retorno = SUM(n) FROM #t; IF @n < 0 RAISERROR('negativo', 16, 1) END");
+    for (int n : {2, -1, 5}) {
+        db::Params params{{"@n", n}};
+        params.declare("@Retorno", db::ParamDirection::Out);
+        if (n < 0) {
+            EXPECT_EQ(errorOf([&] { connection.call("pTemp", params); }), "negativo");
+            continue;
+        }
+        connection.call("pTemp", params);
+        EXPECT_EQ(params.value("@Retorno"), Value(2 * n));
+    }
+    EXPECT_TRUE(errorOf([&] { connection.query("SELECT n FROM #t"); }).contains("no such table"));
 }
 
 TEST_F(Interpreter, RunawayRecursionStopsAtTheNestingLimit)
