@@ -5,12 +5,16 @@
 #include "platform/net/Transfer.h"
 #include "services/Configuracoes.h"
 #include "services/InterfaceUsuario.h"
+#include "services/uConexao.h"
+#include "services/uIniFile.h"
 
 #include <QDateTime>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
 class QComboBox;
@@ -87,6 +91,11 @@ public:
     // --- connection
     QString DataBase = "dbRerudovavid";
     QString Servidor;
+    TConexao *Conexao = nullptr; // the chosen entry of Conexoes
+    // The entries of the connection list; they live as long as this object.
+    std::vector<std::unique_ptr<TConexao>> Conexoes;
+    // Config.ini in PastaTemporaria.
+    std::unique_ptr<TIniFile> Ini;
 
     // --- product settings
     QString Sistema, nmSistema, dsSistema;
@@ -153,6 +162,22 @@ public:
 
     // Loads Permissoes and Negacoes for idUsuario through DM->qryPermissoes.
     void SelecionaOperacoes();
+
+    // --- configuration file, connection and login (uGeralConexao.cpp, login/uGeralLogin.cpp)
+    // Rewrites "Conexao.Principal" with the defaults and rebuilds Conexoes from the "Conexao." sections,
+    // in file order.
+    std::vector<TConexao *> MontaConexoes();
+    // Opens DM->ADOConnection1 with Servidor and DataBase: the embedded database when Servidor is empty.
+    bool ConectaBD(QString &Erro);
+    QString MontaLogin() const;
+    QString MontaSenha() const;
+    // The embedded database file of a database name; a missing one is built as the demo database.
+    QString ArquivoBancoEmbutido(const QString &database) const;
+    // MD5 of the text's UTF-8 bytes as 32 upper-case hexadecimal digits.
+    static QString GerarMD5(const QString &Texto);
+    bool Fazer_Login(const QString &Login, const QString &Senha);
+    // The forced password change: True with the new password in SenhaRetorno.
+    bool AlteraSenha(QString &SenhaRetorno);
 
     // --- value helpers
     static db::Value IIF(bool Condicao, const db::Value &RetornoTrue, const db::Value &RetornoFalse);
@@ -295,6 +320,9 @@ public:
                                TFormatoDataJson FormatoDataHora);
 
 private:
+    void RegistraConexao();
+    void CriaBancoDeDemonstracao(const QString &arquivo);
+
     std::shared_ptr<InterfaceUsuario> interfaceUsuario_;
 };
 
