@@ -63,16 +63,19 @@ std::vector<ScriptBatch> batchesOf(const QString &script)
     return batches;
 }
 
-void runFile(InterpreterRunner &runner, const QString &folder, const QString &file, const QStringList &siblings)
+void runFile(InterpreterRunner &runner, const QString &folder, const QString &file,
+             const QStringList &siblings)
 {
     const QString database = databaseOfFile(file, siblings);
     for (const ScriptBatch &batch : batchesOf(readText(QDir(folder).filePath(file)))) {
         try {
             runner.runScriptBatch(batch.text, database);
         } catch (const tsql::ScriptError &error) {
-            throw Error(
-                QString("%1, line %2: %3").arg(file).arg(batch.firstLine + error.line() - 1).arg(error.message()),
-                error.statement());
+            throw Error(QString("%1, line %2: %3")
+                            .arg(file)
+                            .arg(batch.firstLine + error.line() - 1)
+                            .arg(error.message()),
+                        error.statement());
         } catch (const Error &error) {
             throw Error(QString("%1, line %2: %3").arg(file).arg(batch.firstLine).arg(error.message()),
                         error.statement());
@@ -83,7 +86,7 @@ void runFile(InterpreterRunner &runner, const QString &folder, const QString &fi
 QString generatedPassword()
 {
     // No letters or digits that read alike (0/O, 1/l/I).
-    static const QString alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    static const QString alphabet = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789";
     QString password;
     for (int i = 0; i < 12; ++i)
         password += alphabet[int(QRandomGenerator::system()->bounded(quint32(alphabet.size())))];
@@ -154,7 +157,8 @@ void loadDatabase(Connection &connection, const QString &folder, bool demo)
 
 QString passwordDigest(const QString &password)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Md5).toHex().toUpper());
 }
 
 DemoLogin buildDemoDatabase(const QString &path)

@@ -80,11 +80,13 @@ void copySchema(sqlite3 *to, sqlite3 *from, const QString &schema)
     const QByteArray name = schema.toUtf8();
     sqlite3_backup *backup = sqlite3_backup_init(to, name.constData(), from, name.constData());
     if (!backup)
-        throw Error(QString("Cannot copy the database %1: %2").arg(schema, QString::fromUtf8(sqlite3_errmsg(to))));
+        throw Error(
+            QString("Cannot copy the database %1: %2").arg(schema, QString::fromUtf8(sqlite3_errmsg(to))));
     const int status = sqlite3_backup_step(backup, -1);
     sqlite3_backup_finish(backup);
     if (status != SQLITE_DONE)
-        throw Error(QString("Cannot copy the database %1: %2").arg(schema, QString::fromUtf8(sqlite3_errstr(status))));
+        throw Error(QString("Cannot copy the database %1: %2")
+                        .arg(schema, QString::fromUtf8(sqlite3_errstr(status))));
 }
 
 } // namespace

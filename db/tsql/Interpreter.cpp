@@ -5,6 +5,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 namespace db::tsql {
 
 namespace {
@@ -99,6 +101,24 @@ Value asDeclaredType(const Value &stored, const TypeName &type)
 {
     const std::optional<Column> column = columnOf(type);
     return column ? asColumnType(stored, *column) : stored;
+}
+
+// True when the value needs no conversion to the type (the common case of a call's arguments).
+bool alreadyOf(const Value &value, const TypeName &type)
+{
+    const QString &t = type.name;
+    if (const auto *text = value.get<QString>())
+        return type.isText() && t != u"char" && t != u"nchar" &&
+               (type.max || text->size() <= std::max(type.length, 1));
+    if (const auto *integer = value.get<qint64>())
+        return t == u"bigint" || (t == u"int" && *integer >= std::numeric_limits<qint32>::min() &&
+                                  *integer <= std::numeric_limits<qint32>::max());
+    if (const auto *exact = value.get<Decimal>())
+        return (type.isExactNumeric() || t == u"dec") && exact->scale() == scaleOf(type) &&
+               (t == u"money" || t == u"smallmoney" || type.precision < 0 || type.precision >= 18);
+    if (value.get<bool>())
+        return t == u"bit";
+    return false;
 }
 
 // Decimals are bound as numbers, so that comparisons and arithmetic in SQLite treat them as numbers; every
@@ -234,7 +254,8 @@ void setResult(sqlite3_context *context, const Value &value)
         return detail::resultDecimal(context, *value.get<Decimal>());
     case Type::Binary: {
         const QByteArray bytes = value.toBytes();
-        return sqlite3_result_blob64(context, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+        return sqlite3_result_blob64(context, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
     }
     default:
         return detail::resultText(context, value.toString());
@@ -272,7 +293,8 @@ struct Frame
     Value returnValue;
     Value errorMessage; // ERROR_MESSAGE() inside CATCH
     qint64 rowcount = 0;
-    int line = 1; // of the statement running
+    int line = 1;                         // of the statement running
+    std::vector<QString> temporaryTables; // made by a procedure: dropped when it ends
 };
 
 struct Interpreter::State
@@ -280,7 +302,7 @@ struct Interpreter::State
     explicit State(Engine &e) : engine(e) {}
 
     Engine &engine;
-    QString active; // USE
+    QString active; // the database of the script being loaded; empty: the main one
     QHash<QString, std::shared_ptr<Module>> modules;
     QHash<QString, std::shared_ptr<ParsedBatch>> batches;
     int depth = 0;
@@ -289,7 +311,10 @@ struct Interpreter::State
     int base = 0;
 
     const DatabaseNames &names() { return engine.translator().names(); }
-    StatementResult sqlite(const QString &sql, const Params &params = {}) { return engine.runSqlite(sql, params); }
+    StatementResult sqlite(const QString &sql, const Params &params = {})
+    {
+        return engine.runSqlite(sql, params);
+    }
 
     // ---- modules ----
 
@@ -329,11 +354,29 @@ struct Interpreter::State
 
     void keep(const QString &kind, const QString &database, const QString &name, const QString &source)
     {
-        sqlite(QStringLiteral("CREATE TABLE IF NOT EXISTS main.tsql_modules (database TEXT NOT NULL, name TEXT "
-                              "NOT NULL, kind TEXT NOT NULL, source TEXT NOT NULL, PRIMARY KEY (database, name))"));
-        sqlite(QStringLiteral("INSERT OR REPLACE INTO main.tsql_modules (database, name, kind, source) VALUES "
-                              "(:database, :name, :kind, :source)"),
-               {{"database", database.toLower()}, {"name", name.toLower()}, {"kind", kind}, {"source", source}});
+        sqlite(QStringLiteral(
+            "CREATE TABLE IF NOT EXISTS main.tsql_modules (database TEXT NOT NULL, name TEXT "
+            "NOT NULL, kind TEXT NOT NULL, source TEXT NOT NULL, PRIMARY KEY (database, name))"));
+        sqlite(
+            QStringLiteral("INSERT OR REPLACE INTO main.tsql_modules (database, name, kind, source) VALUES "
+                           "(:database, :name, :kind, :source)"),
+            {{"database", database.toLower()}, {"name", name.toLower()}, {"kind", kind}, {"source", source}});
+    }
+
+    bool hasModulesTable()
+    {
+        const StatementResult exists = sqlite(QStringLiteral(
+            "SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'tsql_modules'"));
+        return !exists.resultSets.empty() && !exists.resultSets.front().isEmpty();
+    }
+
+    void forgetView(const QString &database, const QString &name)
+    {
+        if (hasModulesTable())
+            sqlite(QStringLiteral(
+                       "DELETE FROM main.tsql_modules WHERE kind = 'V' AND database = :database AND name "
+                       "= :name"),
+                   {{"database", database.toLower()}, {"name", name.toLower()}});
     }
 
     void forget(const Module &module)
@@ -345,8 +388,9 @@ struct Interpreter::State
     void registerFunction(Module &module)
     {
         const QByteArray name = module.name.toUtf8();
-        const int status = sqlite3_create_function_v2(engine.handle(), name.constData(), module.arity, SQLITE_UTF8,
-                                                      &module, &functionEntry, nullptr, nullptr, nullptr);
+        const int status =
+            sqlite3_create_function_v2(engine.handle(), name.constData(), module.arity, SQLITE_UTF8, &module,
+                                       &functionEntry, nullptr, nullptr, nullptr);
         if (status != SQLITE_OK)
             throw db::Error(QStringLiteral("Cannot register the function %1: %2")
                                 .arg(module.name, QString::fromUtf8(sqlite3_errmsg(engine.handle()))));
@@ -357,27 +401,30 @@ struct Interpreter::State
     {
         if (!module.registered)
             return;
-        sqlite3_create_function_v2(engine.handle(), module.name.toUtf8().constData(), module.arity, SQLITE_UTF8,
-                                   nullptr, nullptr, nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(engine.handle(), module.name.toUtf8().constData(), module.arity,
+                                   SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
         module.registered = false;
     }
 
     void loadModules()
     {
-        const StatementResult exists = sqlite(
-            QStringLiteral("SELECT 1 FROM main.sqlite_master WHERE type = 'table' AND name = 'tsql_modules'"));
-        if (exists.resultSets.empty() || exists.resultSets.front().isEmpty())
+        if (!hasModulesTable())
             return;
         const Dataset rows =
-            sqlite(QStringLiteral("SELECT database, name, kind, source FROM main.tsql_modules ORDER BY rowid"))
+            sqlite(
+                QStringLiteral("SELECT database, name, kind, source FROM main.tsql_modules ORDER BY rowid"))
                 .resultSets.front();
         for (int row = 0; row < rows.rowCount(); ++row) {
             const QString kind = rows.value(row, "kind").toString();
             const QString database = rows.value(row, "database").toString();
             const QString source = rows.value(row, "source").toString();
             if (kind == u"V") {
-                ParsedBatch parsed = parseBatch(source, database, names());
-                createViewHere(*parsed.routine->body->children.front(), database);
+                // A view whose tables are gone fails when it is read ("no such table"), not the whole open.
+                try {
+                    ParsedBatch parsed = parseBatch(source, database, names());
+                    createViewHere(*parsed.routine->body->children.front(), database);
+                } catch (const db::Error &) {
+                }
                 continue;
             }
             auto module = std::make_shared<Module>();
@@ -422,14 +469,15 @@ struct Interpreter::State
         const QString what = function ? QStringLiteral("FUNCTION") : QStringLiteral("PROCEDURE");
         if (!routine.name.database.isEmpty())
             throw db::Error(
-                QStringLiteral("'CREATE/ALTER %1' does not allow specifying the database name as a prefix to the "
-                               "object name.")
+                QStringLiteral(
+                    "'CREATE/ALTER %1' does not allow specifying the database name as a prefix to the "
+                    "object name.")
                     .arg(what));
         const QString key = keyOf(routine.database, routine.name.object);
         const std::shared_ptr<Module> existing = modules.value(key);
         if (existing && (!batch.replace || existing->kind != routine.kind))
-            throw db::Error(
-                QStringLiteral("There is already an object named '%1' in the database.").arg(routine.name.object));
+            throw db::Error(QStringLiteral("There is already an object named '%1' in the database.")
+                                .arg(routine.name.object));
         if (!existing && batch.mustExist)
             throw db::Error(
                 QStringLiteral("Cannot alter '%1' because it does not exist.").arg(routine.name.object));
@@ -461,32 +509,17 @@ struct Interpreter::State
             Module *module = findModule(name, active);
             if (!module || module->kind != batch.dropKind) {
                 if (batch.mustExist)
-                    throw db::Error(QStringLiteral("Cannot drop the %1 '%2', because it does not exist or you do "
-                                                   "not have permission.")
-                                        .arg(batch.dropKind == RoutineKind::Function ? "function" : "procedure",
-                                             name.object));
+                    throw db::Error(
+                        QStringLiteral("Cannot drop the %1 '%2', because it does not exist or you do "
+                                       "not have permission.")
+                            .arg(batch.dropKind == RoutineKind::Function ? "function" : "procedure",
+                                 name.object));
                 continue;
             }
             forget(*module);
             unregisterFunction(*module);
             modules.remove(keyOf(module->database, module->name));
         }
-    }
-
-    void use(const QString &database)
-    {
-        if (database.compare(names().mainDatabase, Qt::CaseInsensitive) == 0) {
-            active.clear();
-            return;
-        }
-        for (const QString &attached : names().attached) {
-            if (attached.compare(database, Qt::CaseInsensitive) == 0) {
-                active = attached;
-                return;
-            }
-        }
-        throw db::Error(
-            QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.").arg(database));
     }
 
     // SQLite lets no view of a database file read another one: such a view lives in the connection's temp
@@ -574,7 +607,7 @@ struct Interpreter::State
     // A value from elsewhere (a caller, a callee's output) converted as T-SQL converts on assignment.
     Value converted(const Value &value, const std::optional<TypeName> &type)
     {
-        if (!type || value.isNull() || !columnOf(*type))
+        if (!type || value.isNull() || !columnOf(*type) || alreadyOf(value, *type))
             return value;
         const StatementResult result = sqlite(QStringLiteral("SELECT tsql_cast(:value, :type)"),
                                               {{"value", value}, {"type", type->normalized()}});
@@ -661,7 +694,8 @@ struct Interpreter::State
         case NodeKind::Throw:
             if (!node.hasStatement) {
                 if (frame.errorMessage.isNull())
-                    throw db::Error(QStringLiteral("THROW without parameters outside a CATCH block."), node.source);
+                    throw db::Error(QStringLiteral("THROW without parameters outside a CATCH block."),
+                                    node.source);
                 throw db::Error(frame.errorMessage.toString(), node.source);
             }
             throw db::Error(values(node, frame)[1].toString(), node.source);
@@ -698,7 +732,15 @@ struct Interpreter::State
             }
         }
         StatementResult result = run(node, frame);
-        frame.rowcount = result.resultSets.empty() ? result.rowsAffected : result.resultSets.back().rowCount();
+        if (const auto *table = std::get_if<CreateTable>(&node.statement); table && table->name.isTemporary())
+            frame.temporaryTables.push_back(table->name.object);
+        if (const auto *drop = std::get_if<DropStatement>(&node.statement);
+            drop && drop->what == DropStatement::What::View) {
+            for (const ObjectName &name : drop->names)
+                forgetView(databaseOf(name, frame.routine->database), name.object);
+        }
+        frame.rowcount =
+            result.resultSets.empty() ? result.rowsAffected : result.resultSets.back().rowCount();
         if (frame.results) {
             for (Dataset &dataset : result.resultSets)
                 frame.results->resultSets.push_back(std::move(dataset));
@@ -729,8 +771,9 @@ struct Interpreter::State
             // The client's transaction: what the outermost call did is undone, the transaction stays.
             sqlite(QStringLiteral("ROLLBACK TO tsql_call_0"));
         } else {
-            throw db::Error(QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
-                            node.source);
+            throw db::Error(
+                QStringLiteral("The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."),
+                node.source);
         }
     }
 
@@ -748,18 +791,21 @@ struct Interpreter::State
             QString parameter = argument.parameter;
             if (parameter.isEmpty()) {
                 if (i >= routine->parameters.size())
-                    throw db::Error(QStringLiteral("Procedure or function %1 has too many arguments specified.")
-                                        .arg(module.name),
-                                    node.source);
+                    throw db::Error(
+                        QStringLiteral("Procedure or function %1 has too many arguments specified.")
+                            .arg(module.name),
+                        node.source);
                 parameter = routine->parameters[i].name;
             }
             if (argument.useDefault)
                 continue;
             if (argument.output) {
-                arguments.declare(parameter, ParamDirection::InOut).value = variable(frame, argument.variable).value;
+                arguments.declare(parameter, ParamDirection::InOut).value =
+                    variable(frame, argument.variable).value;
                 outputs.emplace_back(parameter, argument.variable);
             } else {
-                arguments.set(parameter, argument.valueItem < int(v.size()) ? v[size_t(argument.valueItem)] : Value());
+                arguments.set(parameter,
+                              argument.valueItem < int(v.size()) ? v[size_t(argument.valueItem)] : Value());
             }
         }
         StatementResult result = invoke(module, *routine, arguments);
@@ -787,8 +833,9 @@ struct Interpreter::State
         explicit Nesting(State &s) : state(s)
         {
             if (state.depth >= kMaxNesting)
-                throw db::Error(QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level "
-                                               "exceeded (limit 32)."));
+                throw db::Error(
+                    QStringLiteral("Maximum stored procedure, function, trigger, or view nesting level "
+                                   "exceeded (limit 32)."));
             if (state.depth == 0 && state.savepoints == 0) {
                 state.base = state.engine.inTransaction() ? 1 : 0;
                 state.trancount = state.base;
@@ -832,10 +879,11 @@ struct Interpreter::State
         if (trancount != entry) {
             const int now = trancount;
             fail();
-            throw db::Error(QStringLiteral("Transaction count after EXECUTE indicates a mismatching number of BEGIN "
-                                           "and COMMIT statements. Previous count = %1, current count = %2.")
-                                .arg(entry)
-                                .arg(now));
+            throw db::Error(
+                QStringLiteral("Transaction count after EXECUTE indicates a mismatching number of BEGIN "
+                               "and COMMIT statements. Previous count = %1, current count = %2.")
+                    .arg(entry)
+                    .arg(now));
         }
         try {
             sqlite(QStringLiteral("RELEASE ") + savepoint);
@@ -844,6 +892,25 @@ struct Interpreter::State
             throw;
         }
         --savepoints;
+    }
+
+    // A procedure's #tables end with it, as in T-SQL.
+    void dropTemporaryTables(Frame &frame)
+    {
+        for (const QString &name : frame.temporaryTables) {
+            DropStatement drop;
+            drop.what = DropStatement::What::Table;
+            drop.ifExists = true;
+            ObjectName table;
+            table.object = name;
+            drop.names.push_back(table);
+            try {
+                sqlite(engine.translator().translate(Statement(std::move(drop)), name).sql);
+            } catch (const db::Error &) {
+                // the table went with a rollback
+            }
+        }
+        frame.temporaryTables.clear();
     }
 
     void bindParameters(Module &module, const Routine &routine, const Params &params, Frame &frame)
@@ -860,9 +927,10 @@ struct Interpreter::State
                 throw db::Error(QStringLiteral("@%1 is not a parameter for procedure %2.")
                                     .arg(Params::bareName(param.name), module.name));
             if (param.direction != ParamDirection::In && !declared->output)
-                throw db::Error(QStringLiteral("The formal parameter \"%1\" was not declared as an OUTPUT parameter, "
-                                               "but the actual parameter passed in requested output.")
-                                    .arg(declared->name));
+                throw db::Error(
+                    QStringLiteral("The formal parameter \"%1\" was not declared as an OUTPUT parameter, "
+                                   "but the actual parameter passed in requested output.")
+                        .arg(declared->name));
         }
         for (const RoutineParameter &p : routine.parameters) {
             const Param *given = params.find(p.name);
@@ -872,9 +940,10 @@ struct Interpreter::State
             } else if (p.hasDefault) {
                 variable.value = asDeclaredType(value(*p.defaultValue, frame), p.type);
             } else {
-                throw db::Error(QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not "
-                                               "supplied.")
-                                    .arg(module.name, p.name));
+                throw db::Error(
+                    QStringLiteral("Procedure or function '%1' expects parameter '%2', which was not "
+                                   "supplied.")
+                        .arg(module.name, p.name));
             }
             frame.variables.insert(lower(p.name), std::move(variable));
         }
@@ -887,10 +956,16 @@ struct Interpreter::State
         Frame frame;
         frame.routine = &routine;
         frame.results = &results;
-        atomically([&] {
-            bindParameters(module, routine, params, frame);
-            execute(*routine.body, frame);
-        });
+        try {
+            atomically([&] {
+                bindParameters(module, routine, params, frame);
+                execute(*routine.body, frame);
+            });
+        } catch (...) {
+            dropTemporaryTables(frame);
+            throw;
+        }
+        dropTemporaryTables(frame);
         for (Param &param : params) {
             if (param.direction == ParamDirection::Out || param.direction == ParamDirection::InOut)
                 param.value = frame.variables.value(lower(u'@' + Params::bareName(param.name))).value;
@@ -938,9 +1013,10 @@ struct Interpreter::State
         }
         if (trancount > entry) {
             undoOwnTransaction();
-            throw ScriptError(QStringLiteral("The batch ended inside a transaction (BEGIN TRAN without COMMIT); "
-                                             "it was rolled back."),
-                              {}, frame.line);
+            throw ScriptError(
+                QStringLiteral("The batch ended inside a transaction (BEGIN TRAN without COMMIT); "
+                               "it was rolled back."),
+                {}, frame.line);
         }
         return results;
     }
@@ -949,9 +1025,6 @@ struct Interpreter::State
     {
         try {
             switch (batch.kind) {
-            case ParsedBatch::Kind::Use:
-                use(batch.database);
-                return {};
             case ParsedBatch::Kind::Define:
                 define(batch, text);
                 return {};
@@ -1022,8 +1095,6 @@ std::optional<StatementResult> Interpreter::runBatch(const QString &text, const 
 StatementResult Interpreter::runBatchIn(const QString &text, const QString &database)
 {
     const std::shared_ptr<ParsedBatch> batch = state_->parsed(text, database);
-    if (batch->kind == ParsedBatch::Kind::Use)
-        throw ScriptError(QStringLiteral("USE is not allowed in a database script."), text, 1);
     const QString active = state_->active;
     state_->active = database;
     try {

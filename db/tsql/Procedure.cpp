@@ -43,10 +43,10 @@ ExprPtr truthOf(ExprPtr condition)
 // Types the runtime's CAST knows; values of other types are kept as they come.
 bool castable(const TypeName &type)
 {
-    static const QSet<QString> names = {"char",     "varchar",  "nchar",  "nvarchar", "text",     "ntext",
-                                        "int",      "bigint",   "smallint", "tinyint", "bit",     "decimal",
-                                        "numeric",  "dec",      "money",  "smallmoney", "float",  "real",
-                                        "date",     "datetime", "datetime2", "smalldatetime", "time"};
+    static const QSet<QString> names = {
+        "char",     "varchar", "nchar", "nvarchar", "text",      "ntext",         "int",   "bigint",
+        "smallint", "tinyint", "bit",   "decimal",  "numeric",   "dec",           "money", "smallmoney",
+        "float",    "real",    "date",  "datetime", "datetime2", "smalldatetime", "time"};
     return names.contains(type.name);
 }
 
@@ -79,6 +79,7 @@ public:
 
     bool rewritten = false; // something was changed that the translator alone could not run
     std::vector<const CreateView *> views;
+    bool dropsViews = false;
 
     void statement(Statement &s)
     {
@@ -147,6 +148,7 @@ private:
     }
     void visit(DropStatement &s)
     {
+        dropsViews = dropsViews || s.what == DropStatement::What::View;
         if (s.what == DropStatement::What::Index) {
             for (ObjectName &n : s.indexTables)
                 name(n);
@@ -229,7 +231,8 @@ private:
             }
             return;
         }
-        if (e.kind == ExprKind::Function && e.parts.isEmpty() && e.text == u"ERROR_MESSAGE" && e.args.empty()) {
+        if (e.kind == ExprKind::Function && e.parts.isEmpty() && e.text == u"ERROR_MESSAGE" &&
+            e.args.empty()) {
             e.kind = ExprKind::Variable;
             e.text = QStringLiteral("@tsql_error_message");
             rewritten = true;
@@ -282,14 +285,6 @@ private:
     {
         ParsedBatch batch;
         const Token &first = p_.peek();
-        if (first.isWord(L("USE"))) {
-            p_.next();
-            batch.kind = ParsedBatch::Kind::Use;
-            batch.database = p_.expectIdentifier();
-            p_.acceptSymbol(L(";"));
-            expectEnd();
-            return batch;
-        }
         const bool create = first.isWord(L("CREATE"));
         const bool alter = first.isWord(L("ALTER"));
         if ((create || alter) && isRoutineWord(p_.peek(1), p_.peek(2), create)) {
@@ -381,7 +376,8 @@ private:
         if (p_.peek().isWord(L("WITH"))) {
             p_.next();
             if (!(function && p_.peek().isWord(L("SCHEMABINDING"))))
-                p_.unsupported(QStringLiteral("the routine option %1").arg(p_.peek().text.toString().toUpper()));
+                p_.unsupported(
+                    QStringLiteral("the routine option %1").arg(p_.peek().text.toString().toUpper()));
             p_.next();
         }
         p_.expectWord(L("AS"));
@@ -511,7 +507,8 @@ private:
     void notInFunction(const QString &what)
     {
         if (inFunction())
-            p_.fail(QStringLiteral("Invalid use of a side-effecting operator '%1' within a function.").arg(what));
+            p_.fail(
+                QStringLiteral("Invalid use of a side-effecting operator '%1' within a function.").arg(what));
     }
 
     void plainNo() { routine_->plain = false; }
@@ -565,10 +562,8 @@ private:
             (isProcedureWord(p_.peek(1)) || p_.peek(1).isWord(L("FUNCTION"))))
             p_.fail(QStringLiteral("'CREATE/ALTER %1' must be the first statement in a batch")
                         .arg(p_.peek(1).text.toString().toUpper()));
-        if (t.isWord(L("USE")))
-            p_.fail(QStringLiteral("USE must be a batch of its own in the embedded database"));
-        if (t.isWord(L("PRINT")) || t.isWord(L("GOTO")) || t.isWord(L("WAITFOR")) || t.isWord(L("TRUNCATE")) ||
-            t.isWord(L("MERGE")))
+        if (t.isWord(L("USE")) || t.isWord(L("PRINT")) || t.isWord(L("GOTO")) || t.isWord(L("WAITFOR")) ||
+            t.isWord(L("TRUNCATE")) || t.isWord(L("MERGE")))
             p_.unsupported(t.text.toString().toUpper());
         return parseDataStatement();
     }
@@ -607,8 +602,9 @@ private:
         if (assigning == 0)
             return;
         if (assigning != int(spec.items.size()) || query.branches.size() > 1)
-            p_.fail(QStringLiteral("A SELECT statement that assigns a value to a variable must not be combined "
-                                   "with data-retrieval operations"));
+            p_.fail(
+                QStringLiteral("A SELECT statement that assigns a value to a variable must not be combined "
+                               "with data-retrieval operations"));
         node.kind = NodeKind::SelectAssign;
         for (SelectItem &item : spec.items) {
             const std::optional<TypeName> type = typeOf(item.assignTo);
@@ -634,7 +630,8 @@ private:
             if (readsOtherDatabase(*view, database_, names_))
                 plainNo();
         }
-        if (rewriter.rewritten || node.kind != NodeKind::Statement)
+        // A dropped view may be one kept per connection, which the interpreter forgets too.
+        if (rewriter.rewritten || rewriter.dropsViews || node.kind != NodeKind::Statement)
             plainNo();
     }
 
@@ -761,10 +758,7 @@ private:
         return node;
     }
 
-    bool atStatementEnd() const
-    {
-        return p_.atEnd() || p_.peek().isSymbol(L(";")) || p_.atStatementStart();
-    }
+    bool atStatementEnd() const { return p_.atEnd() || p_.peek().isSymbol(L(";")) || p_.atStatementStart(); }
 
     NodePtr parseReturn()
     {
@@ -777,14 +771,16 @@ private:
             if (inFunction())
                 type = routine_->returns;
             else if (routine_->kind == RoutineKind::Script)
-                p_.fail(QStringLiteral("A RETURN statement with a return value cannot be used in this context"));
+                p_.fail(
+                    QStringLiteral("A RETURN statement with a return value cannot be used in this context"));
             std::vector<ExprPtr> values;
             values.push_back(castTo(p_.parseExpression(), type));
             node->statement = selectOf(std::move(values));
             node->hasStatement = true;
             rewrite(*node);
         } else if (inFunction()) {
-            p_.fail(QStringLiteral("The last statement included within a function must be a return statement"));
+            p_.fail(
+                QStringLiteral("The last statement included within a function must be a return statement"));
         }
         finish(*node);
         plainNo();
@@ -907,9 +903,9 @@ private:
     {
         const Token &start = p_.peek();
         p_.next();
-        notInFunction(kind == NodeKind::BeginTran ? QStringLiteral("BEGIN TRANSACTION")
-                                                  : kind == NodeKind::CommitTran ? QStringLiteral("COMMIT TRANSACTION")
-                                                                                 : QStringLiteral("ROLLBACK TRANSACTION"));
+        notInFunction(kind == NodeKind::BeginTran    ? QStringLiteral("BEGIN TRANSACTION")
+                      : kind == NodeKind::CommitTran ? QStringLiteral("COMMIT TRANSACTION")
+                                                     : QStringLiteral("ROLLBACK TRANSACTION"));
         if (kind == NodeKind::BeginTran) {
             p_.next(); // TRAN
         } else if (!p_.acceptWord(L("TRAN")) && !p_.acceptWord(L("TRANSACTION"))) {

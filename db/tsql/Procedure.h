@@ -51,9 +51,9 @@ enum class NodeKind {
 
 struct ExecArgument
 {
-    QString parameter;      // '@name' of a named argument; empty for a positional one
-    int valueItem = -1;     // the item of the Exec node's SELECT holding the value; -1 for none
-    QString variable;       // the variable passed OUTPUT
+    QString parameter;  // '@name' of a named argument; empty for a positional one
+    int valueItem = -1; // the item of the Exec node's SELECT holding the value; -1 for none
+    QString variable;   // the variable passed OUTPUT
     bool output = false;
     bool useDefault = false; // DEFAULT
 };
@@ -113,13 +113,12 @@ struct Routine
 // What one batch asks for.
 struct ParsedBatch
 {
-    enum class Kind { Script, Define, Drop, Use } kind = Kind::Script;
+    enum class Kind { Script, Define, Drop } kind = Kind::Script;
     std::shared_ptr<Routine> routine; // Script and Define
     bool replace = false;             // Define: ALTER or CREATE OR ALTER
     bool mustExist = false;           // Define: ALTER; Drop: without IF EXISTS
     RoutineKind dropKind = RoutineKind::Procedure;
     std::vector<ObjectName> dropped;
-    QString database; // Use
 };
 
 // Parses one batch (the text between GO lines). `database` is the active database (empty: the main one);

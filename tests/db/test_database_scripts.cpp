@@ -129,7 +129,8 @@ TEST(DatabaseScripts, SiblingFilesRunInsideTheirDatabase)
     EXPECT_EQ(connection.query("SELECT n FROM dbFolha.dbo.folX").value(0, 0), Value(7));
     EXPECT_EQ(connection.query("SELECT n FROM vwY").value(0, 0), Value(7));
     // Created in the staff database's file, not in the main one.
-    EXPECT_FALSE(connection.query("SELECT name FROM dbFolha.dbo.sqlite_master WHERE name = 'folX'").isEmpty());
+    EXPECT_FALSE(
+        connection.query("SELECT name FROM dbFolha.dbo.sqlite_master WHERE name = 'folX'").isEmpty());
     EXPECT_TRUE(connection.query("SELECT name FROM sqlite_master WHERE name = 'folX'").isEmpty());
 }
 

@@ -47,7 +47,8 @@ int idOf(db::Connection &connection, const QString &sql, const QString &name)
 
 int addPerson(db::Connection &connection, const QString &name)
 {
-    connection.execute("INSERT INTO dbo.tbgPessoa (nmPessoa, flPessoaFisica) VALUES (:name, 1)", {{"name", name}});
+    connection.execute("INSERT INTO dbo.tbgPessoa (nmPessoa, flPessoaFisica) VALUES (:name, 1)",
+                       {{"name", name}});
     return newId(connection);
 }
 
@@ -60,8 +61,9 @@ int addUser(db::Connection &connection, const QString &login, const QString &pas
                         {"login", login},
                         {"senha", password.isEmpty() ? db::Value() : db::sqlite::passwordDigest(password)},
                         {"idFilial", idFilial}});
-    connection.execute("INSERT INTO dbo.segVisibilidadeFilial (idUsuario, idFilial) VALUES (:idPessoa, :idFilial)",
-                       {{"idPessoa", idPessoa}, {"idFilial", idFilial}});
+    connection.execute(
+        "INSERT INTO dbo.segVisibilidadeFilial (idUsuario, idFilial) VALUES (:idPessoa, :idFilial)",
+        {{"idPessoa", idPessoa}, {"idFilial", idFilial}});
     return idPessoa;
 }
 
@@ -77,19 +79,21 @@ int userId(db::Connection &connection, const QString &login)
 
 void grantOperation(db::Connection &connection, int idPessoa, int cdOperacao, bool denial)
 {
-    const QString group = QString("GRUPO %1 %2 %3").arg(idPessoa).arg(cdOperacao).arg(denial ? "NEGA" : "PERMITE");
+    const QString group =
+        QString("GRUPO %1 %2 %3").arg(idPessoa).arg(cdOperacao).arg(denial ? "NEGA" : "PERMITE");
     connection.execute("INSERT INTO dbo.segGrupo (nmGrupo, flExclusao) VALUES (:group, :denial)",
                        {{"group", group}, {"denial", denial}});
     const int idGrupo = newId(connection);
-    db::Dataset operation =
-        connection.query("SELECT idOperacao FROM dbo.segOperacao WHERE cdOperacao = :code", {{"code", cdOperacao}});
+    db::Dataset operation = connection.query(
+        "SELECT idOperacao FROM dbo.segOperacao WHERE cdOperacao = :code", {{"code", cdOperacao}});
     if (operation.isEmpty()) {
         connection.execute("INSERT INTO dbo.segOperacao (cdOperacao, nmOperacao) VALUES (:code, :name)",
                            {{"code", cdOperacao}, {"name", QString("OPERAÇÃO %1").arg(cdOperacao)}});
         operation = connection.query("SELECT SCOPE_IDENTITY() AS idOperacao");
     }
-    connection.execute("INSERT INTO dbo.segOperacaoGrupo (idGrupo, idOperacao) VALUES (:idGrupo, :idOperacao)",
-                       {{"idGrupo", idGrupo}, {"idOperacao", operation.value(0, 0)}});
+    connection.execute(
+        "INSERT INTO dbo.segOperacaoGrupo (idGrupo, idOperacao) VALUES (:idGrupo, :idOperacao)",
+        {{"idGrupo", idGrupo}, {"idOperacao", operation.value(0, 0)}});
     connection.execute("INSERT INTO dbo.segUsuarioGrupo (idPessoa, idGrupo) VALUES (:idPessoa, :idGrupo)",
                        {{"idPessoa", idPessoa}, {"idGrupo", idGrupo}});
 }

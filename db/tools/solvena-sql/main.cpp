@@ -20,7 +20,8 @@ const char *const usage =
     "Runs T-SQL batches separated by GO lines from each SCRIPT (standard input when\n"
     "none is given, or for '-') on the embedded database FILE, or on one in memory.\n"
     "--load first builds the database from FOLDER (the database/ folder: its load-order.txt);\n"
-    "--schema-only leaves out its demo data. A batch that is one EXEC with named arguments\n"
+    "--schema-only leaves out its demo data (':/database' is the copy built into the tool).\n"
+    "A batch that is one EXEC with named arguments\n"
     "prints its OUTPUT variables and return value after the result sets.\n";
 
 QString printable(const db::Value &value)

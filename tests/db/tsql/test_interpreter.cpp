@@ -56,6 +56,11 @@ struct ProcedureCase
     Value returnValue; // RETURN
 };
 
+void PrintTo(const ProcedureCase &c, std::ostream *out)
+{
+    *out << c.title;
+}
+
 class Procedures : public Interpreter, public ::testing::WithParamInterface<ProcedureCase>
 {
 };
@@ -74,63 +79,117 @@ TEST_P(Procedures, GiveTheirOutputAndReturnValue)
 }
 
 const ProcedureCase procedureCases[] = {
-    {"output_and_return", "CREATE PROCEDURE dbo.p @n INT, @Retorno INT = NULL OUTPUT AS "
-                          "BEGIN SET @Retorno = @n * 2; RETURN 7 END",
-     {{"@n", 5}}, Value(10), Value(7)},
-    {"defaults", "CREATE PROCEDURE dbo.p @a VARCHAR(10) = 'x', @b INT = -3, @Retorno VARCHAR(20) = NULL OUTPUT AS "
-                 "SET @Retorno = @a + CAST(@b AS VARCHAR(5))",
-     {{"@b", 4}}, Value("x4"), Value(0)},
-    {"if_else", "CREATE PROCEDURE dbo.p @n INT, @Retorno INT OUTPUT AS BEGIN "
-                "IF @n > 10 SET @Retorno = 1 ELSE IF @n > 5 SET @Retorno = 2 ELSE BEGIN SET @Retorno = 3 END END",
-     {{"@n", 7}}, Value(2), Value(0)},
-    {"while_break_continue", "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
-                             "DECLARE @i INT = 0; SET @Retorno = 0; "
-                             "WHILE 1 = 1 BEGIN SET @i += 1; IF @i % 2 = 0 CONTINUE; IF @i > 7 BREAK; "
-                             "SET @Retorno = @Retorno + @i END END",
-     {}, Value(16), Value(0)},
-    {"select_assign_last_row_wins", "CREATE PROCEDURE dbo.p @Retorno VARCHAR(30) OUTPUT AS BEGIN "
-                                    "INSERT INTO tbItem (nmItem) VALUES ('A'), ('B'), ('C'); "
-                                    "SELECT @Retorno = nmItem FROM tbItem ORDER BY idItem END",
-     {}, Value("C"), Value(0)},
-    {"select_assign_no_row_keeps_value", "CREATE PROCEDURE dbo.p @Retorno VARCHAR(30) OUTPUT AS BEGIN "
-                                         "SET @Retorno = 'antes'; SELECT @Retorno = nmItem FROM tbItem WHERE 1 = 0 "
-                                         "END",
-     {}, Value("antes"), Value(0)},
-    {"varchar_truncates", "CREATE PROCEDURE dbo.p @Retorno VARCHAR(3) OUTPUT AS SET @Retorno = 'abcdef'", {},
-     Value("abc"), Value(0)},
-    {"input_converted_to_declared_type", "CREATE PROCEDURE dbo.p @n INT, @Retorno INT OUTPUT AS "
-                                         "SET @Retorno = @n + 1",
-     {{"@n", "41"}}, Value(42), Value(0)},
-    {"try_catch_error_message", "CREATE PROCEDURE dbo.p @Retorno VARCHAR(100) OUTPUT AS BEGIN "
-                                "BEGIN TRY RAISERROR('falhou em %s', 16, 1, 'x'); SET @Retorno = 'não' END TRY "
-                                "BEGIN CATCH SET @Retorno = ERROR_MESSAGE() END CATCH END",
-     {}, Value("falhou em x"), Value(0)},
-    {"catch_of_a_failed_statement", "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
-                                    "INSERT INTO tbItem (nmItem) VALUES ('A'); "
-                                    "BEGIN TRY INSERT INTO tbItem (nmItem) VALUES ('A'); SET @Retorno = 1 END TRY "
-                                    "BEGIN CATCH SET @Retorno = -1 END CATCH END",
-     {}, Value(-1), Value(0)},
-    {"informational_raiserror", "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
-                                "RAISERROR('só aviso', 10, 1); SET @Retorno = 1 END",
-     {}, Value(1), Value(0)},
-    {"scope_identity", "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
-                       "INSERT INTO tbItem (nmItem) VALUES ('A'); INSERT INTO tbItem (nmItem) VALUES ('B'); "
-                       "SET @Retorno = SCOPE_IDENTITY() END",
-     {}, Value(2), Value(0)},
-    {"rowcount", "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
-                 "INSERT INTO tbItem (nmItem) VALUES ('A'), ('B'), ('C'); UPDATE tbItem SET vlPreco = 1 "
-                 "WHERE nmItem <> 'A'; SET @Retorno = @@ROWCOUNT END",
-     {}, Value(2), Value(0)},
-    {"temp_table", "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
-                   "CREATE TABLE #t (n INT); INSERT INTO #t (n) VALUES (1), (2), (3); "
-                   "SELECT @Retorno = SUM(n) FROM #t; DROP TABLE #t END",
-     {}, Value(6), Value(0)},
-    {"trancount", "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
-                  "BEGIN TRAN; BEGIN TRAN; SET @Retorno = @@TRANCOUNT; COMMIT TRAN; COMMIT TRAN END",
-     {}, Value(2), Value(0)},
-    {"return_without_value", "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
-                             "SET @Retorno = 1; RETURN; SET @Retorno = 2 END",
-     {}, Value(1), Value(0)},
+    {"output_and_return",
+     "CREATE PROCEDURE dbo.p @n INT, @Retorno INT = NULL OUTPUT AS "
+     "BEGIN SET @Retorno = @n * 2; RETURN 7 END",
+     {{"@n", 5}},
+     Value(10),
+     Value(7)},
+    {"defaults",
+     "CREATE PROCEDURE dbo.p @a VARCHAR(10) = 'x', @b INT = -3, @Retorno VARCHAR(20) = NULL OUTPUT AS "
+     "SET @Retorno = @a + CAST(@b AS VARCHAR(5))",
+     {{"@b", 4}},
+     Value("x4"),
+     Value(0)},
+    {"if_else",
+     "CREATE PROCEDURE dbo.p @n INT, @Retorno INT OUTPUT AS BEGIN "
+     "IF @n > 10 SET @Retorno = 1 ELSE IF @n > 5 SET @Retorno = 2 ELSE BEGIN SET @Retorno = 3 END END",
+     {{"@n", 7}},
+     Value(2),
+     Value(0)},
+    {"while_break_continue",
+     "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
+     "DECLARE @i INT = 0; SET @Retorno = 0; "
+     "WHILE 1 = 1 BEGIN SET @i += 1; IF @i % 2 = 0 CONTINUE; IF @i > 7 BREAK; "
+     "SET @Retorno = @Retorno + @i END END",
+     {},
+     Value(16),
+     Value(0)},
+    {"select_assign_last_row_wins",
+     "CREATE PROCEDURE dbo.p @Retorno VARCHAR(30) OUTPUT AS BEGIN "
+     "INSERT INTO tbItem (nmItem) VALUES ('A'), ('B'), ('C'); "
+     "SELECT @Retorno = nmItem FROM tbItem ORDER BY idItem END",
+     {},
+     Value("C"),
+     Value(0)},
+    {"select_assign_no_row_keeps_value",
+     "CREATE PROCEDURE dbo.p @Retorno VARCHAR(30) OUTPUT AS BEGIN "
+     "SET @Retorno = 'antes'; SELECT @Retorno = nmItem FROM tbItem WHERE 1 = 0 "
+     "END",
+     {},
+     Value("antes"),
+     Value(0)},
+    {"varchar_truncates",
+     "CREATE PROCEDURE dbo.p @Retorno VARCHAR(3) OUTPUT AS SET @Retorno = 'abcdef'",
+     {},
+     Value("abc"),
+     Value(0)},
+    {"input_converted_to_declared_type",
+     "CREATE PROCEDURE dbo.p @n INT, @Retorno INT OUTPUT AS "
+     "SET @Retorno = @n + 1",
+     {{"@n", "41"}},
+     Value(42),
+     Value(0)},
+    {"input_text_cut_to_its_length",
+     "CREATE PROCEDURE dbo.p @s VARCHAR(3), @c CHAR(3), @Retorno VARCHAR(20) OUTPUT AS "
+     "SET @Retorno = @s + '|' + @c + '|'",
+     {{"@s", "abcdef"}, {"@c", "x"}},
+     Value("abc|x  |"),
+     Value(0)},
+    {"try_catch_error_message",
+     "CREATE PROCEDURE dbo.p @Retorno VARCHAR(100) OUTPUT AS BEGIN "
+     "BEGIN TRY RAISERROR('falhou em %s', 16, 1, 'x'); SET @Retorno = 'não' END TRY "
+     "BEGIN CATCH SET @Retorno = ERROR_MESSAGE() END CATCH END",
+     {},
+     Value("falhou em x"),
+     Value(0)},
+    {"catch_of_a_failed_statement",
+     "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
+     "INSERT INTO tbItem (nmItem) VALUES ('A'); "
+     "BEGIN TRY INSERT INTO tbItem (nmItem) VALUES ('A'); SET @Retorno = 1 END TRY "
+     "BEGIN CATCH SET @Retorno = -1 END CATCH END",
+     {},
+     Value(-1),
+     Value(0)},
+    {"informational_raiserror",
+     "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
+     "RAISERROR('só aviso', 10, 1); SET @Retorno = 1 END",
+     {},
+     Value(1),
+     Value(0)},
+    {"scope_identity",
+     "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
+     "INSERT INTO tbItem (nmItem) VALUES ('A'); INSERT INTO tbItem (nmItem) VALUES ('B'); "
+     "SET @Retorno = SCOPE_IDENTITY() END",
+     {},
+     Value(2),
+     Value(0)},
+    {"rowcount",
+     "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
+     "INSERT INTO tbItem (nmItem) VALUES ('A'), ('B'), ('C'); UPDATE tbItem SET vlPreco = 1 "
+     "WHERE nmItem <> 'A'; SET @Retorno = @@ROWCOUNT END",
+     {},
+     Value(2),
+     Value(0)},
+    {"temp_table",
+     "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
+     "CREATE TABLE #t (n INT); INSERT INTO #t (n) VALUES (1), (2), (3); "
+     "SELECT @Retorno = SUM(n) FROM #t; DROP TABLE #t END",
+     {},
+     Value(6),
+     Value(0)},
+    {"trancount",
+     "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
+     "BEGIN TRAN; BEGIN TRAN; SET @Retorno = @@TRANCOUNT; COMMIT TRAN; COMMIT TRAN END",
+     {},
+     Value(2),
+     Value(0)},
+    {"return_without_value",
+     "CREATE PROCEDURE dbo.p @Retorno INT OUTPUT AS BEGIN "
+     "SET @Retorno = 1; RETURN; SET @Retorno = 2 END",
+     {},
+     Value(1),
+     Value(0)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Interpreter, Procedures, ::testing::ValuesIn(procedureCases),
@@ -143,7 +202,8 @@ TEST_F(Interpreter, DecimalVariablesRoundHalfAwayFromZeroAtTheirScale)
     db::Params params;
     params.declare("@Retorno", db::ParamDirection::InOut);
     connection.call("p", params);
-    const db::Decimal *value = params.value("@Retorno").get<db::Decimal>();
+    const Value retorno = params.value("@Retorno");
+    const db::Decimal *value = retorno.get<db::Decimal>();
     ASSERT_TRUE(value);
     EXPECT_EQ(value->toString(), "2.01"); // 2.0045 -> 2.005 (scale 3), + 0.0005 -> 2.0055 -> 2.01
 }
@@ -248,17 +308,21 @@ TEST_F(Interpreter, ParametersAreCheckedAgainstTheDeclaration)
     EXPECT_EQ(errorOf([&] { connection.call("p", unknown); }), "@x is not a parameter for procedure p.");
     db::Params notOutput{{"@n", 1}};
     notOutput.declare("@n", db::ParamDirection::InOut);
-    EXPECT_TRUE(errorOf([&] { connection.call("p", notOutput); }).contains("not declared as an OUTPUT parameter"));
+    EXPECT_TRUE(
+        errorOf([&] { connection.call("p", notOutput); }).contains("not declared as an OUTPUT parameter"));
     db::Params any;
-    EXPECT_EQ(errorOf([&] { connection.call("dbo.pNenhum", any); }), "Could not find stored procedure 'dbo.pNenhum'.");
-    EXPECT_TRUE(errorOf([&] { connection.run("CREATE PROCEDURE dbo.P AS RETURN"); }).contains("already an object"));
+    EXPECT_EQ(errorOf([&] { connection.call("dbo.pNenhum", any); }),
+              "Could not find stored procedure 'dbo.pNenhum'.");
+    EXPECT_TRUE(
+        errorOf([&] { connection.run("CREATE PROCEDURE dbo.P AS RETURN"); }).contains("already an object"));
 }
 
 TEST_F(Interpreter, ScalarFunctionsAreCallableFromStatements)
 {
-    connection.run("CREATE FUNCTION dbo.fnPreco (@valor DECIMAL(10,2), @desconto INT = 0) RETURNS DECIMAL(10,2) "
-                   "AS BEGIN DECLARE @r DECIMAL(10,2); SET @r = @valor * (100 - @desconto) / 100.0; "
-                   "IF @r < 0 RETURN 0; RETURN @r END");
+    connection.run(
+        "CREATE FUNCTION dbo.fnPreco (@valor DECIMAL(10,2), @desconto INT = 0) RETURNS DECIMAL(10,2) "
+        "AS BEGIN DECLARE @r DECIMAL(10,2); SET @r = @valor * (100 - @desconto) / 100.0; "
+        "IF @r < 0 RETURN 0; RETURN @r END");
     connection.run("INSERT INTO tbItem (nmItem, vlPreco) VALUES ('A', 10.00), ('B', 33.33)");
     const db::Dataset rows =
         connection.query("SELECT nmItem, dbo.fnPreco(vlPreco, 15) AS preco FROM tbItem ORDER BY nmItem");
@@ -290,7 +354,8 @@ TEST_F(Interpreter, UnsupportedConstructsFailAtDefinitionNamingThem)
         {"CREATE PROCEDURE dbo.p AS SET XACT_ABORT ON", "SET XACT_ABORT"},
         {"CREATE PROCEDURE dbo.p AS SET @x = 1", "Must declare the scalar variable \"@x\""},
         {"CREATE FUNCTION dbo.f () RETURNS TABLE AS RETURN (SELECT 1 AS n)", "table-valued functions"},
-        {"CREATE FUNCTION dbo.f () RETURNS INT AS BEGIN INSERT INTO tbItem (nmItem) VALUES ('x'); RETURN 1 END",
+        {"CREATE FUNCTION dbo.f () RETURNS INT AS BEGIN INSERT INTO tbItem (nmItem) VALUES ('x'); RETURN 1 "
+         "END",
          "side-effecting"},
     };
     for (const auto &[text, construct] : cases) {
@@ -313,6 +378,8 @@ TEST_F(Interpreter, ModulesComeBackWhenTheFileIsReopened)
         file.run("CREATE FUNCTION dbo.fnDobro (@n INT) RETURNS INT AS BEGIN RETURN @n * 2 END");
         file.run("CREATE PROCEDURE dbo.pDobro @n INT, @Retorno INT OUTPUT AS SET @Retorno = dbo.fnDobro(@n)");
         file.run("CREATE VIEW dbo.vwNome AS SELECT N.id, N.nome FROM dbFolha.dbo.folNome N");
+        file.run("CREATE VIEW dbo.vwOutra AS SELECT N.id FROM dbFolha.dbo.folNome N");
+        file.run("DROP VIEW dbo.vwOutra");
     }
     db::Connection reopened;
     db::sqlite::openEmbedded(reopened, fileOptions(path));
@@ -321,13 +388,33 @@ TEST_F(Interpreter, ModulesComeBackWhenTheFileIsReopened)
     reopened.call("pDobro", params);
     EXPECT_EQ(params.value("@Retorno"), Value(42));
     EXPECT_EQ(reopened.query("SELECT nome FROM vwNome WHERE id = 1").value(0, 0), Value("Ana"));
+    EXPECT_TRUE(errorOf([&] { reopened.query("SELECT id FROM vwOutra"); }).contains("no such table"));
+}
+
+TEST_F(Interpreter, TemporaryTablesEndWithTheProcedureThatMadeThem)
+{
+    connection.run("CREATE PROCEDURE dbo.pTemp @n INT, @Retorno INT OUTPUT AS BEGIN "
+                   "CREATE TABLE #t (n INT); INSERT INTO #t (n) VALUES (@n), (@n); "
+                   "SELECT @Retorno = SUM(n) FROM #t; IF @n < 0 RAISERROR('negativo', 16, 1) END");
+    for (int n : {2, -1, 5}) {
+        db::Params params{{"@n", n}};
+        params.declare("@Retorno", db::ParamDirection::Out);
+        if (n < 0) {
+            EXPECT_EQ(errorOf([&] { connection.call("pTemp", params); }), "negativo");
+            continue;
+        }
+        connection.call("pTemp", params);
+        EXPECT_EQ(params.value("@Retorno"), Value(2 * n));
+    }
+    EXPECT_TRUE(errorOf([&] { connection.query("SELECT n FROM #t"); }).contains("no such table"));
 }
 
 TEST_F(Interpreter, RunawayRecursionStopsAtTheNestingLimit)
 {
     connection.run("CREATE PROCEDURE dbo.pLaco AS EXEC dbo.pLaco");
     db::Params none;
-    EXPECT_TRUE(errorOf([&] { connection.call("pLaco", none); }).contains("nesting level exceeded (limit 32)"));
+    EXPECT_TRUE(
+        errorOf([&] { connection.call("pLaco", none); }).contains("nesting level exceeded (limit 32)"));
     EXPECT_FALSE(connection.inTransaction());
 }
 

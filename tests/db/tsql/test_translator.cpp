@@ -325,6 +325,13 @@ TEST_F(TranslatorTest, WritesLeaveTheirRows)
     }
 }
 
+TEST_F(TranslatorTest, DefaultsComeFromTheEngineClock)
+{
+    database.run("INSERT INTO tbgContrato (cdContrato, idPessoa) VALUES (300, 3)");
+    EXPECT_EQ(database.rows("SELECT dtAdesao, vlMensal FROM tbgContrato WHERE cdContrato = 300"),
+              QStringList{"2024-03-15 10:30:00.000|NULL"});
+}
+
 TEST_F(TranslatorTest, WritesSetRowCountAndIdentity)
 {
     database.run("INSERT INTO tbgPessoa (nmPessoa) VALUES ('Outro')");
