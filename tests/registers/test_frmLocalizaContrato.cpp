@@ -30,18 +30,29 @@ protected:
         const int rua = addStreet(c, "RUA DAS ACÁCIAS", "PIRENÓPOLIS");
         const int filial = branchId(c, "FILIAL CENTRO");
         const int zelia = addNaturalPerson(c, "ZÉLIA MONTEIRO PRADO", "11111111111");
-        const int prado = addContract(c, {90001, zelia, filial, rua, rua, 4401, "15", "QD. 2"});
+        const int prado = addContract(c, {.cdContrato = 90001,
+                                          .idPessoa = zelia,
+                                          .idFilial = filial,
+                                          .idLogradouroReside = rua,
+                                          .idCliente = 4401,
+                                          .nnEnderecoReside = "15",
+                                          .dsComplementoReside = "QD. 2"});
         addDependant(c, prado, addNaturalPerson(c, "OTÁVIO PRADO", "22222222222"));
         addDependant(c, prado, addNaturalPerson(c, "ZÉLIA PRADO NETA", "33333333333"));
         c.execute("UPDATE tbgPessoa SET dsNomeSocial = 'ZAYA PRADO' WHERE nmPessoa = 'OTÁVIO PRADO'");
 
         const int zeta = addCompany(c, "ZETA COMÉRCIO LTDA", "12345678000195");
-        const int empresa = addContract(c, {90002, zeta, filial, rua, rua, 4402});
+        const int empresa = addContract(c, {.cdContrato = 90002,
+                                            .idPessoa = zeta,
+                                            .idFilial = filial,
+                                            .idLogradouroReside = rua,
+                                            .idCliente = 4402});
         addDependant(c, empresa, addNaturalPerson(c, "ÍRIS DUARTE", "44444444444"));
         addDependant(c, empresa, addNaturalPerson(c, "ABEL DUARTE", "55555555555"));
 
         const int zoraide = addNaturalPerson(c, "ZORAIDE SEM RUA", "66666666666");
-        addContract(c, {90003, zoraide, filial, 0, rua});
+        addContract(c,
+                    {.cdContrato = 90003, .idPessoa = zoraide, .idFilial = filial, .idLogradouroCobra = rua});
     }
 
     void mostra(QWidget &janela)

@@ -49,8 +49,13 @@ protected:
         const int filial = branchId(c, "FILIAL CENTRO");
         const int titular =
             addNaturalPerson(c, "TITULAR ADULTO", "10000000001", hoje.addYears(-40), {}, "111");
-        contrato =
-            addContract(c, {91001, titular, filial, ruaCobranca, ruaCobranca, {}, "1", "", "99", "FUNDOS"});
+        contrato = addContract(c, {.cdContrato = 91001,
+                                   .idPessoa = titular,
+                                   .idFilial = filial,
+                                   .idLogradouroReside = ruaCobranca,
+                                   .idLogradouroCobra = ruaCobranca,
+                                   .nnEnderecoCobra = "99",
+                                   .dsComplementoCobra = "FUNDOS"});
         addDependant(c, contrato, addNaturalPerson(c, "DEZ ANOS", "10000000002", hoje.addYears(-10)),
                      ruaDependente, "7");
         addDependant(c, contrato, addNaturalPerson(c, "DEZESSETE ANOS", "10000000003", hoje.addDays(-6574)));
@@ -60,11 +65,17 @@ protected:
                      addNaturalPerson(c, "FALECIDO", "10000000006", QDate(1940, 5, 2), QDate(2024, 11, 3)));
 
         const int falecido = addNaturalPerson(c, "TITULAR FALECIDO", "20000000001", {}, QDate(2023, 1, 9));
-        contratoFalecido = addContract(c, {91002, falecido, filial, ruaCobranca});
+        contratoFalecido = addContract(c, {.cdContrato = 91002,
+                                           .idPessoa = falecido,
+                                           .idFilial = filial,
+                                           .idLogradouroReside = ruaCobranca});
         addDependant(c, contratoFalecido, addNaturalPerson(c, "VIÚVA", "20000000002", QDate(1950, 1, 1)));
 
         const int empresa = addCompany(c, "EMPRESA HOLDER LTDA", "12345678000195");
-        contratoEmpresa = addContract(c, {91003, empresa, filial, ruaCobranca});
+        contratoEmpresa = addContract(c, {.cdContrato = 91003,
+                                          .idPessoa = empresa,
+                                          .idFilial = filial,
+                                          .idLogradouroReside = ruaCobranca});
         addDependant(c, contratoEmpresa,
                      addNaturalPerson(c, "FUNCIONÁRIO", "30000000001", QDate(1990, 3, 1)));
     }

@@ -26,9 +26,11 @@ struct NewContract
     int idFilial = 0;
     int idLogradouroReside = 0; // 0: no residence street
     int idLogradouroCobra = 0;  // 0: no billing street
-    db::Value idCliente;
-    QString nnEnderecoReside, dsComplementoReside;
-    QString nnEnderecoCobra, dsComplementoCobra;
+    db::Value idCliente = {};
+    QString nnEnderecoReside = {};
+    QString dsComplementoReside = {};
+    QString nnEnderecoCobra = {};
+    QString dsComplementoCobra = {};
 };
 int addContract(db::Connection &connection, const NewContract &contract);
 void addDependant(db::Connection &connection, int idContrato, int idPessoa, int idLogradouroReside = 0,
