@@ -3,6 +3,8 @@
 #include "app/uDM.h"
 #include "app/ufrmPrincipal.h"
 #include "db/Error.h"
+#include "login/ufrmAlteraSenha.h"
+#include "login/ufrmLogin.h"
 #include "services/Configuracoes.h"
 #include "services/InterfaceUsuario.h"
 #include "services/uLocal.h"

@@ -2,6 +2,7 @@
 
 #include "app/uDM.h"
 #include "db/Error.h"
+#include "db/odbc/OdbcBackend.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
 
@@ -25,11 +26,19 @@ struct ParametrosSqlServer
     QString aplicacao;
 };
 
-// The SQL Server road. The ODBC backend takes over here; until it is part of the program a server
-// entry cannot be opened.
-void abreSqlServer(db::Connection &, const ParametrosSqlServer &)
+// The SQL Server road, through ODBC: the driver and encryption from the installation's settings.
+void abreSqlServer(db::Connection &conexao, const ParametrosSqlServer &p)
 {
-    throw db::Error("A conexão com o SQL Server ainda não está disponível nesta versão.");
+    const ConfiguracaoImplantacao implantacao = ConfiguracaoImplantacao::carrega();
+    db::odbc::Options opcoes;
+    opcoes.driver = implantacao.driverOdbc;
+    opcoes.server = p.servidor;
+    opcoes.database = p.database;
+    opcoes.login = p.login;
+    opcoes.password = p.senha;
+    opcoes.encrypt = implantacao.criptografarConexao;
+    opcoes.applicationName = p.aplicacao;
+    db::odbc::open(conexao, opcoes);
 }
 
 // Database names end up in file names and in three-part names of SQL texts.

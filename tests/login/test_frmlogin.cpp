@@ -158,8 +158,7 @@ TEST_F(Login, ConectaBDFalhaSemMostrarSegredos)
         QString servidor, database, erro;
     };
     const Caso casos[] = {
-        {"srvbanco,19800", "dbRerudovavid",
-         "A conexão com o SQL Server ainda não está disponível nesta versão."},
+        {"srvbanco,19800", "dbRerudovavid", ""}, // the driver's own message: no such server here
         {"", "db;Password=x", "Nome de banco de dados inválido: db;Password=x"},
     };
     for (const Caso &c : casos) {
@@ -167,7 +166,10 @@ TEST_F(Login, ConectaBDFalhaSemMostrarSegredos)
         local->DataBase = c.database;
         QString erro = "antigo";
         EXPECT_FALSE(local->ConectaBD(erro));
-        EXPECT_EQ(erro, c.erro);
+        if (c.erro.isEmpty())
+            EXPECT_FALSE(erro.isEmpty() || erro == "antigo");
+        else
+            EXPECT_EQ(erro, c.erro);
         EXPECT_FALSE(erro.contains("s3nh@Secreta"));
         EXPECT_FALSE(dm->ADOConnection1.isOpen()); // the previous connection is closed first
     }
@@ -182,15 +184,22 @@ TEST_F(Login, ConectaBDFalhaSemMostrarSegredos)
 TEST_F(Login, OutraConexaoQueFalhaMantemODialogo)
 {
     local->Ini->WriteString("Conexao.Filial", "Servidor", "srvfilial,19800");
-    const QString erroServidor = "Erro: A conexão com o SQL Server ainda não está disponível nesta versão.";
+    // No SQL Server answers here: the first message is the driver's, after "Erro: ".
+    auto semOPrimeiro = [&] {
+        QStringList textos = ui->textos();
+        EXPECT_TRUE(!textos.isEmpty() && textos.front().startsWith("Erro: "))
+            << textos.join('|').toStdString();
+        if (!textos.isEmpty())
+            textos.removeFirst();
+        return textos;
+    };
     ui->aoExecutarModal = comoPessoa([&](QDialog &d) {
         auto *conexoes = achado<QComboBox>(d, "cmbConexao");
         ASSERT_TRUE(conexoes->isVisible());
         EXPECT_EQ(conexoes->itemText(0), "Filial");      // file order: Principal was written after it
         EXPECT_EQ(conexoes->currentText(), "Principal"); // named by the command line
         QTest::keyClick(conexoes, Qt::Key_Up);
-        EXPECT_EQ(ui->textos(),
-                  QStringList({erroServidor, "Não foi possível conectar! Escolha outro servidor."}));
+        EXPECT_EQ(semOPrimeiro(), QStringList({"Não foi possível conectar! Escolha outro servidor."}));
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(local->Conexao->NomeDaConexao, "Filial");
         ui->mensagens.clear();
@@ -212,8 +221,7 @@ TEST_F(Login, OutraConexaoQueFalhaMantemODialogo)
     p.Servidor = "srvfilial,19800";
     p.Database = "";
     EXPECT_FALSE(ExecutaLogin(p));
-    EXPECT_EQ(ui->textos(),
-              QStringList({erroServidor, "ERRO: Não foi possível conectar ao banco de dados."}));
+    EXPECT_EQ(semOPrimeiro(), QStringList({"ERRO: Não foi possível conectar ao banco de dados."}));
 }
 
 TEST_F(Login, ImagemDaEmpresaDaFilial)
