@@ -1,16 +1,25 @@
 // A list query as forms write it in T-SQL, run through the translator and its cache, against the same
-// query written by hand for SQLite on the same data. Compare the pairs of the same row count.
+// query written by hand for SQLite on the same data. Compare the pairs of the same row count, e.g.
+//   solvena_bench_db --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+//                    --benchmark_report_aggregates_only=true
 
 #include "db/Connection.h"
 #include "db/Transaction.h"
 #include "db/sqlite/SqliteBackend.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 namespace {
 
 constexpr int kRows = 10000;
+
+// On a shared machine the fastest repetition is the steadiest figure to compare.
+double fastest(const std::vector<double> &times)
+{
+    return *std::min_element(times.begin(), times.end());
+}
 
 struct ListFixture
 {
@@ -58,7 +67,7 @@ void TranslatedList(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(TranslatedList)->Arg(20)->Arg(kRows);
+BENCHMARK(TranslatedList)->Arg(20)->Arg(kRows)->ComputeStatistics("min", fastest);
 
 void HandWrittenList(benchmark::State &state)
 {
@@ -70,7 +79,7 @@ void HandWrittenList(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(HandWrittenList)->Arg(20)->Arg(kRows);
+BENCHMARK(HandWrittenList)->Arg(20)->Arg(kRows)->ComputeStatistics("min", fastest);
 
 // The bare C API reading the same cells, to show what the typed datasets cost.
 void BareSqliteList(benchmark::State &state)
@@ -94,7 +103,7 @@ void BareSqliteList(benchmark::State &state)
     sqlite3_finalize(statement);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BareSqliteList)->Arg(20)->Arg(kRows);
+BENCHMARK(BareSqliteList)->Arg(20)->Arg(kRows)->ComputeStatistics("min", fastest);
 
 } // namespace
 

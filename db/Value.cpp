@@ -7,6 +7,7 @@ template <class... Ts> struct Overloaded : Ts...
 {
     using Ts::operator()...;
 };
+template <class... Ts> Overloaded(Ts...) -> Overloaded<Ts...>; // clang before 17 needs the guide
 
 QDateTime parseDateTime(const QString &text)
 {

@@ -19,6 +19,7 @@ class ProcedureRunner;
 struct PreparedBatch;
 struct PreparedStatement;
 struct CachedTranslation;
+struct CachedTranslationPart;
 
 struct Options
 {
@@ -54,6 +55,7 @@ public:
     StatementResult runSqlite(const QString &sql, const Params &params);
 
     void setProcedureRunner(std::unique_ptr<ProcedureRunner> runner);
+    ProcedureRunner *procedureRunner() const { return runner_.get(); }
     sqlite3 *handle() const { return db_; }
     tsql::Catalog &catalog() { return catalog_; }
     tsql::Translator &translator() { return translator_; }
@@ -72,6 +74,7 @@ private:
     const PreparedStatement *statementAt(PreparedBatch &batch, size_t index, const QString &original);
     StatementResult runBatch(PreparedBatch &batch, const Params &params, const QString &original);
     std::shared_ptr<CachedTranslation> translation(const QString &tsql);
+    StatementResult runPart(CachedTranslationPart &part, const Params &params, const QString &tsql);
     std::shared_ptr<PreparedBatch> preparedFor(QHash<QString, std::shared_ptr<PreparedBatch>> &cache,
                                                const QString &sql, const tsql::Translation *translation);
     void forgetCaches();

@@ -1,4 +1,5 @@
 #include "db/tsql/Ast.h"
+#include "db/tsql/Tokenizer.h"
 
 namespace db::tsql {
 
@@ -6,8 +7,8 @@ namespace {
 
 bool isCharacterType(const QString &name)
 {
-    return name == u"char" || name == u"varchar" || name == u"nchar" || name == u"nvarchar" ||
-           name == u"binary" || name == u"varbinary";
+    return name == "char"_kw || name == "varchar"_kw || name == "nchar"_kw || name == "nvarchar"_kw ||
+           name == "binary"_kw || name == "varbinary"_kw;
 }
 
 } // namespace
@@ -20,8 +21,8 @@ QString TypeName::normalized(bool castDefaults) const
         int n = length >= 0 ? length : (castDefaults ? 30 : 1);
         return QStringLiteral("%1(%2)").arg(name).arg(n);
     }
-    if (name == u"decimal" || name == u"numeric" || name == u"dec") {
-        QString base = name == u"dec" ? QStringLiteral("decimal") : name;
+    if (name == "decimal"_kw || name == "numeric"_kw || name == "dec"_kw) {
+        QString base = name == "dec"_kw ? QStringLiteral("decimal") : name;
         return QStringLiteral("%1(%2,%3)")
             .arg(base)
             .arg(precision >= 0 ? precision : 18)
@@ -32,19 +33,19 @@ QString TypeName::normalized(bool castDefaults) const
 
 bool TypeName::isText() const
 {
-    return name == u"char" || name == u"varchar" || name == u"nchar" || name == u"nvarchar" ||
-           name == u"text" || name == u"ntext";
+    return name == "char"_kw || name == "varchar"_kw || name == "nchar"_kw || name == "nvarchar"_kw ||
+           name == "text"_kw || name == "ntext"_kw;
 }
 
 bool TypeName::isExactNumeric() const
 {
-    return name == u"decimal" || name == u"numeric" || name == u"dec" || name == u"money" ||
-           name == u"smallmoney";
+    return name == "decimal"_kw || name == "numeric"_kw || name == "dec"_kw || name == "money"_kw ||
+           name == "smallmoney"_kw;
 }
 
 bool TypeName::isDate() const
 {
-    return name == u"date" || name == u"datetime" || name == u"smalldatetime" || name == u"datetime2";
+    return name == "date"_kw || name == "datetime"_kw || name == "smalldatetime"_kw || name == "datetime2"_kw;
 }
 
 } // namespace db::tsql

@@ -82,12 +82,15 @@ struct LatinTable
     {
         for (char32_t c = 0; c < kTableEnd; ++c)
             keys[c] = c < 128 ? asciiKey(c) : decomposed(c);
-        special(u"ØøŒœ", 'o');
-        special(u"ĐđÐð", 'd');
-        special(u"Łł", 'l');
-        special(u"ßſ", 's');
-        special(u"Ææ", 'a');
-        special(u"ı", 'i');
+        special(u"Øø", 'o', 60);
+        special(u"Œœ", 'o', 61);
+        special(u"Đđ", 'd', 60);
+        special(u"Ðð", 'd', 61);
+        special(u"Łł", 'l', 60);
+        special(u"ß", 's', 60);
+        special(u"ſ", 's', 61);
+        special(u"Ææ", 'a', 60);
+        special(u"ı", 'i', 60);
         keys[0xDE] = keys[0xFE] = {letterWeight('z') + 1, 0}; // thorn follows z
     }
 
@@ -104,11 +107,11 @@ struct LatinTable
         return {base.primary, std::uint16_t(base.accent * 64 + markWeight(parts[1].unicode()))};
     }
 
-    void special(const char16_t *letters, char base)
+    // Letters with no decomposition (their capitals too) as a base letter with a mark of their own.
+    void special(const char16_t *letters, char base, std::uint16_t accent)
     {
-        std::uint16_t accent = 60;
         for (; *letters; ++letters)
-            keys[*letters] = {letterWeight(base), accent++};
+            keys[*letters] = {letterWeight(base), accent};
     }
 };
 
@@ -140,18 +143,8 @@ char32_t decode(std::string_view text, std::size_t &i)
     return c;
 }
 
-// The start of the character holding text[i] when i is inside a well-formed one, else i.
-std::size_t characterStart(std::string_view text, std::size_t i)
-{
-    std::size_t start = i;
-    while (start > 0 && i - start < 3 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80)
-        --start;
-    std::size_t end = start;
-    decode(text, end);
-    return end > i ? start : i;
-}
-
-// The number of leading bytes a and b share, eight at a time.
+// How many leading bytes a and b share, eight at a time, cut back to the end of the last ASCII character so
+// that both texts stand at the start of a character there.
 std::size_t commonPrefix(std::string_view a, std::string_view b)
 {
     const std::size_t size = std::min(a.size(), b.size());
@@ -160,11 +153,15 @@ std::size_t commonPrefix(std::string_view a, std::string_view b)
         std::uint64_t x, y;
         std::memcpy(&x, a.data() + i, 8);
         std::memcpy(&y, b.data() + i, 8);
-        if (x != y)
-            return i + std::size_t(__builtin_ctzll(x ^ y) / 8); // the lowest byte comes first
+        if (x != y) {
+            i += std::size_t(__builtin_ctzll(x ^ y) / 8); // the lowest byte comes first
+            break;
+        }
     }
     while (i < size && a[i] == b[i])
         ++i;
+    while (i > 0 && static_cast<unsigned char>(a[i - 1]) >= 0x80)
+        --i;
     return i;
 }
 
@@ -369,12 +366,12 @@ int compareText(std::string_view a, std::string_view b, Accents accents)
     while (i < a.size() && j < b.size()) {
         const auto ca = static_cast<unsigned char>(a[i]);
         const auto cb = static_cast<unsigned char>(b[j]);
-        if (ca == cb) { // equal bytes, also inside equal multi-byte characters
-            ++i;
-            ++j;
-            continue;
-        }
         if (ca < 0x80 && cb < 0x80) {
+            if (ca == cb) {
+                ++i;
+                ++j;
+                continue;
+            }
             const std::uint32_t pa = kAsciiPrimary[ca], pb = kAsciiPrimary[cb];
             if (pa == kIgnorable || pb == kIgnorable) {
                 i += pa == kIgnorable;
@@ -388,9 +385,6 @@ int compareText(std::string_view a, std::string_view b, Accents accents)
             ++j;
             continue;
         }
-        // The characters differ: decode both from their first byte.
-        i = characterStart(a, i);
-        j = characterStart(b, j);
         std::size_t nextI = i, nextJ = j;
         const CharKey ka = charKey(decode(a, nextI));
         const CharKey kb = charKey(decode(b, nextJ));

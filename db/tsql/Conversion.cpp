@@ -232,10 +232,13 @@ void toMoment(sqlite3_context *context, const TargetType &target, sqlite3_value 
     std::optional<Moment> moment;
     const int type = sqlite3_value_type(value);
     const QString text = textOf(value);
-    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT || text.trimmed().isEmpty())
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT || text.trimmed().isEmpty()) {
         moment = momentFromDays(type == SQLITE_TEXT ? 0 : sqlite3_value_double(value)); // '' is 1900-01-01
-    else
+        if (!moment)
+            throw failure("Arithmetic overflow error converting expression to data type datetime.");
+    } else {
         moment = parseStyled(text, style);
+    }
     if (!moment)
         throw failure(kDateConversionError);
     switch (target.kind) {
@@ -291,11 +294,10 @@ bool isPlainText(sqlite3_value *value)
 
 void addDays(sqlite3_context *context, const Moment &moment, const Number &days)
 {
-    const Moment result = Moment::fromTotalMsecs(moment.totalMsecs() +
-                                                 qint64(std::llround(days.toDouble() * Moment::kDayMsecs)));
-    if (!result.date.isValid() || result.date.year() > 9999 || result.date.year() < 1)
+    const auto result = momentFromDays(daysOfMoment(moment) + days.toDouble());
+    if (!result)
         throw failure("Arithmetic overflow error converting expression to data type datetime.");
-    resultMoment(context, result);
+    resultMoment(context, *result);
 }
 
 void addNumbers(sqlite3_context *context, const Number &a, const Number &b)
@@ -435,13 +437,15 @@ std::optional<Moment> momentOf(sqlite3_value *value)
         return std::nullopt;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        return momentFromDays(sqlite3_value_double(value));
+        if (const auto moment = momentFromDays(sqlite3_value_double(value)))
+            return moment;
+        throw failure("Arithmetic overflow error converting expression to data type datetime.");
     default:
         break;
     }
     const QString text = textOf(value);
     if (text.trimmed().isEmpty())
-        return momentFromDays(0); // T-SQL reads '' as 1900-01-01
+        return *momentFromDays(0); // T-SQL reads '' as 1900-01-01
     const auto moment = parseMoment(text);
     if (!moment)
         throw failure(kDateConversionError);

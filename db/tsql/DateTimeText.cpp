@@ -162,8 +162,11 @@ QString storageText(const Moment &moment)
                              moment.date.day(), ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
 }
 
-Moment momentFromDays(double days)
+std::optional<Moment> momentFromDays(double days)
 {
+    constexpr double kFirst = -693595, kLast = 2958463; // 0001-01-01 and 9999-12-31 from 1900-01-01
+    if (!(days >= kFirst && days < kLast + 1))
+        return std::nullopt;
     const qint64 base = Moment{kBaseDate, 0}.totalMsecs();
     return Moment::fromTotalMsecs(base + qint64(std::llround(days * double(Moment::kDayMsecs))));
 }

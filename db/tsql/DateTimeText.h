@@ -28,7 +28,8 @@ std::optional<Moment> parseDayMonthYear(QStringView text);
 QString storageText(const Moment &moment); // 'yyyy-MM-dd HH:mm:ss.zzz'
 
 // T-SQL's numeric form of a datetime: days since 1900-01-01, the fraction being the time of day.
-Moment momentFromDays(double days);
+// Nothing outside the years 1 to 9999.
+std::optional<Moment> momentFromDays(double days);
 double daysOfMoment(const Moment &moment);
 
 } // namespace db::tsql

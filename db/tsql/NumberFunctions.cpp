@@ -65,7 +65,7 @@ void round(sqlite3_context *context, int argc, sqlite3_value **argv)
     if (anyNull(argc, argv))
         return sqlite3_result_null(context);
     Number number = *numberOf(argv[0]);
-    const qint64 places = integerOf(argv[1]);
+    const qint64 places = std::clamp<qint64>(integerOf(argv[1]), -40, 40);
     const bool truncate = argc == 3 && integerOf(argv[2]) != 0;
     if (number.kind == Number::Float && !(std::fabs(number.real) < 1e17)) {
         // beyond the exact range every double is already a whole number

@@ -13,9 +13,22 @@ ExprPtr makeExpr(ExprKind kind, QString text = {})
     return std::make_unique<Expr>(kind, std::move(text));
 }
 
+// The text of a one-character operator, shared rather than allocated for every node.
+QString operatorText(QChar op)
+{
+    static const QString texts[] = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
+                                    QStringLiteral("/"), QStringLiteral("%"), QStringLiteral("&"),
+                                    QStringLiteral("|"), QStringLiteral("^"), QStringLiteral("~")};
+    for (const QString &t : texts)
+        if (t[0] == op)
+            return t;
+    return QString(op);
+}
+
 ExprPtr makeBinary(QString op, ExprPtr left, ExprPtr right)
 {
     auto e = makeExpr(ExprKind::Binary_, std::move(op));
+    e->args.reserve(2);
     e->args.push_back(std::move(left));
     e->args.push_back(std::move(right));
     return e;
@@ -26,72 +39,75 @@ bool isOneOf(const Token &t, std::initializer_list<L> words)
     if (t.kind != TokenKind::Word)
         return false;
     for (L w : words)
-        if (t.text.size() == w.size() && t.text.compare(w, Qt::CaseInsensitive) == 0)
+        if (equalsKeyword(t.text, w))
             return true;
     return false;
 }
 
-const std::initializer_list<L> reservedWords = {
-    L("SELECT"), L("FROM"),      L("WHERE"),  L("GROUP"),    L("ORDER"),       L("HAVING"),   L("UNION"),
-    L("EXCEPT"), L("INTERSECT"), L("JOIN"),   L("INNER"),    L("LEFT"),        L("RIGHT"),    L("FULL"),
-    L("CROSS"),  L("OUTER"),     L("ON"),     L("AND"),      L("OR"),          L("NOT"),      L("AS"),
-    L("WITH"),   L("INTO"),      L("VALUES"), L("SET"),      L("UPDATE"),      L("DELETE"),   L("INSERT"),
-    L("OPTION"), L("FOR"),       L("WHEN"),   L("THEN"),     L("ELSE"),        L("END"),      L("CASE"),
-    L("IS"),     L("IN"),        L("LIKE"),   L("BETWEEN"),  L("NULL"),        L("EXISTS"),   L("COLLATE"),
-    L("OVER"),   L("APPLY"),     L("PIVOT"),  L("UNPIVOT"),  L("OFFSET"),      L("FETCH"),    L("BEGIN"),
-    L("IF"),     L("WHILE"),     L("RETURN"), L("DECLARE"),  L("EXEC"),        L("EXECUTE"),  L("CREATE"),
-    L("DROP"),   L("ALTER"),     L("MERGE"),  L("BY"),       L("TOP"),         L("DISTINCT"), L("ALL"),
-    L("PRINT"),  L("RAISERROR"), L("THROW"),  L("COMMIT"),   L("ROLLBACK"),    L("TRUNCATE"), L("OUTPUT"),
-    L("ESCAPE"), L("GO"),        L("BREAK"),  L("CONTINUE"), L("TABLESAMPLE"), L("USE"),      L("SAVE")};
+// A fixed set of keywords, bucketed by length so that a lookup compares only words of the same size.
+class KeywordSet
+{
+public:
+    KeywordSet(std::initializer_list<L> words)
+    {
+        for (L w : words)
+            buckets_[std::min<size_t>(size_t(w.size()), maxLength)].push_back(w);
+    }
+    bool contains(const Token &t) const
+    {
+        if (t.kind != TokenKind::Word || size_t(t.text.size()) >= maxLength)
+            return false;
+        for (L w : buckets_[size_t(t.text.size())])
+            if (equalsKeyword(t.text, w))
+                return true;
+        return false;
+    }
 
-const std::initializer_list<L> statementWords = {
-    L("SELECT"), L("INSERT"),   L("UPDATE"),  L("DELETE"),  L("CREATE"),   L("ALTER"),     L("DROP"),
-    L("WITH"),   L("DECLARE"),  L("SET"),     L("IF"),      L("ELSE"),     L("WHILE"),     L("BEGIN"),
-    L("END"),    L("RETURN"),   L("EXEC"),    L("EXECUTE"), L("PRINT"),    L("RAISERROR"), L("THROW"),
-    L("COMMIT"), L("ROLLBACK"), L("SAVE"),    L("BREAK"),   L("CONTINUE"), L("TRUNCATE"),  L("MERGE"),
-    L("USE"),    L("GOTO"),     L("WAITFOR"), L("GRANT"),   L("DENY"),     L("REVOKE")};
+private:
+    static constexpr size_t maxLength = 20;
+    std::vector<L> buckets_[maxLength + 1];
+};
 
-const std::initializer_list<L> tableHints = {
-    L("NOLOCK"),    L("READUNCOMMITTED"), L("UPDLOCK"),        L("ROWLOCK"),           L("HOLDLOCK"),
-    L("NOWAIT"),    L("READPAST"),        L("TABLOCK"),        L("TABLOCKX"),          L("PAGLOCK"),
-    L("XLOCK"),     L("SERIALIZABLE"),    L("REPEATABLEREAD"), L("READCOMMITTED"),     L("INDEX"),
-    L("FORCESEEK"), L("FORCESCAN"),       L("NOEXPAND"),       L("READCOMMITTEDLOCK"), L("SNAPSHOT")};
+const KeywordSet reservedWords = {
+    "SELECT"_kw, "FROM"_kw,      "WHERE"_kw,  "GROUP"_kw,    "ORDER"_kw,       "HAVING"_kw,   "UNION"_kw,
+    "EXCEPT"_kw, "INTERSECT"_kw, "JOIN"_kw,   "INNER"_kw,    "LEFT"_kw,        "RIGHT"_kw,    "FULL"_kw,
+    "CROSS"_kw,  "OUTER"_kw,     "ON"_kw,     "AND"_kw,      "OR"_kw,          "NOT"_kw,      "AS"_kw,
+    "WITH"_kw,   "INTO"_kw,      "VALUES"_kw, "SET"_kw,      "UPDATE"_kw,      "DELETE"_kw,   "INSERT"_kw,
+    "OPTION"_kw, "FOR"_kw,       "WHEN"_kw,   "THEN"_kw,     "ELSE"_kw,        "END"_kw,      "CASE"_kw,
+    "IS"_kw,     "IN"_kw,        "LIKE"_kw,   "BETWEEN"_kw,  "NULL"_kw,        "EXISTS"_kw,   "COLLATE"_kw,
+    "OVER"_kw,   "APPLY"_kw,     "PIVOT"_kw,  "UNPIVOT"_kw,  "OFFSET"_kw,      "FETCH"_kw,    "BEGIN"_kw,
+    "IF"_kw,     "WHILE"_kw,     "RETURN"_kw, "DECLARE"_kw,  "EXEC"_kw,        "EXECUTE"_kw,  "CREATE"_kw,
+    "DROP"_kw,   "ALTER"_kw,     "MERGE"_kw,  "BY"_kw,       "TOP"_kw,         "DISTINCT"_kw, "ALL"_kw,
+    "PRINT"_kw,  "RAISERROR"_kw, "THROW"_kw,  "COMMIT"_kw,   "ROLLBACK"_kw,    "TRUNCATE"_kw, "OUTPUT"_kw,
+    "ESCAPE"_kw, "GO"_kw,        "BREAK"_kw,  "CONTINUE"_kw, "TABLESAMPLE"_kw, "USE"_kw,      "SAVE"_kw};
+
+const KeywordSet statementWords = {
+    "SELECT"_kw, "INSERT"_kw,   "UPDATE"_kw,  "DELETE"_kw,  "CREATE"_kw,   "ALTER"_kw,     "DROP"_kw,
+    "WITH"_kw,   "DECLARE"_kw,  "SET"_kw,     "IF"_kw,      "ELSE"_kw,     "WHILE"_kw,     "BEGIN"_kw,
+    "END"_kw,    "RETURN"_kw,   "EXEC"_kw,    "EXECUTE"_kw, "PRINT"_kw,    "RAISERROR"_kw, "THROW"_kw,
+    "COMMIT"_kw, "ROLLBACK"_kw, "SAVE"_kw,    "BREAK"_kw,   "CONTINUE"_kw, "TRUNCATE"_kw,  "MERGE"_kw,
+    "USE"_kw,    "GOTO"_kw,     "WAITFOR"_kw, "GRANT"_kw,   "DENY"_kw,     "REVOKE"_kw};
+
+const KeywordSet tableHints = {
+    "NOLOCK"_kw,    "READUNCOMMITTED"_kw, "UPDLOCK"_kw,        "ROWLOCK"_kw,           "HOLDLOCK"_kw,
+    "NOWAIT"_kw,    "READPAST"_kw,        "TABLOCK"_kw,        "TABLOCKX"_kw,          "PAGLOCK"_kw,
+    "XLOCK"_kw,     "SERIALIZABLE"_kw,    "REPEATABLEREAD"_kw, "READCOMMITTED"_kw,     "INDEX"_kw,
+    "FORCESEEK"_kw, "FORCESCAN"_kw,       "NOEXPAND"_kw,       "READCOMMITTEDLOCK"_kw, "SNAPSHOT"_kw};
 
 } // namespace
 
 Parser::Parser(QStringView source) : source_(source), tokens_(tokenize(source)) {}
 
+Parser::DepthGuard::DepthGuard(Parser &parser) : parser_(parser)
+{
+    constexpr int maximumDepth = 200;
+    if (++parser_.depth_ > maximumDepth) {
+        --parser_.depth_;
+        parser_.fail(QStringLiteral("The statement is nested too deeply"));
+    }
+}
+
 // ---- token helpers -------------------------------------------------------------------------------
-
-const Token &Parser::peek(int ahead) const
-{
-    size_t i = pos_ + size_t(ahead);
-    return i < tokens_.size() ? tokens_[i] : tokens_.back();
-}
-
-const Token &Parser::next()
-{
-    const Token &t = peek();
-    if (pos_ + 1 < tokens_.size())
-        ++pos_;
-    return t;
-}
-
-bool Parser::acceptWord(L word)
-{
-    if (!peek().isWord(word))
-        return false;
-    next();
-    return true;
-}
-
-bool Parser::acceptSymbol(L symbol)
-{
-    if (!peek().isSymbol(symbol))
-        return false;
-    next();
-    return true;
-}
 
 void Parser::expectWord(L word)
 {
@@ -131,12 +147,12 @@ void Parser::unsupported(const QString &construct) const
 
 bool Parser::isReserved(const Token &token)
 {
-    return isOneOf(token, reservedWords);
+    return reservedWords.contains(token);
 }
 
 bool Parser::atStatementStart() const
 {
-    return isOneOf(peek(), statementWords);
+    return statementWords.contains(peek());
 }
 
 // ---- statements ----------------------------------------------------------------------------------
@@ -145,12 +161,12 @@ std::vector<Statement> Parser::parseStatements()
 {
     std::vector<Statement> statements;
     while (true) {
-        while (acceptSymbol(L(";"))) {
+        while (acceptSymbol(";"_kw)) {
         }
         if (atEnd())
             break;
         statements.push_back(parseStatement());
-        if (!atEnd() && !peek().isSymbol(L(";")) && !atStatementStart())
+        if (!atEnd() && !peek().isSymbol(";"_kw) && !atStatementStart())
             fail(QStringLiteral("Incorrect syntax"));
     }
     return statements;
@@ -159,19 +175,19 @@ std::vector<Statement> Parser::parseStatements()
 Statement Parser::parseStatement()
 {
     const Token &t = peek();
-    if (t.isWord(L("SELECT")) || t.isWord(L("WITH")) || t.isSymbol(L("(")))
+    if (t.isWord("SELECT"_kw) || t.isWord("WITH"_kw) || t.isSymbol("("_kw))
         return parseSelectStatement();
-    if (t.isWord(L("INSERT")))
+    if (t.isWord("INSERT"_kw))
         return parseInsert();
-    if (t.isWord(L("UPDATE")))
+    if (t.isWord("UPDATE"_kw))
         return parseUpdate();
-    if (t.isWord(L("DELETE")))
+    if (t.isWord("DELETE"_kw))
         return parseDelete();
-    if (t.isWord(L("CREATE")))
+    if (t.isWord("CREATE"_kw))
         return parseCreate();
-    if (t.isWord(L("ALTER")))
+    if (t.isWord("ALTER"_kw))
         return parseAlter();
-    if (t.isWord(L("DROP")))
+    if (t.isWord("DROP"_kw))
         return parseDrop();
     if (t.is(TokenKind::Word))
         unsupported(QStringLiteral("the statement %1").arg(t.text.toString().toUpper()));
@@ -187,31 +203,31 @@ Statement Parser::parseSelectStatement()
 
 Statement Parser::parseInsert()
 {
-    expectWord(L("INSERT"));
-    acceptWord(L("INTO"));
+    expectWord("INSERT"_kw);
+    acceptWord("INTO"_kw);
     InsertStatement s;
     s.table = parseObjectName();
     skipTableHints();
-    if (peek().isSymbol(L("(")) && !peek(1).isWord(L("SELECT")) && !peek(1).isWord(L("WITH")))
+    if (peek().isSymbol("("_kw) && !peek(1).isWord("SELECT"_kw) && !peek(1).isWord("WITH"_kw))
         s.columns = parseColumnList();
-    if (peek().isWord(L("OUTPUT")))
+    if (peek().isWord("OUTPUT"_kw))
         unsupported(QStringLiteral("OUTPUT"));
-    if (acceptWord(L("DEFAULT"))) {
-        expectWord(L("VALUES"));
+    if (acceptWord("DEFAULT"_kw)) {
+        expectWord("VALUES"_kw);
         s.defaultValues = true;
-    } else if (acceptWord(L("VALUES"))) {
+    } else if (acceptWord("VALUES"_kw)) {
         do {
-            expectSymbol(L("("));
+            expectSymbol("("_kw);
             std::vector<ExprPtr> row;
             do {
-                if (peek().isWord(L("DEFAULT")))
+                if (peek().isWord("DEFAULT"_kw))
                     unsupported(QStringLiteral("DEFAULT in a VALUES list"));
                 row.push_back(parseExpression());
-            } while (acceptSymbol(L(",")));
-            expectSymbol(L(")"));
+            } while (acceptSymbol(","_kw));
+            expectSymbol(")"_kw);
             s.rows.push_back(std::move(row));
-        } while (acceptSymbol(L(",")));
-    } else if (peek().isWord(L("EXEC")) || peek().isWord(L("EXECUTE"))) {
+        } while (acceptSymbol(","_kw));
+    } else if (peek().isWord("EXEC"_kw) || peek().isWord("EXECUTE"_kw)) {
         unsupported(QStringLiteral("INSERT ... EXEC"));
     } else {
         s.query = parseQuery();
@@ -221,13 +237,13 @@ Statement Parser::parseInsert()
 
 Statement Parser::parseUpdate()
 {
-    expectWord(L("UPDATE"));
-    if (peek().isWord(L("TOP")))
+    expectWord("UPDATE"_kw);
+    if (peek().isWord("TOP"_kw))
         unsupported(QStringLiteral("UPDATE TOP"));
     UpdateStatement s;
     s.target = parseObjectName();
     skipTableHints();
-    expectWord(L("SET"));
+    expectWord("SET"_kw);
     do {
         Assignment a;
         if (peek().is(TokenKind::Variable)) {
@@ -236,7 +252,7 @@ Statement Parser::parseUpdate()
             a.column = parseDottedName();
         }
         const Token &op = next();
-        if (op.isSymbol(L("="))) {
+        if (op.isSymbol("="_kw)) {
             a.value = parseExpression();
         } else if (op.is(TokenKind::Symbol) && op.text.size() == 2 && op.text[1] == u'=' &&
                    QStringView(u"+-*/%").contains(op.text[0])) {
@@ -248,83 +264,83 @@ Statement Parser::parseUpdate()
             fail(QStringLiteral("Incorrect syntax: expected '='"));
         }
         s.assignments.push_back(std::move(a));
-    } while (acceptSymbol(L(",")));
-    if (peek().isWord(L("OUTPUT")))
+    } while (acceptSymbol(","_kw));
+    if (peek().isWord("OUTPUT"_kw))
         unsupported(QStringLiteral("OUTPUT"));
-    if (acceptWord(L("FROM")))
+    if (acceptWord("FROM"_kw))
         s.from = parseFromList();
-    if (acceptWord(L("WHERE"))) {
-        if (peek().isWord(L("CURRENT")))
+    if (acceptWord("WHERE"_kw)) {
+        if (peek().isWord("CURRENT"_kw))
             unsupported(QStringLiteral("WHERE CURRENT OF"));
         s.where = parseExpression();
     }
-    if (peek().isWord(L("OPTION")))
+    if (peek().isWord("OPTION"_kw))
         unsupported(QStringLiteral("OPTION"));
     return s;
 }
 
 Statement Parser::parseDelete()
 {
-    expectWord(L("DELETE"));
-    if (peek().isWord(L("TOP")))
+    expectWord("DELETE"_kw);
+    if (peek().isWord("TOP"_kw))
         unsupported(QStringLiteral("DELETE TOP"));
     DeleteStatement s;
-    acceptWord(L("FROM"));
+    acceptWord("FROM"_kw);
     s.target = parseObjectName();
     skipTableHints();
-    if (peek().isWord(L("OUTPUT")))
+    if (peek().isWord("OUTPUT"_kw))
         unsupported(QStringLiteral("OUTPUT"));
-    if (acceptWord(L("FROM")))
+    if (acceptWord("FROM"_kw))
         s.from = parseFromList();
     else if (peek().is(TokenKind::Word) && !isReserved(peek()))
         unsupported(QStringLiteral("an alias on the DELETE target without FROM"));
-    if (acceptWord(L("WHERE"))) {
-        if (peek().isWord(L("CURRENT")))
+    if (acceptWord("WHERE"_kw)) {
+        if (peek().isWord("CURRENT"_kw))
             unsupported(QStringLiteral("WHERE CURRENT OF"));
         s.where = parseExpression();
     }
-    if (peek().isWord(L("OPTION")))
+    if (peek().isWord("OPTION"_kw))
         unsupported(QStringLiteral("OPTION"));
     return s;
 }
 
 Statement Parser::parseCreate()
 {
-    expectWord(L("CREATE"));
-    if (peek().isWord(L("TABLE")))
+    expectWord("CREATE"_kw);
+    if (peek().isWord("TABLE"_kw))
         return parseCreateTable();
-    if (peek().isWord(L("VIEW")))
+    if (peek().isWord("VIEW"_kw))
         return parseCreateView();
-    bool unique = acceptWord(L("UNIQUE"));
-    if (!acceptWord(L("NONCLUSTERED")))
-        acceptWord(L("CLUSTERED"));
-    if (peek().isWord(L("INDEX")))
+    bool unique = acceptWord("UNIQUE"_kw);
+    if (!acceptWord("NONCLUSTERED"_kw))
+        acceptWord("CLUSTERED"_kw);
+    if (peek().isWord("INDEX"_kw))
         return parseCreateIndex(unique);
     unsupported(QStringLiteral("CREATE %1").arg(peek().text.toString().toUpper()));
 }
 
 Statement Parser::parseCreateTable()
 {
-    expectWord(L("TABLE"));
+    expectWord("TABLE"_kw);
     CreateTable s;
     s.name = parseObjectName();
-    expectSymbol(L("("));
+    expectSymbol("("_kw);
     do {
-        if (peek().isSymbol(L(")")))
+        if (peek().isSymbol(")"_kw))
             break; // a trailing comma, which T-SQL accepts
         QString constraintName;
-        if (acceptWord(L("CONSTRAINT")))
+        if (acceptWord("CONSTRAINT"_kw))
             constraintName = expectIdentifier();
         if (!constraintName.isEmpty() ||
-            isOneOf(peek(), {L("PRIMARY"), L("UNIQUE"), L("FOREIGN"), L("CHECK")})) {
+            isOneOf(peek(), {"PRIMARY"_kw, "UNIQUE"_kw, "FOREIGN"_kw, "CHECK"_kw})) {
             s.constraints.push_back(parseTableConstraint(constraintName));
         } else {
             s.columns.push_back(parseColumnDef());
         }
-    } while (acceptSymbol(L(",")));
-    expectSymbol(L(")"));
+    } while (acceptSymbol(","_kw));
+    expectSymbol(")"_kw);
     skipIndexOptions();
-    if (acceptWord(L("TEXTIMAGE_ON")))
+    if (acceptWord("TEXTIMAGE_ON"_kw))
         next();
     return s;
 }
@@ -334,19 +350,19 @@ Statement Parser::parseCreateTable()
 void Parser::skipIndexOptions()
 {
     while (true) {
-        if (peek().isWord(L("WITH")) && peek(1).isSymbol(L("("))) {
+        if (peek().isWord("WITH"_kw) && peek(1).isSymbol("("_kw)) {
             next();
             next();
             int depth = 1;
             while (depth > 0 && !atEnd()) {
                 const Token &t = next();
-                if (t.isSymbol(L("(")))
+                if (t.isSymbol("("_kw))
                     ++depth;
-                else if (t.isSymbol(L(")")))
+                else if (t.isSymbol(")"_kw))
                     --depth;
             }
-        } else if (peek().isWord(L("ON")) &&
-                   (peek(1).is(TokenKind::QuotedIdentifier) || peek(1).isWord(L("PRIMARY")))) {
+        } else if (peek().isWord("ON"_kw) &&
+                   (peek(1).is(TokenKind::QuotedIdentifier) || peek(1).isWord("PRIMARY"_kw))) {
             next();
             next();
         } else {
@@ -359,55 +375,55 @@ ColumnDef Parser::parseColumnDef()
 {
     ColumnDef c;
     c.name = expectIdentifier();
-    if (peek().isWord(L("AS")))
+    if (peek().isWord("AS"_kw))
         unsupported(QStringLiteral("computed columns"));
     c.type = parseType();
     while (true) {
-        if (acceptWord(L("IDENTITY"))) {
+        if (acceptWord("IDENTITY"_kw)) {
             c.identity = true;
-            if (acceptSymbol(L("("))) {
-                bool negative = acceptSymbol(L("-"));
+            if (acceptSymbol("("_kw)) {
+                bool negative = acceptSymbol("-"_kw);
                 c.identitySeed = next().text.toLongLong() * (negative ? -1 : 1);
-                expectSymbol(L(","));
+                expectSymbol(","_kw);
                 c.identityIncrement = next().text.toLongLong();
-                expectSymbol(L(")"));
+                expectSymbol(")"_kw);
             }
-        } else if (acceptWord(L("NOT"))) {
-            if (acceptWord(L("FOR"))) {
-                expectWord(L("REPLICATION"));
+        } else if (acceptWord("NOT"_kw)) {
+            if (acceptWord("FOR"_kw)) {
+                expectWord("REPLICATION"_kw);
             } else {
-                expectWord(L("NULL"));
+                expectWord("NULL"_kw);
                 c.nullable = false;
             }
-        } else if (acceptWord(L("NULL"))) {
+        } else if (acceptWord("NULL"_kw)) {
             c.nullable = true;
-        } else if (acceptWord(L("COLLATE"))) {
+        } else if (acceptWord("COLLATE"_kw)) {
             c.collation = expectIdentifier();
-        } else if (acceptWord(L("ROWGUIDCOL"))) {
+        } else if (acceptWord("ROWGUIDCOL"_kw)) {
         } else {
-            if (acceptWord(L("CONSTRAINT")))
+            if (acceptWord("CONSTRAINT"_kw))
                 expectIdentifier();
-            if (acceptWord(L("DEFAULT"))) {
+            if (acceptWord("DEFAULT"_kw)) {
                 c.defaultValue = parseExpression();
-            } else if (acceptWord(L("PRIMARY"))) {
-                expectWord(L("KEY"));
+            } else if (acceptWord("PRIMARY"_kw)) {
+                expectWord("KEY"_kw);
                 c.primaryKey = true;
-                if (!acceptWord(L("CLUSTERED")))
-                    acceptWord(L("NONCLUSTERED"));
+                if (!acceptWord("CLUSTERED"_kw))
+                    acceptWord("NONCLUSTERED"_kw);
                 skipIndexOptions();
-            } else if (acceptWord(L("UNIQUE"))) {
+            } else if (acceptWord("UNIQUE"_kw)) {
                 c.unique = true;
-                if (!acceptWord(L("CLUSTERED")))
-                    acceptWord(L("NONCLUSTERED"));
+                if (!acceptWord("CLUSTERED"_kw))
+                    acceptWord("NONCLUSTERED"_kw);
                 skipIndexOptions();
-            } else if (peek().isWord(L("REFERENCES")) || peek().isWord(L("FOREIGN"))) {
-                if (acceptWord(L("FOREIGN")))
-                    expectWord(L("KEY"));
+            } else if (peek().isWord("REFERENCES"_kw) || peek().isWord("FOREIGN"_kw)) {
+                if (acceptWord("FOREIGN"_kw))
+                    expectWord("KEY"_kw);
                 c.references = parseReferences();
-            } else if (acceptWord(L("CHECK"))) {
-                expectSymbol(L("("));
+            } else if (acceptWord("CHECK"_kw)) {
+                expectSymbol("("_kw);
                 c.check = parseExpression();
-                expectSymbol(L(")"));
+                expectSymbol(")"_kw);
             } else {
                 break;
             }
@@ -420,30 +436,30 @@ TableConstraint Parser::parseTableConstraint(const QString &name)
 {
     TableConstraint c;
     c.name = name;
-    if (acceptWord(L("PRIMARY"))) {
-        expectWord(L("KEY"));
+    if (acceptWord("PRIMARY"_kw)) {
+        expectWord("KEY"_kw);
         c.kind = TableConstraint::Kind::PrimaryKey;
-    } else if (acceptWord(L("UNIQUE"))) {
+    } else if (acceptWord("UNIQUE"_kw)) {
         c.kind = TableConstraint::Kind::Unique;
-    } else if (acceptWord(L("FOREIGN"))) {
-        expectWord(L("KEY"));
+    } else if (acceptWord("FOREIGN"_kw)) {
+        expectWord("KEY"_kw);
         c.kind = TableConstraint::Kind::ForeignKey;
         c.columns = parseColumnList();
         c.references = parseReferences();
         return c;
-    } else if (acceptWord(L("CHECK"))) {
+    } else if (acceptWord("CHECK"_kw)) {
         c.kind = TableConstraint::Kind::Check;
-        expectSymbol(L("("));
+        expectSymbol("("_kw);
         c.check = parseExpression();
-        expectSymbol(L(")"));
+        expectSymbol(")"_kw);
         return c;
-    } else if (peek().isWord(L("DEFAULT"))) {
+    } else if (peek().isWord("DEFAULT"_kw)) {
         unsupported(QStringLiteral("a named DEFAULT constraint outside its column"));
     } else {
         fail(QStringLiteral("Incorrect syntax: expected a constraint"));
     }
-    if (!acceptWord(L("CLUSTERED")))
-        acceptWord(L("NONCLUSTERED"));
+    if (!acceptWord("CLUSTERED"_kw))
+        acceptWord("NONCLUSTERED"_kw);
     c.columns = parseColumnList(true);
     skipIndexOptions();
     return c;
@@ -451,35 +467,35 @@ TableConstraint Parser::parseTableConstraint(const QString &name)
 
 ForeignKey Parser::parseReferences()
 {
-    expectWord(L("REFERENCES"));
+    expectWord("REFERENCES"_kw);
     ForeignKey fk;
     fk.table = parseObjectName();
-    if (peek().isSymbol(L("(")))
+    if (peek().isSymbol("("_kw))
         fk.columns = parseColumnList();
     QStringList actions;
-    while (peek().isWord(L("ON")) && (peek(1).isWord(L("DELETE")) || peek(1).isWord(L("UPDATE")))) {
+    while (peek().isWord("ON"_kw) && (peek(1).isWord("DELETE"_kw) || peek(1).isWord("UPDATE"_kw))) {
         next();
         QString event = next().text.toString().toUpper();
         QString action;
-        if (acceptWord(L("CASCADE")))
+        if (acceptWord("CASCADE"_kw))
             action = QStringLiteral("CASCADE");
-        else if (acceptWord(L("NO"))) {
-            expectWord(L("ACTION"));
+        else if (acceptWord("NO"_kw)) {
+            expectWord("ACTION"_kw);
             action = QStringLiteral("NO ACTION");
-        } else if (acceptWord(L("SET"))) {
-            if (acceptWord(L("NULL")))
+        } else if (acceptWord("SET"_kw)) {
+            if (acceptWord("NULL"_kw))
                 action = QStringLiteral("SET NULL");
             else {
-                expectWord(L("DEFAULT"));
+                expectWord("DEFAULT"_kw);
                 action = QStringLiteral("SET DEFAULT");
             }
         } else
             fail(QStringLiteral("Incorrect syntax: expected a referential action"));
         actions << QStringLiteral("ON %1 %2").arg(event, action);
     }
-    if (acceptWord(L("NOT"))) {
-        expectWord(L("FOR"));
-        expectWord(L("REPLICATION"));
+    if (acceptWord("NOT"_kw)) {
+        expectWord("FOR"_kw);
+        expectWord("REPLICATION"_kw);
     }
     fk.actions = actions.join(u' ');
     return fk;
@@ -487,39 +503,39 @@ ForeignKey Parser::parseReferences()
 
 QStringList Parser::parseColumnList(bool allowOrder)
 {
-    expectSymbol(L("("));
+    expectSymbol("("_kw);
     QStringList columns;
     do {
         columns << expectIdentifier();
-        if (allowOrder && !acceptWord(L("ASC")))
-            acceptWord(L("DESC"));
-    } while (acceptSymbol(L(",")));
-    expectSymbol(L(")"));
+        if (allowOrder && !acceptWord("ASC"_kw))
+            acceptWord("DESC"_kw);
+    } while (acceptSymbol(","_kw));
+    expectSymbol(")"_kw);
     return columns;
 }
 
 Statement Parser::parseCreateIndex(bool unique)
 {
-    expectWord(L("INDEX"));
+    expectWord("INDEX"_kw);
     CreateIndex s;
     s.unique = unique;
     s.name = expectIdentifier();
-    expectWord(L("ON"));
+    expectWord("ON"_kw);
     s.table = parseObjectName();
-    expectSymbol(L("("));
+    expectSymbol("("_kw);
     do {
         IndexColumn c;
         c.name = expectIdentifier();
-        if (acceptWord(L("DESC")))
+        if (acceptWord("DESC"_kw))
             c.descending = true;
         else
-            acceptWord(L("ASC"));
+            acceptWord("ASC"_kw);
         s.columns.push_back(c);
-    } while (acceptSymbol(L(",")));
-    expectSymbol(L(")"));
-    if (acceptWord(L("INCLUDE")))
+    } while (acceptSymbol(","_kw));
+    expectSymbol(")"_kw);
+    if (acceptWord("INCLUDE"_kw))
         parseColumnList(); // covering columns change no result
-    if (acceptWord(L("WHERE")))
+    if (acceptWord("WHERE"_kw))
         s.where = parseExpression();
     skipIndexOptions();
     return s;
@@ -527,51 +543,51 @@ Statement Parser::parseCreateIndex(bool unique)
 
 Statement Parser::parseCreateView()
 {
-    expectWord(L("VIEW"));
+    expectWord("VIEW"_kw);
     CreateView s;
     s.name = parseObjectName();
-    if (peek().isSymbol(L("(")))
+    if (peek().isSymbol("("_kw))
         s.columns = parseColumnList();
-    if (peek().isWord(L("WITH")))
+    if (peek().isWord("WITH"_kw))
         unsupported(QStringLiteral("view options"));
-    expectWord(L("AS"));
+    expectWord("AS"_kw);
     s.query = parseQuery();
-    if (peek().isWord(L("WITH")))
+    if (peek().isWord("WITH"_kw))
         unsupported(QStringLiteral("WITH CHECK OPTION"));
     return s;
 }
 
 Statement Parser::parseAlter()
 {
-    expectWord(L("ALTER"));
-    if (!acceptWord(L("TABLE")))
+    expectWord("ALTER"_kw);
+    if (!acceptWord("TABLE"_kw))
         unsupported(QStringLiteral("ALTER %1").arg(peek().text.toString().toUpper()));
     AlterTableAdd s;
     s.table = parseObjectName();
-    if (!acceptWord(L("ADD")))
+    if (!acceptWord("ADD"_kw))
         unsupported(QStringLiteral("ALTER TABLE %1").arg(peek().text.toString().toUpper()));
     do {
-        if (isOneOf(peek(), {L("CONSTRAINT"), L("PRIMARY"), L("UNIQUE"), L("FOREIGN"), L("CHECK")}))
+        if (isOneOf(peek(), {"CONSTRAINT"_kw, "PRIMARY"_kw, "UNIQUE"_kw, "FOREIGN"_kw, "CHECK"_kw}))
             unsupported(QStringLiteral("ALTER TABLE ADD CONSTRAINT"));
         s.columns.push_back(parseColumnDef());
-    } while (acceptSymbol(L(",")));
+    } while (acceptSymbol(","_kw));
     return s;
 }
 
 Statement Parser::parseDrop()
 {
-    expectWord(L("DROP"));
+    expectWord("DROP"_kw);
     DropStatement s;
-    if (acceptWord(L("TABLE")))
+    if (acceptWord("TABLE"_kw))
         s.what = DropStatement::What::Table;
-    else if (acceptWord(L("VIEW")))
+    else if (acceptWord("VIEW"_kw))
         s.what = DropStatement::What::View;
-    else if (acceptWord(L("INDEX")))
+    else if (acceptWord("INDEX"_kw))
         s.what = DropStatement::What::Index;
     else
         unsupported(QStringLiteral("DROP %1").arg(peek().text.toString().toUpper()));
-    if (acceptWord(L("IF"))) {
-        expectWord(L("EXISTS"));
+    if (acceptWord("IF"_kw)) {
+        expectWord("EXISTS"_kw);
         s.ifExists = true;
     }
     do {
@@ -582,7 +598,7 @@ Statement Parser::parseDrop()
         // DROP INDEX ix ON table, or the older DROP INDEX table.ix
         QStringList parts = parseDottedName();
         ObjectName index, table;
-        if (acceptWord(L("ON"))) {
+        if (acceptWord("ON"_kw)) {
             if (parts.size() != 1)
                 fail(QStringLiteral("Incorrect syntax: an index name"));
             index.object = parts.first();
@@ -599,7 +615,7 @@ Statement Parser::parseDrop()
         }
         s.names.push_back(index);
         s.indexTables.push_back(table);
-    } while (acceptSymbol(L(",")));
+    } while (acceptSymbol(","_kw));
     return s;
 }
 
@@ -609,13 +625,13 @@ QStringList Parser::parseDottedName()
 {
     QStringList parts;
     parts << expectIdentifier();
-    while (peek().isSymbol(L("."))) {
+    while (peek().isSymbol("."_kw)) {
         next();
-        if (peek().isSymbol(L("."))) {
+        if (peek().isSymbol("."_kw)) {
             parts << QString(); // db..object
             continue;
         }
-        if (peek().isSymbol(L("*")))
+        if (peek().isSymbol("*"_kw))
             break; // t.* : the caller reads the star
         parts << expectIdentifier();
     }
@@ -650,27 +666,27 @@ TypeName Parser::parseType()
     if (!t.is(TokenKind::Word) && !t.is(TokenKind::QuotedIdentifier))
         fail(QStringLiteral("Incorrect syntax: expected a data type"));
     type.name = next().name().toLower();
-    if (type.name == u"sys" && acceptSymbol(L(".")))
+    if (type.name == "sys"_kw && acceptSymbol("."_kw))
         type.name = expectIdentifier().toLower();
-    if (type.name == u"dbo" && acceptSymbol(L(".")))
+    if (type.name == "dbo"_kw && acceptSymbol("."_kw))
         unsupported(QStringLiteral("user-defined types"));
-    if (type.name == u"double") {
-        expectWord(L("PRECISION"));
+    if (type.name == "double"_kw) {
+        expectWord("PRECISION"_kw);
         type.name = QStringLiteral("float");
     }
-    if (type.name == u"integer")
+    if (type.name == "integer"_kw)
         type.name = QStringLiteral("int");
-    if (type.name == u"character")
+    if (type.name == "character"_kw)
         type.name = QStringLiteral("char");
-    if (acceptSymbol(L("("))) {
-        if (acceptWord(L("MAX"))) {
+    if (acceptSymbol("("_kw)) {
+        if (acceptWord("MAX"_kw)) {
             type.max = true;
         } else {
             const Token &n = next();
             if (!n.is(TokenKind::Number))
                 fail(QStringLiteral("Incorrect syntax: a type length"));
             int first = n.text.toInt();
-            if (acceptSymbol(L(","))) {
+            if (acceptSymbol(","_kw)) {
                 type.precision = first;
                 type.scale = next().text.toInt();
             } else if (type.isExactNumeric()) {
@@ -679,7 +695,7 @@ TypeName Parser::parseType()
                 type.length = first;
             }
         }
-        expectSymbol(L(")"));
+        expectSymbol(")"_kw);
     }
     return type;
 }
@@ -688,19 +704,20 @@ TypeName Parser::parseType()
 
 QueryPtr Parser::parseQuery()
 {
+    DepthGuard guard(*this);
     auto query = std::make_unique<Query>();
-    if (acceptWord(L("WITH"))) {
+    if (acceptWord("WITH"_kw)) {
         do {
             CommonTable cte;
             cte.name = expectIdentifier();
-            if (peek().isSymbol(L("(")))
+            if (peek().isSymbol("("_kw))
                 cte.columns = parseColumnList();
-            expectWord(L("AS"));
-            expectSymbol(L("("));
+            expectWord("AS"_kw);
+            expectSymbol("("_kw);
             cte.query = parseQuery();
-            expectSymbol(L(")"));
+            expectSymbol(")"_kw);
             query->with.push_back(std::move(cte));
-        } while (acceptSymbol(L(",")));
+        } while (acceptSymbol(","_kw));
     }
     parseQueryBody(*query);
     return query;
@@ -711,57 +728,57 @@ void Parser::parseQueryBody(Query &query)
     query.branches.push_back(parseQuerySpec());
     while (true) {
         SetOperator op;
-        if (acceptWord(L("UNION")))
-            op = acceptWord(L("ALL")) ? SetOperator::UnionAll : SetOperator::Union;
-        else if (acceptWord(L("EXCEPT")))
+        if (acceptWord("UNION"_kw))
+            op = acceptWord("ALL"_kw) ? SetOperator::UnionAll : SetOperator::Union;
+        else if (acceptWord("EXCEPT"_kw))
             op = SetOperator::Except;
-        else if (acceptWord(L("INTERSECT")))
+        else if (acceptWord("INTERSECT"_kw))
             op = SetOperator::Intersect;
         else
             break;
         query.operators.push_back(op);
         query.branches.push_back(parseQuerySpec());
     }
-    if (acceptWord(L("ORDER"))) {
-        expectWord(L("BY"));
+    if (acceptWord("ORDER"_kw)) {
+        expectWord("BY"_kw);
         query.orderBy = parseOrderBy();
-        if (acceptWord(L("OFFSET"))) {
+        if (acceptWord("OFFSET"_kw)) {
             query.offset = parseExpression();
-            if (!acceptWord(L("ROWS")))
-                expectWord(L("ROW"));
-            if (acceptWord(L("FETCH"))) {
-                if (!acceptWord(L("NEXT")))
-                    expectWord(L("FIRST"));
+            if (!acceptWord("ROWS"_kw))
+                expectWord("ROW"_kw);
+            if (acceptWord("FETCH"_kw)) {
+                if (!acceptWord("NEXT"_kw))
+                    expectWord("FIRST"_kw);
                 query.fetch = parseExpression();
-                if (!acceptWord(L("ROWS")))
-                    expectWord(L("ROW"));
-                expectWord(L("ONLY"));
+                if (!acceptWord("ROWS"_kw))
+                    expectWord("ROW"_kw);
+                expectWord("ONLY"_kw);
             }
         }
     }
-    if (peek().isWord(L("FOR")) && !peek(1).isWord(L("REPLICATION")))
+    if (peek().isWord("FOR"_kw) && !peek(1).isWord("REPLICATION"_kw))
         unsupported(QStringLiteral("FOR %1").arg(peek(1).text.toString().toUpper()));
-    if (peek().isWord(L("OPTION")))
+    if (peek().isWord("OPTION"_kw))
         unsupported(QStringLiteral("OPTION"));
 }
 
 QuerySpec Parser::parseQuerySpec()
 {
     QuerySpec spec;
-    if (acceptSymbol(L("("))) {
+    if (acceptSymbol("("_kw)) {
         spec.nested = parseQuery();
-        expectSymbol(L(")"));
+        expectSymbol(")"_kw);
         return spec;
     }
-    expectWord(L("SELECT"));
-    if (acceptWord(L("DISTINCT")))
+    expectWord("SELECT"_kw);
+    if (acceptWord("DISTINCT"_kw))
         spec.distinct = true;
     else
-        acceptWord(L("ALL"));
-    if (acceptWord(L("TOP"))) {
-        if (acceptSymbol(L("("))) {
+        acceptWord("ALL"_kw);
+    if (acceptWord("TOP"_kw)) {
+        if (acceptSymbol("("_kw)) {
             spec.top = parseExpression();
-            expectSymbol(L(")"));
+            expectSymbol(")"_kw);
         } else {
             const Token &n = next();
             if (!n.is(TokenKind::Number) && !n.is(TokenKind::Variable) && !n.is(TokenKind::Parameter))
@@ -771,29 +788,29 @@ QuerySpec Parser::parseQuerySpec()
                                                             : ExprKind::Parameter,
                                 n.text.toString());
         }
-        if (peek().isWord(L("PERCENT")))
+        if (peek().isWord("PERCENT"_kw))
             unsupported(QStringLiteral("TOP ... PERCENT"));
-        if (peek().isWord(L("WITH")) && peek(1).isWord(L("TIES")))
+        if (peek().isWord("WITH"_kw) && peek(1).isWord("TIES"_kw))
             unsupported(QStringLiteral("TOP ... WITH TIES"));
     }
     parseSelectItems(spec);
-    if (peek().isWord(L("INTO")))
+    if (peek().isWord("INTO"_kw))
         unsupported(QStringLiteral("SELECT ... INTO"));
-    if (acceptWord(L("FROM")))
+    if (acceptWord("FROM"_kw))
         spec.from = parseFromList();
-    if (acceptWord(L("WHERE")))
+    if (acceptWord("WHERE"_kw))
         spec.where = parseExpression();
-    if (acceptWord(L("GROUP"))) {
-        expectWord(L("BY"));
-        if (isOneOf(peek(), {L("ROLLUP"), L("CUBE"), L("GROUPING")}))
+    if (acceptWord("GROUP"_kw)) {
+        expectWord("BY"_kw);
+        if (isOneOf(peek(), {"ROLLUP"_kw, "CUBE"_kw, "GROUPING"_kw}))
             unsupported(QStringLiteral("GROUP BY %1").arg(peek().text.toString().toUpper()));
         do {
             spec.groupBy.push_back(parseExpression());
-        } while (acceptSymbol(L(",")));
-        if (peek().isWord(L("WITH")) && isOneOf(peek(1), {L("ROLLUP"), L("CUBE")}))
+        } while (acceptSymbol(","_kw));
+        if (peek().isWord("WITH"_kw) && isOneOf(peek(1), {"ROLLUP"_kw, "CUBE"_kw}))
             unsupported(QStringLiteral("GROUP BY ... WITH %1").arg(peek(1).text.toString().toUpper()));
     }
-    if (acceptWord(L("HAVING")))
+    if (acceptWord("HAVING"_kw))
         spec.having = parseExpression();
     return spec;
 }
@@ -803,19 +820,19 @@ void Parser::parseSelectItems(QuerySpec &spec)
     do {
         SelectItem item;
         const Token &t = peek();
-        if (t.is(TokenKind::Variable) && peek(1).isSymbol(L("="))) {
+        if (t.is(TokenKind::Variable) && peek(1).isSymbol("="_kw)) {
             item.assignTo = next().text.toString();
             next();
             item.expr = parseExpression();
         } else if ((t.is(TokenKind::QuotedIdentifier) || t.is(TokenKind::String) ||
                     t.is(TokenKind::UnicodeString) || (t.is(TokenKind::Word) && !isReserved(t))) &&
-                   peek(1).isSymbol(L("="))) {
+                   peek(1).isSymbol("="_kw)) {
             item.alias =
                 t.is(TokenKind::String) || t.is(TokenKind::UnicodeString) ? t.stringValue() : t.name();
             next();
             next();
             item.expr = parseExpression();
-        } else if (t.isSymbol(L("*"))) {
+        } else if (t.isSymbol("*"_kw)) {
             next();
             item.expr = makeExpr(ExprKind::Star);
         } else {
@@ -823,12 +840,12 @@ void Parser::parseSelectItems(QuerySpec &spec)
             item.alias = parseAlias();
         }
         spec.items.push_back(std::move(item));
-    } while (acceptSymbol(L(",")));
+    } while (acceptSymbol(","_kw));
 }
 
 QString Parser::parseAlias()
 {
-    bool as = acceptWord(L("AS"));
+    bool as = acceptWord("AS"_kw);
     const Token &t = peek();
     if (t.is(TokenKind::QuotedIdentifier) || (t.is(TokenKind::Word) && !isReserved(t)))
         return next().name();
@@ -845,12 +862,12 @@ std::vector<OrderItem> Parser::parseOrderBy()
     do {
         OrderItem item;
         item.expr = parseExpression();
-        if (acceptWord(L("DESC")))
+        if (acceptWord("DESC"_kw))
             item.descending = true;
         else
-            acceptWord(L("ASC"));
+            acceptWord("ASC"_kw);
         items.push_back(std::move(item));
-    } while (acceptSymbol(L(",")));
+    } while (acceptSymbol(","_kw));
     return items;
 }
 
@@ -862,25 +879,25 @@ std::vector<FromItem> Parser::parseFromList()
         item.source = parseTableSource();
         while (true) {
             Join join;
-            if (isOneOf(peek(), {L("CROSS"), L("OUTER")}) && peek(1).isWord(L("APPLY")))
+            if (isOneOf(peek(), {"CROSS"_kw, "OUTER"_kw}) && peek(1).isWord("APPLY"_kw))
                 unsupported(QStringLiteral("%1 APPLY").arg(peek().text.toString().toUpper()));
-            if (acceptWord(L("INNER"))) {
-                if (isOneOf(peek(), {L("LOOP"), L("HASH"), L("MERGE"), L("REMOTE")}))
+            if (acceptWord("INNER"_kw)) {
+                if (isOneOf(peek(), {"LOOP"_kw, "HASH"_kw, "MERGE"_kw, "REMOTE"_kw}))
                     next();
-                expectWord(L("JOIN"));
+                expectWord("JOIN"_kw);
                 join.kind = JoinKind::Inner;
-            } else if (acceptWord(L("JOIN"))) {
+            } else if (acceptWord("JOIN"_kw)) {
                 join.kind = JoinKind::Inner;
-            } else if (isOneOf(peek(), {L("LEFT"), L("RIGHT"), L("FULL")})) {
+            } else if (isOneOf(peek(), {"LEFT"_kw, "RIGHT"_kw, "FULL"_kw})) {
                 QString word = next().text.toString().toUpper();
-                join.kind = word == u"LEFT"    ? JoinKind::Left
-                            : word == u"RIGHT" ? JoinKind::Right
-                                               : JoinKind::Full;
-                acceptWord(L("OUTER"));
-                if (isOneOf(peek(), {L("LOOP"), L("HASH"), L("MERGE"), L("REMOTE")}))
+                join.kind = word == "LEFT"_kw    ? JoinKind::Left
+                            : word == "RIGHT"_kw ? JoinKind::Right
+                                                 : JoinKind::Full;
+                acceptWord("OUTER"_kw);
+                if (isOneOf(peek(), {"LOOP"_kw, "HASH"_kw, "MERGE"_kw, "REMOTE"_kw}))
                     next();
-                expectWord(L("JOIN"));
-            } else if (peek().isWord(L("CROSS")) && peek(1).isWord(L("JOIN"))) {
+                expectWord("JOIN"_kw);
+            } else if (peek().isWord("CROSS"_kw) && peek(1).isWord("JOIN"_kw)) {
                 next();
                 next();
                 join.kind = JoinKind::Cross;
@@ -889,21 +906,21 @@ std::vector<FromItem> Parser::parseFromList()
             }
             join.source = parseTableSource();
             if (join.kind != JoinKind::Cross) {
-                expectWord(L("ON"));
+                expectWord("ON"_kw);
                 join.on = parseExpression();
             }
             item.joins.push_back(std::move(join));
         }
         items.push_back(std::move(item));
-    } while (acceptSymbol(L(",")));
+    } while (acceptSymbol(","_kw));
     return items;
 }
 
 bool Parser::atTableHints() const
 {
-    if (peek().isWord(L("WITH")) && peek(1).isSymbol(L("(")))
+    if (peek().isWord("WITH"_kw) && peek(1).isSymbol("("_kw))
         return true;
-    return peek().isSymbol(L("(")) && isOneOf(peek(1), tableHints);
+    return peek().isSymbol("("_kw) && tableHints.contains(peek(1));
 }
 
 // Locking and index hints mean nothing to SQLite; they are read and dropped.
@@ -911,57 +928,57 @@ void Parser::skipTableHints()
 {
     if (!atTableHints())
         return;
-    acceptWord(L("WITH"));
-    expectSymbol(L("("));
+    acceptWord("WITH"_kw);
+    expectSymbol("("_kw);
     do {
-        if (!isOneOf(peek(), tableHints))
+        if (!tableHints.contains(peek()))
             unsupported(QStringLiteral("the table hint %1").arg(peek().text.toString().toUpper()));
         next();
-        if (acceptSymbol(L("("))) {
+        if (acceptSymbol("("_kw)) {
             int depth = 1;
             while (depth > 0 && !atEnd()) {
                 const Token &t = next();
-                depth += t.isSymbol(L("(")) ? 1 : t.isSymbol(L(")")) ? -1 : 0;
+                depth += t.isSymbol("("_kw) ? 1 : t.isSymbol(")"_kw) ? -1 : 0;
             }
-        } else if (acceptSymbol(L("="))) {
+        } else if (acceptSymbol("="_kw)) {
             next();
         }
-    } while (acceptSymbol(L(",")));
-    expectSymbol(L(")"));
+    } while (acceptSymbol(","_kw));
+    expectSymbol(")"_kw);
 }
 
 TableSource Parser::parseTableSource()
 {
     TableSource source;
-    if (acceptSymbol(L("("))) {
-        if (!peek().isWord(L("SELECT")) && !peek().isWord(L("WITH")) && !peek().isSymbol(L("(")))
+    if (acceptSymbol("("_kw)) {
+        if (!peek().isWord("SELECT"_kw) && !peek().isWord("WITH"_kw) && !peek().isSymbol("("_kw))
             unsupported(QStringLiteral("parenthesised joins"));
         source.query = parseQuery();
-        expectSymbol(L(")"));
+        expectSymbol(")"_kw);
     } else {
         if (peek().is(TokenKind::Variable))
             unsupported(QStringLiteral("table variables"));
-        if (isOneOf(peek(), {L("OPENQUERY"), L("OPENROWSET"), L("OPENXML"), L("OPENJSON")}))
+        if (isOneOf(peek(), {"OPENQUERY"_kw, "OPENROWSET"_kw, "OPENXML"_kw, "OPENJSON"_kw}))
             unsupported(peek().text.toString().toUpper());
         source.name = parseObjectName();
-        if (peek().isSymbol(L("(")) && !atTableHints())
+        if (peek().isSymbol("("_kw) && !atTableHints())
             unsupported(QStringLiteral("table-valued functions (%1)").arg(source.name.object));
     }
     skipTableHints();
-    if (isOneOf(peek(), {L("PIVOT"), L("UNPIVOT")}))
+    if (isOneOf(peek(), {"PIVOT"_kw, "UNPIVOT"_kw}))
         unsupported(peek().text.toString().toUpper());
-    if (peek().isWord(L("TABLESAMPLE")))
+    if (peek().isWord("TABLESAMPLE"_kw))
         unsupported(QStringLiteral("TABLESAMPLE"));
-    bool as = acceptWord(L("AS"));
+    bool as = acceptWord("AS"_kw);
     const Token &t = peek();
     if (t.is(TokenKind::QuotedIdentifier) || (t.is(TokenKind::Word) && !isReserved(t)))
         source.alias = next().name();
     else if (as)
         fail(QStringLiteral("Incorrect syntax: expected an alias"));
-    if (source.query && peek().isSymbol(L("(")))
+    if (source.query && peek().isSymbol("("_kw))
         source.columnAliases = parseColumnList();
     skipTableHints();
-    if (isOneOf(peek(), {L("PIVOT"), L("UNPIVOT")}))
+    if (isOneOf(peek(), {"PIVOT"_kw, "UNPIVOT"_kw}))
         unsupported(peek().text.toString().toUpper());
     return source;
 }
@@ -976,7 +993,7 @@ ExprPtr Parser::parseExpression()
 ExprPtr Parser::parseOr()
 {
     ExprPtr left = parseAnd();
-    while (acceptWord(L("OR")))
+    while (acceptWord("OR"_kw))
         left = makeBinary(QStringLiteral("OR"), std::move(left), parseAnd());
     return left;
 }
@@ -984,14 +1001,15 @@ ExprPtr Parser::parseOr()
 ExprPtr Parser::parseAnd()
 {
     ExprPtr left = parseNot();
-    while (acceptWord(L("AND")))
+    while (acceptWord("AND"_kw))
         left = makeBinary(QStringLiteral("AND"), std::move(left), parseNot());
     return left;
 }
 
 ExprPtr Parser::parseNot()
 {
-    if (acceptWord(L("NOT"))) {
+    DepthGuard guard(*this);
+    if (acceptWord("NOT"_kw)) {
         auto e = makeExpr(ExprKind::Unary, QStringLiteral("NOT"));
         e->operand = parseNot();
         return e;
@@ -1004,67 +1022,67 @@ ExprPtr Parser::parsePredicate()
     ExprPtr left = parseAdditive();
     const Token &t = peek();
     if (t.is(TokenKind::Symbol)) {
-        static const L comparisons[] = {L("="),  L("<>"), L("!="), L("<"), L(">"),
-                                        L("<="), L(">="), L("!<"), L("!>")};
+        static const L comparisons[] = {"="_kw,  "<>"_kw, "!="_kw, "<"_kw, ">"_kw,
+                                        "<="_kw, ">="_kw, "!<"_kw, "!>"_kw};
         for (L op : comparisons) {
             if (t.text == op) {
                 next();
-                if (isOneOf(peek(), {L("ALL"), L("ANY"), L("SOME")}))
+                if (isOneOf(peek(), {"ALL"_kw, "ANY"_kw, "SOME"_kw}))
                     unsupported(QStringLiteral("%1 with a subquery").arg(peek().text.toString().toUpper()));
-                QString sqlOp = op == L("!=")   ? QStringLiteral("<>")
-                                : op == L("!<") ? QStringLiteral(">=")
-                                : op == L("!>") ? QStringLiteral("<=")
+                QString sqlOp = op == "!="_kw   ? QStringLiteral("<>")
+                                : op == "!<"_kw ? QStringLiteral(">=")
+                                : op == "!>"_kw ? QStringLiteral("<=")
                                                 : QString(op);
                 return makeBinary(sqlOp, std::move(left), parseAdditive());
             }
         }
         return left;
     }
-    if (t.isWord(L("IS"))) {
+    if (t.isWord("IS"_kw)) {
         next();
         auto e = makeExpr(ExprKind::IsNull);
-        e->negated = acceptWord(L("NOT"));
-        expectWord(L("NULL"));
+        e->negated = acceptWord("NOT"_kw);
+        expectWord("NULL"_kw);
         e->operand = std::move(left);
         return e;
     }
     bool negated = false;
-    if (t.isWord(L("NOT")) && isOneOf(peek(1), {L("BETWEEN"), L("IN"), L("LIKE")})) {
+    if (t.isWord("NOT"_kw) && isOneOf(peek(1), {"BETWEEN"_kw, "IN"_kw, "LIKE"_kw})) {
         next();
         negated = true;
     }
-    if (acceptWord(L("BETWEEN"))) {
+    if (acceptWord("BETWEEN"_kw)) {
         auto e = makeExpr(ExprKind::Between);
         e->negated = negated;
         e->operand = std::move(left);
         e->args.push_back(parseAdditive());
-        expectWord(L("AND"));
+        expectWord("AND"_kw);
         e->args.push_back(parseAdditive());
         return e;
     }
-    if (acceptWord(L("IN"))) {
-        expectSymbol(L("("));
+    if (acceptWord("IN"_kw)) {
+        expectSymbol("("_kw);
         ExprPtr e;
-        if (peek().isWord(L("SELECT")) || peek().isWord(L("WITH"))) {
+        if (peek().isWord("SELECT"_kw) || peek().isWord("WITH"_kw)) {
             e = makeExpr(ExprKind::InQuery);
             e->query = parseQuery();
         } else {
             e = makeExpr(ExprKind::InList);
             do {
                 e->args.push_back(parseExpression());
-            } while (acceptSymbol(L(",")));
+            } while (acceptSymbol(","_kw));
         }
-        expectSymbol(L(")"));
+        expectSymbol(")"_kw);
         e->negated = negated;
         e->operand = std::move(left);
         return e;
     }
-    if (acceptWord(L("LIKE"))) {
+    if (acceptWord("LIKE"_kw)) {
         auto e = makeExpr(ExprKind::Like);
         e->negated = negated;
         e->operand = std::move(left);
         e->args.push_back(parseAdditive());
-        if (acceptWord(L("ESCAPE")))
+        if (acceptWord("ESCAPE"_kw))
             e->args.push_back(parseAdditive());
         return e;
     }
@@ -1076,8 +1094,10 @@ ExprPtr Parser::parseAdditive()
     ExprPtr left = parseMultiplicative();
     while (true) {
         const Token &t = peek();
-        if (t.is(TokenKind::Symbol) && t.text.size() == 1 && QStringView(u"+-&|^").contains(t.text[0])) {
-            QString op = next().text.toString();
+        if (t.is(TokenKind::Symbol) && t.text.size() == 1 &&
+            (t.text[0] == u'+' || t.text[0] == u'-' || t.text[0] == u'&' || t.text[0] == u'|' ||
+             t.text[0] == u'^')) {
+            QString op = operatorText(next().text[0]);
             left = makeBinary(op, std::move(left), parseMultiplicative());
         } else {
             return left;
@@ -1090,8 +1110,9 @@ ExprPtr Parser::parseMultiplicative()
     ExprPtr left = parseUnary();
     while (true) {
         const Token &t = peek();
-        if (t.is(TokenKind::Symbol) && t.text.size() == 1 && QStringView(u"*/%").contains(t.text[0])) {
-            QString op = next().text.toString();
+        if (t.is(TokenKind::Symbol) && t.text.size() == 1 &&
+            (t.text[0] == u'*' || t.text[0] == u'/' || t.text[0] == u'%')) {
+            QString op = operatorText(next().text[0]);
             left = makeBinary(op, std::move(left), parseUnary());
         } else {
             return left;
@@ -1101,9 +1122,10 @@ ExprPtr Parser::parseMultiplicative()
 
 ExprPtr Parser::parseUnary()
 {
+    DepthGuard guard(*this);
     const Token &t = peek();
-    if (t.isSymbol(L("-")) || t.isSymbol(L("+")) || t.isSymbol(L("~"))) {
-        auto e = makeExpr(ExprKind::Unary, next().text.toString());
+    if (t.isSymbol("-"_kw) || t.isSymbol("+"_kw) || t.isSymbol("~"_kw)) {
+        auto e = makeExpr(ExprKind::Unary, operatorText(next().text[0]));
         e->operand = parseUnary();
         return e;
     }
@@ -1113,7 +1135,7 @@ ExprPtr Parser::parseUnary()
 ExprPtr Parser::parsePostfix()
 {
     ExprPtr e = parsePrimary();
-    while (acceptWord(L("COLLATE"))) {
+    while (acceptWord("COLLATE"_kw)) {
         auto c = makeExpr(ExprKind::Collate, expectIdentifier());
         c->operand = std::move(e);
         e = std::move(c);
@@ -1123,6 +1145,7 @@ ExprPtr Parser::parsePostfix()
 
 ExprPtr Parser::parsePrimary()
 {
+    DepthGuard guard(*this);
     const Token &t = peek();
     switch (t.kind) {
     case TokenKind::Number:
@@ -1145,55 +1168,55 @@ ExprPtr Parser::parsePrimary()
     case TokenKind::Parameter:
         return makeExpr(ExprKind::Parameter, next().text.toString());
     case TokenKind::Symbol:
-        if (t.isSymbol(L("("))) {
+        if (t.isSymbol("("_kw)) {
             next();
             ExprPtr e;
-            if (peek().isWord(L("SELECT")) || peek().isWord(L("WITH"))) {
+            if (peek().isWord("SELECT"_kw) || peek().isWord("WITH"_kw)) {
                 e = makeExpr(ExprKind::Subquery);
                 e->query = parseQuery();
             } else {
                 e = parseExpression();
             }
-            expectSymbol(L(")"));
+            expectSymbol(")"_kw);
             return e;
         }
         fail(QStringLiteral("Incorrect syntax"));
     case TokenKind::End:
         fail(QStringLiteral("Incorrect syntax: an expression is missing"));
     case TokenKind::Word:
-        if (t.isWord(L("NULL"))) {
+        if (t.isWord("NULL"_kw)) {
             next();
             return makeExpr(ExprKind::Null);
         }
-        if (t.isWord(L("CASE")))
+        if (t.isWord("CASE"_kw))
             return parseCase();
-        if (t.isWord(L("EXISTS"))) {
+        if (t.isWord("EXISTS"_kw)) {
             next();
-            expectSymbol(L("("));
+            expectSymbol("("_kw);
             auto e = makeExpr(ExprKind::Exists);
             e->query = parseQuery();
-            expectSymbol(L(")"));
+            expectSymbol(")"_kw);
             return e;
         }
-        if (isOneOf(t, {L("CURRENT_TIMESTAMP"), L("CURRENT_USER"), L("SESSION_USER"), L("SYSTEM_USER"),
-                        L("USER")}) &&
-            !peek(1).isSymbol(L("(")) && !peek(1).isSymbol(L("."))) {
+        if (isOneOf(t, {"CURRENT_TIMESTAMP"_kw, "CURRENT_USER"_kw, "SESSION_USER"_kw, "SYSTEM_USER"_kw,
+                        "USER"_kw}) &&
+            !peek(1).isSymbol("("_kw) && !peek(1).isSymbol("."_kw)) {
             return makeExpr(ExprKind::Function, next().text.toString().toUpper());
         }
-        if (isReserved(t) && !(peek(1).isSymbol(L("(")) && isOneOf(t, {L("LEFT"), L("RIGHT")})))
+        if (isReserved(t) && !(peek(1).isSymbol("("_kw) && isOneOf(t, {"LEFT"_kw, "RIGHT"_kw})))
             fail(QStringLiteral("Incorrect syntax"));
         [[fallthrough]];
     case TokenKind::QuotedIdentifier: {
-        if (t.is(TokenKind::Word) && peek(1).isSymbol(L("(")))
+        if (t.is(TokenKind::Word) && peek(1).isSymbol("("_kw))
             return parseFunction(QStringList{next().text.toString()});
         QStringList parts = parseDottedName();
-        if (peek().isSymbol(L("*")) && tokens_[pos_ - 1].isSymbol(L("."))) {
+        if (peek().isSymbol("*"_kw) && tokens_[pos_ - 1].isSymbol("."_kw)) {
             next();
             auto e = makeExpr(ExprKind::Star);
             e->parts = parts;
             return e;
         }
-        if (peek().isSymbol(L("(")))
+        if (peek().isSymbol("("_kw))
             return parseFunction(parts);
         auto e = makeExpr(ExprKind::Column, parts.last());
         e->parts = parts;
@@ -1210,46 +1233,46 @@ ExprPtr Parser::parseFunction(QStringList qualifiedName)
     // built-ins by their uppercase name; a database function keeps its name as written
     auto e = makeExpr(ExprKind::Function, qualifiedName.isEmpty() ? name : written);
     e->parts = qualifiedName;
-    expectSymbol(L("("));
-    if (qualifiedName.isEmpty() && (name == u"CAST" || name == u"TRY_CAST")) {
-        if (name == u"TRY_CAST")
+    expectSymbol("("_kw);
+    if (qualifiedName.isEmpty() && (name == "CAST"_kw || name == "TRY_CAST"_kw)) {
+        if (name == "TRY_CAST"_kw)
             unsupported(QStringLiteral("TRY_CAST"));
         e = makeExpr(ExprKind::Cast);
         e->operand = parseExpression();
-        expectWord(L("AS"));
+        expectWord("AS"_kw);
         e->type = std::make_unique<TypeName>(parseType());
-        expectSymbol(L(")"));
+        expectSymbol(")"_kw);
         return e;
     }
-    if (qualifiedName.isEmpty() && (name == u"CONVERT" || name == u"TRY_CONVERT")) {
-        if (name == u"TRY_CONVERT")
+    if (qualifiedName.isEmpty() && (name == "CONVERT"_kw || name == "TRY_CONVERT"_kw)) {
+        if (name == "TRY_CONVERT"_kw)
             unsupported(QStringLiteral("TRY_CONVERT"));
         e = makeExpr(ExprKind::Convert);
         e->type = std::make_unique<TypeName>(parseType());
-        expectSymbol(L(","));
+        expectSymbol(","_kw);
         e->operand = parseExpression();
-        if (acceptSymbol(L(",")))
+        if (acceptSymbol(","_kw))
             e->args.push_back(parseExpression());
-        expectSymbol(L(")"));
+        expectSymbol(")"_kw);
         return e;
     }
-    if (!acceptSymbol(L(")"))) {
-        if (acceptSymbol(L("*"))) {
+    if (!acceptSymbol(")"_kw)) {
+        if (acceptSymbol("*"_kw)) {
             e->star = true;
         } else {
-            if (acceptWord(L("DISTINCT")))
+            if (acceptWord("DISTINCT"_kw))
                 e->distinct = true;
             else
-                acceptWord(L("ALL"));
+                acceptWord("ALL"_kw);
             do {
                 e->args.push_back(parseExpression());
-            } while (acceptSymbol(L(",")));
+            } while (acceptSymbol(","_kw));
         }
-        expectSymbol(L(")"));
+        expectSymbol(")"_kw);
     }
-    if (peek().isWord(L("WITHIN")))
+    if (peek().isWord("WITHIN"_kw))
         unsupported(QStringLiteral("WITHIN GROUP"));
-    if (acceptWord(L("OVER")))
+    if (acceptWord("OVER"_kw))
         e->over = parseWindow();
     return e;
 }
@@ -1257,20 +1280,20 @@ ExprPtr Parser::parseFunction(QStringList qualifiedName)
 std::unique_ptr<Window> Parser::parseWindow()
 {
     auto w = std::make_unique<Window>();
-    expectSymbol(L("("));
-    if (acceptWord(L("PARTITION"))) {
-        expectWord(L("BY"));
+    expectSymbol("("_kw);
+    if (acceptWord("PARTITION"_kw)) {
+        expectWord("BY"_kw);
         do {
             w->partitionBy.push_back(parseExpression());
-        } while (acceptSymbol(L(",")));
+        } while (acceptSymbol(","_kw));
     }
-    if (acceptWord(L("ORDER"))) {
-        expectWord(L("BY"));
+    if (acceptWord("ORDER"_kw)) {
+        expectWord("BY"_kw);
         w->orderBy = parseOrderBy();
     }
-    if (isOneOf(peek(), {L("ROWS"), L("RANGE")})) {
+    if (isOneOf(peek(), {"ROWS"_kw, "RANGE"_kw})) {
         QStringList words;
-        while (!peek().isSymbol(L(")")) && !atEnd()) {
+        while (!peek().isSymbol(")"_kw) && !atEnd()) {
             const Token &t = next();
             if (!t.is(TokenKind::Word) && !t.is(TokenKind::Number))
                 fail(QStringLiteral("Incorrect syntax in a window frame"));
@@ -1278,28 +1301,28 @@ std::unique_ptr<Window> Parser::parseWindow()
         }
         w->frame = words.join(u' ');
     }
-    expectSymbol(L(")"));
+    expectSymbol(")"_kw);
     return w;
 }
 
 ExprPtr Parser::parseCase()
 {
-    expectWord(L("CASE"));
+    expectWord("CASE"_kw);
     auto e = makeExpr(ExprKind::Case);
-    if (!peek().isWord(L("WHEN")))
+    if (!peek().isWord("WHEN"_kw))
         e->operand = parseExpression();
-    while (acceptWord(L("WHEN"))) {
+    while (acceptWord("WHEN"_kw)) {
         e->args.push_back(parseExpression());
-        expectWord(L("THEN"));
+        expectWord("THEN"_kw);
         e->args.push_back(parseExpression());
     }
     if (e->args.empty())
         fail(QStringLiteral("Incorrect syntax: CASE without WHEN"));
-    if (acceptWord(L("ELSE"))) {
+    if (acceptWord("ELSE"_kw)) {
         e->args.push_back(parseExpression());
         e->hasElse = true;
     }
-    expectWord(L("END"));
+    expectWord("END"_kw);
     return e;
 }
 

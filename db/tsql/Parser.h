@@ -26,11 +26,33 @@ public:
     ObjectName parseObjectName();
 
     // Token helpers.
-    const Token &peek(int ahead = 0) const;
-    const Token &next();
+    const Token &peek(int ahead = 0) const
+    {
+        size_t i = pos_ + size_t(ahead);
+        return i < tokens_.size() ? tokens_[i] : tokens_.back();
+    }
+    const Token &next()
+    {
+        const Token &t = peek();
+        if (pos_ + 1 < tokens_.size())
+            ++pos_;
+        return t;
+    }
     bool atEnd() const { return peek().is(TokenKind::End); }
-    bool acceptWord(QLatin1StringView word);
-    bool acceptSymbol(QLatin1StringView symbol);
+    bool acceptWord(QLatin1StringView word)
+    {
+        if (!peek().isWord(word))
+            return false;
+        next();
+        return true;
+    }
+    bool acceptSymbol(QLatin1StringView symbol)
+    {
+        if (!peek().isSymbol(symbol))
+            return false;
+        next();
+        return true;
+    }
     void expectWord(QLatin1StringView word);
     void expectSymbol(QLatin1StringView symbol);
     QString expectIdentifier(); // a bare word that is not reserved, or a quoted identifier
@@ -82,9 +104,23 @@ private:
     std::unique_ptr<Window> parseWindow();
     QStringList parseDottedName();
 
+    // Counts nesting so that a pathological text fails with an error instead of exhausting the stack.
+    class DepthGuard
+    {
+    public:
+        explicit DepthGuard(Parser &parser);
+        ~DepthGuard() { --parser_.depth_; }
+        DepthGuard(const DepthGuard &) = delete;
+        DepthGuard &operator=(const DepthGuard &) = delete;
+
+    private:
+        Parser &parser_;
+    };
+
     QStringView source_;
     std::vector<Token> tokens_;
     size_t pos_ = 0;
+    int depth_ = 0;
 };
 
 } // namespace db::tsql

@@ -187,8 +187,12 @@ qint64 integerOf(sqlite3_value *value)
     switch (sqlite3_value_type(value)) {
     case SQLITE_INTEGER:
         return sqlite3_value_int64(value);
-    case SQLITE_FLOAT:
-        return qint64(std::trunc(sqlite3_value_double(value)));
+    case SQLITE_FLOAT: {
+        const double real = std::trunc(sqlite3_value_double(value));
+        if (!(std::fabs(real) < 9.2e18))
+            throw failure("Arithmetic overflow error converting expression to data type int.");
+        return qint64(real);
+    }
     default:
         break;
     }

@@ -198,21 +198,59 @@ private:
 
     Token symbol(qsizetype start, int line)
     {
-        const QChar c = source_[pos_];
-        const QChar n = at(pos_ + 1);
-        static const QStringView twoChar[] = {u"<>", u"<=", u">=", u"!=", u"!<", u"!>",
-                                              u"+=", u"-=", u"*=", u"/=", u"%=", u"::"};
-        for (QStringView pair : twoChar) {
-            if (c == pair[0] && n == pair[1]) {
-                pos_ += 2;
-                return make(TokenKind::Symbol, start, line, start, pos_);
-            }
+        const char16_t c = source_[pos_].unicode();
+        const char16_t n = at(pos_ + 1).unicode();
+        bool pair = false;
+        switch (c) {
+        case u'<':
+            pair = n == u'>' || n == u'=';
+            break;
+        case u'>':
+            pair = n == u'=';
+            break;
+        case u'!':
+            pair = n == u'=' || n == u'<' || n == u'>';
+            break;
+        case u'+':
+        case u'-':
+        case u'*':
+        case u'/':
+        case u'%':
+            pair = n == u'=';
+            break;
+        case u':':
+            pair = n == u':';
+            break;
+        default:
+            break;
         }
-        if (QStringView(u"(),.;=<>+-*/%&|^~").contains(c)) {
-            ++pos_;
+        if (pair) {
+            pos_ += 2;
             return make(TokenKind::Symbol, start, line, start, pos_);
         }
-        fail(QStringLiteral("Incorrect syntax near '%1'").arg(c));
+        switch (c) {
+        case u'(':
+        case u')':
+        case u',':
+        case u'.':
+        case u';':
+        case u'=':
+        case u'<':
+        case u'>':
+        case u'+':
+        case u'-':
+        case u'*':
+        case u'/':
+        case u'%':
+        case u'&':
+        case u'|':
+        case u'^':
+        case u'~':
+            ++pos_;
+            return make(TokenKind::Symbol, start, line, start, pos_);
+        default:
+            fail(QStringLiteral("Incorrect syntax near '%1'").arg(QChar(c)));
+        }
     }
 
     QStringView source_;

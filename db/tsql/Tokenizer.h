@@ -21,6 +21,31 @@ enum class TokenKind {
     End
 };
 
+// A Latin-1 literal whose size the compiler knows: "SELECT"_kw.
+constexpr QLatin1StringView operator""_kw(const char *text, size_t size)
+{
+    return QLatin1StringView(text, qsizetype(size));
+}
+
+// Case-insensitive equality with an ASCII keyword; cheaper than a Unicode comparison, and enough for
+// keywords.
+inline bool equalsKeyword(QStringView text, QLatin1StringView keyword)
+{
+    if (text.size() != keyword.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - (u'a' - u'A'));
+        char16_t k = char16_t(uchar(keyword.data()[i]));
+        if (k >= u'a' && k <= u'z')
+            k = char16_t(k - (u'a' - u'A'));
+        if (c != k)
+            return false;
+    }
+    return true;
+}
+
 struct Token
 {
     TokenKind kind = TokenKind::End;
@@ -29,11 +54,16 @@ struct Token
     int line = 1;
 
     bool is(TokenKind k) const { return kind == k; }
-    bool isWord(QLatin1StringView word) const
+    bool isWord(QLatin1StringView word) const { return kind == TokenKind::Word && equalsKeyword(text, word); }
+    bool isSymbol(QLatin1StringView symbol) const
     {
-        return kind == TokenKind::Word && text.compare(word, Qt::CaseInsensitive) == 0;
+        if (kind != TokenKind::Symbol || text.size() != symbol.size())
+            return false;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            if (text[i].unicode() != char16_t(uchar(symbol.data()[i])))
+                return false;
+        return true;
     }
-    bool isSymbol(QLatin1StringView symbol) const { return kind == TokenKind::Symbol && text == symbol; }
     // The value of a quoted identifier with doubled closing quotes undone, or the word itself.
     QString name() const;
     // The value of a string literal with '' undone.

@@ -25,32 +25,32 @@ struct RuntimeFunction
 };
 
 constexpr RuntimeFunction runtimeFunctions[] = {
-    {L("ISNULL"), 2, 2},     {L("LEN"), 1, 1},
-    {L("DATALENGTH"), 1, 1}, {L("LEFT"), 2, 2},
-    {L("RIGHT"), 2, 2},      {L("SUBSTRING"), 3, 3},
-    {L("CHARINDEX"), 2, 3},  {L("REPLACE"), 3, 3},
-    {L("REPLICATE"), 2, 2},  {L("SPACE"), 1, 1},
-    {L("LTRIM"), 1, 1},      {L("RTRIM"), 1, 1},
-    {L("UPPER"), 1, 1},      {L("LOWER"), 1, 1},
-    {L("STR"), 1, 3},        {L("ABS"), 1, 1},
-    {L("FLOOR"), 1, 1},      {L("CEILING"), 1, 1},
-    {L("ROUND"), 2, 3},      {L("POWER"), 2, 2},
-    {L("YEAR"), 1, 1},       {L("MONTH"), 1, 1},
-    {L("DAY"), 1, 1},        {L("EOMONTH"), 1, 2},
-    {L("NEWID"), 0, 0},      {L("SCOPE_IDENTITY"), 0, 0},
-    {L("GETDATE"), 0, 0},
+    {"ISNULL"_kw, 2, 2},     {"LEN"_kw, 1, 1},
+    {"DATALENGTH"_kw, 1, 1}, {"LEFT"_kw, 2, 2},
+    {"RIGHT"_kw, 2, 2},      {"SUBSTRING"_kw, 3, 3},
+    {"CHARINDEX"_kw, 2, 3},  {"REPLACE"_kw, 3, 3},
+    {"REPLICATE"_kw, 2, 2},  {"SPACE"_kw, 1, 1},
+    {"LTRIM"_kw, 1, 1},      {"RTRIM"_kw, 1, 1},
+    {"UPPER"_kw, 1, 1},      {"LOWER"_kw, 1, 1},
+    {"STR"_kw, 1, 3},        {"ABS"_kw, 1, 1},
+    {"FLOOR"_kw, 1, 1},      {"CEILING"_kw, 1, 1},
+    {"ROUND"_kw, 2, 3},      {"POWER"_kw, 2, 2},
+    {"YEAR"_kw, 1, 1},       {"MONTH"_kw, 1, 1},
+    {"DAY"_kw, 1, 1},        {"EOMONTH"_kw, 1, 2},
+    {"NEWID"_kw, 0, 0},      {"SCOPE_IDENTITY"_kw, 0, 0},
+    {"GETDATE"_kw, 0, 0},
 };
 
 // SQLite's own functions, kept by name: same meaning in both dialects.
 constexpr RuntimeFunction nativeFunctions[] = {
-    {L("COALESCE"), 2, 1000}, {L("NULLIF"), 2, 2}, {L("COUNT"), 1, 1}, {L("SUM"), 1, 1},
-    {L("MIN"), 1, 1},         {L("MAX"), 1, 1},    {L("AVG"), 1, 1},
+    {"COALESCE"_kw, 2, 1000}, {"NULLIF"_kw, 2, 2}, {"COUNT"_kw, 1, 1}, {"SUM"_kw, 1, 1},
+    {"MIN"_kw, 1, 1},         {"MAX"_kw, 1, 1},    {"AVG"_kw, 1, 1},
 };
 
 // Window-only functions: SQLite has them with T-SQL's meaning; they need OVER.
 constexpr RuntimeFunction windowFunctions[] = {
-    {L("ROW_NUMBER"), 0, 0}, {L("RANK"), 0, 0}, {L("DENSE_RANK"), 0, 0},  {L("NTILE"), 1, 1},
-    {L("LEAD"), 1, 3},       {L("LAG"), 1, 3},  {L("FIRST_VALUE"), 1, 1}, {L("LAST_VALUE"), 1, 1},
+    {"ROW_NUMBER"_kw, 0, 0}, {"RANK"_kw, 0, 0}, {"DENSE_RANK"_kw, 0, 0},  {"NTILE"_kw, 1, 1},
+    {"LEAD"_kw, 1, 3},       {"LAG"_kw, 1, 3},  {"FIRST_VALUE"_kw, 1, 1}, {"LAST_VALUE"_kw, 1, 1},
 };
 
 struct DatePartName
@@ -60,22 +60,22 @@ struct DatePartName
 };
 
 constexpr DatePartName datePartNames[] = {
-    {L("year"), L("year")},       {L("yy"), L("year")},
-    {L("yyyy"), L("year")},       {L("quarter"), L("quarter")},
-    {L("qq"), L("quarter")},      {L("q"), L("quarter")},
-    {L("month"), L("month")},     {L("mm"), L("month")},
-    {L("m"), L("month")},         {L("dayofyear"), L("dayofyear")},
-    {L("dy"), L("dayofyear")},    {L("y"), L("dayofyear")},
-    {L("day"), L("day")},         {L("dd"), L("day")},
-    {L("d"), L("day")},           {L("week"), L("week")},
-    {L("wk"), L("week")},         {L("ww"), L("week")},
-    {L("weekday"), L("weekday")}, {L("dw"), L("weekday")},
-    {L("w"), L("weekday")},       {L("hour"), L("hour")},
-    {L("hh"), L("hour")},         {L("minute"), L("minute")},
-    {L("mi"), L("minute")},       {L("n"), L("minute")},
-    {L("second"), L("second")},   {L("ss"), L("second")},
-    {L("s"), L("second")},        {L("millisecond"), L("millisecond")},
-    {L("ms"), L("millisecond")},
+    {"year"_kw, "year"_kw},       {"yy"_kw, "year"_kw},
+    {"yyyy"_kw, "year"_kw},       {"quarter"_kw, "quarter"_kw},
+    {"qq"_kw, "quarter"_kw},      {"q"_kw, "quarter"_kw},
+    {"month"_kw, "month"_kw},     {"mm"_kw, "month"_kw},
+    {"m"_kw, "month"_kw},         {"dayofyear"_kw, "dayofyear"_kw},
+    {"dy"_kw, "dayofyear"_kw},    {"y"_kw, "dayofyear"_kw},
+    {"day"_kw, "day"_kw},         {"dd"_kw, "day"_kw},
+    {"d"_kw, "day"_kw},           {"week"_kw, "week"_kw},
+    {"wk"_kw, "week"_kw},         {"ww"_kw, "week"_kw},
+    {"weekday"_kw, "weekday"_kw}, {"dw"_kw, "weekday"_kw},
+    {"w"_kw, "weekday"_kw},       {"hour"_kw, "hour"_kw},
+    {"hh"_kw, "hour"_kw},         {"minute"_kw, "minute"_kw},
+    {"mi"_kw, "minute"_kw},       {"n"_kw, "minute"_kw},
+    {"second"_kw, "second"_kw},   {"ss"_kw, "second"_kw},
+    {"s"_kw, "second"_kw},        {"millisecond"_kw, "millisecond"_kw},
+    {"ms"_kw, "millisecond"_kw},
 };
 
 const RuntimeFunction *findFunction(const auto &table, const QString &name)
@@ -120,23 +120,23 @@ std::optional<db::Column> columnOf(const TypeName &type, const QString &name)
     db::Column c;
     c.name = name;
     const QString &t = type.name;
-    if (t == u"int" || t == u"bigint" || t == u"smallint" || t == u"tinyint")
+    if (t == "int"_kw || t == "bigint"_kw || t == "smallint"_kw || t == "tinyint"_kw)
         c.type = db::Type::Integer;
-    else if (t == u"bit")
+    else if (t == "bit"_kw)
         c.type = db::Type::Boolean;
-    else if (t == u"decimal" || t == u"numeric" || t == u"dec") {
+    else if (t == "decimal"_kw || t == "numeric"_kw || t == "dec"_kw) {
         c.type = db::Type::Decimal;
         c.scale = type.scale >= 0 ? type.scale : 0;
-    } else if (t == u"money" || t == u"smallmoney") {
+    } else if (t == "money"_kw || t == "smallmoney"_kw) {
         c.type = db::Type::Decimal;
         c.scale = 4;
-    } else if (t == u"float" || t == u"real")
+    } else if (t == "float"_kw || t == "real"_kw)
         c.type = db::Type::Float;
-    else if (type.isText() || t == u"uniqueidentifier")
+    else if (type.isText() || t == "uniqueidentifier"_kw)
         c.type = db::Type::Text;
     else if (type.isDate())
         c.type = db::Type::DateTime;
-    else if (t == u"varbinary" || t == u"binary" || t == u"image")
+    else if (t == "varbinary"_kw || t == "binary"_kw || t == "image"_kw)
         c.type = db::Type::Binary;
     else
         return std::nullopt;
@@ -152,13 +152,32 @@ TypeName simpleType(const char *name)
 
 // ---- scopes: what the names of a FROM list stand for ---------------------------------------------
 
+// A select-list item as seen from outside: its name, its type when known, and whether it keeps a column's
+// collation (an expression's result has none in SQLite).
+struct ResultColumn
+{
+    QString name;
+    std::optional<TypeName> type;
+    bool collated = false;
+};
+
 struct ScopeTable
 {
     QString alias;  // the alias, or the table's own name
     QString schema; // SQLite schema of a base table; empty for a derived table
     QString object;
-    std::vector<std::pair<QString, std::optional<TypeName>>> derivedColumns; // for derived tables
+    std::vector<ResultColumn> derivedColumns; // for derived tables
     bool derived = false;
+    const std::vector<CatalogColumn> *columns = nullptr; // a base table's, when the catalog knows it
+
+    const CatalogColumn *column(const QString &name) const
+    {
+        if (columns)
+            for (const CatalogColumn &c : *columns)
+                if (c.name.size() == name.size() && c.name.compare(name, Qt::CaseInsensitive) == 0)
+                    return &c;
+        return nullptr;
+    }
 };
 
 struct Scope
@@ -288,6 +307,7 @@ private:
                 t.schema = r.schema;
                 t.object = r.object;
                 t.alias = source.alias.isEmpty() ? r.object : source.alias;
+                t.columns = catalog_.table(t.schema, t.object);
             }
             scope.tables.push_back(std::move(t));
         };
@@ -302,12 +322,12 @@ private:
     std::optional<TypeName> columnType(const ScopeTable &table, const QString &column) const
     {
         if (table.derived) {
-            for (const auto &[name, type] : table.derivedColumns)
-                if (name.compare(column, Qt::CaseInsensitive) == 0)
-                    return type;
+            for (const ResultColumn &c : table.derivedColumns)
+                if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                    return c.type;
             return std::nullopt;
         }
-        if (const CatalogColumn *c = catalog_.column(table.schema, table.object, column))
+        if (const CatalogColumn *c = table.column(column))
             return c->type;
         return std::nullopt;
     }
@@ -373,7 +393,7 @@ private:
             if (e.query) {
                 auto columns = queryColumns(*e.query, scope);
                 if (columns.size() == 1)
-                    return columns.front().second;
+                    return columns.front().type;
             }
             return std::nullopt;
         case ExprKind::Function:
@@ -388,39 +408,83 @@ private:
         const QString &f = e.text;
         if (!e.parts.isEmpty())
             return std::nullopt;
-        if (f == u"COUNT")
+        if (f == "COUNT"_kw)
             return simpleType("int");
-        if (f == u"ROW_NUMBER" || f == u"RANK" || f == u"DENSE_RANK")
+        if (f == "ROW_NUMBER"_kw || f == "RANK"_kw || f == "DENSE_RANK"_kw)
             return simpleType("bigint");
-        if (f == u"GETDATE" || f == u"SYSDATETIME" || f == u"CURRENT_TIMESTAMP" || f == u"DATEADD")
+        if (f == "GETDATE"_kw || f == "SYSDATETIME"_kw || f == "CURRENT_TIMESTAMP"_kw || f == "DATEADD"_kw)
             return simpleType("datetime");
-        if (f == u"LEN" || f == u"CHARINDEX" || f == u"DATEDIFF" || f == u"DATEPART" || f == u"YEAR" ||
-            f == u"MONTH" || f == u"DAY")
+        if (f == "LEN"_kw || f == "CHARINDEX"_kw || f == "DATEDIFF"_kw || f == "DATEPART"_kw ||
+            f == "YEAR"_kw || f == "MONTH"_kw || f == "DAY"_kw)
             return simpleType("int");
-        if (f == u"ISNULL" || f == u"COALESCE" || f == u"MIN" || f == u"MAX" || f == u"ABS" ||
-            f == u"ROUND" || f == u"LEAD" || f == u"LAG" || f == u"FIRST_VALUE" || f == u"LAST_VALUE") {
+        if (f == "ISNULL"_kw || f == "COALESCE"_kw || f == "MIN"_kw || f == "MAX"_kw || f == "ABS"_kw ||
+            f == "ROUND"_kw || f == "LEAD"_kw || f == "LAG"_kw || f == "FIRST_VALUE"_kw ||
+            f == "LAST_VALUE"_kw) {
             if (e.args.empty())
                 return std::nullopt;
             return typeOf(*e.args.front(), scope);
         }
-        if (f == u"SUM" && !e.args.empty()) {
+        if (f == "SUM"_kw && !e.args.empty()) {
             auto t = typeOf(*e.args.front(), scope);
-            if (t && (t->name == u"tinyint" || t->name == u"smallint"))
+            if (t && (t->name == "tinyint"_kw || t->name == "smallint"_kw))
                 return simpleType("int");
-            if (t && (t->name == u"decimal" || t->name == u"numeric"))
+            if (t && (t->name == "decimal"_kw || t->name == "numeric"_kw))
                 t->precision = 38;
             return t;
         }
-        if (f == u"FORMAT" || f == u"DATENAME")
+        if (f == "FORMAT"_kw || f == "DATENAME"_kw)
             return simpleType("nvarchar");
         return std::nullopt;
+    }
+
+    // True when SQLite compares the expression with a column's declared collation or an explicit one. A
+    // column of a table or view the catalog does not know is taken to have its own, so that nothing overrides
+    // it (an explicit collation on a join would also keep SQLite from its indexes).
+    bool hasCollation(const Expr &e, const Scope *scope) const
+    {
+        if (e.kind == ExprKind::Collate)
+            return true;
+        if (e.kind != ExprKind::Column)
+            return false;
+        const QStringList &parts = e.parts;
+        for (const Scope *s = scope; s; s = s->outer) {
+            for (const ScopeTable &t : s->tables) {
+                if (parts.size() >= 2 && t.alias.compare(parts[parts.size() - 2], Qt::CaseInsensitive) != 0)
+                    continue;
+                if (t.derived) {
+                    for (const ResultColumn &c : t.derivedColumns)
+                        if (c.name.compare(parts.last(), Qt::CaseInsensitive) == 0)
+                            return c.collated;
+                } else if (t.column(parts.last())) {
+                    return true;
+                }
+            }
+        }
+        return true;
+    }
+
+    bool knownNotText(const Expr &e, const Scope *scope) const
+    {
+        if (e.kind == ExprKind::Null || e.kind == ExprKind::Number)
+            return true;
+        auto t = typeOf(e, scope);
+        return t && !t->isText();
+    }
+
+    // Text that comes out of an expression has no collation in SQLite and would compare as binary; T-SQL
+    // compares it under the database's case-insensitive collation. True when the comparison needs it spelled.
+    bool needsDefaultCollation(const Expr &a, const Expr *b, const Scope *scope) const
+    {
+        if (hasCollation(a, scope) || (b && hasCollation(*b, scope)))
+            return false;
+        return !knownNotText(a, scope) && !(b && knownNotText(*b, scope));
     }
 
     // True when T-SQL types the expression as decimal, money or float, so that it never divides as integers.
     bool fractional(const Expr &e, const Scope *scope) const
     {
         auto isFractional = [](const std::optional<TypeName> &t) {
-            return t && (t->isExactNumeric() || t->name == u"float" || t->name == u"real");
+            return t && (t->isExactNumeric() || t->name == "float"_kw || t->name == "real"_kw);
         };
         switch (e.kind) {
         case ExprKind::Column:
@@ -432,11 +496,13 @@ private:
         case ExprKind::Unary:
             return fractional(*e.operand, scope);
         case ExprKind::Binary_:
-            return (e.text == u"+" || e.text == u"-" || e.text == u"*" || e.text == u"/" || e.text == u"%") &&
+            return (e.text == "+"_kw || e.text == "-"_kw || e.text == "*"_kw || e.text == "/"_kw ||
+                    e.text == "%"_kw) &&
                    (fractional(*e.args[0], scope) || fractional(*e.args[1], scope));
         case ExprKind::Function:
-            if (e.text == u"ISNULL" || e.text == u"COALESCE" || e.text == u"ABS" || e.text == u"ROUND" ||
-                e.text == u"SUM" || e.text == u"MIN" || e.text == u"MAX" || e.text == u"AVG")
+            if (e.text == "ISNULL"_kw || e.text == "COALESCE"_kw || e.text == "ABS"_kw ||
+                e.text == "ROUND"_kw || e.text == "SUM"_kw || e.text == "MIN"_kw || e.text == "MAX"_kw ||
+                e.text == "AVG"_kw)
                 return !e.args.empty() && fractional(*e.args.front(), scope);
             return false;
         default:
@@ -445,10 +511,9 @@ private:
     }
 
     // The name and type of each select-list item of the query's first branch (stars expanded).
-    std::vector<std::pair<QString, std::optional<TypeName>>> queryColumns(const Query &q,
-                                                                          const Scope *outer) const
+    std::vector<ResultColumn> queryColumns(const Query &q, const Scope *outer) const
     {
-        std::vector<std::pair<QString, std::optional<TypeName>>> columns;
+        std::vector<ResultColumn> columns;
         const QuerySpec &spec = q.branches.front();
         if (spec.nested)
             return queryColumns(*spec.nested, outer);
@@ -462,13 +527,12 @@ private:
             QString name = item.alias;
             if (name.isEmpty() && item.expr->kind == ExprKind::Column)
                 name = item.expr->parts.last();
-            columns.emplace_back(name, typeOf(*item.expr, &scope));
+            columns.push_back({name, typeOf(*item.expr, &scope), hasCollation(*item.expr, &scope)});
         }
         return columns;
     }
 
-    bool expandStar(const Expr &star, const Scope &scope,
-                    std::vector<std::pair<QString, std::optional<TypeName>>> &columns) const
+    bool expandStar(const Expr &star, const Scope &scope, std::vector<ResultColumn> &columns) const
     {
         for (const ScopeTable &t : scope.tables) {
             if (!star.parts.isEmpty() && t.alias.compare(star.parts.last(), Qt::CaseInsensitive) != 0)
@@ -479,11 +543,10 @@ private:
                 columns.insert(columns.end(), t.derivedColumns.begin(), t.derivedColumns.end());
                 continue;
             }
-            const std::vector<CatalogColumn> *table = catalog_.table(t.schema, t.object);
-            if (!table)
+            if (!t.columns)
                 return false;
-            for (const CatalogColumn &c : *table)
-                columns.emplace_back(c.name, c.type);
+            for (const CatalogColumn &c : *t.columns)
+                columns.push_back({c.name, c.type, true});
         }
         return true;
     }
@@ -491,8 +554,8 @@ private:
     void setResultColumns(const Query &q)
     {
         resultColumns_.clear();
-        for (const auto &[name, type] : queryColumns(q, nullptr))
-            resultColumns_.push_back(type ? columnOf(*type, name) : std::nullopt);
+        for (const ResultColumn &c : queryColumns(q, nullptr))
+            resultColumns_.push_back(c.type ? columnOf(*c.type, c.name) : std::nullopt);
     }
 
     // ---- expressions ----
@@ -501,7 +564,7 @@ private:
     {
         for (size_t i = 0; i < list.size(); ++i) {
             if (i)
-                put(L(", "));
+                put(", "_kw);
             expr(*list[i], scope);
         }
     }
@@ -516,12 +579,12 @@ private:
             put(quoteString(e.text));
             return;
         case ExprKind::Binary:
-            put(L("X'"));
+            put("X'"_kw);
             put(QStringView(e.text).mid(2));
             put(u'\'');
             return;
         case ExprKind::Null:
-            put(L("NULL"));
+            put("NULL"_kw);
             return;
         case ExprKind::Column:
             columnReference(e.parts);
@@ -538,8 +601,8 @@ private:
             put(e.text);
             return;
         case ExprKind::Global:
-            if (e.text == u"@@ROWCOUNT") {
-                put(L("tsql_rowcount()"));
+            if (e.text == "@@ROWCOUNT"_kw) {
+                put("tsql_rowcount()"_kw);
                 return;
             }
             unsupported(e.text);
@@ -553,20 +616,20 @@ private:
             function(e, scope);
             return;
         case ExprKind::Cast:
-            put(L("tsql_cast("));
+            put("tsql_cast("_kw);
             expr(*e.operand, scope);
-            put(L(", "));
+            put(", "_kw);
             put(quoteString(e.type->normalized(true)));
             put(u')');
             return;
         case ExprKind::Convert:
-            put(L("tsql_convert("));
+            put("tsql_convert("_kw);
             put(quoteString(e.type->normalized(true)));
-            put(L(", "));
+            put(", "_kw);
             expr(*e.operand, scope);
-            put(L(", "));
+            put(", "_kw);
             if (e.args.empty())
-                put(L("NULL"));
+                put("NULL"_kw);
             else
                 expr(*e.args.front(), scope);
             put(u')');
@@ -576,23 +639,27 @@ private:
             return;
         case ExprKind::Between:
             put(u'(');
-            expr(*e.operand, scope);
-            put(e.negated ? L(" NOT BETWEEN ") : L(" BETWEEN "));
-            expr(*e.args[0], scope);
-            put(L(" AND "));
-            expr(*e.args[1], scope);
+            comparedOperand(*e.operand, e.args[0].get(), scope);
+            put(e.negated ? " NOT BETWEEN "_kw : " BETWEEN "_kw);
+            comparedValue(*e.args[0], *e.operand, scope);
+            put(" AND "_kw);
+            comparedValue(*e.args[1], *e.operand, scope);
             put(u')');
             return;
         case ExprKind::InList:
         case ExprKind::InQuery:
             put(u'(');
-            expr(*e.operand, scope);
-            put(e.negated ? L(" NOT IN (") : L(" IN ("));
-            if (e.kind == ExprKind::InList)
-                exprList(e.args, scope);
-            else
+            comparedOperand(*e.operand, e.kind == ExprKind::InList ? e.args.front().get() : nullptr, scope);
+            put(e.negated ? " NOT IN ("_kw : " IN ("_kw);
+            if (e.kind == ExprKind::InList) {
+                for (size_t i = 0; i < e.args.size(); ++i) {
+                    if (i)
+                        put(", "_kw);
+                    comparedValue(*e.args[i], *e.operand, scope);
+                }
+            } else
                 query(*e.query, scope);
-            put(L("))"));
+            put("))"_kw);
             return;
         case ExprKind::Like:
             like(e, scope);
@@ -600,10 +667,10 @@ private:
         case ExprKind::IsNull:
             put(u'(');
             expr(*e.operand, scope);
-            put(e.negated ? L(" IS NOT NULL)") : L(" IS NULL)"));
+            put(e.negated ? " IS NOT NULL)"_kw : " IS NULL)"_kw);
             return;
         case ExprKind::Exists:
-            put(L("EXISTS ("));
+            put("EXISTS ("_kw);
             query(*e.query, scope);
             put(u')');
             return;
@@ -615,7 +682,7 @@ private:
         case ExprKind::Collate:
             put(u'(');
             expr(*e.operand, scope);
-            put(L(") COLLATE "));
+            put(") COLLATE "_kw);
             put(collation(e.text));
             return;
         }
@@ -642,7 +709,7 @@ private:
     QString collation(const QString &name) const
     {
         QString upper = name.toUpper();
-        if (upper == u"DATABASE_DEFAULT")
+        if (upper == "DATABASE_DEFAULT"_kw)
             return QStringLiteral("TSQL_CI");
         if (upper.contains(u"_BIN") || upper.contains(u"_CS_"))
             return QStringLiteral("BINARY");
@@ -655,10 +722,10 @@ private:
 
     void unary(const Expr &e, const Scope *scope)
     {
-        if (e.text == u"+") {
+        if (e.text == "+"_kw) {
             expr(*e.operand, scope);
-        } else if (e.text == u"NOT") {
-            put(L("NOT ("));
+        } else if (e.text == "NOT"_kw) {
+            put("NOT ("_kw);
             expr(*e.operand, scope);
             put(u')');
         } else {
@@ -671,53 +738,102 @@ private:
 
     void binary(const Expr &e, const Scope *scope)
     {
-        if (e.text == u"+") {
-            put(L("tsql_add("));
+        if (e.text == "+"_kw) {
+            put("tsql_add("_kw);
             expr(*e.args[0], scope);
-            put(L(", "));
+            put(", "_kw);
             expr(*e.args[1], scope);
             put(u')');
             return;
         }
-        if (e.text == u"^")
+        if (e.text == "^"_kw)
             unsupported(QStringLiteral("the ^ (exclusive or) operator"));
         put(u'(');
         // A decimal column may hold an integral value as an SQLite integer; T-SQL still divides it exactly.
-        if (e.text == u"/" && (fractional(*e.args[0], scope) || fractional(*e.args[1], scope))) {
-            put(L("CAST("));
+        if (e.text == "/"_kw && (fractional(*e.args[0], scope) || fractional(*e.args[1], scope))) {
+            put("CAST("_kw);
             expr(*e.args[0], scope);
-            put(L(" AS REAL) / "));
+            put(" AS REAL) / "_kw);
             expr(*e.args[1], scope);
             put(u')');
             return;
         }
-        expr(*e.args[0], scope);
+        const bool comparison = isComparison(e.text);
+        if (comparison) {
+            comparedValue(*e.args[0], *e.args[1], scope);
+        } else {
+            expr(*e.args[0], scope);
+        }
         put(u' ');
         put(e.text);
         put(u' ');
-        expr(*e.args[1], scope);
+        if (comparison) {
+            comparedValue(*e.args[1], *e.args[0], scope);
+        } else {
+            expr(*e.args[1], scope);
+        }
+        if (comparison && needsDefaultCollation(*e.args[0], e.args[1].get(), scope))
+            put(" COLLATE TSQL_CI"_kw);
         put(u')');
+    }
+
+    // A text or parameter compared with a date: T-SQL converts it to the date's type ('20240131' equals
+    // '2024-01-31 00:00:00.000'), so it is brought to the stored form.
+    void comparedValue(const Expr &value, const Expr &other, const Scope *scope)
+    {
+        const bool convertible = value.kind == ExprKind::String || value.kind == ExprKind::Parameter ||
+                                 value.kind == ExprKind::Variable;
+        std::optional<TypeName> type;
+        if (convertible)
+            type = typeOf(other, scope);
+        if (!type || !type->isDate()) {
+            expr(value, scope);
+            return;
+        }
+        put("tsql_cast("_kw);
+        expr(value, scope);
+        put(", "_kw);
+        put(quoteString(type->normalized()));
+        put(u')');
+    }
+
+    static bool isComparison(const QString &op)
+    {
+        return op == "="_kw || op == "<>"_kw || op == "<"_kw || op == ">"_kw || op == "<="_kw ||
+               op == ">="_kw;
+    }
+
+    // The left operand of IN, BETWEEN or a simple CASE, with the default collation when it has none.
+    void comparedOperand(const Expr &e, const Expr *other, const Scope *scope)
+    {
+        if (needsDefaultCollation(e, other, scope)) {
+            put(u'(');
+            expr(e, scope);
+            put(") COLLATE TSQL_CI"_kw);
+        } else {
+            expr(e, scope);
+        }
     }
 
     void caseExpr(const Expr &e, const Scope *scope)
     {
-        put(L("CASE"));
+        put("CASE"_kw);
         if (e.operand) {
             put(u' ');
-            expr(*e.operand, scope);
+            comparedOperand(*e.operand, e.args.front().get(), scope);
         }
         size_t pairs = (e.args.size() - (e.hasElse ? 1 : 0)) / 2;
         for (size_t i = 0; i < pairs; ++i) {
-            put(L(" WHEN "));
+            put(" WHEN "_kw);
             expr(*e.args[2 * i], scope);
-            put(L(" THEN "));
+            put(" THEN "_kw);
             expr(*e.args[2 * i + 1], scope);
         }
         if (e.hasElse) {
-            put(L(" ELSE "));
+            put(" ELSE "_kw);
             expr(*e.args.back(), scope);
         }
-        put(L(" END"));
+        put(" END"_kw);
     }
 
     // The collation that a COLLATE clause at the top of a LIKE operand asks for, or empty.
@@ -739,17 +855,17 @@ private:
             if (pattern->kind == ExprKind::Collate)
                 pattern = pattern->operand.get();
         }
-        if (wanted == u"BINARY")
+        if (wanted == "BINARY"_kw)
             unsupported(QStringLiteral("LIKE under a case-sensitive collation"));
         if (e.negated)
-            put(L("NOT "));
-        if (wanted == u"TSQL_CI_AI") {
-            put(L("tsql_like_ai("));
+            put("NOT "_kw);
+        if (wanted == "TSQL_CI_AI"_kw) {
+            put("tsql_like_ai("_kw);
             expr(*pattern, scope);
-            put(L(", "));
+            put(", "_kw);
             expr(*subject, scope);
             if (e.args.size() > 1) {
-                put(L(", "));
+                put(", "_kw);
                 expr(*e.args[1], scope);
             }
             put(u')');
@@ -757,10 +873,10 @@ private:
         }
         put(u'(');
         expr(*subject, scope);
-        put(L(" LIKE "));
+        put(" LIKE "_kw);
         expr(*pattern, scope);
         if (e.args.size() > 1) {
-            put(L(" ESCAPE "));
+            put(" ESCAPE "_kw);
             expr(*e.args[1], scope);
         }
         put(u')');
@@ -801,45 +917,45 @@ private:
             put(u')');
             return;
         }
-        if (name == u"CURRENT_TIMESTAMP" || name == u"SYSDATETIME") {
-            if (name == u"SYSDATETIME")
+        if (name == "CURRENT_TIMESTAMP"_kw || name == "SYSDATETIME"_kw) {
+            if (name == "SYSDATETIME"_kw)
                 checkArgs(e, 0, 0, *this);
-            put(L("tsql_getdate()"));
+            put("tsql_getdate()"_kw);
             return;
         }
-        if (name == u"IIF") {
+        if (name == "IIF"_kw) {
             checkArgs(e, 3, 3, *this);
-            put(L("CASE WHEN "));
+            put("CASE WHEN "_kw);
             expr(*e.args[0], scope);
-            put(L(" THEN "));
+            put(" THEN "_kw);
             expr(*e.args[1], scope);
-            put(L(" ELSE "));
+            put(" ELSE "_kw);
             expr(*e.args[2], scope);
-            put(L(" END"));
+            put(" END"_kw);
             return;
         }
-        if (name == u"DATEADD" || name == u"DATEDIFF" || name == u"DATEPART" || name == u"DATENAME") {
-            checkArgs(e, name == u"DATEPART" || name == u"DATENAME" ? 2 : 3,
-                      name == u"DATEPART" || name == u"DATENAME" ? 2 : 3, *this);
-            put(L("tsql_"));
+        if (name == "DATEADD"_kw || name == "DATEDIFF"_kw || name == "DATEPART"_kw || name == "DATENAME"_kw) {
+            checkArgs(e, name == "DATEPART"_kw || name == "DATENAME"_kw ? 2 : 3,
+                      name == "DATEPART"_kw || name == "DATENAME"_kw ? 2 : 3, *this);
+            put("tsql_"_kw);
             put(name.toLower());
-            put(L("('"));
+            put("('"_kw);
             put(datePart(*e.args[0]));
-            put(L("', "));
+            put("', "_kw);
             for (size_t i = 1; i < e.args.size(); ++i) {
                 if (i > 1)
-                    put(L(", "));
+                    put(", "_kw);
                 expr(*e.args[i], scope);
             }
             put(u')');
             return;
         }
-        if (name == u"FORMAT") {
+        if (name == "FORMAT"_kw) {
             checkArgs(e, 2, 3, *this);
-            put(L("tsql_format("));
+            put("tsql_format("_kw);
             exprList(e.args, scope);
             if (e.args.size() == 2)
-                put(L(", NULL"));
+                put(", NULL"_kw);
             put(u')');
             return;
         }
@@ -847,14 +963,14 @@ private:
             if (e.over)
                 unsupported(QStringLiteral("OVER on %1").arg(name));
             checkArgs(e, f->minArgs, f->maxArgs, *this);
-            put(L("tsql_"));
+            put("tsql_"_kw);
             put(name.toLower());
             put(u'(');
             exprList(e.args, scope);
             put(u')');
             return;
         }
-        const bool count = name == u"COUNT" || name == u"COUNT_BIG";
+        const bool count = name == "COUNT"_kw || name == "COUNT_BIG"_kw;
         const RuntimeFunction *f = findFunction(nativeFunctions, count ? QStringLiteral("COUNT") : name);
         if (!f) {
             f = findFunction(windowFunctions, name);
@@ -866,28 +982,28 @@ private:
         if (!(count && e.star))
             checkArgs(e, f->minArgs, f->maxArgs, *this);
         bool integerAverage = false;
-        if (name == u"AVG") {
+        if (name == "AVG"_kw) {
             // T-SQL averages integers as an integer
             auto t = typeOf(*e.args.front(), scope);
-            integerAverage = t && (t->name == u"int" || t->name == u"bigint" || t->name == u"smallint" ||
-                                   t->name == u"tinyint");
+            integerAverage = t && (t->name == "int"_kw || t->name == "bigint"_kw ||
+                                   t->name == "smallint"_kw || t->name == "tinyint"_kw);
         }
         if (integerAverage)
-            put(L("CAST("));
-        put(name == u"COUNT_BIG" ? QStringLiteral("count") : name.toLower());
+            put("CAST("_kw);
+        put(name == "COUNT_BIG"_kw ? QStringLiteral("count") : name.toLower());
         put(u'(');
         if (e.star) {
             put(u'*');
         } else {
             if (e.distinct)
-                put(L("DISTINCT "));
+                put("DISTINCT "_kw);
             exprList(e.args, scope);
         }
         put(u')');
         if (e.over)
             window(*e.over, scope);
         if (integerAverage)
-            put(L(" AS INTEGER)"));
+            put(" AS INTEGER)"_kw);
     }
 
     void objectFromPartsCheck(const QStringList &qualifier, const QString &name) const
@@ -903,17 +1019,17 @@ private:
 
     void window(const Window &w, const Scope *scope)
     {
-        put(L(" OVER ("));
+        put(" OVER ("_kw);
         bool space = false;
         if (!w.partitionBy.empty()) {
-            put(L("PARTITION BY "));
+            put("PARTITION BY "_kw);
             exprList(w.partitionBy, scope);
             space = true;
         }
         if (!w.orderBy.empty()) {
             if (space)
                 put(u' ');
-            put(L("ORDER BY "));
+            put("ORDER BY "_kw);
             orderBy(w.orderBy, scope);
             space = true;
         }
@@ -925,14 +1041,54 @@ private:
         put(u')');
     }
 
-    void orderBy(const std::vector<OrderItem> &items, const Scope *scope)
+    // For each select-list item: its alias, and whether its text needs the default collation to sort.
+    using SortedItems = std::vector<std::pair<QString, bool>>;
+
+    SortedItems sortedItems(const QuerySpec &spec, const Scope *scope) const
+    {
+        SortedItems items;
+        for (const SelectItem &item : spec.items)
+            items.emplace_back(item.alias, item.expr->kind != ExprKind::Star &&
+                                               needsDefaultCollation(*item.expr, nullptr, scope));
+        return items;
+    }
+
+    // A sort or grouping term; an expression's text sorts under the default collation, as in T-SQL. A
+    // select-list alias or position stands for its item.
+    void sortTerm(const Expr &e, const Scope *scope, const SortedItems *items)
+    {
+        bool wrap = false;
+        if (e.kind == ExprKind::Number) {
+            bool ok = false;
+            qsizetype position = e.text.toLongLong(&ok);
+            wrap = ok && items && position >= 1 && position <= qsizetype(items->size()) &&
+                   (*items)[size_t(position - 1)].second;
+        } else if (e.kind == ExprKind::Column && e.parts.size() == 1 && !lookupColumn(e.parts, scope)) {
+            if (items)
+                for (const auto &[alias, needs] : *items)
+                    if (!alias.isEmpty() && alias.compare(e.parts.first(), Qt::CaseInsensitive) == 0)
+                        wrap = needs;
+        } else {
+            wrap = needsDefaultCollation(e, nullptr, scope);
+        }
+        if (wrap) {
+            put(u'(');
+            expr(e, scope);
+            put(") COLLATE TSQL_CI"_kw);
+        } else {
+            expr(e, scope);
+        }
+    }
+
+    void orderBy(const std::vector<OrderItem> &items, const Scope *scope,
+                 const SortedItems *selected = nullptr)
     {
         for (size_t i = 0; i < items.size(); ++i) {
             if (i)
-                put(L(", "));
-            expr(*items[i].expr, scope);
+                put(", "_kw);
+            sortTerm(*items[i].expr, scope, selected);
             if (items[i].descending)
-                put(L(" DESC"));
+                put(" DESC"_kw);
         }
     }
 
@@ -941,44 +1097,49 @@ private:
     void query(const Query &q, const Scope *outer)
     {
         if (!q.with.empty()) {
-            put(L("WITH RECURSIVE "));
+            put("WITH RECURSIVE "_kw);
             for (size_t i = 0; i < q.with.size(); ++i) {
                 if (i)
-                    put(L(", "));
+                    put(", "_kw);
                 identifier(q.with[i].name);
                 if (!q.with[i].columns.isEmpty()) {
                     put(u'(');
                     identifierList(q.with[i].columns);
                     put(u')');
                 }
-                put(L(" AS ("));
+                put(" AS ("_kw);
                 query(*q.with[i].query, outer);
                 put(u')');
             }
             put(u' ');
         }
         const bool compound = q.branches.size() > 1;
+        SortedItems firstItems; // a compound's ORDER BY names the first branch's items
         for (size_t i = 0; i < q.branches.size(); ++i) {
             if (i) {
                 switch (q.operators[i - 1]) {
                 case SetOperator::Union:
-                    put(L(" UNION "));
+                    put(" UNION "_kw);
                     break;
                 case SetOperator::UnionAll:
-                    put(L(" UNION ALL "));
+                    put(" UNION ALL "_kw);
                     break;
                 case SetOperator::Except:
-                    put(L(" EXCEPT "));
+                    put(" EXCEPT "_kw);
                     break;
                 case SetOperator::Intersect:
-                    put(L(" INTERSECT "));
+                    put(" INTERSECT "_kw);
                     break;
                 }
             }
             const QuerySpec &spec = q.branches[i];
+            if (i == 0 && compound && !spec.nested) {
+                Scope first = scopeOf(spec.from, outer);
+                firstItems = sortedItems(spec, &first);
+            }
             if (compound && (spec.top || spec.nested)) {
                 // SQLite allows no LIMIT inside a compound's member: wrap it
-                put(L("SELECT * FROM ("));
+                put("SELECT * FROM ("_kw);
                 branch(spec, outer, nullptr, nullptr, nullptr);
                 put(u')');
             } else if (compound) {
@@ -989,8 +1150,8 @@ private:
         }
         if (compound) {
             if (!q.orderBy.empty()) {
-                put(L(" ORDER BY "));
-                orderBy(q.orderBy, outer);
+                put(" ORDER BY "_kw);
+                orderBy(q.orderBy, outer, &firstItems);
             }
             limit(q.fetch.get(), q.offset.get(), outer);
         }
@@ -1000,13 +1161,13 @@ private:
     {
         if (!fetch && !offset)
             return;
-        put(L(" LIMIT "));
+        put(" LIMIT "_kw);
         if (fetch)
             expr(*fetch, scope);
         else
-            put(L("-1"));
+            put("-1"_kw);
         if (offset) {
-            put(L(" OFFSET "));
+            put(" OFFSET "_kw);
             expr(*offset, scope);
         }
     }
@@ -1016,11 +1177,11 @@ private:
     {
         if (spec.nested) {
             if (order && (!order->empty() || fetch || offset)) {
-                put(L("SELECT * FROM ("));
+                put("SELECT * FROM ("_kw);
                 query(*spec.nested, outer);
                 put(u')');
                 if (!order->empty()) {
-                    put(L(" ORDER BY "));
+                    put(" ORDER BY "_kw);
                     orderBy(*order, outer);
                 }
                 limit(fetch, offset, outer);
@@ -1030,43 +1191,48 @@ private:
             return;
         }
         Scope scope = scopeOf(spec.from, outer);
-        put(spec.distinct ? L("SELECT DISTINCT ") : L("SELECT "));
+        put(spec.distinct ? "SELECT DISTINCT "_kw : "SELECT "_kw);
         for (size_t i = 0; i < spec.items.size(); ++i) {
             const SelectItem &item = spec.items[i];
             if (!item.assignTo.isEmpty())
                 unsupported(QStringLiteral("assigning variables in a SELECT outside a procedure"));
             if (i)
-                put(L(", "));
+                put(", "_kw);
             expr(*item.expr, &scope);
             if (!item.alias.isEmpty()) {
-                put(L(" AS "));
+                put(" AS "_kw);
                 aliasName(item.alias);
             }
         }
         if (!spec.from.empty()) {
-            put(L(" FROM "));
+            put(" FROM "_kw);
             fromList(spec.from, &scope);
         }
         if (spec.where) {
-            put(L(" WHERE "));
+            put(" WHERE "_kw);
             expr(*spec.where, &scope);
         }
         if (!spec.groupBy.empty()) {
-            put(L(" GROUP BY "));
-            exprList(spec.groupBy, &scope);
+            put(" GROUP BY "_kw);
+            for (size_t i = 0; i < spec.groupBy.size(); ++i) {
+                if (i)
+                    put(", "_kw);
+                sortTerm(*spec.groupBy[i], &scope, nullptr);
+            }
         }
         if (spec.having) {
-            put(L(" HAVING "));
+            put(" HAVING "_kw);
             expr(*spec.having, &scope);
         }
         if (order && !order->empty()) {
-            put(L(" ORDER BY "));
-            orderBy(*order, &scope);
+            put(" ORDER BY "_kw);
+            SortedItems items = sortedItems(spec, &scope);
+            orderBy(*order, &scope, &items);
         }
         if (spec.top) {
             if (fetch || offset)
                 fail(QStringLiteral("A TOP can not be used in the same query or sub-query as a OFFSET."));
-            put(L(" LIMIT "));
+            put(" LIMIT "_kw);
             expr(*spec.top, &scope);
         } else {
             limit(fetch, offset, &scope);
@@ -1089,7 +1255,7 @@ private:
     {
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (i)
-                put(L(", "));
+                put(", "_kw);
             identifier(names[i]);
         }
     }
@@ -1098,29 +1264,29 @@ private:
     {
         for (size_t i = 0; i < from.size(); ++i) {
             if (i)
-                put(L(", "));
+                put(", "_kw);
             tableSource(from[i].source, scope);
             for (const Join &join : from[i].joins) {
                 switch (join.kind) {
                 case JoinKind::Inner:
-                    put(L(" INNER JOIN "));
+                    put(" INNER JOIN "_kw);
                     break;
                 case JoinKind::Left:
-                    put(L(" LEFT JOIN "));
+                    put(" LEFT JOIN "_kw);
                     break;
                 case JoinKind::Right:
-                    put(L(" RIGHT JOIN "));
+                    put(" RIGHT JOIN "_kw);
                     break;
                 case JoinKind::Full:
-                    put(L(" FULL JOIN "));
+                    put(" FULL JOIN "_kw);
                     break;
                 case JoinKind::Cross:
-                    put(L(" CROSS JOIN "));
+                    put(" CROSS JOIN "_kw);
                     break;
                 }
                 tableSource(join.source, scope);
                 if (join.on) {
-                    put(L(" ON "));
+                    put(" ON "_kw);
                     expr(*join.on, scope);
                 }
             }
@@ -1139,7 +1305,7 @@ private:
             objectName(resolve(source.name));
         }
         if (!source.alias.isEmpty()) {
-            put(L(" AS "));
+            put(" AS "_kw);
             identifier(source.alias);
         }
     }
@@ -1151,9 +1317,9 @@ private:
     void writeValue(const CatalogColumn *column, const std::function<void()> &value)
     {
         if (column && (column->type.isExactNumeric() || column->type.isDate())) {
-            put(L("tsql_cast("));
+            put("tsql_cast("_kw);
             value();
-            put(L(", "));
+            put(", "_kw);
             put(quoteString(column->type.normalized()));
             put(u')');
         } else {
@@ -1186,14 +1352,14 @@ private:
         for (const QString &name : names)
             columns.push_back(catalog_.column(target.schema, target.object, name));
 
-        put(L("INSERT INTO "));
+        put("INSERT INTO "_kw);
         objectName(target);
         if (s.defaultValues) {
-            put(L(" DEFAULT VALUES"));
+            put(" DEFAULT VALUES"_kw);
             return;
         }
         if (!names.isEmpty()) {
-            put(L(" ("));
+            put(" ("_kw);
             identifierList(names);
             put(u')');
         }
@@ -1201,7 +1367,7 @@ private:
             insertQuery(*s.query, columns);
             return;
         }
-        put(L(" VALUES "));
+        put(" VALUES "_kw);
         for (size_t r = 0; r < s.rows.size(); ++r) {
             const auto &row = s.rows[r];
             if (!names.isEmpty() && row.size() != size_t(names.size()))
@@ -1210,11 +1376,11 @@ private:
                     "VALUES clause. The number of values in the VALUES clause must match the number "
                     "of columns specified in the INSERT statement."));
             if (r)
-                put(L(", "));
+                put(", "_kw);
             put(u'(');
             for (size_t i = 0; i < row.size(); ++i) {
                 if (i)
-                    put(L(", "));
+                    put(", "_kw);
                 writeValue(i < columns.size() ? columns[i] : nullptr, [&] { expr(*row[i], nullptr); });
             }
             put(u')');
@@ -1230,18 +1396,18 @@ private:
             return;
         }
         // Convert each value by position through a named intermediate result.
-        put(L("WITH tsql_source("));
+        put("WITH tsql_source("_kw);
         for (size_t i = 0; i < columns.size(); ++i)
             put(QStringLiteral("%1tsql_c%2").arg(i ? QStringLiteral(", ") : QString()).arg(i + 1));
-        put(L(") AS ("));
+        put(") AS ("_kw);
         query(q, nullptr);
-        put(L(") SELECT "));
+        put(") SELECT "_kw);
         for (size_t i = 0; i < columns.size(); ++i) {
             if (i)
-                put(L(", "));
+                put(", "_kw);
             writeValue(columns[i], [&] { put(QStringLiteral("tsql_c%1").arg(i + 1)); });
         }
-        put(L(" FROM tsql_source"));
+        put(" FROM tsql_source"_kw);
     }
 
     // The FROM list's table that a T-SQL UPDATE/DELETE names as its target (by alias or by name).
@@ -1286,18 +1452,18 @@ private:
             if (a.column.first().startsWith(u'@'))
                 unsupported(QStringLiteral("assigning variables in an UPDATE outside a procedure"));
 
-        put(L("UPDATE "));
+        put("UPDATE "_kw);
         objectName(target);
         if (source) {
-            put(L(" AS tsql_target"));
+            put(" AS tsql_target"_kw);
         }
-        put(L(" SET "));
+        put(" SET "_kw);
         for (size_t i = 0; i < s.assignments.size(); ++i) {
             const Assignment &a = s.assignments[i];
             if (i)
-                put(L(", "));
+                put(", "_kw);
             identifier(a.column.last());
-            put(L(" = "));
+            put(" = "_kw);
             const CatalogColumn *column = catalog_.column(target.schema, target.object, a.column.last());
             writeValue(column, [&] {
                 if (source)
@@ -1308,29 +1474,29 @@ private:
         }
         if (source) {
             // The T-SQL FROM runs as it is in a subquery; its rows are matched to the target by rowid.
-            put(L(" FROM (SELECT "));
+            put(" FROM (SELECT "_kw);
             identifier(source->alias.isEmpty() ? target.object : source->alias);
-            put(L(".rowid AS tsql_rowid"));
+            put(".rowid AS tsql_rowid"_kw);
             for (size_t i = 0; i < s.assignments.size(); ++i) {
-                put(L(", "));
+                put(", "_kw);
                 expr(*s.assignments[i].value, &scope);
                 put(QStringLiteral(" AS tsql_v%1").arg(i + 1));
             }
-            put(L(" FROM "));
+            put(" FROM "_kw);
             fromList(s.from, &scope);
             if (s.where) {
-                put(L(" WHERE "));
+                put(" WHERE "_kw);
                 expr(*s.where, &scope);
             }
-            put(L(") AS tsql_from WHERE tsql_target.rowid = tsql_from.tsql_rowid"));
+            put(") AS tsql_from WHERE tsql_target.rowid = tsql_from.tsql_rowid"_kw);
             return;
         }
         if (!s.from.empty()) {
-            put(L(" FROM "));
+            put(" FROM "_kw);
             fromList(s.from, &scope);
         }
         if (s.where) {
-            put(L(" WHERE "));
+            put(" WHERE "_kw);
             expr(*s.where, &scope);
         }
     }
@@ -1342,24 +1508,24 @@ private:
             unsupported(QStringLiteral("deleting from a derived table"));
         Resolved target = resolve(source ? source->name : s.target);
         Scope scope = scopeOf(s.from, nullptr);
-        put(L("DELETE FROM "));
+        put("DELETE FROM "_kw);
         objectName(target);
         if (s.from.empty()) {
             if (s.where) {
-                put(L(" WHERE "));
+                put(" WHERE "_kw);
                 expr(*s.where, nullptr);
             }
             return;
         }
-        put(L(" WHERE rowid IN (SELECT "));
+        put(" WHERE rowid IN (SELECT "_kw);
         if (source)
             identifier(source->alias.isEmpty() ? target.object : source->alias);
         else
             objectName(target);
-        put(L(".rowid FROM "));
+        put(".rowid FROM "_kw);
         fromList(s.from, &scope);
         if (s.where) {
-            put(L(" WHERE "));
+            put(" WHERE "_kw);
             expr(*s.where, &scope);
         }
         put(u')');
@@ -1370,29 +1536,29 @@ private:
         identifier(c.name);
         put(u' ');
         if (autoKey) {
-            put(L("INTEGER PRIMARY KEY AUTOINCREMENT"));
+            put("INTEGER PRIMARY KEY AUTOINCREMENT"_kw);
         } else {
             put(declaredType(c.type));
             if (c.primaryKey)
-                put(L(" PRIMARY KEY"));
+                put(" PRIMARY KEY"_kw);
         }
         if (c.nullable == false)
-            put(L(" NOT NULL"));
+            put(" NOT NULL"_kw);
         if (c.unique)
-            put(L(" UNIQUE"));
+            put(" UNIQUE"_kw);
         if (c.defaultValue) {
-            put(L(" DEFAULT ("));
+            put(" DEFAULT ("_kw);
             expr(*c.defaultValue, nullptr);
             put(u')');
         }
         if (!c.collation.isEmpty()) {
-            put(L(" COLLATE "));
+            put(" COLLATE "_kw);
             put(collation(c.collation));
         } else if (c.type.isText()) {
-            put(L(" COLLATE TSQL_CI"));
+            put(" COLLATE TSQL_CI"_kw);
         }
         if (c.check) {
-            put(L(" CHECK ("));
+            put(" CHECK ("_kw);
             expr(*c.check, nullptr);
             put(u')');
         }
@@ -1405,10 +1571,10 @@ private:
         Resolved r = resolve(fk.table);
         if (r.schema != table.schema)
             unsupported(QStringLiteral("a foreign key to another database (%1)").arg(fk.table.object));
-        put(L(" REFERENCES "));
+        put(" REFERENCES "_kw);
         identifier(r.object);
         if (!fk.columns.isEmpty()) {
-            put(L(" ("));
+            put(" ("_kw);
             identifierList(fk.columns);
             put(u')');
         }
@@ -1452,36 +1618,36 @@ private:
                 unsupported(QStringLiteral("IDENTITY on a column that is not the table's primary key"));
         }
 
-        put(target.schema == u"temp" ? L("CREATE TEMP TABLE ") : L("CREATE TABLE "));
+        put(target.schema == "temp"_kw ? "CREATE TEMP TABLE "_kw : "CREATE TABLE "_kw);
         objectName(target);
-        put(L(" ("));
+        put(" ("_kw);
         for (size_t i = 0; i < s.columns.size(); ++i) {
             if (i)
-                put(L(", "));
+                put(", "_kw);
             columnDefinition(s.columns[i], int(i) == identity, target);
         }
         for (size_t i = 0; i < s.constraints.size(); ++i) {
             if (int(i) == keyConstraint)
                 continue;
             const TableConstraint &c = s.constraints[i];
-            put(L(", "));
+            put(", "_kw);
             if (!c.name.isEmpty()) {
-                put(L("CONSTRAINT "));
+                put("CONSTRAINT "_kw);
                 identifier(c.name);
                 put(u' ');
             }
             switch (c.kind) {
             case TableConstraint::Kind::PrimaryKey:
-                put(L("PRIMARY KEY ("));
+                put("PRIMARY KEY ("_kw);
                 break;
             case TableConstraint::Kind::Unique:
-                put(L("UNIQUE ("));
+                put("UNIQUE ("_kw);
                 break;
             case TableConstraint::Kind::ForeignKey:
-                put(L("FOREIGN KEY ("));
+                put("FOREIGN KEY ("_kw);
                 break;
             case TableConstraint::Kind::Check:
-                put(L("CHECK ("));
+                put("CHECK ("_kw);
                 expr(*c.check, nullptr);
                 put(u')');
                 continue;
@@ -1494,12 +1660,12 @@ private:
         put(u')');
 
         if (identity >= 0 && s.columns[size_t(identity)].identitySeed != 1) {
-            put(L(";\nINSERT INTO "));
-            if (target.qualify || target.schema == u"temp") {
+            put(";\nINSERT INTO "_kw);
+            if (target.qualify || target.schema == "temp"_kw) {
                 identifier(target.schema);
                 put(u'.');
             }
-            put(L("sqlite_sequence (name, seq) VALUES ("));
+            put("sqlite_sequence (name, seq) VALUES ("_kw);
             put(quoteString(target.object));
             put(QStringLiteral(", %1)").arg(s.columns[size_t(identity)].identitySeed - 1));
             ++statementCount_;
@@ -1515,7 +1681,7 @@ private:
 
     void indexName(const Resolved &table, const QString &name)
     {
-        if (table.qualify || table.schema == u"temp") {
+        if (table.qualify || table.schema == "temp"_kw) {
             identifier(table.schema);
             put(u'.');
         }
@@ -1525,21 +1691,21 @@ private:
     void print(const CreateIndex &s)
     {
         Resolved table = resolve(s.table);
-        put(s.unique ? L("CREATE UNIQUE INDEX ") : L("CREATE INDEX "));
+        put(s.unique ? "CREATE UNIQUE INDEX "_kw : "CREATE INDEX "_kw);
         indexName(table, s.name);
-        put(L(" ON "));
+        put(" ON "_kw);
         identifier(table.object);
-        put(L(" ("));
+        put(" ("_kw);
         for (size_t i = 0; i < s.columns.size(); ++i) {
             if (i)
-                put(L(", "));
+                put(", "_kw);
             identifier(s.columns[i].name);
             if (s.columns[i].descending)
-                put(L(" DESC"));
+                put(" DESC"_kw);
         }
         put(u')');
         if (s.where) {
-            put(L(" WHERE "));
+            put(" WHERE "_kw);
             expr(*s.where, nullptr);
         }
     }
@@ -1547,14 +1713,14 @@ private:
     void print(const CreateView &s)
     {
         Resolved view = resolve(s.name);
-        put(view.schema == u"temp" ? L("CREATE TEMP VIEW ") : L("CREATE VIEW "));
+        put(view.schema == "temp"_kw ? "CREATE TEMP VIEW "_kw : "CREATE VIEW "_kw);
         objectName(view);
         if (!s.columns.isEmpty()) {
-            put(L(" ("));
+            put(" ("_kw);
             identifierList(s.columns);
             put(u')');
         }
-        put(L(" AS "));
+        put(" AS "_kw);
         query(*s.query, nullptr);
     }
 
@@ -1567,10 +1733,10 @@ private:
             if (c.identity)
                 unsupported(QStringLiteral("adding an IDENTITY column"));
             if (i)
-                put(L(";\n"));
-            put(L("ALTER TABLE "));
+                put(";\n"_kw);
+            put("ALTER TABLE "_kw);
             objectName(table);
-            put(L(" ADD COLUMN "));
+            put(" ADD COLUMN "_kw);
             columnDefinition(c, false, table);
             ++statementCount_;
         }
@@ -1583,24 +1749,24 @@ private:
         statementCount_ = 0;
         for (size_t i = 0; i < s.names.size(); ++i) {
             if (i)
-                put(L(";\n"));
+                put(";\n"_kw);
             ++statementCount_;
             switch (s.what) {
             case DropStatement::What::Table:
             case DropStatement::What::View: {
                 Resolved r = resolve(s.names[i]);
-                put(s.what == DropStatement::What::Table ? L("DROP TABLE ") : L("DROP VIEW "));
+                put(s.what == DropStatement::What::Table ? "DROP TABLE "_kw : "DROP VIEW "_kw);
                 if (s.ifExists)
-                    put(L("IF EXISTS "));
+                    put("IF EXISTS "_kw);
                 objectName(r);
                 if (s.what == DropStatement::What::Table)
                     catalog_.dropTable(r.schema, r.object);
                 break;
             }
             case DropStatement::What::Index:
-                put(L("DROP INDEX "));
+                put("DROP INDEX "_kw);
                 if (s.ifExists)
-                    put(L("IF EXISTS "));
+                    put("IF EXISTS "_kw);
                 indexName(resolve(s.indexTables[i]), s.names[i].object);
                 break;
             }

@@ -26,14 +26,14 @@ const QByteArray script =
     "CREATE TABLE tbItem (id int, nome varchar(30), preco decimal(10,2), dtCadastro datetime)\n"
     "GO\n"
     "INSERT INTO tbItem (id, nome, preco, dtCadastro)\n"
-    "  VALUES (1, 'Cadeira de rodas', 1234.5, '2024-01-31 08:00:00'), (2, NULL, 0.1, NULL)\n"
+    "  VALUES (1, 'Cadeira de rodas nº 1', 1234.5, '2024-01-31 08:00:00'), (2, NULL, 0.1, NULL)\n"
     "go\n"
     "SELECT id, nome, preco, dtCadastro FROM tbItem ORDER BY id;\n"
     "SELECT count(*) AS total, 0.5 AS metade FROM tbItem\n"
     "GO\n";
 
 const char *const expected = "id\tnome\tpreco\tdtCadastro\n"
-                             "1\tCadeira de rodas\t1234.50\t2024-01-31 08:00:00.000\n"
+                             "1\tCadeira de rodas nº 1\t1234.50\t2024-01-31 08:00:00.000\n"
                              "2\tNULL\t0.10\tNULL\n"
                              "\n"
                              "total\tmetade\n"
@@ -58,7 +58,7 @@ TEST(SqlTool, ReadsStandardInputAndKeepsAFileDatabase)
     const QString database = folder.filePath("solvena.db");
     EXPECT_EQ(runTool({"--database", database}, script).out, expected);
     const ToolRun again = runTool({"--database", database, "-"}, "SELECT nome FROM tbItem WHERE id = 1");
-    EXPECT_EQ(again.out, "nome\nCadeira de rodas\n");
+    EXPECT_EQ(again.out, "nome\nCadeira de rodas nº 1\n");
 }
 
 TEST(SqlTool, StopsAtAnErrorWithItsMessageAndANonZeroExit)

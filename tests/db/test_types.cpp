@@ -93,6 +93,15 @@ TEST_F(Embedded, TheTranslationTypesComputedColumns)
     EXPECT_EQ(read.value(0, "metade"), Value(Decimal(25, 1)));
     EXPECT_EQ(read.value(0, "total"), Value(Decimal(30, 2))); // not 0.30000000000000004
     EXPECT_EQ(read.value(0, "sim"), Value(true));
+
+    // Each statement of a batch keeps the types of its own select list.
+    const db::StatementResult batch = connection.run("SELECT ISNULL(MAX(valor), 0) AS maior FROM tbPreco;\n"
+                                                     "SELECT CAST(1 AS bit) AS sim\n"
+                                                     "INSERT INTO tbPreco (valor) VALUES (1)");
+    ASSERT_EQ(batch.resultSets.size(), 2u);
+    EXPECT_EQ(batch.resultSets[0].value(0, "maior"), Value(Decimal(20, 2)));
+    EXPECT_EQ(batch.resultSets[1].value(0, "sim"), Value(true));
+    EXPECT_EQ(batch.rowsAffected, 1);
 }
 
 TEST(DeclaredType, ReadsTheTypeNamesOfBothEngines)

@@ -1,5 +1,7 @@
 #include "RuntimeFixture.h"
 
+#include "db/tsql/Collation.h"
+
 class CollationTest : public RuntimeTest
 {
 protected:
@@ -34,6 +36,8 @@ TEST_F(CollationTest, EqualityIgnoresCaseAndTrailingBlanksAndAccentsOnlyUnderAi)
         {"-- Não Definido --  ", "-- NÃO DEFINIDO --", true, true},
         {"abc", "abd", false, false},
         {"co-op", "coop", false, false},
+        {"ØRSTED", "ørsted", true, true},
+        {"ørsted", "orsted", false, true},
         {"CO-OP", "co-op", true, true},
         {"D'Ávila", "d'avila", false, true},
     };
@@ -156,4 +160,73 @@ TEST_F(CollationTest, LikeMatchesColumnsWithBoundPatterns)
     }
     sqlite3_finalize(statement);
     EXPECT_EQ(eval("SELECT count(*) FROM p"), "3");
+}
+
+// SQLite's sorter needs a consistent order: antisymmetric and transitive, whatever the mix of cases, accents,
+// ignorable characters, trailing blanks and malformed bytes.
+TEST(CollationOrder, IsATotalPreorder)
+{
+    const std::string words[] = {"",
+                                 " ",
+                                 "a",
+                                 "A",
+                                 "á",
+                                 "Á ",
+                                 "à",
+                                 "ã",
+                                 "ab",
+                                 "a-b",
+                                 "a'b",
+                                 "-ab",
+                                 "ab-",
+                                 "aB",
+                                 "áb",
+                                 "b",
+                                 "co-op",
+                                 "coop",
+                                 "CO-OP",
+                                 "co'op",
+                                 "coo",
+                                 "ção",
+                                 "cao",
+                                 "ÇÃO",
+                                 "ø",
+                                 "o",
+                                 "Ø",
+                                 "1",
+                                 "10",
+                                 "2",
+                                 "_",
+                                 "~",
+                                 "\xE0\x80",
+                                 "\xC3",
+                                 "a\xC3",
+                                 "a\x80"
+                                 "b",
+                                 "zz",
+                                 "Zé",
+                                 "ze",
+                                 "straße",
+                                 "á-b",
+                                 "a\xC2\xAD"
+                                 "b",
+                                 "-",
+                                 "--"};
+    for (const auto accents : {db::tsql::Accents::Significant, db::tsql::Accents::Ignored}) {
+        const auto sign = [&](const std::string &x, const std::string &y) {
+            const int c = db::tsql::compareText(x, y, accents);
+            return (c > 0) - (c < 0);
+        };
+        for (const auto &a : words) {
+            EXPECT_EQ(sign(a, a), 0) << a;
+            for (const auto &b : words) {
+                ASSERT_EQ(sign(a, b), -sign(b, a)) << a << " / " << b;
+                for (const auto &c : words) {
+                    if (sign(a, b) <= 0 && sign(b, c) <= 0) {
+                        ASSERT_LE(sign(a, c), 0) << a << " <= " << b << " <= " << c;
+                    }
+                }
+            }
+        }
+    }
 }

@@ -181,6 +181,7 @@ TEST_F(RuntimeTest, RoundFloorCeilingAbsPowerAndStr)
         {"tsql_str(1e20)", "**********"},
         {"tsql_round(1e20, 2) = 1e20", "1"},
         {"tsql_round(1.5e20, -20)", "2.0e+20"},
+        {"tsql_round(tsql_cast(5, 'decimal(3,0)'), -9223372036854775807)", "0"},
         {"tsql_round('x', 2)", "error: Error converting data type varchar to float."},
     });
 }

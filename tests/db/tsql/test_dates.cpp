@@ -84,6 +84,11 @@ TEST_F(RuntimeTest, BadDatesAndDatePartsFailWithTheTSqlMessage)
          "error: 'fortnight' is not a recognized dateadd option."},
         {"tsql_dateadd('year', 8000, '2024-01-01')",
          "error: Adding a value to a 'datetime' column caused an overflow."},
+        {"tsql_dateadd('day', 1e300, '2024-01-01')",
+         "error: Arithmetic overflow error converting expression to data type int."},
+        {"tsql_year(1e300)", "error: Arithmetic overflow error converting expression to data type datetime."},
+        {"tsql_add('9999-12-31', 1)",
+         "error: Arithmetic overflow error converting expression to data type datetime."},
     });
 }
 

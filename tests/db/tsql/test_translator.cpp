@@ -128,6 +128,10 @@ const Case queryCases[] = {
      "SELECT cdContrato FROM tbgContrato WHERE idPessoa IN (1, 2) AND cdContrato NOT IN (101) "
      "AND dtAdesao BETWEEN '2023-12-01' AND '2024-01-31 23:59' ORDER BY 1",
      {"100", "200"}},
+    {"date texts in any accepted form compare as dates",
+     "SELECT cdContrato FROM tbgContrato WHERE dtAdesao = '20240131' OR dtAdesao IN ('2024-02-29') "
+     "OR dtAdesao BETWEEN :de AND '2023-12-31T00:00:00' ORDER BY 1",
+     {"100", "101", "200"}},
     {"distinct", "SELECT DISTINCT idPessoa FROM tbgContrato ORDER BY idPessoa", {"1", "2"}},
     {"common table expression",
      "WITH Ativos AS (SELECT idPessoa FROM tbgContrato WHERE vlMensal >= 50) SELECT COUNT(*) FROM Ativos",
@@ -145,6 +149,23 @@ const Case queryCases[] = {
     {"accent-blind equality",
      "SELECT idPessoa FROM tbgPessoa WHERE nmPessoa COLLATE Latin1_General_CI_AI = 'jose da silva'",
      {"1"}},
+    {"expressions compare and sort under the default collation",
+     "SELECT x, IIF('a' = 'A', 1, 0), IIF(RTRIM(x) IN ('b'), 1, 0) FROM (SELECT 'B' x UNION ALL SELECT 'a ') "
+     "t "
+     "WHERE LTRIM(x) <> 'C' ORDER BY LTRIM(x)",
+     {"a |1|0", "B|1|1"}},
+    {"an alias of an expression sorts under the default collation",
+     "SELECT LTRIM(x) AS n, UPPER(x) u FROM (SELECT 'B' x UNION ALL SELECT 'a') t ORDER BY n",
+     {"a|A", "B|B"}},
+    {"a position in a union's order sorts under the default collation",
+     "SELECT RTRIM(x) FROM (SELECT 'b' x UNION ALL SELECT 'A') t UNION SELECT 'C' ORDER BY 1",
+     {"A", "b", "C"}},
+    {"grouping an expression follows the default collation",
+     "SELECT COUNT(*) FROM (SELECT 'a' x UNION ALL SELECT 'A') t GROUP BY LTRIM(x)",
+     {"2"}},
+    {"a function of a column compares case-blind",
+     "SELECT idPessoa FROM tbgPessoa WHERE RTRIM(nmPessoa) = 'ANA'",
+     {"3"}},
     {"accent-sensitive by default", "SELECT idPessoa FROM tbgPessoa WHERE nmPessoa = 'jose da silva'", {}},
     {"date functions",
      "SELECT DATEADD(MONTH, 1, dtAdesao), DATEDIFF(dd, '2024-01-30', dtAdesao), DATEPART(yyyy, dtAdesao), "
@@ -169,6 +190,11 @@ const Case queryCases[] = {
      "SELECT vlMensal / 4, SUM(vlMensal) / COUNT(*), cdContrato / 3 FROM tbgContrato WHERE cdContrato = 100 "
      "GROUP BY vlMensal, cdContrato",
      {"12.5|50.0|33"}},
+    {"the remaining runtime functions",
+     "SELECT DATALENGTH('abc'), LTRIM(STR(12)), LOWER('ABC'), DATENAME(MONTH, '2024-01-31') + '', "
+     "LEN(NEWID()), "
+     "COUNT_BIG(*), ISNULL(NULL, 'x') FROM tbgPessoa WHERE idPessoa = 1",
+     {"3|12|abc|January|36|1|x"}},
     {"format in pt-br", "SELECT FORMAT(1234.56, 'C', 'pt-br')", {"R$ 1.234,56"}},
 };
 
@@ -177,7 +203,7 @@ TEST_F(TranslatorTest, QueriesReturnTheirRows)
     for (const Case &c : queryCases) {
         SCOPED_TRACE(c.name);
         try {
-            EXPECT_EQ(database.rows(QString::fromUtf8(c.statement)), c.rows)
+            EXPECT_EQ(database.rows(QString::fromUtf8(c.statement), {{":de", "2023-12-31"}}), c.rows)
                 << database.translator().translate(QString::fromUtf8(c.statement)).sql.toStdString();
         } catch (const db::Error &e) {
             ADD_FAILURE() << e.message().toStdString();
@@ -291,6 +317,13 @@ TEST_F(TranslatorTest, WritesLeaveTheirRows)
             ADD_FAILURE() << e.message().toStdString();
         }
     }
+}
+
+TEST_F(TranslatorTest, DefaultsComeFromTheEngineClock)
+{
+    database.run("INSERT INTO tbgContrato (cdContrato, idPessoa) VALUES (300, 3)");
+    EXPECT_EQ(database.rows("SELECT dtAdesao, vlMensal FROM tbgContrato WHERE cdContrato = 300"),
+              QStringList{"2024-03-15 10:30:00.000|NULL"});
 }
 
 TEST_F(TranslatorTest, WritesSetRowCountAndIdentity)
