@@ -1,3 +1,6 @@
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "db/sqlite/SqliteBackend.h"
 #include "forms/base/uDBGrid.h"
 #include "services/uGeral.h"
 #include "tests/support/Snapshot.h"
@@ -68,6 +71,25 @@ TEST(AdicionaColuna, LinhaAtualCampoEEscolhaPorEnter)
     ASSERT_EQ(escolhas.size(), 1);
     EXPECT_EQ(escolhas.front().front().toInt(), 1);
     EXPECT_EQ(grade.campo("vlFatura").toDecimal().toString(), "80.00");
+}
+
+TEST(AdicionaColuna, OCursorDaConsultaSegueALinhaSelecionadaAposCadaAbertura)
+{
+    db::Connection conexao;
+    db::sqlite::open(conexao);
+    db::Query qry(conexao, "SELECT 1 AS id UNION ALL SELECT 2 UNION ALL SELECT 3 ORDER BY id");
+    qry.open();
+    TDBGrid grade;
+    grade.mostraCursor(qry);
+    EXPECT_EQ(qry.field("id").toInt(), 1);
+    grade.selecionaLinha(2);
+    EXPECT_EQ(qry.field("id").toInt(), 3);
+
+    qry.setSql("SELECT 7 AS id WHERE 1 = 0");
+    qry.open();
+    grade.mostraCursor(qry);
+    EXPECT_TRUE(qry.eof());
+    EXPECT_TRUE(qry.field("id").isNull());
 }
 
 TEST(BtnEdit, EnterPressionaOBotaoHabilitadoEOAvisoSomeAoSair)
