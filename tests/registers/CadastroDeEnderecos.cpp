@@ -5,6 +5,8 @@
 #include "tests/support/DemoDatabase.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 namespace testsupport {
@@ -78,7 +80,11 @@ void digita(QLineEdit *edit, const QString &texto)
     edit->setFocus();
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, texto);
+    for (const QChar letra : texto) {
+        // QTest types ASCII only; accented letters go as key events that carry their text.
+        QKeyEvent tecla(QEvent::KeyPress, letra.unicode() < 128 ? 0 : Qt::Key_unknown, Qt::NoModifier, letra);
+        QApplication::sendEvent(edit, &tecla);
+    }
 }
 
 void clica(QWidget &form, const char *nome)
