@@ -99,6 +99,7 @@ TEST_F(Logradouro, PesquisasEUmLogradouroSoDeDistrito)
     EXPECT_EQ(colunaDaLista(f, "Nome do Logradouro"),
               QStringList({"RUA PRINCIPAL", "RUA BARÃO DO RIO BRANCO", "AVENIDA GOIÁS", "RUA C-149",
                            "RUA T-30", "AVENIDA REPÚBLICA DO LÍBANO"}));
+    saveSnapshot(f, "frmCadLogradouro-lista");
     selecionaNaLista(f, "Nome do Logradouro", "RUA PRINCIPAL");
     f.PGC->setCurrentWidget(f.tbsDados);
     EXPECT_EQ(controle<QLineEdit>(f, "edtDistrito")->text(), "SOUZÂNIA");
@@ -126,7 +127,6 @@ TEST_F(Logradouro, PesquisasEUmLogradouroSoDeDistrito)
         clica(f, "BtnLocaliza");
         EXPECT_EQ(colunaDaLista(f, "Nome do Logradouro"), caso.nomes) << caso.texto.toStdString();
     }
-    saveSnapshot(f, "frmCadLogradouro-lista");
 }
 
 TEST_F(Logradouro, NoCadastroDoContratoOsCamposDoEnderecoSaoObrigatorios)
