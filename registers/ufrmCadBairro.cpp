@@ -61,13 +61,16 @@ void TfrmCadBairro::FormShow()
 
 void TfrmCadBairro::MontaQry(bool PreencherCampos)
 {
+    // The homologation flag is shown as a Boolean field's text, True or False.
     const TOperacao op = GetOp();
-    QString sql = QString("SELECT %1 B.idBairro, C.nmCidade, B.nmBairro, B.idCidade, B.flHomologado, "
-                          "B.nmBairro AS 'Bairro', C.nmCidade AS 'Cidade', E.sgEstado AS 'Estado', "
-                          "B.flHomologado AS 'Homologado' FROM dbo.tbgBairro B "
-                          "INNER JOIN dbo.tbgCidade C ON C.idCidade = B.idCidade "
-                          "INNER JOIN dbo.tbgEstado E ON E.idEstado = C.idEstado")
-                      .arg(op == TOperacao::l ? "" : "TOP 50");
+    QString sql =
+        QString(
+            "SELECT %1 B.idBairro, C.nmCidade, B.nmBairro, B.idCidade, B.flHomologado, "
+            "B.nmBairro AS 'Bairro', C.nmCidade AS 'Cidade', E.sgEstado AS 'Estado', "
+            "CASE B.flHomologado WHEN 1 THEN 'True' ELSE 'False' END AS 'Homologado' FROM dbo.tbgBairro B "
+            "INNER JOIN dbo.tbgCidade C ON C.idCidade = B.idCidade "
+            "INNER JOIN dbo.tbgEstado E ON E.idEstado = C.idEstado")
+            .arg(op == TOperacao::l ? "" : "TOP 50");
     if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
         sql += " WHERE B.idBairro = :idBairro";
         QRY.setParam("idBairro", ChaveID);

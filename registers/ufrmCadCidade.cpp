@@ -59,10 +59,12 @@ void TfrmCadCidade::FormShow()
 
 void TfrmCadCidade::MontaQry(bool PreencherCampos)
 {
+    // The homologation flag is shown as a Boolean field's text, True or False.
     const TOperacao op = GetOp();
     QString sql =
         QString("SELECT %1 C.idCidade, E.nmEstado, C.nmCidade, C.idEstado, C.flHomologado, E.sgEstado, "
-                "C.nmCidade AS 'Cidade', E.nmEstado AS 'Estado', C.flHomologado AS 'Homologado' "
+                "C.nmCidade AS 'Cidade', E.nmEstado AS 'Estado', CASE C.flHomologado WHEN 1 THEN 'True' ELSE "
+                "'False' END AS 'Homologado' "
                 "FROM dbo.tbgCidade C INNER JOIN dbo.tbgEstado E ON E.idEstado = C.idEstado")
             .arg(op == TOperacao::l ? "" : "TOP 100");
     if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {

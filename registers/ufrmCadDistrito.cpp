@@ -54,11 +54,12 @@ void TfrmCadDistrito::FormShow()
 
 void TfrmCadDistrito::MontaQry(bool PreencherCampos)
 {
+    // The homologation flag is shown as a Boolean field's text, True or False.
     const TOperacao op = GetOp();
     QString sql =
         QString("SELECT %1 D.idDistrito, C.nmCidade, D.nmDistrito, D.idCidade, D.flHomologado, "
                 "D.nmDistrito AS 'Distrito', C.nmCidade AS 'Cidade', E.sgEstado AS 'Estado', "
-                "D.flHomologado AS 'Homologado' FROM %2 D "
+                "CASE D.flHomologado WHEN 1 THEN 'True' ELSE 'False' END AS 'Homologado' FROM %2 D "
                 "INNER JOIN %3 C ON C.idCidade = D.idCidade INNER JOIN %4 E ON E.idEstado = C.idEstado")
             .arg(op == TOperacao::l ? "" : "TOP 100", TabelaNoBanco("tbgDistrito"),
                  TabelaNoBanco("tbgCidade"), TabelaNoBanco("tbgEstado"));

@@ -58,6 +58,7 @@ TEST_F(Cidade, IncluiComOEstadoEscolhidoEAlteraSemMudarDeEstado)
                   .toString(),
               "GO");
     EXPECT_EQ(colunaDaLista(f, "Cidade"), QStringList{"Rio Verde"});
+    EXPECT_EQ(f.dbg->model()->index(0, 2).data().toString(), "False"); // the user does not homologate
 
     clica(f, "tbtAltera");
     EXPECT_TRUE(controle<QLabel>(f, "lblAviso")->isVisible());
