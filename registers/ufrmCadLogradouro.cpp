@@ -9,7 +9,7 @@
 #include "services/uLocal.h"
 
 #include <QComboBox>
-#include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -242,8 +242,12 @@ bool TfrmCadLogradouro::edtCdCEPExit()
 
 bool TfrmCadLogradouro::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (objeto == edtCdCEP && evento->type() == QEvent::FocusOut && tbsDados->isEnabled())
-        edtCdCEPExit();
+    // The focus that a message box takes is not the user leaving the edit (Grava checks the CEP itself).
+    if (objeto == edtCdCEP && evento->type() == QEvent::FocusOut && tbsDados->isEnabled()) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason)
+            edtCdCEPExit();
+    }
     return TfrmCad_SP::eventFilter(objeto, evento);
 }
 
