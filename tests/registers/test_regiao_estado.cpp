@@ -187,3 +187,43 @@ TEST_F(Estado, BotaoDaRegiaoEscolheNoCadastroDeRegioes)
     f.PGC->setCurrentWidget(f.tbsDados);
     saveSnapshot(f, "frmCadEstado-dados");
 }
+
+TEST_F(Regiao, ProcedimentosRespondemSempreEmRetorno)
+{
+    auto id = [this](const QString &sql) { return contagem(sql); };
+    const int norte = id("SELECT idRegiao FROM tbgRegiao WHERE nmRegiao = 'NORTE'");
+    const int go = id("SELECT idEstado FROM tbgEstado WHERE sgEstado = 'GO'");
+    const int goiania = id("SELECT idCidade FROM tbgCidade WHERE nmCidade = 'GOIÂNIA'");
+    const int bueno = id("SELECT idBairro FROM tbgBairro WHERE nmBairro = 'SETOR BUENO'");
+    const int emContrato =
+        id("SELECT TOP 1 idLogradouroReside FROM cntContrato WHERE idLogradouroReside > 0");
+    ASSERT_GT(emContrato, 0);
+    struct Caso
+    {
+        const char *procedimento;
+        db::Params parametros;
+        int retorno;
+    };
+    for (const Caso &caso : {
+             Caso{"SPUtbgRegiao", {{"@idRegiao", norte}, {"@nmRegiao", "N"}, {"@flSistema", true}}, -1},
+             Caso{"SPItbgRegiao", {{"@nmRegiao", "   "}, {"@flSistema", false}}, -1},
+             Caso{"SPItbgEstado2", {{"@nmEstado", "X"}, {"@sgEstado", "XX"}, {"@idRegiao", 999}}, -1},
+             Caso{"SPItbgEstado2", {{"@nmEstado", "X"}, {"@sgEstado", "XX"}, {"@idRegiao", 0}}, 1},
+             Caso{"SPDtbgEstado", {{"@idEstado", go}}, -1},
+             Caso{"SPUtbgCidade2", {{"@idCidade", goiania}, {"@nmCidade", "GOIÂNIA"}, {"@idEstado", 0}}, -1},
+             Caso{"SPDtbgCidade", {{"@idCidade", goiania}}, -1},
+             Caso{"SPItbgBairro", {{"@nmBairro", "NOVO"}, {"@idCidade", 0}}, -1},
+             Caso{"SPItbgLogradouro3", {{"@nmLogradouro", "RUA"}, {"@idBairro", 999}}, -1},
+             Caso{"SPItbgLogradouro3", {{"@nmLogradouro", "RUA"}, {"@idBairro", bueno}}, 1},
+             Caso{"SPDtbgLogradouro2", {{"@idLogradouro", emContrato}, {"@nmLoginConectado", "ana"}}, -1},
+             Caso{"SPDtbgBairro", {{"@idBairro", 999}}, -1},
+         }) {
+        db::StoredProc sp(dm->ADOConnection1, QString("dbo.") + caso.procedimento);
+        sp.declare("@Retorno", db::ParamDirection::InOut, db::Type::Integer);
+        for (const db::Param &parametro : caso.parametros)
+            sp.setParam(parametro.name, parametro.value);
+        sp.execute();
+        EXPECT_EQ(sp.param("@Retorno"), db::Value(caso.retorno)) << caso.procedimento;
+    }
+    EXPECT_EQ(valor("SELECT idRegiao FROM tbgEstado WHERE sgEstado = 'XX'"), db::Value()); // 0: no region
+}
