@@ -211,8 +211,9 @@ TEST_F(Logradouro, RuaDigitadaAcheOMesmoNomeDepoisDeRPonto)
         EXPECT_EQ(listados, QStringList{"R. DAS FLÔRES / SETOR BUENO"}) << caso.nome;
         // Esc keeps the typed street; taking the listed one saves nothing.
         EXPECT_EQ(idLogradouro(caso.nome) > 0, caso.esc) << caso.nome;
-        if (!caso.esc)
+        if (!caso.esc) {
             EXPECT_EQ(f.ChaveID, idLogradouro("R. DAS FLÔRES"));
+        }
     }
 }
 
