@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -275,4 +276,28 @@ TEST_F(Logradouro, CadeiaDeSeletoresDevolveAsChavesPorCoringa)
     for (int c = 0; c < endereco.columnCount(); ++c)
         campos << endereco.value(0, c).toString();
     EXPECT_EQ(campos, QStringList({"RUA UM", "99000-100", "CENTRO", "PRATA", "PT", "PLATINA"}));
+}
+
+TEST_F(Logradouro, AlterarTravaOBairroEMantemAHomologacao)
+{
+    TfrmCadLogradouro f; // the user does not homologate
+    f.show();
+    selecionaNaLista(f, "Nome do Logradouro", "RUA T-30");
+    clica(f, "tbtAltera");
+    auto *aviso = controle<QLabel>(f, "lblAviso");
+    EXPECT_TRUE(aviso->isVisible());
+    EXPECT_EQ(aviso->text(), "(Ao alterar o logradouro não é permitido mudar de bairro)");
+    EXPECT_FALSE(controle<QPushButton>(f, "BtnBairro")->isEnabled());
+    EXPECT_TRUE(controle<QPushButton>(f, "btnDistrito")->isEnabled());
+    digita(controle<QLineEdit>(f, "edtNmLogradouro"), "Rua T-30"); // case only: no name check
+    clica(f, "tbtGrava");
+    EXPECT_TRUE(interface->mensagens.empty()) << interface->textos().join("|").toStdString();
+    EXPECT_FALSE(aviso->isVisible());
+    const db::Dataset linha = dm->ADOConnection1.query(
+        "SELECT nmLogradouro, flHomologado, cdCEP, nmBairro FROM vwEndereco WHERE nmLogradouro = 'Rua T-30'");
+    ASSERT_EQ(linha.rowCount(), 1);
+    EXPECT_EQ(linha.value(0, "nmLogradouro").toString(), "Rua T-30");
+    EXPECT_TRUE(linha.value(0, "flHomologado").toBool());
+    EXPECT_EQ(linha.value(0, "cdCEP").toString(), "74215-060");
+    EXPECT_EQ(linha.value(0, "nmBairro").toString(), "SETOR BUENO");
 }
