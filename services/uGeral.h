@@ -146,6 +146,9 @@ public:
     // Shows and restores an open MDI child of exactly class T (0); else creates one: modal gives its
     // modal result (the form is freed afterwards and frm cleared), otherwise an MDI child (-1).
     template <class T> int CriaForm(T *&frm, bool modal);
+    // Opens a register (TfrmCad_SP or its master-detail form) in pick mode, not as an MDI child, at the
+    // screen position Left, Top: modal gives its modal result, otherwise -1. The caller owns frm.
+    template <class T> int CriaFormSP(std::unique_ptr<T> &frm, bool modal, bool Consulta, int Left, int Top);
 
     // --- single-value lookups on the shared connection
     // The field of the first row of the command; Null when there is no row. Values typed by a user reach
@@ -322,6 +325,8 @@ public:
 private:
     void RegistraConexao();
     void CriaBancoDeDemonstracao(const QString &arquivo);
+    // The non-template steps of CriaFormSP.
+    int MostraFormSP(QDialog &Form, bool modal, int Left, int Top);
 
     std::shared_ptr<InterfaceUsuario> interfaceUsuario_;
 };
@@ -360,4 +365,13 @@ template <class T> int TGeral::CriaForm(T *&frm, bool modal)
     novo->show();
     janela->show();
     return -1;
+}
+
+template <class T>
+int TGeral::CriaFormSP(std::unique_ptr<T> &frm, bool modal, bool Consulta, int Left, int Top)
+{
+    frm = std::make_unique<T>();
+    frm->Secundaria = true;
+    frm->Consulta = Consulta;
+    return MostraFormSP(*frm, modal, Left, Top);
 }
