@@ -1,18 +1,55 @@
 #include "platform/report/RtfExporter.h"
 
 #include "platform/report/ExportLayout.h"
+#include "platform/report/PagePainter.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QMap>
+#include <QPainter>
+#include <QPixmap>
 #include <cmath>
 
 namespace report {
 namespace {
 
 constexpr double kTwipsPerMm = 1440 / 25.4;
-constexpr double kTextPadding = 0.5; // mm, as on the printed page
+constexpr double kPictureDotsPerMm = 300 / 25.4; // for items drawn into a picture
+
+// The picture an item carries in its payload, if any.
+QImage payloadImage(const PageItem &item)
+{
+    const int type = item.payload.typeId();
+    if (type == QMetaType::QImage || type == QMetaType::QPixmap)
+        return item.payload.value<QImage>();
+    return {};
+}
+
+// An item of a kind this writer has no form for, drawn as the page would draw it; null when the page
+// painter draws nothing for it either.
+QImage drawnItem(const PageItem &item)
+{
+    const QSize size(std::max(1, int(std::lround(item.rect.width() * kPictureDotsPerMm))),
+                     std::max(1, int(std::lround(item.rect.height() * kPictureDotsPerMm))));
+    if (size.width() * qint64(size.height()) > 4000 * 4000)
+        return {};
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    Page alone;
+    alone.items.push_back(item);
+    alone.items.back().rect.moveTopLeft(QPointF(0, 0));
+    QPainter painter(&image);
+    paintPage(painter, alone, kPictureDotsPerMm);
+    painter.end();
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0)
+                return image;
+    }
+    return {};
+}
 
 int twips(double mm)
 {
@@ -256,8 +293,11 @@ private:
     {
         const QRectF &r = item.rect;
         const bool horizontal = r.height() < 0.01, vertical = r.width() < 0.01;
-        if (!horizontal && !vertical)
-            return; // slanted lines have no frame form
+        if (!horizontal && !vertical) { // no frame form: drawn as a picture
+            if (const QImage drawn = drawnItem(item); !drawn.isNull())
+                writePicture(item, drawn);
+            return;
+        }
         framePosition(QRectF(r.left(), r.top(), horizontal ? r.width() : 0.1, vertical ? r.height() : 0.1));
         border(horizontal ? "\\brdrt" : "\\brdrl", item.style.lineWidth, item.style.lineColor);
         body_ += "\\fs2 \\par\n";

@@ -6,7 +6,8 @@ namespace report {
 
 // Rich text for word processors: each page is a section of its own size, each item a frame at its
 // printed position; the page header and footer become the section's header and footer as plain text
-// on tab stops; pictures (an image in an item's payload) are embedded as PNG.
+// on tab stops; pictures (a QImage or QPixmap in an item's payload) are embedded as PNG, and so are
+// items of other kinds without text, as the page painter draws them.
 class RtfExporter final : public Exporter
 {
 public:

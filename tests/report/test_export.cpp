@@ -149,17 +149,26 @@ TEST(RtfExport, EmbedsPicturesAsPngAndKeepsTheTextOfOtherKinds)
     chart.payload = QVariant();
     chart.rect = QRectF(20, 60, 80, 40);
     chart.text = "Vendas por filial";
-    report::PageItem blank = chart;
+    report::PageItem blank = chart; // nothing the page painter draws either
     blank.text.clear();
-    page.items = {picture, chart, blank};
+    report::PageItem slanted;
+    slanted.kind = report::PageItem::Kind::Line;
+    slanted.rect = QRectF(100, 30, 20, 10);
+    slanted.style.lineWidth = 0.5;
+    page.items = {picture, chart, blank, slanted};
     document.pages = {page};
 
     const auto read = testsupport::RtfReader::read(report::RtfExporter::toRtf(document));
-    ASSERT_EQ(read.pictures.size(), 1u);
+    ASSERT_EQ(read.pictures.size(), 2u);
     const QImage back = QImage::fromData(read.pictures[0].data, "PNG");
     EXPECT_EQ(back.size(), image.size());
     EXPECT_EQ(back.pixel(5, 5), QColor(Qt::red).rgb());
     EXPECT_NEAR(read.pictures[0].posy, 30 * kTwipsPerMm, 1);
+    // A slanted line has no frame form: it goes as the picture of what the page shows.
+    const QImage line = QImage::fromData(read.pictures[1].data, "PNG");
+    EXPECT_NEAR(read.pictures[1].posx, 100 * kTwipsPerMm, 1);
+    EXPECT_GT(qAlpha(line.pixel(line.width() / 2, line.height() / 2)), 0);
+    EXPECT_EQ(qAlpha(line.pixel(line.width() - 2, 1)), 0);
     EXPECT_EQ(read.texts("body"), QStringList{"Vendas por filial"});
     EXPECT_NEAR(read.find("Vendas por filial")->posy, 60 * kTwipsPerMm, 1);
 }
