@@ -240,9 +240,7 @@ private:
 
     void writeItem(const PageItem &item)
     {
-        const QImage image =
-            item.payload.typeId() == QMetaType::QImage ? item.payload.value<QImage>() : QImage();
-        if (!image.isNull())
+        if (const QImage image = payloadImage(item); !image.isNull())
             writePicture(item, image);
         else if (item.kind == PageItem::Kind::Line)
             writeLine(item);
@@ -250,6 +248,8 @@ private:
             writeRect(item);
         else if (item.kind == PageItem::Kind::Text || hasText(item))
             writeText(item);
+        else if (const QImage drawn = drawnItem(item); !drawn.isNull())
+            writePicture(item, drawn);
     }
 
     void writeText(const PageItem &item)

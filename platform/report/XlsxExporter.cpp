@@ -130,6 +130,13 @@ xlsx::Format cellFormat(const PageItem &item, const QColor &fill)
     return format;
 }
 
+struct PlacedText
+{
+    int row = 0, column = 0;
+    const PageItem *item = nullptr;
+    QColor fill;
+};
+
 } // namespace
 
 PrintedValue printedValue(const QString &text)
@@ -141,37 +148,58 @@ PrintedValue printedValue(const QString &text)
     return PrintedValue{text, {}};
 }
 
+namespace {
+
+void place(xlsx::Sheet &sheet, const PlacedText &placed)
+{
+    const PageItem &item = *placed.item;
+    xlsx::Cell &cell = sheet.cell(placed.row, placed.column);
+    if (const QString *earlier = std::get_if<QString>(&cell.value)) {
+        cell.value = *earlier + ' ' + item.text; // two texts at one edge share the cell
+        return;
+    }
+    // Fixed template text stays text; computed text is read for its value.
+    const PrintedValue printed =
+        item.source == item.text ? PrintedValue{item.text, {}} : printedValue(item.text);
+    cell.value = printed.value;
+    cell.format = cellFormat(item, placed.fill);
+    if (!printed.numberFormat.isEmpty())
+        cell.format.numberFormat = printed.numberFormat;
+}
+
+} // namespace
+
 xlsx::Workbook XlsxExporter::toWorkbook(const Document &document)
 {
     xlsx::Workbook workbook;
     xlsx::Sheet &sheet = workbook.addSheet(sheetName(document.title));
     const std::map<int, int> columns = columnsByLeftEdge(document);
+    // Texts across more than two columns are written after the columns are fitted, so that a title
+    // across the page leaves the first column as narrow as its own values; they spill over empty cells.
+    std::vector<PlacedText> wide;
     int row = 0;
     for (const Page &page : document.pages) {
         const auto backgrounds = bandBackgrounds(page);
         for (const PrintedLine &line : printedLines(page)) {
             ++row;
             for (const PageItem *item : line) {
-                const int column = columns.at(int(std::lround(item->rect.left() * 2)));
-                xlsx::Cell &cell = sheet.cell(row, column);
-                if (const QString *earlier = std::get_if<QString>(&cell.value)) {
-                    cell.value = *earlier + ' ' + item->text; // two texts at one edge share the cell
-                    continue;
-                }
-                // Fixed template text stays text; computed text is read for its value.
-                const PrintedValue printed =
-                    item->source == item->text ? PrintedValue{item->text, {}} : printedValue(item->text);
+                const int edge = int(std::lround(item->rect.left() * 2));
+                const auto covered = std::distance(
+                    columns.upper_bound(edge), columns.lower_bound(int(std::lround(item->rect.right() * 2))));
                 const QColor fill =
                     item->style.fill.isValid() ? item->style.fill : fillBehind(backgrounds, *item);
-                cell.value = printed.value;
-                cell.format = cellFormat(*item, fill);
-                if (!printed.numberFormat.isEmpty())
-                    cell.format.numberFormat = printed.numberFormat;
+                PlacedText placed{row, columns.at(edge), item, fill};
+                if (covered > 1)
+                    wide.push_back(placed);
+                else
+                    place(sheet, placed);
             }
         }
     }
     sheet.setPaperSize(9);
     sheet.fitColumns();
+    for (const PlacedText &placed : wide)
+        place(sheet, placed);
     return workbook;
 }
 

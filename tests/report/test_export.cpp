@@ -205,6 +205,17 @@ TEST(XlsxExport, WritesOneRowPerPrintedLineWithTypedValuesInPositionColumns)
     EXPECT_EQ(SheetGrid::column(filial), "B") << "its own column between Código and Referência";
     EXPECT_EQ(SheetGrid::column(grid.find("Referência")), "C");
 
+    // A text across the page spills over the empty cells instead of widening its column.
+    EXPECT_EQ(SheetGrid::column(
+                  grid.find("Evite imprimir. Pense em seu compromisso com o Meio Ambiente e com os custos.")),
+              "A");
+    double widthA = 0;
+    for (const XlsxColumn &column : grid.sheet->columns)
+        if (column.first <= 1 && column.last >= 1)
+            widthA = column.width;
+    EXPECT_GT(widthA, 5);
+    EXPECT_LT(widthA, 15);
+
     // The first detail row: numbers as numbers, dates as dates, codes and texts as text.
     const int first = header + 3;
     const XlsxCell cod = cellAt("A", first);
