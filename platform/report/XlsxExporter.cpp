@@ -135,6 +135,7 @@ struct PlacedText
     int row = 0, column = 0;
     const PageItem *item = nullptr;
     QColor fill;
+    QString joined; // the texts of several items at one left edge, which share the cell as text
 };
 
 } // namespace
@@ -154,15 +155,15 @@ void place(xlsx::Sheet &sheet, const PlacedText &placed)
 {
     const PageItem &item = *placed.item;
     xlsx::Cell &cell = sheet.cell(placed.row, placed.column);
-    if (const QString *earlier = std::get_if<QString>(&cell.value)) {
-        cell.value = *earlier + ' ' + item.text; // two texts at one edge share the cell
+    cell.format = cellFormat(item, placed.fill);
+    if (!placed.joined.isEmpty()) {
+        cell.value = placed.joined;
         return;
     }
     // Fixed template text stays text; computed text is read for its value.
     const PrintedValue printed =
         item.source == item.text ? PrintedValue{item.text, {}} : printedValue(item.text);
     cell.value = printed.value;
-    cell.format = cellFormat(item, placed.fill);
     if (!printed.numberFormat.isEmpty())
         cell.format.numberFormat = printed.numberFormat;
 }
@@ -182,17 +183,28 @@ xlsx::Workbook XlsxExporter::toWorkbook(const Document &document)
         const auto backgrounds = bandBackgrounds(page);
         for (const PrintedLine &line : printedLines(page)) {
             ++row;
+            std::vector<PlacedText> placed;
             for (const PageItem *item : line) {
-                const int edge = int(std::lround(item->rect.left() * 2));
-                const auto covered = std::distance(
-                    columns.upper_bound(edge), columns.lower_bound(int(std::lround(item->rect.right() * 2))));
+                const int column = columns.at(int(std::lround(item->rect.left() * 2)));
+                if (!placed.empty() && placed.back().column == column) {
+                    PlacedText &shared = placed.back();
+                    shared.joined =
+                        (shared.joined.isEmpty() ? shared.item->text : shared.joined) + ' ' + item->text;
+                    continue;
+                }
                 const QColor fill =
                     item->style.fill.isValid() ? item->style.fill : fillBehind(backgrounds, *item);
-                PlacedText placed{row, columns.at(edge), item, fill};
+                placed.push_back({row, column, item, fill, {}});
+            }
+            for (const PlacedText &text : placed) {
+                const int edge = int(std::lround(text.item->rect.left() * 2));
+                const auto covered =
+                    std::distance(columns.upper_bound(edge),
+                                  columns.lower_bound(int(std::lround(text.item->rect.right() * 2))));
                 if (covered > 1)
-                    wide.push_back(placed);
+                    wide.push_back(text);
                 else
-                    place(sheet, placed);
+                    place(sheet, text);
             }
         }
     }

@@ -50,27 +50,17 @@ QStringList bandTexts(const report::Page &page, bool furniture)
     return out;
 }
 
-QString columnLetters(int column)
-{
-    QString letters;
-    for (; column > 0; column = (column - 1) / 26)
-        letters.prepend(QChar('A' + (column - 1) % 26));
-    return letters;
-}
-
-// Cells of the first sheet by row, as "B7" -> cell.
+// Finds the cells of a read-back sheet by their text.
 struct SheetGrid
 {
     const XlsxSheet *sheet = nullptr;
     // The reference of the topmost, then leftmost, cell whose value is `text`.
     QString find(const QString &text) const
     {
+        const auto order = [](const QString &r) { return std::tuple(row(r), column(r).size(), column(r)); };
         QString found;
         for (const auto &[reference, cell] : sheet->cells)
-            if (cell.value == text && (found.isEmpty() ||
-                                       std::pair(row(reference), column(reference).size()) <
-                                           std::pair(row(found), column(found).size()) ||
-                                       (row(reference) == row(found) && column(reference) < column(found))))
+            if (cell.value == text && (found.isEmpty() || order(reference) < order(found)))
                 found = reference;
         return found;
     }
@@ -298,6 +288,13 @@ TEST(XlsxExport, ReadsComputedTextsForTheirValue)
         item.band = "Linha";
         page.items.push_back(item);
     }
+    // Two items at one left edge on one line share the cell as text.
+    for (const QString &text : {QStringLiteral("5"), QStringLiteral("kg")}) {
+        report::PageItem item = page.items.back();
+        item.rect.moveTop(10 + 5 * double(cases.size()));
+        item.text = text;
+        page.items.push_back(item);
+    }
     document.pages = {page};
     QTemporaryDir folder;
     const QString path = folder.filePath("valores.xlsx");
@@ -311,6 +308,9 @@ TEST(XlsxExport, ReadsComputedTextsForTheirValue)
         EXPECT_EQ(cell.value, cases[i].value);
         EXPECT_EQ(file.styleOf(cell).numberFormat, cases[i].format);
     }
+    const XlsxCell shared = file.cell(file.sheets[0].name, "A" + QString::number(cases.size() + 1));
+    EXPECT_EQ(shared.type, "s");
+    EXPECT_EQ(shared.value, "5 kg");
 }
 
 TEST(Export, AFileThatCannotBeWrittenIsReportedToTheUser)
