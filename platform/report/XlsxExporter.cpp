@@ -9,6 +9,14 @@
 namespace report {
 namespace {
 
+// The cell a printed text becomes: a number, a date or a date and time with its format (in the
+// system's notation) when the whole text reads as one, else the text itself.
+struct PrintedValue
+{
+    xlsx::Value value;
+    QString numberFormat;
+};
+
 // "1.234,56", "R$ -1.234,56", "12,35%", "1000": optional money sign, sign, digits grouped by '.' or not,
 // decimals after ','.
 const QRegularExpression &numberPattern()
@@ -138,8 +146,6 @@ struct PlacedText
     QString joined; // the texts of several items at one left edge, which share the cell as text
 };
 
-} // namespace
-
 PrintedValue printedValue(const QString &text)
 {
     if (auto number = numberValue(text))
@@ -148,8 +154,6 @@ PrintedValue printedValue(const QString &text)
         return *date;
     return PrintedValue{text, {}};
 }
-
-namespace {
 
 void place(xlsx::Sheet &sheet, const PlacedText &placed)
 {

@@ -19,13 +19,4 @@ public:
     static xlsx::Workbook toWorkbook(const Document &document);
 };
 
-// The cell a printed text becomes: a number, a date or a date and time with its format (in the
-// system's notation) when the whole text reads as one, else the text itself.
-struct PrintedValue
-{
-    xlsx::Value value;
-    QString numberFormat;
-};
-PrintedValue printedValue(const QString &text);
-
 } // namespace report
