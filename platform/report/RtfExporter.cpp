@@ -98,6 +98,8 @@ public:
     {
         for (size_t i = 0; i < document_.pages.size(); ++i)
             writePage(document_.pages[i], i == 0);
+        if (fonts_.isEmpty())
+            font({}); // \deff0 names the first font
         QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
         for (int i = 0; i < fonts_.size(); ++i)
             out += "{\\f" + number(i) + "\\fswiss " + fonts_[i].toUtf8() + ";}";
