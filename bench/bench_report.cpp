@@ -1,10 +1,13 @@
 // The 10,000-row list report with two group levels: prepare, PDF export and the preview's first page.
 #include "platform/report/Report.h"
+#include "platform/report/RtfExporter.h"
+#include "platform/report/XlsxExporter.h"
 #include "platform/report/preview/PreviewWindow.h"
 #include "tests/report/ReportExample.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -62,6 +65,33 @@ void PrepareOnly(benchmark::State &state)
     peakMemory(state);
 }
 BENCHMARK(PrepareOnly)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Prepared and exported, as the preview's export buttons do after the datasets are open.
+void PrepareAndExport(benchmark::State &state, const report::Exporter &exporter)
+{
+    const auto data = testsupport::makeExampleData(kRows);
+    QTemporaryDir folder;
+    for (auto _ : state) {
+        report::Report rep{report::TemplateLibrary(testsupport::exampleTemplatesFolder())};
+        bindExample(rep, data);
+        if (!rep.exportTo(exporter, folder.filePath("bench." + exporter.suffix())))
+            state.SkipWithError(rep.error().toStdString().c_str());
+        state.counters["MB"] = double(QFileInfo(folder.filePath("bench." + exporter.suffix())).size()) / 1e6;
+    }
+    peakMemory(state);
+}
+
+void PrepareAndExportRtf(benchmark::State &state)
+{
+    PrepareAndExport(state, report::RtfExporter());
+}
+BENCHMARK(PrepareAndExportRtf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void PrepareAndExportXlsx(benchmark::State &state)
+{
+    PrepareAndExport(state, report::XlsxExporter());
+}
+BENCHMARK(PrepareAndExportXlsx)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // From open datasets to the first page drawn in the preview window.
 void PreviewFirstPage(benchmark::State &state)

@@ -1,5 +1,8 @@
 #include "platform/report/Report.h"
 
+#include "platform/report/RtfExporter.h"
+#include "platform/report/XlsxExporter.h"
+
 namespace report {
 
 Report::Report(TemplateLibrary library) : library_(std::move(library)) {}
@@ -77,7 +80,8 @@ bool Report::exportTo(const Exporter &exporter, const QString &path)
 
 Exporters Report::standardExporters()
 {
-    return {std::make_shared<PdfExporter>()};
+    return {std::make_shared<PdfExporter>(), std::make_shared<RtfExporter>(),
+            std::make_shared<XlsxExporter>()};
 }
 
 } // namespace report

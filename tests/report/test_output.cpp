@@ -157,7 +157,7 @@ TEST(Preview, AReportHandsItsPagesToTheHost)
     ASSERT_TRUE(example->report.preview(host));
     EXPECT_EQ(host.shown, 1);
     EXPECT_EQ(host.pages, 2u);
-    EXPECT_EQ(host.exporters, QStringList({"PDF"}));
+    EXPECT_EQ(host.exporters, QStringList({"PDF", "RTF", "XLSX"}));
 
     report::Report missing;
     missing.loadTemplate("NaoExiste.fr3");

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "platform/report/Exporter.h"
+#include "platform/xlsx/Workbook.h"
+
+namespace report {
+
+// A spreadsheet of the printed report: one row per printed band line, each text in the column of its
+// left edge (one column per distinct left edge in the document). Texts computed from data that read as
+// numbers, money, percentages or dates are written as such, with the matching cell format.
+class XlsxExporter final : public Exporter
+{
+public:
+    QString label() const override { return QStringLiteral("XLSX"); }
+    QString fileFilter() const override { return QStringLiteral("Planilha do Excel (*.xlsx)"); }
+    QString suffix() const override { return QStringLiteral("xlsx"); }
+    bool write(const Document &document, const QString &path, QString *error) const override;
+
+    static xlsx::Workbook toWorkbook(const Document &document);
+};
+
+} // namespace report

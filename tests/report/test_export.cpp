@@ -1,0 +1,328 @@
+#include "platform/report/RtfExporter.h"
+#include "platform/report/XlsxExporter.h"
+#include "platform/report/preview/PreviewWindow.h"
+#include "tests/report/ReportTestHelpers.h"
+#include "tests/report/RtfReader.h"
+#include "tests/support/QtPrinting.h"
+#include "tests/support/XlsxReader.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr double kTwipsPerMm = 1440 / 25.4;
+
+// Exports through the preview's button, as a person does, and returns the written file.
+QString exportFromPreview(const report::Document &document, const QString &button, const QString &path)
+{
+    report::PreviewWindow window(document, report::Report::standardExporters());
+    window.chooseFile = [&](const report::Exporter &) { return path; };
+    QString shownError;
+    window.showError = [&](const QString &message) { shownError = message; };
+    auto *exportButton = window.findChild<QPushButton *>(button);
+    if (!exportButton)
+        return "no button " + button;
+    QTest::mouseClick(exportButton, Qt::LeftButton);
+    return shownError;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The texts a band printed on one page, as the exporters should have kept them.
+QStringList bandTexts(const report::Page &page, bool furniture)
+{
+    static const QStringList furnitureBands{"Cabecalho", "Rodape"};
+    QStringList out;
+    for (const auto &item : page.items)
+        if (item.kind == report::PageItem::Kind::Text && !item.text.isEmpty() &&
+            furnitureBands.contains(item.band) == furniture)
+            out << item.text;
+    return out;
+}
+
+// Finds the cells of a read-back sheet by their text.
+struct SheetGrid
+{
+    const XlsxSheet *sheet = nullptr;
+    // The reference of the topmost, then leftmost, cell whose value is `text`.
+    QString find(const QString &text) const
+    {
+        const auto order = [](const QString &r) { return std::tuple(row(r), column(r).size(), column(r)); };
+        QString found;
+        for (const auto &[reference, cell] : sheet->cells)
+            if (cell.value == text && (found.isEmpty() || order(reference) < order(found)))
+                found = reference;
+        return found;
+    }
+    static QString column(const QString &reference)
+    {
+        return reference.section(QRegularExpression("\\d"), 0, 0);
+    }
+    static int row(const QString &reference) { return reference.mid(column(reference).size()).toInt(); }
+};
+
+} // namespace
+
+TEST(RtfExport, KeepsEveryTextInItsFrameAndTheFurnitureInHeadersAndFooters)
+{
+    const auto example =
+        testsupport::renderExample(240, {{"Regional", "{Sé} \\ [x]"}, {"Aplicacao", "Solvena"}});
+    ASSERT_TRUE(example->ok) << example->report.error().toStdString();
+    const report::Document &document = example->report.document();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("relatorio.rtf");
+    ASSERT_EQ(exportFromPreview(document, "btnExportarRTF", path), "");
+    const QByteArray rtf = readFile(path);
+    ASSERT_TRUE(rtf.startsWith("{\\rtf1"));
+    const auto read = testsupport::RtfReader::read(rtf);
+
+    ASSERT_EQ(read.sections.size(), document.pages.size());
+    for (size_t i = 0; i < document.pages.size(); ++i) {
+        const auto &page = document.pages[i];
+        const auto &section = read.sections[i];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(section.landscape, page.size.width() > page.size.height());
+        EXPECT_NEAR(section.width, page.size.width() * kTwipsPerMm, 1);
+        // Body texts in print order, the page header and footer apart as plain lines on tab stops.
+        EXPECT_EQ(read.texts("body", int(i)), bandTexts(page, false));
+        EXPECT_EQ(read.texts("header", int(i)),
+                  QStringList{QStringLiteral("\tFolha %1 de %2").arg(i + 1).arg(document.pages.size())});
+        const QStringList footer = read.texts("footer", int(i));
+        ASSERT_EQ(footer.size(), 3);
+        EXPECT_EQ(footer[0], QStringLiteral("Impresso em 31/03/2025 18:45 por \tPágina %1").arg(i + 1));
+        EXPECT_TRUE(footer[1].contains("Pense em seu compromisso com o Meio Ambiente"));
+        EXPECT_EQ(footer[2], "Solvena");
+    }
+    EXPECT_TRUE(read.sections.back().landscape);
+
+    // Frames sit where the items printed, with their look.
+    const auto *title = read.find("Valor Pago");
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->framed);
+    EXPECT_NEAR(title->posx, 150 * kTwipsPerMm, 1);
+    EXPECT_NEAR(title->posy, 36 * kTwipsPerMm, 1);
+    EXPECT_NEAR(title->width, 50 * kTwipsPerMm, 1);
+    EXPECT_EQ(title->alignment, "r");
+    EXPECT_TRUE(title->bold);
+    const auto *regional = read.find("{Sé} \\ [x]");
+    ASSERT_TRUE(regional) << "the variable is printed verbatim";
+    EXPECT_EQ(regional->alignment, "c");
+    EXPECT_FALSE(regional->bold);
+    // Alternate rows keep their shading; the others have none.
+    ASSERT_TRUE(read.find("1001") && read.find("1000"));
+    EXPECT_NE(read.find("1001")->fill, 0);
+    EXPECT_EQ(read.find("1000")->fill, 0);
+}
+
+TEST(RtfExport, EmbedsPicturesAsPngAndKeepsTheTextOfOtherKinds)
+{
+    report::Document document;
+    document.title = "Figuras";
+    report::Page page;
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    report::PageItem picture;
+    picture.kind = static_cast<report::PageItem::Kind>(90); // a kind this exporter does not know
+    picture.rect = QRectF(20, 30, 40, 20);
+    picture.payload = image;
+    report::PageItem chart = picture;
+    chart.payload = QVariant();
+    chart.rect = QRectF(20, 60, 80, 40);
+    chart.text = "Vendas por filial";
+    report::PageItem blank = chart; // nothing the page painter draws either
+    blank.text.clear();
+    report::PageItem slanted;
+    slanted.kind = report::PageItem::Kind::Line;
+    slanted.rect = QRectF(100, 30, 20, 10);
+    slanted.style.lineWidth = 0.5;
+    page.items = {picture, chart, blank, slanted};
+    document.pages = {page};
+
+    const auto read = testsupport::RtfReader::read(report::RtfExporter::toRtf(document));
+    ASSERT_EQ(read.pictures.size(), 2u);
+    const QImage back = QImage::fromData(read.pictures[0].data, "PNG");
+    EXPECT_EQ(back.size(), image.size());
+    EXPECT_EQ(back.pixel(5, 5), QColor(Qt::red).rgb());
+    EXPECT_NEAR(read.pictures[0].posy, 30 * kTwipsPerMm, 1);
+    // A slanted line has no frame form: it goes as the picture of what the page shows.
+    const QImage line = QImage::fromData(read.pictures[1].data, "PNG");
+    EXPECT_NEAR(read.pictures[1].posx, 100 * kTwipsPerMm, 1);
+    EXPECT_GT(qAlpha(line.pixel(line.width() / 2, line.height() / 2)), 0);
+    EXPECT_EQ(qAlpha(line.pixel(line.width() - 2, 1)), 0);
+    EXPECT_EQ(read.texts("body"), QStringList{"Vendas por filial"});
+    EXPECT_NEAR(read.find("Vendas por filial")->posy, 60 * kTwipsPerMm, 1);
+}
+
+TEST(XlsxExport, WritesOneRowPerPrintedLineWithTypedValuesInPositionColumns)
+{
+    const auto example = testsupport::renderExample(240);
+    ASSERT_TRUE(example->ok) << example->report.error().toStdString();
+    QTemporaryDir folder;
+    const QString path = folder.filePath("relatorio.xlsx");
+    ASSERT_EQ(exportFromPreview(example->report.document(), "btnExportarXLSX", path), "");
+    const XlsxFile file = XlsxFile::read(path);
+    ASSERT_EQ(file.sheets.size(), 1u);
+    const SheetGrid grid{&file.sheets[0]};
+    EXPECT_EQ(grid.sheet->name, "Recebimentos por Filial");
+
+    // The column header and the first rows: texts in the columns of their left edges.
+    const QString codigo = grid.find("Código");
+    ASSERT_FALSE(codigo.isEmpty());
+    const int header = SheetGrid::row(codigo);
+    const QString sheet = grid.sheet->name;
+    const auto cellAt = [&](const QString &column, int row) {
+        return file.cell(sheet, column + QString::number(row));
+    };
+    EXPECT_EQ(SheetGrid::column(codigo), "A");
+    EXPECT_TRUE(file.styleOf(file.cell(sheet, codigo)).bold);
+    const QString valorPago = SheetGrid::column(grid.find("Valor Pago"));
+    const QString pagamento = SheetGrid::column(grid.find("Pagamento"));
+    const QString tipo = SheetGrid::column(grid.find("Tipo"));
+    EXPECT_EQ(file.styleOf(cellAt(valorPago, header)).horizontal, "right");
+    EXPECT_EQ(cellAt("A", header + 1).value, "Regional: CENTRO");
+    const QString filial = grid.find("Filial: FILIAL CENTRO");
+    EXPECT_EQ(SheetGrid::row(filial), header + 2);
+    EXPECT_EQ(SheetGrid::column(filial), "B") << "its own column between Código and Referência";
+    EXPECT_EQ(SheetGrid::column(grid.find("Referência")), "C");
+
+    // A text across the page spills over the empty cells instead of widening its column.
+    EXPECT_EQ(SheetGrid::column(
+                  grid.find("Evite imprimir. Pense em seu compromisso com o Meio Ambiente e com os custos.")),
+              "A");
+    double widthA = 0;
+    for (const XlsxColumn &column : grid.sheet->columns)
+        if (column.first <= 1 && column.last >= 1)
+            widthA = column.width;
+    EXPECT_GT(widthA, 5);
+    EXPECT_LT(widthA, 15);
+
+    // The first detail row: numbers as numbers, dates as dates, codes and texts as text.
+    const int first = header + 3;
+    const XlsxCell cod = cellAt("A", first);
+    EXPECT_EQ(cod.type, "");
+    EXPECT_EQ(cod.value, "1000");
+    const XlsxCell referencia = cellAt("C", first);
+    EXPECT_EQ(referencia.type, "s");
+    EXPECT_EQ(referencia.value, "01/2025");
+    const XlsxCell pago = cellAt(pagamento, first);
+    EXPECT_EQ(pago.type, "");
+    EXPECT_NEAR(pago.value.toDouble(), 45717 + 8.5 / 24, 1e-6); // 01/03/2025 08:30
+    EXPECT_EQ(file.styleOf(pago).numberFormat, "dd/mm/yyyy hh:mm");
+    EXPECT_EQ(cellAt(tipo, first).value, "Locação");
+    const XlsxCell valor = cellAt(valorPago, first);
+    EXPECT_EQ(valor.type, "");
+    EXPECT_DOUBLE_EQ(valor.value.toDouble(), 123.45);
+    EXPECT_EQ(file.styleOf(valor).numberFormat, "#,##0.00");
+    // The next printed line is the next row, with the band's alternate shading.
+    EXPECT_EQ(cellAt("A", first + 1).value, "1001");
+    EXPECT_EQ(file.styleOf(cellAt("A", first + 1)).fill, "FFEBEBEB");
+    EXPECT_EQ(file.styleOf(cod).fill, "");
+
+    // Money totals keep the money format; two lines of one band are two rows.
+    const QString total = grid.find("Total geral (240 faturas)");
+    ASSERT_FALSE(total.isEmpty());
+    const XlsxCell money = cellAt(valorPago, SheetGrid::row(total));
+    EXPECT_EQ(money.type, "");
+    EXPECT_NEAR(money.value.toDouble(), 240 * 123.45 + 1001 * 239 * 240 / 2 / 100.0, 1e-6);
+    EXPECT_TRUE(file.styleOf(money).numberFormat.contains("R$"))
+        << file.styleOf(money).numberFormat.toStdString();
+    EXPECT_TRUE(file.styleOf(money).numberFormat.contains("#,##0.00"));
+    EXPECT_EQ(SheetGrid::row(grid.find("Média, menor e maior")), SheetGrid::row(total) + 1);
+    // A percentage is a fraction under a percent format; the footer is there on every page.
+    const QString locacao = grid.find("Locação");
+    ASSERT_FALSE(locacao.isEmpty());
+    int shares = 0;
+    for (const auto &[reference, cell] : grid.sheet->cells)
+        if (file.styleOf(cell).numberFormat == "0.00%") {
+            ++shares;
+            EXPECT_EQ(cell.type, "");
+            EXPECT_LE(cell.value.toDouble(), 1.0);
+        }
+    EXPECT_EQ(shares, 3);
+    int footers = 0;
+    for (const auto &[reference, cell] : grid.sheet->cells)
+        footers += cell.value.startsWith("Página ");
+    EXPECT_EQ(footers, int(example->report.document().pages.size()));
+}
+
+TEST(XlsxExport, ReadsComputedTextsForTheirValue)
+{
+    struct Case
+    {
+        QString text;
+        QString source; // equal to the text for fixed template text
+        QString type;   // "" number, "s" text
+        QString value;
+        QString format;
+    };
+    const std::vector<Case> cases = {
+        {"1.234,56", "Relatorio.vlPago", "", "1234.56", "#,##0.00"},
+        {"R$ -1.234,56", "SUM(x)", "", "-1234.56", "\\R$ #,##0.00"},
+        {"R$ 0,00", "SUM(x)", "", "0", "\\R$ #,##0.00"},
+        {"12,35%", "x / y", "", "0.1235", "0.00%"},
+        {"1000", "Relatorio.Cod", "", "1000", "0"},
+        {"31/03/2025", "Relatorio.dtPago", "", "45747", "dd/mm/yyyy"},
+        {"007", "Relatorio.cdItem", "s", "007", "General"},
+        {"31/02/2025", "Relatorio.dtPago", "s", "31/02/2025", "General"},
+        {"01/2025", "Relatorio.cdReferencia", "s", "01/2025", "General"},
+        {"1234567890123456", "Relatorio.nrCartao", "s", "1234567890123456", "General"},
+        {"2025", "2025", "s", "2025", "General"},
+    };
+    report::Document document;
+    report::Page page;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        report::PageItem item;
+        item.rect = QRectF(10, 10 + 5 * double(i), 40, 5);
+        item.text = cases[i].text;
+        item.source = cases[i].source;
+        item.band = "Linha";
+        page.items.push_back(item);
+    }
+    // Two items at one left edge on one line share the cell as text.
+    for (const QString &text : {QStringLiteral("5"), QStringLiteral("kg")}) {
+        report::PageItem item = page.items.back();
+        item.rect.moveTop(10 + 5 * double(cases.size()));
+        item.text = text;
+        page.items.push_back(item);
+    }
+    document.pages = {page};
+    QTemporaryDir folder;
+    const QString path = folder.filePath("valores.xlsx");
+    QString error;
+    ASSERT_TRUE(report::XlsxExporter().write(document, path, &error)) << error.toStdString();
+    const XlsxFile file = XlsxFile::read(path);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].text.toStdString());
+        const XlsxCell cell = file.cell(file.sheets[0].name, "A" + QString::number(i + 1));
+        EXPECT_EQ(cell.type, cases[i].type);
+        EXPECT_EQ(cell.value, cases[i].value);
+        EXPECT_EQ(file.styleOf(cell).numberFormat, cases[i].format);
+    }
+    const XlsxCell shared = file.cell(file.sheets[0].name, "A" + QString::number(cases.size() + 1));
+    EXPECT_EQ(shared.type, "s");
+    EXPECT_EQ(shared.value, "5 kg");
+}
+
+TEST(Export, AFileThatCannotBeWrittenIsReportedToTheUser)
+{
+    const auto example = testsupport::renderExample(6);
+    ASSERT_TRUE(example->ok);
+    for (const auto &exporter : report::Report::standardExporters()) {
+        SCOPED_TRACE(exporter->label().toStdString());
+        QString error;
+        EXPECT_FALSE(
+            exporter->write(example->report.document(), "/nonexistent/x." + exporter->suffix(), &error));
+        EXPECT_TRUE(error.startsWith("Não foi possível gravar o arquivo \"/nonexistent/x."))
+            << error.toStdString();
+    }
+}
