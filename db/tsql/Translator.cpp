@@ -102,13 +102,6 @@ bool isPlainIdentifier(const QString &name)
     return sqlite3_keyword_check(buffer, int(name.size())) == 0;
 }
 
-QString quoteString(const QString &text)
-{
-    QString copy = text;
-    copy.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + copy + u'\'';
-}
-
 QString declaredType(const TypeName &type)
 {
     QString text = type.normalized().toUpper();
@@ -143,10 +136,16 @@ std::optional<db::Column> columnOf(const TypeName &type, const QString &name)
     return c;
 }
 
-TypeName simpleType(const char *name)
+// A copy of its own of a name that may point into the translated text, for what outlives the translation.
+QString ownCopy(const QString &name)
+{
+    return name.isNull() ? QString() : QString(name.constData(), name.size());
+}
+
+TypeName simpleType(const QString &name)
 {
     TypeName t;
-    t.name = QString::fromLatin1(name);
+    t.name = name;
     return t;
 }
 
@@ -217,6 +216,30 @@ private:
     void put(QStringView text) { out_ += text; }
     void put(L text) { out_ += text; }
     void put(QChar c) { out_ += c; }
+    // An ASCII name in lowercase, as QString::toLower() gives it, without the copy.
+    void putLower(const QString &name)
+    {
+        for (QChar c : name)
+            if (c.unicode() >= 0x80) {
+                out_ += name.toLower();
+                return;
+            }
+        for (QChar c : name) {
+            char16_t u = c.unicode();
+            out_ += QChar(u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u);
+        }
+    }
+    // A string literal in quotes, its quotes doubled.
+    void putQuoted(QStringView text)
+    {
+        out_ += u'\'';
+        for (QChar c : text) {
+            out_ += c;
+            if (c == u'\'')
+                out_ += c;
+        }
+        out_ += u'\'';
+    }
 
     void identifier(const QString &name)
     {
@@ -357,14 +380,14 @@ private:
     static std::optional<TypeName> numberType(const QString &literal)
     {
         if (literal.contains(u'e') || literal.contains(u'E'))
-            return simpleType("float");
+            return simpleType(QStringLiteral("float"));
         qsizetype dot = literal.indexOf(u'.');
         if (dot < 0) {
             bool ok = false;
             qint64 v = literal.toLongLong(&ok);
-            return simpleType(ok && v <= 2147483647 ? "int" : "bigint");
+            return simpleType(ok && v <= 2147483647 ? QStringLiteral("int") : QStringLiteral("bigint"));
         }
-        TypeName t = simpleType("decimal");
+        TypeName t = simpleType(QStringLiteral("decimal"));
         t.scale = int(literal.size() - dot - 1);
         t.precision = std::max(int(literal.size() - 1), t.scale);
         return t;
@@ -385,7 +408,7 @@ private:
         case ExprKind::Number:
             return numberType(e.text);
         case ExprKind::String: {
-            TypeName t = simpleType(e.unicode ? "nvarchar" : "varchar");
+            TypeName t = simpleType(e.unicode ? QStringLiteral("nvarchar") : QStringLiteral("varchar"));
             t.length = int(std::max<qsizetype>(e.text.size(), 1));
             return t;
         }
@@ -409,14 +432,14 @@ private:
         if (!e.parts.isEmpty())
             return std::nullopt;
         if (f == "COUNT"_kw)
-            return simpleType("int");
+            return simpleType(QStringLiteral("int"));
         if (f == "ROW_NUMBER"_kw || f == "RANK"_kw || f == "DENSE_RANK"_kw)
-            return simpleType("bigint");
+            return simpleType(QStringLiteral("bigint"));
         if (f == "GETDATE"_kw || f == "SYSDATETIME"_kw || f == "CURRENT_TIMESTAMP"_kw || f == "DATEADD"_kw)
-            return simpleType("datetime");
+            return simpleType(QStringLiteral("datetime"));
         if (f == "LEN"_kw || f == "CHARINDEX"_kw || f == "DATEDIFF"_kw || f == "DATEPART"_kw ||
             f == "YEAR"_kw || f == "MONTH"_kw || f == "DAY"_kw)
-            return simpleType("int");
+            return simpleType(QStringLiteral("int"));
         if (f == "ISNULL"_kw || f == "COALESCE"_kw || f == "MIN"_kw || f == "MAX"_kw || f == "ABS"_kw ||
             f == "ROUND"_kw || f == "LEAD"_kw || f == "LAG"_kw || f == "FIRST_VALUE"_kw ||
             f == "LAST_VALUE"_kw) {
@@ -427,13 +450,13 @@ private:
         if (f == "SUM"_kw && !e.args.empty()) {
             auto t = typeOf(*e.args.front(), scope);
             if (t && (t->name == "tinyint"_kw || t->name == "smallint"_kw))
-                return simpleType("int");
+                return simpleType(QStringLiteral("int"));
             if (t && (t->name == "decimal"_kw || t->name == "numeric"_kw))
                 t->precision = 38;
             return t;
         }
         if (f == "FORMAT"_kw || f == "DATENAME"_kw)
-            return simpleType("nvarchar");
+            return simpleType(QStringLiteral("nvarchar"));
         return std::nullopt;
     }
 
@@ -555,7 +578,7 @@ private:
     {
         resultColumns_.clear();
         for (const ResultColumn &c : queryColumns(q, nullptr))
-            resultColumns_.push_back(c.type ? columnOf(*c.type, c.name) : std::nullopt);
+            resultColumns_.push_back(c.type ? columnOf(*c.type, ownCopy(c.name)) : std::nullopt);
     }
 
     // ---- expressions ----
@@ -576,7 +599,7 @@ private:
             put(e.text);
             return;
         case ExprKind::String:
-            put(quoteString(e.text));
+            putQuoted(e.text);
             return;
         case ExprKind::Binary:
             put("X'"_kw);
@@ -619,12 +642,12 @@ private:
             put("tsql_cast("_kw);
             expr(*e.operand, scope);
             put(", "_kw);
-            put(quoteString(e.type->normalized(true)));
+            putQuoted(e.type->normalized(true));
             put(u')');
             return;
         case ExprKind::Convert:
             put("tsql_convert("_kw);
-            put(quoteString(e.type->normalized(true)));
+            putQuoted(e.type->normalized(true));
             put(", "_kw);
             expr(*e.operand, scope);
             put(", "_kw);
@@ -793,7 +816,7 @@ private:
         put("tsql_cast("_kw);
         expr(value, scope);
         put(", "_kw);
-        put(quoteString(type->normalized()));
+        putQuoted(type->normalized());
         put(u')');
     }
 
@@ -938,7 +961,7 @@ private:
             checkArgs(e, name == "DATEPART"_kw || name == "DATENAME"_kw ? 2 : 3,
                       name == "DATEPART"_kw || name == "DATENAME"_kw ? 2 : 3, *this);
             put("tsql_"_kw);
-            put(name.toLower());
+            putLower(name);
             put("('"_kw);
             put(datePart(*e.args[0]));
             put("', "_kw);
@@ -964,7 +987,7 @@ private:
                 unsupported(QStringLiteral("OVER on %1").arg(name));
             checkArgs(e, f->minArgs, f->maxArgs, *this);
             put("tsql_"_kw);
-            put(name.toLower());
+            putLower(name);
             put(u'(');
             exprList(e.args, scope);
             put(u')');
@@ -990,7 +1013,10 @@ private:
         }
         if (integerAverage)
             put("CAST("_kw);
-        put(name == "COUNT_BIG"_kw ? QStringLiteral("count") : name.toLower());
+        if (name == "COUNT_BIG"_kw)
+            put("count"_kw);
+        else
+            putLower(name);
         put(u'(');
         if (e.star) {
             put(u'*');
@@ -1320,7 +1346,7 @@ private:
             put("tsql_cast("_kw);
             value();
             put(", "_kw);
-            put(quoteString(column->type.normalized()));
+            putQuoted(column->type.normalized());
             put(u')');
         } else {
             value();
@@ -1666,7 +1692,7 @@ private:
                 put(u'.');
             }
             put("sqlite_sequence (name, seq) VALUES ("_kw);
-            put(quoteString(target.object));
+            putQuoted(target.object);
             put(QStringLiteral(", %1)").arg(s.columns[size_t(identity)].identitySeed - 1));
             ++statementCount_;
         }
@@ -1804,7 +1830,7 @@ Translation Translator::translate(const QString &tsql)
     if (cached != cache_.constEnd() && cached->catalogVersion == catalog_.version())
         return cached->translation;
 
-    Parser parser(tsql);
+    Parser parser(tsql, Parser::Names::InSource); // the tree lives only while tsql does
     std::vector<Statement> statements = parser.parseStatements();
     if (statements.empty())
         throw db::Error(QStringLiteral("The statement is empty."), tsql);
