@@ -44,28 +44,39 @@ bool isOneOf(const Token &t, std::initializer_list<L> words)
     return false;
 }
 
-// A fixed set of keywords, bucketed by length so that a lookup compares only words of the same size.
+// A fixed set of keywords, bucketed by length and first letter so that a lookup compares one or two words.
 class KeywordSet
 {
 public:
     KeywordSet(std::initializer_list<L> words)
     {
         for (L w : words)
-            buckets_[std::min<size_t>(size_t(w.size()), maxLength)].push_back(w);
+            if (size_t(w.size()) < maxLength)
+                buckets_[size_t(w.size())][letterIndex(QChar(w.front()))].push_back(w);
     }
     bool contains(const Token &t) const
     {
-        if (t.kind != TokenKind::Word || size_t(t.text.size()) >= maxLength)
+        if (t.kind != TokenKind::Word || t.text.isEmpty() || size_t(t.text.size()) >= maxLength)
             return false;
-        for (L w : buckets_[size_t(t.text.size())])
+        for (L w : buckets_[size_t(t.text.size())][letterIndex(t.text.front())])
             if (equalsKeyword(t.text, w))
                 return true;
         return false;
     }
 
 private:
-    static constexpr size_t maxLength = 20;
-    std::vector<L> buckets_[maxLength + 1];
+    static constexpr size_t maxLength = 21;
+    static constexpr size_t letters = 27; // A to Z, and every other first character
+    static size_t letterIndex(QChar c)
+    {
+        char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z')
+            return size_t(u - u'a');
+        if (u >= u'A' && u <= u'Z')
+            return size_t(u - u'A');
+        return letters - 1;
+    }
+    std::vector<L> buckets_[maxLength][letters];
 };
 
 const KeywordSet reservedWords = {

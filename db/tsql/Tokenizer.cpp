@@ -2,23 +2,46 @@
 
 #include "db/Error.h"
 
+#include <array>
+
 namespace db::tsql {
 
 namespace {
 
+// ASCII character classes, so that the common characters need no Unicode lookup.
+enum : unsigned char { wordStart = 1, wordPart = 2, digit = 4, blank = 8 };
+
+constexpr std::array<unsigned char, 128> asciiClasses = [] {
+    std::array<unsigned char, 128> classes{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[size_t(c)] = classes[size_t(c - 'a' + 'A')] = wordStart | wordPart;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[size_t(c)] = digit | wordPart;
+    classes['_'] = classes['#'] = wordStart | wordPart;
+    classes['@'] = classes['$'] = wordPart;
+    for (char c : {' ', '\t', '\n', '\r', '\v', '\f'})
+        classes[size_t(c)] = blank;
+    return classes;
+}();
+
 bool isWordStart(QChar c)
 {
-    return c.isLetter() || c == u'_' || c == u'#';
+    return c.unicode() < 128 ? (asciiClasses[c.unicode()] & wordStart) != 0 : c.isLetter();
 }
 
 bool isWordPart(QChar c)
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
+    return c.unicode() < 128 ? (asciiClasses[c.unicode()] & wordPart) != 0 : c.isLetterOrNumber();
 }
 
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+bool isBlank(QChar c)
+{
+    return c.unicode() < 128 ? (asciiClasses[c.unicode()] & blank) != 0 : c.isSpace();
 }
 
 class Scanner
@@ -46,6 +69,13 @@ public:
 private:
     QChar at(qsizetype i) const { return i < source_.size() ? source_[i] : QChar(); }
 
+    void skipWordParts()
+    {
+        const qsizetype size = source_.size();
+        while (pos_ < size && isWordPart(source_[pos_]))
+            ++pos_;
+    }
+
     [[noreturn]] void fail(const QString &what) const
     {
         throw db::Error(QStringLiteral("%1 at line %2").arg(what).arg(line_), source_.toString());
@@ -62,7 +92,7 @@ private:
     {
         while (pos_ < source_.size()) {
             QChar c = source_[pos_];
-            if (c.isSpace()) {
+            if (isBlank(c)) {
                 advance();
             } else if (c == u'-' && at(pos_ + 1) == u'-') {
                 while (pos_ < source_.size() && source_[pos_] != u'\n')
@@ -107,7 +137,7 @@ private:
 
     // Scans to the closing `quote`, a doubled quote standing for one; returns the position of the closing
     // one.
-    qsizetype scanQuoted(QChar quote, const QString &what)
+    qsizetype scanQuoted(QChar quote, const char *what)
     {
         int startLine = line_;
         while (pos_ < source_.size()) {
@@ -121,7 +151,7 @@ private:
             advance();
         }
         line_ = startLine;
-        fail(what);
+        fail(QString::fromLatin1(what));
     }
 
     Token next()
@@ -132,18 +162,17 @@ private:
 
         if ((c == u'N' || c == u'n') && at(pos_ + 1) == u'\'') {
             pos_ += 2;
-            scanQuoted(u'\'', QStringLiteral("Unclosed quotation mark"));
+            scanQuoted(u'\'', "Unclosed quotation mark");
             return make(TokenKind::UnicodeString, start, line, start + 1, pos_);
         }
         if (c == u'\'') {
             ++pos_;
-            scanQuoted(u'\'', QStringLiteral("Unclosed quotation mark"));
+            scanQuoted(u'\'', "Unclosed quotation mark");
             return make(TokenKind::String, start, line, start, pos_);
         }
         if (c == u'[' || c == u'"') {
             ++pos_;
-            qsizetype close =
-                scanQuoted(c == u'[' ? u']' : u'"', QStringLiteral("Unclosed quoted identifier"));
+            qsizetype close = scanQuoted(c == u'[' ? u']' : u'"', "Unclosed quoted identifier");
             return make(TokenKind::QuotedIdentifier, start, line, start + 1, close);
         }
         if (c == u'0' && (at(pos_ + 1) == u'x' || at(pos_ + 1) == u'X')) {
@@ -159,20 +188,17 @@ private:
         if (c == u'@') {
             bool global = at(pos_ + 1) == u'@';
             pos_ += global ? 2 : 1;
-            while (isWordPart(at(pos_)))
-                ++pos_;
+            skipWordParts();
             return make(global ? TokenKind::Global : TokenKind::Variable, start, line, start, pos_);
         }
         if (c == u':' && isWordStart(at(pos_ + 1)) && at(pos_ + 1) != u'#') {
             ++pos_;
-            while (isWordPart(at(pos_)))
-                ++pos_;
+            skipWordParts();
             return make(TokenKind::Parameter, start, line, start, pos_);
         }
         if (isWordStart(c)) {
             ++pos_;
-            while (isWordPart(at(pos_)))
-                ++pos_;
+            skipWordParts();
             return make(TokenKind::Word, start, line, start, pos_);
         }
         return symbol(start, line);

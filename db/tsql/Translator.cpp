@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace db::tsql {
 
@@ -84,6 +85,25 @@ const RuntimeFunction *findFunction(const auto &table, const QString &name)
         if (name == f.name)
             return &f;
     return nullptr;
+}
+
+// QString::compare(..., Qt::CaseInsensitive) == 0 with ASCII done inline; equal names have equal sizes.
+bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        const char16_t lx = x | 0x20;
+        if (lx != (y | 0x20) || lx < u'a' || lx > u'z')
+            return false;
+    }
+    return true;
 }
 
 bool isPlainIdentifier(const QString &name)
@@ -173,7 +193,7 @@ struct ScopeTable
     {
         if (columns)
             for (const CatalogColumn &c : *columns)
-                if (c.name.size() == name.size() && c.name.compare(name, Qt::CaseInsensitive) == 0)
+                if (c.name.size() == name.size() && sameName(c.name, name))
                     return &c;
         return nullptr;
     }
@@ -200,7 +220,7 @@ public:
     {
         std::visit([this](const auto &s) { print(s); }, statement);
         Translation t;
-        t.sql = out_;
+        t.sql = QString(reinterpret_cast<const QChar *>(out_.data()), qsizetype(out_.size()));
         t.statementCount = statementCount_;
         t.resultColumns = std::move(resultColumns_);
         return t;
@@ -213,20 +233,25 @@ private:
     }
     [[noreturn]] void fail(const QString &message) const { throw db::Error(message, source_); }
 
-    void put(QStringView text) { out_ += text; }
-    void put(L text) { out_ += text; }
-    void put(QChar c) { out_ += c; }
+    // The output grows in a plain buffer: appending to it is inline, with no sharing to check.
+    void put(QStringView text) { out_.append(text.utf16(), size_t(text.size())); }
+    void put(L text)
+    {
+        for (char c : text)
+            out_ += char16_t(uchar(c));
+    }
+    void put(QChar c) { out_ += c.unicode(); }
     // An ASCII name in lowercase, as QString::toLower() gives it, without the copy.
     void putLower(const QString &name)
     {
         for (QChar c : name)
             if (c.unicode() >= 0x80) {
-                out_ += name.toLower();
+                put(name.toLower());
                 return;
             }
         for (QChar c : name) {
             char16_t u = c.unicode();
-            out_ += QChar(u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u);
+            out_ += u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
         }
     }
     // A string literal in quotes, its quotes doubled.
@@ -234,9 +259,9 @@ private:
     {
         out_ += u'\'';
         for (QChar c : text) {
-            out_ += c;
+            out_ += c.unicode();
             if (c == u'\'')
-                out_ += c;
+                out_ += c.unicode();
         }
         out_ += u'\'';
     }
@@ -244,14 +269,14 @@ private:
     void identifier(const QString &name)
     {
         if (isPlainIdentifier(name)) {
-            out_ += name;
+            put(name);
         } else if (!name.contains(u']')) {
-            out_ += u'[';
-            out_ += name;
-            out_ += u']';
+            put(u'[');
+            put(name);
+            put(u']');
         } else {
             QString copy = name;
-            out_ += u'"' + copy.replace(u'"', QStringLiteral("\"\"")) + u'"';
+            put(u'"' + copy.replace(u'"', QStringLiteral("\"\"")) + u'"');
         }
     }
 
@@ -269,19 +294,19 @@ private:
         Resolved r;
         r.object = name.object;
         if (name.isTemporary()) {
-            if (!name.database.isEmpty() && name.database.compare(u"tempdb", Qt::CaseInsensitive) != 0)
+            if (!name.database.isEmpty() && !sameName(name.database, u"tempdb"))
                 fail(QStringLiteral("Database name '%1' ignored, referencing object in tempdb.")
                          .arg(name.database));
             r.schema = QStringLiteral("temp");
             return r;
         }
-        if (!name.schema.isEmpty() && name.schema.compare(u"dbo", Qt::CaseInsensitive) != 0)
+        if (!name.schema.isEmpty() && !sameName(name.schema, u"dbo"))
             unsupported(QStringLiteral("the schema '%1'").arg(name.schema));
         r.schema = QStringLiteral("main");
-        if (name.database.isEmpty() || name.database.compare(names_.mainDatabase, Qt::CaseInsensitive) == 0)
+        if (name.database.isEmpty() || sameName(name.database, names_.mainDatabase))
             return r;
         for (const QString &attached : names_.attached) {
-            if (attached.compare(name.database, Qt::CaseInsensitive) == 0) {
+            if (sameName(attached, name.database)) {
                 r.schema = attached;
                 r.qualify = true;
                 return r;
@@ -346,7 +371,7 @@ private:
     {
         if (table.derived) {
             for (const ResultColumn &c : table.derivedColumns)
-                if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                if (sameName(c.name, column))
                     return c.type;
             return std::nullopt;
         }
@@ -362,7 +387,7 @@ private:
             std::optional<TypeName> found;
             int matches = 0;
             for (const ScopeTable &t : s->tables) {
-                if (parts.size() >= 2 && t.alias.compare(parts[parts.size() - 2], Qt::CaseInsensitive) != 0)
+                if (parts.size() >= 2 && !sameName(t.alias, parts[parts.size() - 2]))
                     continue;
                 if (auto type = columnType(t, column)) {
                     found = type;
@@ -472,11 +497,11 @@ private:
         const QStringList &parts = e.parts;
         for (const Scope *s = scope; s; s = s->outer) {
             for (const ScopeTable &t : s->tables) {
-                if (parts.size() >= 2 && t.alias.compare(parts[parts.size() - 2], Qt::CaseInsensitive) != 0)
+                if (parts.size() >= 2 && !sameName(t.alias, parts[parts.size() - 2]))
                     continue;
                 if (t.derived) {
                     for (const ResultColumn &c : t.derivedColumns)
-                        if (c.name.compare(parts.last(), Qt::CaseInsensitive) == 0)
+                        if (sameName(c.name, parts.last()))
                             return c.collated;
                 } else if (t.column(parts.last())) {
                     return true;
@@ -558,7 +583,7 @@ private:
     bool expandStar(const Expr &star, const Scope &scope, std::vector<ResultColumn> &columns) const
     {
         for (const ScopeTable &t : scope.tables) {
-            if (!star.parts.isEmpty() && t.alias.compare(star.parts.last(), Qt::CaseInsensitive) != 0)
+            if (!star.parts.isEmpty() && !sameName(t.alias, star.parts.last()))
                 continue;
             if (t.derived) {
                 if (t.derivedColumns.empty())
@@ -1092,7 +1117,7 @@ private:
         } else if (e.kind == ExprKind::Column && e.parts.size() == 1 && !lookupColumn(e.parts, scope)) {
             if (items)
                 for (const auto &[alias, needs] : *items)
-                    if (!alias.isEmpty() && alias.compare(e.parts.first(), Qt::CaseInsensitive) == 0)
+                    if (!alias.isEmpty() && sameName(alias, e.parts.first()))
                         wrap = needs;
         } else {
             wrap = needsDefaultCollation(e, nullptr, scope);
@@ -1442,13 +1467,13 @@ private:
         auto matches = [&](const TableSource &s) {
             if (s.query)
                 return !s.alias.isEmpty() && target.database.isEmpty() && target.schema.isEmpty() &&
-                       s.alias.compare(target.object, Qt::CaseInsensitive) == 0;
+                       sameName(s.alias, target.object);
             if (!s.alias.isEmpty())
                 return target.database.isEmpty() && target.schema.isEmpty() &&
-                       s.alias.compare(target.object, Qt::CaseInsensitive) == 0;
+                       sameName(s.alias, target.object);
             Resolved a = resolve(s.name);
             Resolved b = resolve(target);
-            return a.schema == b.schema && a.object.compare(b.object, Qt::CaseInsensitive) == 0;
+            return a.schema == b.schema && sameName(a.object, b.object);
         };
         for (const FromItem &item : from) {
             if (matches(item.source))
@@ -1633,7 +1658,7 @@ private:
                 const TableConstraint &c = s.constraints[i];
                 if (c.kind != TableConstraint::Kind::PrimaryKey)
                     continue;
-                if (c.columns.size() == 1 && c.columns.first().compare(id.name, Qt::CaseInsensitive) == 0)
+                if (c.columns.size() == 1 && sameName(c.columns.first(), id.name))
                     keyConstraint = int(i);
                 else
                     otherKey = true;
@@ -1802,7 +1827,7 @@ private:
     Catalog &catalog_;
     const DatabaseNames &names_;
     const QString &source_;
-    QString out_;
+    std::u16string out_;
     int statementCount_ = 1;
     std::vector<std::optional<db::Column>> resultColumns_;
 };
