@@ -52,7 +52,7 @@ public:
     std::vector<Token> run()
     {
         std::vector<Token> tokens;
-        tokens.reserve(source_.size() / 4 + 1);
+        tokens.reserve(size_t(source_.size() / 2 + 2)); // dense SQL runs near one token in three characters
         while (true) {
             skipBlanksAndComments();
             if (pos_ >= source_.size())
@@ -160,6 +160,13 @@ private:
         const int line = line_;
         const QChar c = source_[pos_];
 
+        // most tokens are plain words: take them first
+        if (c.unicode() < 128 && (asciiClasses[c.unicode()] & wordStart) &&
+            !((c == u'N' || c == u'n') && at(pos_ + 1) == u'\'')) {
+            ++pos_;
+            skipWordParts();
+            return make(TokenKind::Word, start, line, start, pos_);
+        }
         if ((c == u'N' || c == u'n') && at(pos_ + 1) == u'\'') {
             pos_ += 2;
             scanQuoted(u'\'', "Unclosed quotation mark");

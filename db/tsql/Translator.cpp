@@ -15,6 +15,17 @@ namespace {
 
 using L = QLatin1StringView;
 
+// text == word, inline: most of the printer's tests are against short ASCII words.
+bool is(QStringView text, L word)
+{
+    if (text.size() != word.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() != char16_t(uchar(word.data()[i])))
+            return false;
+    return true;
+}
+
 // ---- tables --------------------------------------------------------------------------------------
 
 // T-SQL functions that become the runtime's tsql_<name> with the same arguments.
@@ -82,7 +93,7 @@ constexpr DatePartName datePartNames[] = {
 const RuntimeFunction *findFunction(const auto &table, const QString &name)
 {
     for (const RuntimeFunction &f : table)
-        if (name == f.name)
+        if (is(name, f.name))
             return &f;
     return nullptr;
 }
@@ -133,23 +144,23 @@ std::optional<db::Column> columnOf(const TypeName &type, const QString &name)
     db::Column c;
     c.name = name;
     const QString &t = type.name;
-    if (t == "int"_kw || t == "bigint"_kw || t == "smallint"_kw || t == "tinyint"_kw)
+    if (is(t, "int"_kw) || is(t, "bigint"_kw) || is(t, "smallint"_kw) || is(t, "tinyint"_kw))
         c.type = db::Type::Integer;
-    else if (t == "bit"_kw)
+    else if (is(t, "bit"_kw))
         c.type = db::Type::Boolean;
-    else if (t == "decimal"_kw || t == "numeric"_kw || t == "dec"_kw) {
+    else if (is(t, "decimal"_kw) || is(t, "numeric"_kw) || is(t, "dec"_kw)) {
         c.type = db::Type::Decimal;
         c.scale = type.scale >= 0 ? type.scale : 0;
-    } else if (t == "money"_kw || t == "smallmoney"_kw) {
+    } else if (is(t, "money"_kw) || is(t, "smallmoney"_kw)) {
         c.type = db::Type::Decimal;
         c.scale = 4;
-    } else if (t == "float"_kw || t == "real"_kw)
+    } else if (is(t, "float"_kw) || is(t, "real"_kw))
         c.type = db::Type::Float;
-    else if (type.isText() || t == "uniqueidentifier"_kw)
+    else if (type.isText() || is(t, "uniqueidentifier"_kw))
         c.type = db::Type::Text;
     else if (type.isDate())
         c.type = db::Type::DateTime;
-    else if (t == "varbinary"_kw || t == "binary"_kw || t == "image"_kw)
+    else if (is(t, "varbinary"_kw) || is(t, "binary"_kw) || is(t, "image"_kw))
         c.type = db::Type::Binary;
     else
         return std::nullopt;
@@ -237,8 +248,10 @@ private:
     void put(QStringView text) { out_.append(text.utf16(), size_t(text.size())); }
     void put(L text)
     {
-        for (char c : text)
-            out_ += char16_t(uchar(c));
+        const size_t at = out_.size();
+        out_.resize(at + size_t(text.size()));
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out_[at + size_t(i)] = char16_t(uchar(text.data()[i]));
     }
     void put(QChar c) { out_ += c.unicode(); }
     // An ASCII name in lowercase, as QString::toLower() gives it, without the copy.
@@ -456,31 +469,32 @@ private:
         const QString &f = e.text;
         if (!e.parts.isEmpty())
             return std::nullopt;
-        if (f == "COUNT"_kw)
+        if (is(f, "COUNT"_kw))
             return simpleType(QStringLiteral("int"));
-        if (f == "ROW_NUMBER"_kw || f == "RANK"_kw || f == "DENSE_RANK"_kw)
+        if (is(f, "ROW_NUMBER"_kw) || is(f, "RANK"_kw) || is(f, "DENSE_RANK"_kw))
             return simpleType(QStringLiteral("bigint"));
-        if (f == "GETDATE"_kw || f == "SYSDATETIME"_kw || f == "CURRENT_TIMESTAMP"_kw || f == "DATEADD"_kw)
+        if (is(f, "GETDATE"_kw) || is(f, "SYSDATETIME"_kw) || is(f, "CURRENT_TIMESTAMP"_kw) ||
+            is(f, "DATEADD"_kw))
             return simpleType(QStringLiteral("datetime"));
-        if (f == "LEN"_kw || f == "CHARINDEX"_kw || f == "DATEDIFF"_kw || f == "DATEPART"_kw ||
-            f == "YEAR"_kw || f == "MONTH"_kw || f == "DAY"_kw)
+        if (is(f, "LEN"_kw) || is(f, "CHARINDEX"_kw) || is(f, "DATEDIFF"_kw) || is(f, "DATEPART"_kw) ||
+            is(f, "YEAR"_kw) || is(f, "MONTH"_kw) || is(f, "DAY"_kw))
             return simpleType(QStringLiteral("int"));
-        if (f == "ISNULL"_kw || f == "COALESCE"_kw || f == "MIN"_kw || f == "MAX"_kw || f == "ABS"_kw ||
-            f == "ROUND"_kw || f == "LEAD"_kw || f == "LAG"_kw || f == "FIRST_VALUE"_kw ||
-            f == "LAST_VALUE"_kw) {
+        if (is(f, "ISNULL"_kw) || is(f, "COALESCE"_kw) || is(f, "MIN"_kw) || is(f, "MAX"_kw) ||
+            is(f, "ABS"_kw) || is(f, "ROUND"_kw) || is(f, "LEAD"_kw) || is(f, "LAG"_kw) ||
+            is(f, "FIRST_VALUE"_kw) || is(f, "LAST_VALUE"_kw)) {
             if (e.args.empty())
                 return std::nullopt;
             return typeOf(*e.args.front(), scope);
         }
-        if (f == "SUM"_kw && !e.args.empty()) {
+        if (is(f, "SUM"_kw) && !e.args.empty()) {
             auto t = typeOf(*e.args.front(), scope);
-            if (t && (t->name == "tinyint"_kw || t->name == "smallint"_kw))
+            if (t && (is(t->name, "tinyint"_kw) || is(t->name, "smallint"_kw)))
                 return simpleType(QStringLiteral("int"));
-            if (t && (t->name == "decimal"_kw || t->name == "numeric"_kw))
+            if (t && (is(t->name, "decimal"_kw) || is(t->name, "numeric"_kw)))
                 t->precision = 38;
             return t;
         }
-        if (f == "FORMAT"_kw || f == "DATENAME"_kw)
+        if (is(f, "FORMAT"_kw) || is(f, "DATENAME"_kw))
             return simpleType(QStringLiteral("nvarchar"));
         return std::nullopt;
     }
@@ -532,7 +546,7 @@ private:
     bool fractional(const Expr &e, const Scope *scope) const
     {
         auto isFractional = [](const std::optional<TypeName> &t) {
-            return t && (t->isExactNumeric() || t->name == "float"_kw || t->name == "real"_kw);
+            return t && (t->isExactNumeric() || is(t->name, "float"_kw) || is(t->name, "real"_kw));
         };
         switch (e.kind) {
         case ExprKind::Column:
@@ -544,13 +558,13 @@ private:
         case ExprKind::Unary:
             return fractional(*e.operand, scope);
         case ExprKind::Binary_:
-            return (e.text == "+"_kw || e.text == "-"_kw || e.text == "*"_kw || e.text == "/"_kw ||
-                    e.text == "%"_kw) &&
+            return (is(e.text, "+"_kw) || is(e.text, "-"_kw) || is(e.text, "*"_kw) || is(e.text, "/"_kw) ||
+                    is(e.text, "%"_kw)) &&
                    (fractional(*e.args[0], scope) || fractional(*e.args[1], scope));
         case ExprKind::Function:
-            if (e.text == "ISNULL"_kw || e.text == "COALESCE"_kw || e.text == "ABS"_kw ||
-                e.text == "ROUND"_kw || e.text == "SUM"_kw || e.text == "MIN"_kw || e.text == "MAX"_kw ||
-                e.text == "AVG"_kw)
+            if (is(e.text, "ISNULL"_kw) || is(e.text, "COALESCE"_kw) || is(e.text, "ABS"_kw) ||
+                is(e.text, "ROUND"_kw) || is(e.text, "SUM"_kw) || is(e.text, "MIN"_kw) ||
+                is(e.text, "MAX"_kw) || is(e.text, "AVG"_kw))
                 return !e.args.empty() && fractional(*e.args.front(), scope);
             return false;
         default:
@@ -649,7 +663,7 @@ private:
             put(e.text);
             return;
         case ExprKind::Global:
-            if (e.text == "@@ROWCOUNT"_kw) {
+            if (is(e.text, "@@ROWCOUNT"_kw)) {
                 put("tsql_rowcount()"_kw);
                 return;
             }
@@ -757,7 +771,7 @@ private:
     QString collation(const QString &name) const
     {
         QString upper = name.toUpper();
-        if (upper == "DATABASE_DEFAULT"_kw)
+        if (is(upper, "DATABASE_DEFAULT"_kw))
             return QStringLiteral("TSQL_CI");
         if (upper.contains(u"_BIN") || upper.contains(u"_CS_"))
             return QStringLiteral("BINARY");
@@ -770,9 +784,9 @@ private:
 
     void unary(const Expr &e, const Scope *scope)
     {
-        if (e.text == "+"_kw) {
+        if (is(e.text, "+"_kw)) {
             expr(*e.operand, scope);
-        } else if (e.text == "NOT"_kw) {
+        } else if (is(e.text, "NOT"_kw)) {
             put("NOT ("_kw);
             expr(*e.operand, scope);
             put(u')');
@@ -786,7 +800,7 @@ private:
 
     void binary(const Expr &e, const Scope *scope)
     {
-        if (e.text == "+"_kw) {
+        if (is(e.text, "+"_kw)) {
             put("tsql_add("_kw);
             expr(*e.args[0], scope);
             put(", "_kw);
@@ -794,11 +808,11 @@ private:
             put(u')');
             return;
         }
-        if (e.text == "^"_kw)
+        if (is(e.text, "^"_kw))
             unsupported(QStringLiteral("the ^ (exclusive or) operator"));
         put(u'(');
         // A decimal column may hold an integral value as an SQLite integer; T-SQL still divides it exactly.
-        if (e.text == "/"_kw && (fractional(*e.args[0], scope) || fractional(*e.args[1], scope))) {
+        if (is(e.text, "/"_kw) && (fractional(*e.args[0], scope) || fractional(*e.args[1], scope))) {
             put("CAST("_kw);
             expr(*e.args[0], scope);
             put(" AS REAL) / "_kw);
@@ -847,8 +861,8 @@ private:
 
     static bool isComparison(const QString &op)
     {
-        return op == "="_kw || op == "<>"_kw || op == "<"_kw || op == ">"_kw || op == "<="_kw ||
-               op == ">="_kw;
+        return is(op, "="_kw) || is(op, "<>"_kw) || is(op, "<"_kw) || is(op, ">"_kw) || is(op, "<="_kw) ||
+               is(op, ">="_kw);
     }
 
     // The left operand of IN, BETWEEN or a simple CASE, with the default collation when it has none.
@@ -903,11 +917,11 @@ private:
             if (pattern->kind == ExprKind::Collate)
                 pattern = pattern->operand.get();
         }
-        if (wanted == "BINARY"_kw)
+        if (is(wanted, "BINARY"_kw))
             unsupported(QStringLiteral("LIKE under a case-sensitive collation"));
         if (e.negated)
             put("NOT "_kw);
-        if (wanted == "TSQL_CI_AI"_kw) {
+        if (is(wanted, "TSQL_CI_AI"_kw)) {
             put("tsql_like_ai("_kw);
             expr(*pattern, scope);
             put(", "_kw);
@@ -945,7 +959,7 @@ private:
         if (arg.kind == ExprKind::Column && arg.parts.size() == 1) {
             QString name = arg.parts.first().toLower();
             for (const DatePartName &d : datePartNames)
-                if (name == d.alias)
+                if (is(name, d.alias))
                     return d.part;
         }
         fail(QStringLiteral("Invalid parameter 1 specified for a date function: not a date part."));
@@ -965,13 +979,13 @@ private:
             put(u')');
             return;
         }
-        if (name == "CURRENT_TIMESTAMP"_kw || name == "SYSDATETIME"_kw) {
-            if (name == "SYSDATETIME"_kw)
+        if (is(name, "CURRENT_TIMESTAMP"_kw) || is(name, "SYSDATETIME"_kw)) {
+            if (is(name, "SYSDATETIME"_kw))
                 checkArgs(e, 0, 0, *this);
             put("tsql_getdate()"_kw);
             return;
         }
-        if (name == "IIF"_kw) {
+        if (is(name, "IIF"_kw)) {
             checkArgs(e, 3, 3, *this);
             put("CASE WHEN "_kw);
             expr(*e.args[0], scope);
@@ -982,9 +996,10 @@ private:
             put(" END"_kw);
             return;
         }
-        if (name == "DATEADD"_kw || name == "DATEDIFF"_kw || name == "DATEPART"_kw || name == "DATENAME"_kw) {
-            checkArgs(e, name == "DATEPART"_kw || name == "DATENAME"_kw ? 2 : 3,
-                      name == "DATEPART"_kw || name == "DATENAME"_kw ? 2 : 3, *this);
+        if (is(name, "DATEADD"_kw) || is(name, "DATEDIFF"_kw) || is(name, "DATEPART"_kw) ||
+            is(name, "DATENAME"_kw)) {
+            checkArgs(e, is(name, "DATEPART"_kw) || is(name, "DATENAME"_kw) ? 2 : 3,
+                      is(name, "DATEPART"_kw) || is(name, "DATENAME"_kw) ? 2 : 3, *this);
             put("tsql_"_kw);
             putLower(name);
             put("('"_kw);
@@ -998,7 +1013,7 @@ private:
             put(u')');
             return;
         }
-        if (name == "FORMAT"_kw) {
+        if (is(name, "FORMAT"_kw)) {
             checkArgs(e, 2, 3, *this);
             put("tsql_format("_kw);
             exprList(e.args, scope);
@@ -1018,7 +1033,7 @@ private:
             put(u')');
             return;
         }
-        const bool count = name == "COUNT"_kw || name == "COUNT_BIG"_kw;
+        const bool count = is(name, "COUNT"_kw) || is(name, "COUNT_BIG"_kw);
         const RuntimeFunction *f = findFunction(nativeFunctions, count ? QStringLiteral("COUNT") : name);
         if (!f) {
             f = findFunction(windowFunctions, name);
@@ -1030,15 +1045,15 @@ private:
         if (!(count && e.star))
             checkArgs(e, f->minArgs, f->maxArgs, *this);
         bool integerAverage = false;
-        if (name == "AVG"_kw) {
+        if (is(name, "AVG"_kw)) {
             // T-SQL averages integers as an integer
             auto t = typeOf(*e.args.front(), scope);
-            integerAverage = t && (t->name == "int"_kw || t->name == "bigint"_kw ||
-                                   t->name == "smallint"_kw || t->name == "tinyint"_kw);
+            integerAverage = t && (is(t->name, "int"_kw) || is(t->name, "bigint"_kw) ||
+                                   is(t->name, "smallint"_kw) || is(t->name, "tinyint"_kw));
         }
         if (integerAverage)
             put("CAST("_kw);
-        if (name == "COUNT_BIG"_kw)
+        if (is(name, "COUNT_BIG"_kw))
             put("count"_kw);
         else
             putLower(name);
@@ -1669,7 +1684,7 @@ private:
                 unsupported(QStringLiteral("IDENTITY on a column that is not the table's primary key"));
         }
 
-        put(target.schema == "temp"_kw ? "CREATE TEMP TABLE "_kw : "CREATE TABLE "_kw);
+        put(is(target.schema, "temp"_kw) ? "CREATE TEMP TABLE "_kw : "CREATE TABLE "_kw);
         objectName(target);
         put(" ("_kw);
         for (size_t i = 0; i < s.columns.size(); ++i) {
@@ -1712,7 +1727,7 @@ private:
 
         if (identity >= 0 && s.columns[size_t(identity)].identitySeed != 1) {
             put(";\nINSERT INTO "_kw);
-            if (target.qualify || target.schema == "temp"_kw) {
+            if (target.qualify || is(target.schema, "temp"_kw)) {
                 identifier(target.schema);
                 put(u'.');
             }
@@ -1732,7 +1747,7 @@ private:
 
     void indexName(const Resolved &table, const QString &name)
     {
-        if (table.qualify || table.schema == "temp"_kw) {
+        if (table.qualify || is(table.schema, "temp"_kw)) {
             identifier(table.schema);
             put(u'.');
         }
@@ -1764,7 +1779,7 @@ private:
     void print(const CreateView &s)
     {
         Resolved view = resolve(s.name);
-        put(view.schema == "temp"_kw ? "CREATE TEMP VIEW "_kw : "CREATE VIEW "_kw);
+        put(is(view.schema, "temp"_kw) ? "CREATE TEMP VIEW "_kw : "CREATE VIEW "_kw);
         objectName(view);
         if (!s.columns.isEmpty()) {
             put(" ("_kw);
