@@ -71,9 +71,12 @@ private:
 
     void skipWordParts()
     {
+        const QChar *data = source_.data();
         const qsizetype size = source_.size();
-        while (pos_ < size && isWordPart(source_[pos_]))
-            ++pos_;
+        qsizetype i = pos_;
+        while (i < size && isWordPart(data[i]))
+            ++i;
+        pos_ = i;
     }
 
     [[noreturn]] void fail(const QString &what) const
@@ -92,7 +95,9 @@ private:
     {
         while (pos_ < source_.size()) {
             QChar c = source_[pos_];
-            if (isBlank(c)) {
+            if (c == u' ') { // the usual separator, on its own
+                ++pos_;
+            } else if (isBlank(c)) {
                 advance();
             } else if (c == u'-' && at(pos_ + 1) == u'-') {
                 while (pos_ < source_.size() && source_[pos_] != u'\n')

@@ -121,12 +121,17 @@ bool isPlainIdentifier(const QString &name)
 {
     if (name.isEmpty() || name.size() > 64)
         return false;
+    bool digits = false;
     for (qsizetype i = 0; i < name.size(); ++i) {
         char16_t c = name[i].unicode();
         bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-        if (!letter && !(i > 0 && c >= '0' && c <= '9'))
+        bool digit = i > 0 && c >= '0' && c <= '9';
+        if (!letter && !digit)
             return false;
+        digits = digits || digit;
     }
+    if (name.size() < 2 || digits)
+        return true; // SQLite has no one-letter keyword, and none with a digit
     char buffer[65];
     for (qsizetype i = 0; i < name.size(); ++i)
         buffer[i] = char(name[i].unicode());
