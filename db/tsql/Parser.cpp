@@ -39,7 +39,7 @@ bool isOneOf(const Token &t, std::initializer_list<L> words)
     if (t.kind != TokenKind::Word)
         return false;
     for (L w : words)
-        if (equalsKeyword(t.text, w))
+        if (t.text.size() == w.size() && equalsKeyword(t.text, w))
             return true;
     return false;
 }
@@ -1066,7 +1066,7 @@ ExprPtr Parser::parsePredicate()
                                            QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<="),
                                            QStringLiteral(">="), QStringLiteral(">="), QStringLiteral("<=")};
         for (size_t i = 0; i < std::size(comparisons); ++i) {
-            if (t.text == comparisons[i]) {
+            if (t.isSymbol(comparisons[i])) {
                 next();
                 if (isOneOf(peek(), {"ALL"_kw, "ANY"_kw, "SOME"_kw}))
                     unsupported(QStringLiteral("%1 with a subquery").arg(peek().text.toString().toUpper()));
