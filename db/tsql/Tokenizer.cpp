@@ -136,7 +136,7 @@ private:
         t.kind = kind;
         t.offset = start;
         t.line = line;
-        t.text = source_.mid(textStart, textEnd - textStart);
+        t.text = QStringView(source_.data() + textStart, textEnd - textStart);
         return t;
     }
 
