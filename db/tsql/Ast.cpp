@@ -5,6 +5,57 @@ namespace db::tsql {
 
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool poolNodes = false; // let the sanitizer see every node's own lifetime
+#else
+constexpr bool poolNodes = true;
+#endif
+
+// Freed expression nodes of this thread, kept for the next tree up to a bound.
+class NodePool
+{
+public:
+    ~NodePool()
+    {
+        while (free_) {
+            FreeNode *next = free_->next;
+            ::operator delete(free_);
+            free_ = next;
+        }
+        count_ = limit; // nodes freed after this go straight back
+    }
+    void *take()
+    {
+        FreeNode *node = free_;
+        if (node) {
+            free_ = node->next;
+            --count_;
+        }
+        return node;
+    }
+    bool keep(void *memory)
+    {
+        if (count_ >= limit)
+            return false;
+        auto *node = static_cast<FreeNode *>(memory);
+        node->next = free_;
+        free_ = node;
+        ++count_;
+        return true;
+    }
+
+private:
+    struct FreeNode
+    {
+        FreeNode *next;
+    };
+    static constexpr std::size_t limit = 4096;
+    FreeNode *free_ = nullptr;
+    std::size_t count_ = 0;
+};
+
+thread_local NodePool exprPool;
+
 bool isCharacterType(const QString &name)
 {
     return name == "char"_kw || name == "varchar"_kw || name == "nchar"_kw || name == "nvarchar"_kw ||
@@ -12,6 +63,21 @@ bool isCharacterType(const QString &name)
 }
 
 } // namespace
+
+void *Expr::operator new(std::size_t size)
+{
+    if (poolNodes && size == sizeof(Expr))
+        if (void *node = exprPool.take())
+            return node;
+    return ::operator new(size);
+}
+
+void Expr::operator delete(void *node, std::size_t size) noexcept
+{
+    if (poolNodes && size == sizeof(Expr) && exprPool.keep(node))
+        return;
+    ::operator delete(node);
+}
 
 QString TypeName::normalized(bool castDefaults) const
 {

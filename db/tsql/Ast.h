@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -98,6 +99,11 @@ struct Expr
     bool hasElse = false;
 
     explicit Expr(ExprKind k, QString t = {}) : kind(k), text(std::move(t)) {}
+
+    // Nodes come from a per-thread pool of freed ones: a tree has hundreds and each statement makes a new
+    // one.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *node, std::size_t size) noexcept;
 };
 
 struct TableSource

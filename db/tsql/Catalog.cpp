@@ -2,6 +2,23 @@
 
 namespace db::tsql {
 
+namespace {
+
+QString ownCopy(const QString &text)
+{
+    return text.isNull() ? QString() : QString(text.constData(), text.size());
+}
+
+// The catalog outlives the statements it learns from, whose names may point into their text.
+CatalogColumn owned(CatalogColumn column)
+{
+    column.name = ownCopy(column.name);
+    column.type.name = ownCopy(column.type.name);
+    return column;
+}
+
+} // namespace
+
 QString Catalog::key(const QString &schema, const QString &table)
 {
     return schema.toLower() + u'.' + table.toLower();
@@ -9,6 +26,8 @@ QString Catalog::key(const QString &schema, const QString &table)
 
 void Catalog::setTable(const QString &schema, const QString &table, std::vector<CatalogColumn> columns)
 {
+    for (CatalogColumn &c : columns)
+        c = owned(std::move(c));
     tables_.insert(key(schema, table), std::move(columns));
     ++version_;
 }
@@ -24,13 +43,34 @@ void Catalog::addColumn(const QString &schema, const QString &table, CatalogColu
     auto it = tables_.find(key(schema, table));
     if (it == tables_.end())
         return;
-    it->push_back(std::move(column));
+    it->push_back(owned(std::move(column)));
     ++version_;
+}
+
+// key() without a new string for every lookup: ASCII names are lowered into a buffer kept for the next.
+const QString &Catalog::lookupKey(const QString &schema, const QString &table) const
+{
+    lookupKey_.resize(0);
+    lookupKey_.reserve(schema.size() + table.size() + 1);
+    auto append = [this](const QString &text) {
+        for (QChar c : text) {
+            char16_t u = c.unicode();
+            if (u >= 0x80)
+                return false;
+            lookupKey_ += QChar(u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u);
+        }
+        return true;
+    };
+    if (!append(schema) || !(lookupKey_ += u'.', append(table)))
+        lookupKey_ = key(schema, table);
+    return lookupKey_;
 }
 
 const std::vector<CatalogColumn> *Catalog::table(const QString &schema, const QString &table) const
 {
-    auto it = tables_.constFind(key(schema, table));
+    if (tables_.isEmpty())
+        return nullptr;
+    auto it = tables_.constFind(lookupKey(schema, table));
     return it == tables_.constEnd() ? nullptr : &*it;
 }
 

@@ -35,8 +35,10 @@ public:
 
 private:
     static QString key(const QString &schema, const QString &table);
+    const QString &lookupKey(const QString &schema, const QString &table) const;
     QHash<QString, std::vector<CatalogColumn>> tables_;
     quint64 version_ = 0;
+    mutable QString lookupKey_;
 };
 
 } // namespace db::tsql

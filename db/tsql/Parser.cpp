@@ -39,33 +39,44 @@ bool isOneOf(const Token &t, std::initializer_list<L> words)
     if (t.kind != TokenKind::Word)
         return false;
     for (L w : words)
-        if (equalsKeyword(t.text, w))
+        if (t.text.size() == w.size() && equalsKeyword(t.text, w))
             return true;
     return false;
 }
 
-// A fixed set of keywords, bucketed by length so that a lookup compares only words of the same size.
+// A fixed set of keywords, bucketed by length and first letter so that a lookup compares one or two words.
 class KeywordSet
 {
 public:
     KeywordSet(std::initializer_list<L> words)
     {
         for (L w : words)
-            buckets_[std::min<size_t>(size_t(w.size()), maxLength)].push_back(w);
+            if (size_t(w.size()) < maxLength)
+                buckets_[size_t(w.size())][letterIndex(QChar(w.front()))].push_back(w);
     }
     bool contains(const Token &t) const
     {
-        if (t.kind != TokenKind::Word || size_t(t.text.size()) >= maxLength)
+        if (t.kind != TokenKind::Word || t.text.isEmpty() || size_t(t.text.size()) >= maxLength)
             return false;
-        for (L w : buckets_[size_t(t.text.size())])
+        for (L w : buckets_[size_t(t.text.size())][letterIndex(t.text.front())])
             if (equalsKeyword(t.text, w))
                 return true;
         return false;
     }
 
 private:
-    static constexpr size_t maxLength = 20;
-    std::vector<L> buckets_[maxLength + 1];
+    static constexpr size_t maxLength = 21;
+    static constexpr size_t letters = 27; // A to Z, and every other first character
+    static size_t letterIndex(QChar c)
+    {
+        char16_t u = c.unicode();
+        if (u >= u'a' && u <= u'z')
+            return size_t(u - u'a');
+        if (u >= u'A' && u <= u'Z')
+            return size_t(u - u'A');
+        return letters - 1;
+    }
+    std::vector<L> buckets_[maxLength][letters];
 };
 
 const KeywordSet reservedWords = {
@@ -96,7 +107,33 @@ const KeywordSet tableHints = {
 
 } // namespace
 
-Parser::Parser(QStringView source) : source_(source), tokens_(tokenize(source)) {}
+Parser::Parser(QStringView source, Names names)
+    : source_(source), tokens_(tokenize(source)), namesInSource_(names == Names::InSource)
+{
+}
+
+QString Parser::text(QStringView text) const
+{
+    if (namesInSource_ && !text.isEmpty())
+        return QString::fromRawData(text.data(), text.size());
+    return text.toString();
+}
+
+QString Parser::nameOf(const Token &token) const
+{
+    if (token.kind == TokenKind::QuotedIdentifier) {
+        const QChar close = token.text.data()[-1] == u'[' ? u']' : u'"';
+        if (token.text.contains(close))
+            return token.name();
+    }
+    return text(token.text);
+}
+
+QString Parser::valueOf(const Token &token) const
+{
+    QStringView inner = token.text.mid(1, token.text.size() - 2);
+    return inner.contains(u'\'') ? token.stringValue() : text(inner);
+}
 
 Parser::DepthGuard::DepthGuard(Parser &parser) : parser_(parser)
 {
@@ -125,7 +162,7 @@ QString Parser::expectIdentifier()
 {
     const Token &t = peek();
     if (t.is(TokenKind::QuotedIdentifier) || (t.is(TokenKind::Word) && !isReserved(t)))
-        return next().name();
+        return nameOf(next());
     fail(QStringLiteral("Incorrect syntax: expected a name"));
 }
 
@@ -247,7 +284,7 @@ Statement Parser::parseUpdate()
     do {
         Assignment a;
         if (peek().is(TokenKind::Variable)) {
-            a.column << next().text.toString();
+            a.column << text(next().text);
         } else {
             a.column = parseDottedName();
         }
@@ -624,6 +661,7 @@ Statement Parser::parseDrop()
 QStringList Parser::parseDottedName()
 {
     QStringList parts;
+    parts.reserve(4);
     parts << expectIdentifier();
     while (peek().isSymbol("."_kw)) {
         next();
@@ -786,7 +824,7 @@ QuerySpec Parser::parseQuerySpec()
             spec.top = makeExpr(n.is(TokenKind::Number)     ? ExprKind::Number
                                 : n.is(TokenKind::Variable) ? ExprKind::Variable
                                                             : ExprKind::Parameter,
-                                n.text.toString());
+                                text(n.text));
         }
         if (peek().isWord("PERCENT"_kw))
             unsupported(QStringLiteral("TOP ... PERCENT"));
@@ -821,14 +859,13 @@ void Parser::parseSelectItems(QuerySpec &spec)
         SelectItem item;
         const Token &t = peek();
         if (t.is(TokenKind::Variable) && peek(1).isSymbol("="_kw)) {
-            item.assignTo = next().text.toString();
+            item.assignTo = text(next().text);
             next();
             item.expr = parseExpression();
         } else if ((t.is(TokenKind::QuotedIdentifier) || t.is(TokenKind::String) ||
                     t.is(TokenKind::UnicodeString) || (t.is(TokenKind::Word) && !isReserved(t))) &&
                    peek(1).isSymbol("="_kw)) {
-            item.alias =
-                t.is(TokenKind::String) || t.is(TokenKind::UnicodeString) ? t.stringValue() : t.name();
+            item.alias = t.is(TokenKind::String) || t.is(TokenKind::UnicodeString) ? valueOf(t) : nameOf(t);
             next();
             next();
             item.expr = parseExpression();
@@ -848,9 +885,9 @@ QString Parser::parseAlias()
     bool as = acceptWord("AS"_kw);
     const Token &t = peek();
     if (t.is(TokenKind::QuotedIdentifier) || (t.is(TokenKind::Word) && !isReserved(t)))
-        return next().name();
+        return nameOf(next());
     if (t.is(TokenKind::String) || t.is(TokenKind::UnicodeString))
-        return next().stringValue();
+        return valueOf(next());
     if (as)
         fail(QStringLiteral("Incorrect syntax: expected an alias"));
     return {};
@@ -972,7 +1009,7 @@ TableSource Parser::parseTableSource()
     bool as = acceptWord("AS"_kw);
     const Token &t = peek();
     if (t.is(TokenKind::QuotedIdentifier) || (t.is(TokenKind::Word) && !isReserved(t)))
-        source.alias = next().name();
+        source.alias = nameOf(next());
     else if (as)
         fail(QStringLiteral("Incorrect syntax: expected an alias"));
     if (source.query && peek().isSymbol("("_kw))
@@ -1024,15 +1061,16 @@ ExprPtr Parser::parsePredicate()
     if (t.is(TokenKind::Symbol)) {
         static const L comparisons[] = {"="_kw,  "<>"_kw, "!="_kw, "<"_kw, ">"_kw,
                                         "<="_kw, ">="_kw, "!<"_kw, "!>"_kw};
-        for (L op : comparisons) {
-            if (t.text == op) {
+        // the SQL spelling of each, shared by every node
+        static const QString sqlTexts[] = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<>"),
+                                           QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<="),
+                                           QStringLiteral(">="), QStringLiteral(">="), QStringLiteral("<=")};
+        for (size_t i = 0; i < std::size(comparisons); ++i) {
+            if (t.isSymbol(comparisons[i])) {
                 next();
                 if (isOneOf(peek(), {"ALL"_kw, "ANY"_kw, "SOME"_kw}))
                     unsupported(QStringLiteral("%1 with a subquery").arg(peek().text.toString().toUpper()));
-                QString sqlOp = op == "!="_kw   ? QStringLiteral("<>")
-                                : op == "!<"_kw ? QStringLiteral(">=")
-                                : op == "!>"_kw ? QStringLiteral("<=")
-                                                : QString(op);
+                const QString &sqlOp = sqlTexts[i];
                 return makeBinary(sqlOp, std::move(left), parseAdditive());
             }
         }
@@ -1149,24 +1187,24 @@ ExprPtr Parser::parsePrimary()
     const Token &t = peek();
     switch (t.kind) {
     case TokenKind::Number:
-        return makeExpr(ExprKind::Number, next().text.toString());
+        return makeExpr(ExprKind::Number, text(next().text));
     case TokenKind::String:
     case TokenKind::UnicodeString: {
-        auto e = makeExpr(ExprKind::String, t.stringValue());
+        auto e = makeExpr(ExprKind::String, valueOf(t));
         e->unicode = t.is(TokenKind::UnicodeString);
         next();
         return e;
     }
     case TokenKind::Binary:
-        return makeExpr(ExprKind::Binary, next().text.toString());
+        return makeExpr(ExprKind::Binary, text(next().text));
     case TokenKind::Variable:
-        return makeExpr(ExprKind::Variable, next().text.toString());
+        return makeExpr(ExprKind::Variable, text(next().text));
     case TokenKind::Global: {
         auto e = makeExpr(ExprKind::Global, next().text.toString().toUpper());
         return e;
     }
     case TokenKind::Parameter:
-        return makeExpr(ExprKind::Parameter, next().text.toString());
+        return makeExpr(ExprKind::Parameter, text(next().text));
     case TokenKind::Symbol:
         if (t.isSymbol("("_kw)) {
             next();
@@ -1208,7 +1246,7 @@ ExprPtr Parser::parsePrimary()
         [[fallthrough]];
     case TokenKind::QuotedIdentifier: {
         if (t.is(TokenKind::Word) && peek(1).isSymbol("("_kw))
-            return parseFunction(QStringList{next().text.toString()});
+            return parseFunction({}, text(next().text));
         QStringList parts = parseDottedName();
         if (peek().isSymbol("*"_kw) && tokens_[pos_ - 1].isSymbol("."_kw)) {
             next();
@@ -1216,8 +1254,10 @@ ExprPtr Parser::parsePrimary()
             e->parts = parts;
             return e;
         }
-        if (peek().isSymbol("("_kw))
-            return parseFunction(parts);
+        if (peek().isSymbol("("_kw)) {
+            QString written = parts.takeLast();
+            return parseFunction(std::move(parts), written);
+        }
         auto e = makeExpr(ExprKind::Column, parts.last());
         e->parts = parts;
         return e;
@@ -1226,9 +1266,8 @@ ExprPtr Parser::parsePrimary()
     fail(QStringLiteral("Incorrect syntax"));
 }
 
-ExprPtr Parser::parseFunction(QStringList qualifiedName)
+ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
 {
-    QString written = qualifiedName.takeLast();
     QString name = written.toUpper();
     // built-ins by their uppercase name; a database function keeps its name as written
     auto e = makeExpr(ExprKind::Function, qualifiedName.isEmpty() ? name : written);

@@ -15,7 +15,11 @@ namespace db::tsql {
 class Parser
 {
 public:
-    explicit Parser(QStringView source);
+    // Where the names and literals of the tree keep their text: in strings of their own, or in the parsed
+    // source itself (no copies; the source must then outlive the tree and everything copied from it).
+    enum class Names { Copied, InSource };
+
+    explicit Parser(QStringView source, Names names = Names::Copied);
 
     // Every statement of the text, separated by semicolons or simply following each other.
     std::vector<Statement> parseStatements();
@@ -99,10 +103,13 @@ private:
     ExprPtr parseUnary();
     ExprPtr parsePostfix();
     ExprPtr parsePrimary();
-    ExprPtr parseFunction(QStringList qualifiedName);
+    ExprPtr parseFunction(QStringList qualifiedName, const QString &written);
     ExprPtr parseCase();
     std::unique_ptr<Window> parseWindow();
     QStringList parseDottedName();
+    QString text(QStringView text) const;      // a token's text, copied or in the source as asked
+    QString nameOf(const Token &token) const;  // Token::name(), in the same way
+    QString valueOf(const Token &token) const; // Token::stringValue(), in the same way
 
     // Counts nesting so that a pathological text fails with an error instead of exhausting the stack.
     class DepthGuard
@@ -121,6 +128,7 @@ private:
     std::vector<Token> tokens_;
     size_t pos_ = 0;
     int depth_ = 0;
+    bool namesInSource_ = false;
 };
 
 } // namespace db::tsql

@@ -2,23 +2,46 @@
 
 #include "db/Error.h"
 
+#include <array>
+
 namespace db::tsql {
 
 namespace {
 
+// ASCII character classes, so that the common characters need no Unicode lookup.
+enum : unsigned char { wordStart = 1, wordPart = 2, digit = 4, blank = 8 };
+
+constexpr std::array<unsigned char, 128> asciiClasses = [] {
+    std::array<unsigned char, 128> classes{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        classes[size_t(c)] = classes[size_t(c - 'a' + 'A')] = wordStart | wordPart;
+    for (int c = '0'; c <= '9'; ++c)
+        classes[size_t(c)] = digit | wordPart;
+    classes['_'] = classes['#'] = wordStart | wordPart;
+    classes['@'] = classes['$'] = wordPart;
+    for (char c : {' ', '\t', '\n', '\r', '\v', '\f'})
+        classes[size_t(c)] = blank;
+    return classes;
+}();
+
 bool isWordStart(QChar c)
 {
-    return c.isLetter() || c == u'_' || c == u'#';
+    return c.unicode() < 128 ? (asciiClasses[c.unicode()] & wordStart) != 0 : c.isLetter();
 }
 
 bool isWordPart(QChar c)
 {
-    return c.isLetterOrNumber() || c == u'_' || c == u'#' || c == u'@' || c == u'$';
+    return c.unicode() < 128 ? (asciiClasses[c.unicode()] & wordPart) != 0 : c.isLetterOrNumber();
 }
 
 bool isDigit(QChar c)
 {
     return c >= u'0' && c <= u'9';
+}
+
+bool isBlank(QChar c)
+{
+    return c.unicode() < 128 ? (asciiClasses[c.unicode()] & blank) != 0 : c.isSpace();
 }
 
 class Scanner
@@ -29,7 +52,7 @@ public:
     std::vector<Token> run()
     {
         std::vector<Token> tokens;
-        tokens.reserve(source_.size() / 4 + 1);
+        tokens.reserve(size_t(source_.size() / 2 + 2)); // dense SQL runs near one token in three characters
         while (true) {
             skipBlanksAndComments();
             if (pos_ >= source_.size())
@@ -45,6 +68,16 @@ public:
 
 private:
     QChar at(qsizetype i) const { return i < source_.size() ? source_[i] : QChar(); }
+
+    void skipWordParts()
+    {
+        const QChar *data = source_.data();
+        const qsizetype size = source_.size();
+        qsizetype i = pos_;
+        while (i < size && isWordPart(data[i]))
+            ++i;
+        pos_ = i;
+    }
 
     [[noreturn]] void fail(const QString &what) const
     {
@@ -62,7 +95,9 @@ private:
     {
         while (pos_ < source_.size()) {
             QChar c = source_[pos_];
-            if (c.isSpace()) {
+            if (c == u' ') { // the usual separator, on its own
+                ++pos_;
+            } else if (isBlank(c)) {
                 advance();
             } else if (c == u'-' && at(pos_ + 1) == u'-') {
                 while (pos_ < source_.size() && source_[pos_] != u'\n')
@@ -101,13 +136,13 @@ private:
         t.kind = kind;
         t.offset = start;
         t.line = line;
-        t.text = source_.mid(textStart, textEnd - textStart);
+        t.text = QStringView(source_.data() + textStart, textEnd - textStart);
         return t;
     }
 
     // Scans to the closing `quote`, a doubled quote standing for one; returns the position of the closing
     // one.
-    qsizetype scanQuoted(QChar quote, const QString &what)
+    qsizetype scanQuoted(QChar quote, const char *what)
     {
         int startLine = line_;
         while (pos_ < source_.size()) {
@@ -121,7 +156,7 @@ private:
             advance();
         }
         line_ = startLine;
-        fail(what);
+        fail(QString::fromLatin1(what));
     }
 
     Token next()
@@ -130,20 +165,26 @@ private:
         const int line = line_;
         const QChar c = source_[pos_];
 
+        // most tokens are plain words: take them first
+        if (c.unicode() < 128 && (asciiClasses[c.unicode()] & wordStart) &&
+            !((c == u'N' || c == u'n') && at(pos_ + 1) == u'\'')) {
+            ++pos_;
+            skipWordParts();
+            return make(TokenKind::Word, start, line, start, pos_);
+        }
         if ((c == u'N' || c == u'n') && at(pos_ + 1) == u'\'') {
             pos_ += 2;
-            scanQuoted(u'\'', QStringLiteral("Unclosed quotation mark"));
+            scanQuoted(u'\'', "Unclosed quotation mark");
             return make(TokenKind::UnicodeString, start, line, start + 1, pos_);
         }
         if (c == u'\'') {
             ++pos_;
-            scanQuoted(u'\'', QStringLiteral("Unclosed quotation mark"));
+            scanQuoted(u'\'', "Unclosed quotation mark");
             return make(TokenKind::String, start, line, start, pos_);
         }
         if (c == u'[' || c == u'"') {
             ++pos_;
-            qsizetype close =
-                scanQuoted(c == u'[' ? u']' : u'"', QStringLiteral("Unclosed quoted identifier"));
+            qsizetype close = scanQuoted(c == u'[' ? u']' : u'"', "Unclosed quoted identifier");
             return make(TokenKind::QuotedIdentifier, start, line, start + 1, close);
         }
         if (c == u'0' && (at(pos_ + 1) == u'x' || at(pos_ + 1) == u'X')) {
@@ -159,20 +200,17 @@ private:
         if (c == u'@') {
             bool global = at(pos_ + 1) == u'@';
             pos_ += global ? 2 : 1;
-            while (isWordPart(at(pos_)))
-                ++pos_;
+            skipWordParts();
             return make(global ? TokenKind::Global : TokenKind::Variable, start, line, start, pos_);
         }
         if (c == u':' && isWordStart(at(pos_ + 1)) && at(pos_ + 1) != u'#') {
             ++pos_;
-            while (isWordPart(at(pos_)))
-                ++pos_;
+            skipWordParts();
             return make(TokenKind::Parameter, start, line, start, pos_);
         }
         if (isWordStart(c)) {
             ++pos_;
-            while (isWordPart(at(pos_)))
-                ++pos_;
+            skipWordParts();
             return make(TokenKind::Word, start, line, start, pos_);
         }
         return symbol(start, line);

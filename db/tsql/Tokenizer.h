@@ -54,7 +54,10 @@ struct Token
     int line = 1;
 
     bool is(TokenKind k) const { return kind == k; }
-    bool isWord(QLatin1StringView word) const { return kind == TokenKind::Word && equalsKeyword(text, word); }
+    bool isWord(QLatin1StringView word) const
+    {
+        return kind == TokenKind::Word && text.size() == word.size() && equalsKeyword(text, word);
+    }
     bool isSymbol(QLatin1StringView symbol) const
     {
         if (kind != TokenKind::Symbol || text.size() != symbol.size())

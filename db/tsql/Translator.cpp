@@ -7,12 +7,24 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 
 namespace db::tsql {
 
 namespace {
 
 using L = QLatin1StringView;
+
+// text == word, inline: most of the printer's tests are against short ASCII words.
+bool is(QStringView text, L word)
+{
+    if (text.size() != word.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (text[i].unicode() != char16_t(uchar(word.data()[i])))
+            return false;
+    return true;
+}
 
 // ---- tables --------------------------------------------------------------------------------------
 
@@ -81,32 +93,49 @@ constexpr DatePartName datePartNames[] = {
 const RuntimeFunction *findFunction(const auto &table, const QString &name)
 {
     for (const RuntimeFunction &f : table)
-        if (name == f.name)
+        if (is(name, f.name))
             return &f;
     return nullptr;
+}
+
+// QString::compare(..., Qt::CaseInsensitive) == 0 with ASCII done inline; equal names have equal sizes.
+bool sameName(QStringView a, QStringView b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a[i].unicode();
+        const char16_t y = b[i].unicode();
+        if (x == y)
+            continue;
+        if (x >= 0x80 || y >= 0x80)
+            return a.compare(b, Qt::CaseInsensitive) == 0;
+        const char16_t lx = x | 0x20;
+        if (lx != (y | 0x20) || lx < u'a' || lx > u'z')
+            return false;
+    }
+    return true;
 }
 
 bool isPlainIdentifier(const QString &name)
 {
     if (name.isEmpty() || name.size() > 64)
         return false;
+    bool digits = false;
     for (qsizetype i = 0; i < name.size(); ++i) {
         char16_t c = name[i].unicode();
         bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-        if (!letter && !(i > 0 && c >= '0' && c <= '9'))
+        bool digit = i > 0 && c >= '0' && c <= '9';
+        if (!letter && !digit)
             return false;
+        digits = digits || digit;
     }
+    if (name.size() < 2 || digits)
+        return true; // SQLite has no one-letter keyword, and none with a digit
     char buffer[65];
     for (qsizetype i = 0; i < name.size(); ++i)
         buffer[i] = char(name[i].unicode());
     return sqlite3_keyword_check(buffer, int(name.size())) == 0;
-}
-
-QString quoteString(const QString &text)
-{
-    QString copy = text;
-    copy.replace(u'\'', QStringLiteral("''"));
-    return u'\'' + copy + u'\'';
 }
 
 QString declaredType(const TypeName &type)
@@ -120,33 +149,39 @@ std::optional<db::Column> columnOf(const TypeName &type, const QString &name)
     db::Column c;
     c.name = name;
     const QString &t = type.name;
-    if (t == "int"_kw || t == "bigint"_kw || t == "smallint"_kw || t == "tinyint"_kw)
+    if (is(t, "int"_kw) || is(t, "bigint"_kw) || is(t, "smallint"_kw) || is(t, "tinyint"_kw))
         c.type = db::Type::Integer;
-    else if (t == "bit"_kw)
+    else if (is(t, "bit"_kw))
         c.type = db::Type::Boolean;
-    else if (t == "decimal"_kw || t == "numeric"_kw || t == "dec"_kw) {
+    else if (is(t, "decimal"_kw) || is(t, "numeric"_kw) || is(t, "dec"_kw)) {
         c.type = db::Type::Decimal;
         c.scale = type.scale >= 0 ? type.scale : 0;
-    } else if (t == "money"_kw || t == "smallmoney"_kw) {
+    } else if (is(t, "money"_kw) || is(t, "smallmoney"_kw)) {
         c.type = db::Type::Decimal;
         c.scale = 4;
-    } else if (t == "float"_kw || t == "real"_kw)
+    } else if (is(t, "float"_kw) || is(t, "real"_kw))
         c.type = db::Type::Float;
-    else if (type.isText() || t == "uniqueidentifier"_kw)
+    else if (type.isText() || is(t, "uniqueidentifier"_kw))
         c.type = db::Type::Text;
     else if (type.isDate())
         c.type = db::Type::DateTime;
-    else if (t == "varbinary"_kw || t == "binary"_kw || t == "image"_kw)
+    else if (is(t, "varbinary"_kw) || is(t, "binary"_kw) || is(t, "image"_kw))
         c.type = db::Type::Binary;
     else
         return std::nullopt;
     return c;
 }
 
-TypeName simpleType(const char *name)
+// A copy of its own of a name that may point into the translated text, for what outlives the translation.
+QString ownCopy(const QString &name)
+{
+    return name.isNull() ? QString() : QString(name.constData(), name.size());
+}
+
+TypeName simpleType(const QString &name)
 {
     TypeName t;
-    t.name = QString::fromLatin1(name);
+    t.name = name;
     return t;
 }
 
@@ -174,7 +209,7 @@ struct ScopeTable
     {
         if (columns)
             for (const CatalogColumn &c : *columns)
-                if (c.name.size() == name.size() && c.name.compare(name, Qt::CaseInsensitive) == 0)
+                if (c.name.size() == name.size() && sameName(c.name, name))
                     return &c;
         return nullptr;
     }
@@ -201,7 +236,7 @@ public:
     {
         std::visit([this](const auto &s) { print(s); }, statement);
         Translation t;
-        t.sql = out_;
+        t.sql = QString(reinterpret_cast<const QChar *>(out_.data()), qsizetype(out_.size()));
         t.statementCount = statementCount_;
         t.resultColumns = std::move(resultColumns_);
         return t;
@@ -214,21 +249,52 @@ private:
     }
     [[noreturn]] void fail(const QString &message) const { throw db::Error(message, source_); }
 
-    void put(QStringView text) { out_ += text; }
-    void put(L text) { out_ += text; }
-    void put(QChar c) { out_ += c; }
+    // The output grows in a plain buffer: appending to it is inline, with no sharing to check.
+    void put(QStringView text) { out_.append(text.utf16(), size_t(text.size())); }
+    void put(L text)
+    {
+        const size_t at = out_.size();
+        out_.resize(at + size_t(text.size()));
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out_[at + size_t(i)] = char16_t(uchar(text.data()[i]));
+    }
+    void put(QChar c) { out_ += c.unicode(); }
+    // An ASCII name in lowercase, as QString::toLower() gives it, without the copy.
+    void putLower(const QString &name)
+    {
+        for (QChar c : name)
+            if (c.unicode() >= 0x80) {
+                put(name.toLower());
+                return;
+            }
+        for (QChar c : name) {
+            char16_t u = c.unicode();
+            out_ += u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+        }
+    }
+    // A string literal in quotes, its quotes doubled.
+    void putQuoted(QStringView text)
+    {
+        out_ += u'\'';
+        for (QChar c : text) {
+            out_ += c.unicode();
+            if (c == u'\'')
+                out_ += c.unicode();
+        }
+        out_ += u'\'';
+    }
 
     void identifier(const QString &name)
     {
         if (isPlainIdentifier(name)) {
-            out_ += name;
+            put(name);
         } else if (!name.contains(u']')) {
-            out_ += u'[';
-            out_ += name;
-            out_ += u']';
+            put(u'[');
+            put(name);
+            put(u']');
         } else {
             QString copy = name;
-            out_ += u'"' + copy.replace(u'"', QStringLiteral("\"\"")) + u'"';
+            put(u'"' + copy.replace(u'"', QStringLiteral("\"\"")) + u'"');
         }
     }
 
@@ -246,19 +312,19 @@ private:
         Resolved r;
         r.object = name.object;
         if (name.isTemporary()) {
-            if (!name.database.isEmpty() && name.database.compare(u"tempdb", Qt::CaseInsensitive) != 0)
+            if (!name.database.isEmpty() && !sameName(name.database, u"tempdb"))
                 fail(QStringLiteral("Database name '%1' ignored, referencing object in tempdb.")
                          .arg(name.database));
             r.schema = QStringLiteral("temp");
             return r;
         }
-        if (!name.schema.isEmpty() && name.schema.compare(u"dbo", Qt::CaseInsensitive) != 0)
+        if (!name.schema.isEmpty() && !sameName(name.schema, u"dbo"))
             unsupported(QStringLiteral("the schema '%1'").arg(name.schema));
         r.schema = QStringLiteral("main");
-        if (name.database.isEmpty() || name.database.compare(names_.mainDatabase, Qt::CaseInsensitive) == 0)
+        if (name.database.isEmpty() || sameName(name.database, names_.mainDatabase))
             return r;
         for (const QString &attached : names_.attached) {
-            if (attached.compare(name.database, Qt::CaseInsensitive) == 0) {
+            if (sameName(attached, name.database)) {
                 r.schema = attached;
                 r.qualify = true;
                 return r;
@@ -323,7 +389,7 @@ private:
     {
         if (table.derived) {
             for (const ResultColumn &c : table.derivedColumns)
-                if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                if (sameName(c.name, column))
                     return c.type;
             return std::nullopt;
         }
@@ -339,7 +405,7 @@ private:
             std::optional<TypeName> found;
             int matches = 0;
             for (const ScopeTable &t : s->tables) {
-                if (parts.size() >= 2 && t.alias.compare(parts[parts.size() - 2], Qt::CaseInsensitive) != 0)
+                if (parts.size() >= 2 && !sameName(t.alias, parts[parts.size() - 2]))
                     continue;
                 if (auto type = columnType(t, column)) {
                     found = type;
@@ -357,14 +423,14 @@ private:
     static std::optional<TypeName> numberType(const QString &literal)
     {
         if (literal.contains(u'e') || literal.contains(u'E'))
-            return simpleType("float");
+            return simpleType(QStringLiteral("float"));
         qsizetype dot = literal.indexOf(u'.');
         if (dot < 0) {
             bool ok = false;
             qint64 v = literal.toLongLong(&ok);
-            return simpleType(ok && v <= 2147483647 ? "int" : "bigint");
+            return simpleType(ok && v <= 2147483647 ? QStringLiteral("int") : QStringLiteral("bigint"));
         }
-        TypeName t = simpleType("decimal");
+        TypeName t = simpleType(QStringLiteral("decimal"));
         t.scale = int(literal.size() - dot - 1);
         t.precision = std::max(int(literal.size() - 1), t.scale);
         return t;
@@ -385,7 +451,7 @@ private:
         case ExprKind::Number:
             return numberType(e.text);
         case ExprKind::String: {
-            TypeName t = simpleType(e.unicode ? "nvarchar" : "varchar");
+            TypeName t = simpleType(e.unicode ? QStringLiteral("nvarchar") : QStringLiteral("varchar"));
             t.length = int(std::max<qsizetype>(e.text.size(), 1));
             return t;
         }
@@ -408,32 +474,33 @@ private:
         const QString &f = e.text;
         if (!e.parts.isEmpty())
             return std::nullopt;
-        if (f == "COUNT"_kw)
-            return simpleType("int");
-        if (f == "ROW_NUMBER"_kw || f == "RANK"_kw || f == "DENSE_RANK"_kw)
-            return simpleType("bigint");
-        if (f == "GETDATE"_kw || f == "SYSDATETIME"_kw || f == "CURRENT_TIMESTAMP"_kw || f == "DATEADD"_kw)
-            return simpleType("datetime");
-        if (f == "LEN"_kw || f == "CHARINDEX"_kw || f == "DATEDIFF"_kw || f == "DATEPART"_kw ||
-            f == "YEAR"_kw || f == "MONTH"_kw || f == "DAY"_kw)
-            return simpleType("int");
-        if (f == "ISNULL"_kw || f == "COALESCE"_kw || f == "MIN"_kw || f == "MAX"_kw || f == "ABS"_kw ||
-            f == "ROUND"_kw || f == "LEAD"_kw || f == "LAG"_kw || f == "FIRST_VALUE"_kw ||
-            f == "LAST_VALUE"_kw) {
+        if (is(f, "COUNT"_kw))
+            return simpleType(QStringLiteral("int"));
+        if (is(f, "ROW_NUMBER"_kw) || is(f, "RANK"_kw) || is(f, "DENSE_RANK"_kw))
+            return simpleType(QStringLiteral("bigint"));
+        if (is(f, "GETDATE"_kw) || is(f, "SYSDATETIME"_kw) || is(f, "CURRENT_TIMESTAMP"_kw) ||
+            is(f, "DATEADD"_kw))
+            return simpleType(QStringLiteral("datetime"));
+        if (is(f, "LEN"_kw) || is(f, "CHARINDEX"_kw) || is(f, "DATEDIFF"_kw) || is(f, "DATEPART"_kw) ||
+            is(f, "YEAR"_kw) || is(f, "MONTH"_kw) || is(f, "DAY"_kw))
+            return simpleType(QStringLiteral("int"));
+        if (is(f, "ISNULL"_kw) || is(f, "COALESCE"_kw) || is(f, "MIN"_kw) || is(f, "MAX"_kw) ||
+            is(f, "ABS"_kw) || is(f, "ROUND"_kw) || is(f, "LEAD"_kw) || is(f, "LAG"_kw) ||
+            is(f, "FIRST_VALUE"_kw) || is(f, "LAST_VALUE"_kw)) {
             if (e.args.empty())
                 return std::nullopt;
             return typeOf(*e.args.front(), scope);
         }
-        if (f == "SUM"_kw && !e.args.empty()) {
+        if (is(f, "SUM"_kw) && !e.args.empty()) {
             auto t = typeOf(*e.args.front(), scope);
-            if (t && (t->name == "tinyint"_kw || t->name == "smallint"_kw))
-                return simpleType("int");
-            if (t && (t->name == "decimal"_kw || t->name == "numeric"_kw))
+            if (t && (is(t->name, "tinyint"_kw) || is(t->name, "smallint"_kw)))
+                return simpleType(QStringLiteral("int"));
+            if (t && (is(t->name, "decimal"_kw) || is(t->name, "numeric"_kw)))
                 t->precision = 38;
             return t;
         }
-        if (f == "FORMAT"_kw || f == "DATENAME"_kw)
-            return simpleType("nvarchar");
+        if (is(f, "FORMAT"_kw) || is(f, "DATENAME"_kw))
+            return simpleType(QStringLiteral("nvarchar"));
         return std::nullopt;
     }
 
@@ -449,11 +516,11 @@ private:
         const QStringList &parts = e.parts;
         for (const Scope *s = scope; s; s = s->outer) {
             for (const ScopeTable &t : s->tables) {
-                if (parts.size() >= 2 && t.alias.compare(parts[parts.size() - 2], Qt::CaseInsensitive) != 0)
+                if (parts.size() >= 2 && !sameName(t.alias, parts[parts.size() - 2]))
                     continue;
                 if (t.derived) {
                     for (const ResultColumn &c : t.derivedColumns)
-                        if (c.name.compare(parts.last(), Qt::CaseInsensitive) == 0)
+                        if (sameName(c.name, parts.last()))
                             return c.collated;
                 } else if (t.column(parts.last())) {
                     return true;
@@ -484,7 +551,7 @@ private:
     bool fractional(const Expr &e, const Scope *scope) const
     {
         auto isFractional = [](const std::optional<TypeName> &t) {
-            return t && (t->isExactNumeric() || t->name == "float"_kw || t->name == "real"_kw);
+            return t && (t->isExactNumeric() || is(t->name, "float"_kw) || is(t->name, "real"_kw));
         };
         switch (e.kind) {
         case ExprKind::Column:
@@ -496,13 +563,13 @@ private:
         case ExprKind::Unary:
             return fractional(*e.operand, scope);
         case ExprKind::Binary_:
-            return (e.text == "+"_kw || e.text == "-"_kw || e.text == "*"_kw || e.text == "/"_kw ||
-                    e.text == "%"_kw) &&
+            return (is(e.text, "+"_kw) || is(e.text, "-"_kw) || is(e.text, "*"_kw) || is(e.text, "/"_kw) ||
+                    is(e.text, "%"_kw)) &&
                    (fractional(*e.args[0], scope) || fractional(*e.args[1], scope));
         case ExprKind::Function:
-            if (e.text == "ISNULL"_kw || e.text == "COALESCE"_kw || e.text == "ABS"_kw ||
-                e.text == "ROUND"_kw || e.text == "SUM"_kw || e.text == "MIN"_kw || e.text == "MAX"_kw ||
-                e.text == "AVG"_kw)
+            if (is(e.text, "ISNULL"_kw) || is(e.text, "COALESCE"_kw) || is(e.text, "ABS"_kw) ||
+                is(e.text, "ROUND"_kw) || is(e.text, "SUM"_kw) || is(e.text, "MIN"_kw) ||
+                is(e.text, "MAX"_kw) || is(e.text, "AVG"_kw))
                 return !e.args.empty() && fractional(*e.args.front(), scope);
             return false;
         default:
@@ -535,7 +602,7 @@ private:
     bool expandStar(const Expr &star, const Scope &scope, std::vector<ResultColumn> &columns) const
     {
         for (const ScopeTable &t : scope.tables) {
-            if (!star.parts.isEmpty() && t.alias.compare(star.parts.last(), Qt::CaseInsensitive) != 0)
+            if (!star.parts.isEmpty() && !sameName(t.alias, star.parts.last()))
                 continue;
             if (t.derived) {
                 if (t.derivedColumns.empty())
@@ -555,7 +622,7 @@ private:
     {
         resultColumns_.clear();
         for (const ResultColumn &c : queryColumns(q, nullptr))
-            resultColumns_.push_back(c.type ? columnOf(*c.type, c.name) : std::nullopt);
+            resultColumns_.push_back(c.type ? columnOf(*c.type, ownCopy(c.name)) : std::nullopt);
     }
 
     // ---- expressions ----
@@ -576,7 +643,7 @@ private:
             put(e.text);
             return;
         case ExprKind::String:
-            put(quoteString(e.text));
+            putQuoted(e.text);
             return;
         case ExprKind::Binary:
             put("X'"_kw);
@@ -601,7 +668,7 @@ private:
             put(e.text);
             return;
         case ExprKind::Global:
-            if (e.text == "@@ROWCOUNT"_kw) {
+            if (is(e.text, "@@ROWCOUNT"_kw)) {
                 put("tsql_rowcount()"_kw);
                 return;
             }
@@ -619,12 +686,12 @@ private:
             put("tsql_cast("_kw);
             expr(*e.operand, scope);
             put(", "_kw);
-            put(quoteString(e.type->normalized(true)));
+            putQuoted(e.type->normalized(true));
             put(u')');
             return;
         case ExprKind::Convert:
             put("tsql_convert("_kw);
-            put(quoteString(e.type->normalized(true)));
+            putQuoted(e.type->normalized(true));
             put(", "_kw);
             expr(*e.operand, scope);
             put(", "_kw);
@@ -709,7 +776,7 @@ private:
     QString collation(const QString &name) const
     {
         QString upper = name.toUpper();
-        if (upper == "DATABASE_DEFAULT"_kw)
+        if (is(upper, "DATABASE_DEFAULT"_kw))
             return QStringLiteral("TSQL_CI");
         if (upper.contains(u"_BIN") || upper.contains(u"_CS_"))
             return QStringLiteral("BINARY");
@@ -722,9 +789,9 @@ private:
 
     void unary(const Expr &e, const Scope *scope)
     {
-        if (e.text == "+"_kw) {
+        if (is(e.text, "+"_kw)) {
             expr(*e.operand, scope);
-        } else if (e.text == "NOT"_kw) {
+        } else if (is(e.text, "NOT"_kw)) {
             put("NOT ("_kw);
             expr(*e.operand, scope);
             put(u')');
@@ -738,7 +805,7 @@ private:
 
     void binary(const Expr &e, const Scope *scope)
     {
-        if (e.text == "+"_kw) {
+        if (is(e.text, "+"_kw)) {
             put("tsql_add("_kw);
             expr(*e.args[0], scope);
             put(", "_kw);
@@ -746,11 +813,11 @@ private:
             put(u')');
             return;
         }
-        if (e.text == "^"_kw)
+        if (is(e.text, "^"_kw))
             unsupported(QStringLiteral("the ^ (exclusive or) operator"));
         put(u'(');
         // A decimal column may hold an integral value as an SQLite integer; T-SQL still divides it exactly.
-        if (e.text == "/"_kw && (fractional(*e.args[0], scope) || fractional(*e.args[1], scope))) {
+        if (is(e.text, "/"_kw) && (fractional(*e.args[0], scope) || fractional(*e.args[1], scope))) {
             put("CAST("_kw);
             expr(*e.args[0], scope);
             put(" AS REAL) / "_kw);
@@ -793,14 +860,14 @@ private:
         put("tsql_cast("_kw);
         expr(value, scope);
         put(", "_kw);
-        put(quoteString(type->normalized()));
+        putQuoted(type->normalized());
         put(u')');
     }
 
     static bool isComparison(const QString &op)
     {
-        return op == "="_kw || op == "<>"_kw || op == "<"_kw || op == ">"_kw || op == "<="_kw ||
-               op == ">="_kw;
+        return is(op, "="_kw) || is(op, "<>"_kw) || is(op, "<"_kw) || is(op, ">"_kw) || is(op, "<="_kw) ||
+               is(op, ">="_kw);
     }
 
     // The left operand of IN, BETWEEN or a simple CASE, with the default collation when it has none.
@@ -855,11 +922,11 @@ private:
             if (pattern->kind == ExprKind::Collate)
                 pattern = pattern->operand.get();
         }
-        if (wanted == "BINARY"_kw)
+        if (is(wanted, "BINARY"_kw))
             unsupported(QStringLiteral("LIKE under a case-sensitive collation"));
         if (e.negated)
             put("NOT "_kw);
-        if (wanted == "TSQL_CI_AI"_kw) {
+        if (is(wanted, "TSQL_CI_AI"_kw)) {
             put("tsql_like_ai("_kw);
             expr(*pattern, scope);
             put(", "_kw);
@@ -897,7 +964,7 @@ private:
         if (arg.kind == ExprKind::Column && arg.parts.size() == 1) {
             QString name = arg.parts.first().toLower();
             for (const DatePartName &d : datePartNames)
-                if (name == d.alias)
+                if (is(name, d.alias))
                     return d.part;
         }
         fail(QStringLiteral("Invalid parameter 1 specified for a date function: not a date part."));
@@ -917,13 +984,13 @@ private:
             put(u')');
             return;
         }
-        if (name == "CURRENT_TIMESTAMP"_kw || name == "SYSDATETIME"_kw) {
-            if (name == "SYSDATETIME"_kw)
+        if (is(name, "CURRENT_TIMESTAMP"_kw) || is(name, "SYSDATETIME"_kw)) {
+            if (is(name, "SYSDATETIME"_kw))
                 checkArgs(e, 0, 0, *this);
             put("tsql_getdate()"_kw);
             return;
         }
-        if (name == "IIF"_kw) {
+        if (is(name, "IIF"_kw)) {
             checkArgs(e, 3, 3, *this);
             put("CASE WHEN "_kw);
             expr(*e.args[0], scope);
@@ -934,11 +1001,12 @@ private:
             put(" END"_kw);
             return;
         }
-        if (name == "DATEADD"_kw || name == "DATEDIFF"_kw || name == "DATEPART"_kw || name == "DATENAME"_kw) {
-            checkArgs(e, name == "DATEPART"_kw || name == "DATENAME"_kw ? 2 : 3,
-                      name == "DATEPART"_kw || name == "DATENAME"_kw ? 2 : 3, *this);
+        if (is(name, "DATEADD"_kw) || is(name, "DATEDIFF"_kw) || is(name, "DATEPART"_kw) ||
+            is(name, "DATENAME"_kw)) {
+            checkArgs(e, is(name, "DATEPART"_kw) || is(name, "DATENAME"_kw) ? 2 : 3,
+                      is(name, "DATEPART"_kw) || is(name, "DATENAME"_kw) ? 2 : 3, *this);
             put("tsql_"_kw);
-            put(name.toLower());
+            putLower(name);
             put("('"_kw);
             put(datePart(*e.args[0]));
             put("', "_kw);
@@ -950,7 +1018,7 @@ private:
             put(u')');
             return;
         }
-        if (name == "FORMAT"_kw) {
+        if (is(name, "FORMAT"_kw)) {
             checkArgs(e, 2, 3, *this);
             put("tsql_format("_kw);
             exprList(e.args, scope);
@@ -964,13 +1032,13 @@ private:
                 unsupported(QStringLiteral("OVER on %1").arg(name));
             checkArgs(e, f->minArgs, f->maxArgs, *this);
             put("tsql_"_kw);
-            put(name.toLower());
+            putLower(name);
             put(u'(');
             exprList(e.args, scope);
             put(u')');
             return;
         }
-        const bool count = name == "COUNT"_kw || name == "COUNT_BIG"_kw;
+        const bool count = is(name, "COUNT"_kw) || is(name, "COUNT_BIG"_kw);
         const RuntimeFunction *f = findFunction(nativeFunctions, count ? QStringLiteral("COUNT") : name);
         if (!f) {
             f = findFunction(windowFunctions, name);
@@ -982,15 +1050,18 @@ private:
         if (!(count && e.star))
             checkArgs(e, f->minArgs, f->maxArgs, *this);
         bool integerAverage = false;
-        if (name == "AVG"_kw) {
+        if (is(name, "AVG"_kw)) {
             // T-SQL averages integers as an integer
             auto t = typeOf(*e.args.front(), scope);
-            integerAverage = t && (t->name == "int"_kw || t->name == "bigint"_kw ||
-                                   t->name == "smallint"_kw || t->name == "tinyint"_kw);
+            integerAverage = t && (is(t->name, "int"_kw) || is(t->name, "bigint"_kw) ||
+                                   is(t->name, "smallint"_kw) || is(t->name, "tinyint"_kw));
         }
         if (integerAverage)
             put("CAST("_kw);
-        put(name == "COUNT_BIG"_kw ? QStringLiteral("count") : name.toLower());
+        if (is(name, "COUNT_BIG"_kw))
+            put("count"_kw);
+        else
+            putLower(name);
         put(u'(');
         if (e.star) {
             put(u'*');
@@ -1083,7 +1154,7 @@ private:
                 for (size_t i = 0; i < items->size(); ++i) {
                     const SortedItem &item = (*items)[i];
                     afterStar = afterStar || item.star;
-                    if (item.name.isEmpty() || item.name.compare(e.parts.first(), Qt::CaseInsensitive) != 0)
+                    if (item.name.isEmpty() || !sameName(item.name, e.parts.first()))
                         continue;
                     if (!item.aliased && !afterStar) {
                         put(QString::number(i + 1));
@@ -1347,7 +1418,7 @@ private:
             put("tsql_cast("_kw);
             value();
             put(", "_kw);
-            put(quoteString(column->type.normalized()));
+            putQuoted(column->type.normalized());
             put(u')');
         } else {
             value();
@@ -1443,13 +1514,13 @@ private:
         auto matches = [&](const TableSource &s) {
             if (s.query)
                 return !s.alias.isEmpty() && target.database.isEmpty() && target.schema.isEmpty() &&
-                       s.alias.compare(target.object, Qt::CaseInsensitive) == 0;
+                       sameName(s.alias, target.object);
             if (!s.alias.isEmpty())
                 return target.database.isEmpty() && target.schema.isEmpty() &&
-                       s.alias.compare(target.object, Qt::CaseInsensitive) == 0;
+                       sameName(s.alias, target.object);
             Resolved a = resolve(s.name);
             Resolved b = resolve(target);
-            return a.schema == b.schema && a.object.compare(b.object, Qt::CaseInsensitive) == 0;
+            return a.schema == b.schema && sameName(a.object, b.object);
         };
         for (const FromItem &item : from) {
             if (matches(item.source))
@@ -1634,7 +1705,7 @@ private:
                 const TableConstraint &c = s.constraints[i];
                 if (c.kind != TableConstraint::Kind::PrimaryKey)
                     continue;
-                if (c.columns.size() == 1 && c.columns.first().compare(id.name, Qt::CaseInsensitive) == 0)
+                if (c.columns.size() == 1 && sameName(c.columns.first(), id.name))
                     keyConstraint = int(i);
                 else
                     otherKey = true;
@@ -1645,7 +1716,7 @@ private:
                 unsupported(QStringLiteral("IDENTITY on a column that is not the table's primary key"));
         }
 
-        put(target.schema == "temp"_kw ? "CREATE TEMP TABLE "_kw : "CREATE TABLE "_kw);
+        put(is(target.schema, "temp"_kw) ? "CREATE TEMP TABLE "_kw : "CREATE TABLE "_kw);
         objectName(target);
         put(" ("_kw);
         for (size_t i = 0; i < s.columns.size(); ++i) {
@@ -1688,12 +1759,12 @@ private:
 
         if (identity >= 0 && s.columns[size_t(identity)].identitySeed != 1) {
             put(";\nINSERT INTO "_kw);
-            if (target.qualify || target.schema == "temp"_kw) {
+            if (target.qualify || is(target.schema, "temp"_kw)) {
                 identifier(target.schema);
                 put(u'.');
             }
             put("sqlite_sequence (name, seq) VALUES ("_kw);
-            put(quoteString(target.object));
+            putQuoted(target.object);
             put(QStringLiteral(", %1)").arg(s.columns[size_t(identity)].identitySeed - 1));
             ++statementCount_;
         }
@@ -1708,7 +1779,7 @@ private:
 
     void indexName(const Resolved &table, const QString &name)
     {
-        if (table.qualify || table.schema == "temp"_kw) {
+        if (table.qualify || is(table.schema, "temp"_kw)) {
             identifier(table.schema);
             put(u'.');
         }
@@ -1740,7 +1811,7 @@ private:
     void print(const CreateView &s)
     {
         Resolved view = resolve(s.name);
-        put(view.schema == "temp"_kw ? "CREATE TEMP VIEW "_kw : "CREATE VIEW "_kw);
+        put(is(view.schema, "temp"_kw) ? "CREATE TEMP VIEW "_kw : "CREATE VIEW "_kw);
         objectName(view);
         if (!s.columns.isEmpty()) {
             put(" ("_kw);
@@ -1803,7 +1874,7 @@ private:
     Catalog &catalog_;
     const DatabaseNames &names_;
     const QString &source_;
-    QString out_;
+    std::u16string out_;
     int statementCount_ = 1;
     std::vector<std::optional<db::Column>> resultColumns_;
 };
@@ -1831,7 +1902,7 @@ Translation Translator::translate(const QString &tsql)
     if (cached != cache_.constEnd() && cached->catalogVersion == catalog_.version())
         return cached->translation;
 
-    Parser parser(tsql);
+    Parser parser(tsql, Parser::Names::InSource); // the tree lives only while tsql does
     std::vector<Statement> statements = parser.parseStatements();
     if (statements.empty())
         throw db::Error(QStringLiteral("The statement is empty."), tsql);

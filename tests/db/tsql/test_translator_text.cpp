@@ -95,4 +95,49 @@ TEST(TranslatorText, SyntaxErrorsCarryTheStatement)
     }
 }
 
+// The translator's tree points into the statement's text; what outlives the translation (the catalog, the
+// result columns, the cache) must keep copies of its own. Overwriting the text in place shows any that
+// doesn't.
+TEST(TranslatorText, KeepsNothingOfTheStatementsText)
+{
+    Catalog catalog;
+    // texts on the heap, as a caller's are (a literal's text can't be overwritten)
+    QString create = QString::fromUtf8("CREATE TABLE tbNome (idNome INT, nmNome VARCHAR(20))");
+    QString select = QString::fromUtf8("SELECT nmNome, idNome AS Codigo, 'x' AS [Rótulo] FROM tbNome");
+    const QString selectText = QString(select.constData(), select.size());
+    Translation result;
+    QString expectedSql;
+    {
+        Translator translator(catalog, {});
+        translator.translate(create);
+        create.fill(u'#'); // not cached: the only owner of its text
+        result = translator.translate(select);
+        expectedSql = result.sql;
+        select.fill(u'#'); // the cache shares it: overwriting gives the caller a copy of its own
+        Translation cached = translator.translate(selectText);
+        EXPECT_EQ(cached.sql, expectedSql);
+        ASSERT_EQ(cached.resultColumns.size(), 3u);
+        EXPECT_EQ(cached.resultColumns[1]->name, QStringLiteral("Codigo"));
+    }
+    select = QString(); // with the translator gone, the last owner of the text
+
+    ASSERT_EQ(result.resultColumns.size(), 3u);
+    const char *names[] = {"nmNome", "Codigo", "Rótulo"};
+    for (size_t i = 0; i < 3; ++i) {
+        ASSERT_TRUE(result.resultColumns[i].has_value()) << i;
+        EXPECT_EQ(result.resultColumns[i]->name, QString::fromUtf8(names[i]));
+    }
+    EXPECT_EQ(result.resultColumns[0]->type, db::Type::Text);
+    EXPECT_EQ(result.resultColumns[1]->type, db::Type::Integer);
+    const std::vector<CatalogColumn> *columns =
+        catalog.table(QStringLiteral("main"), QStringLiteral("TBNOME"));
+    ASSERT_NE(columns, nullptr);
+    ASSERT_EQ(columns->size(), 2u);
+    EXPECT_EQ(columns->at(0).name, QStringLiteral("idNome"));
+    EXPECT_EQ(columns->at(1).name, QStringLiteral("nmNome"));
+    EXPECT_EQ(columns->at(1).type.name, QStringLiteral("varchar"));
+    Translator again(catalog, {});
+    EXPECT_EQ(again.translate(selectText).sql, expectedSql);
+}
+
 } // namespace
