@@ -1,5 +1,7 @@
 #include "platform/report/PagePainter.h"
 
+#include "platform/report/Objects.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -74,6 +76,9 @@ public:
         run.setBoundingRect(QRectF(0, 0, pen.x(), 0));
         return run;
     }
+
+    // Another drawing changed the painter's font.
+    void reset() { metrics_.reset(); }
 
 private:
     QPainter &painter_;
@@ -171,6 +176,20 @@ void paintPage(QPainter &painter, const Page &page, double dotsPerMm)
             painter.drawRect(box);
             break;
         }
+        case PageItem::Kind::Picture:
+            paintPicture(painter, item, toDevice(item.rect, dotsPerMm));
+            break;
+        case PageItem::Kind::Barcode:
+            paintBarcode(painter, item, toDevice(item.rect, dotsPerMm), dotsPerMm);
+            break;
+        case PageItem::Kind::Chart:
+            paintChart(painter, item, toDevice(item.rect, dotsPerMm), dotsPerMm);
+            fonts.reset();
+            break;
+        case PageItem::Kind::RichText:
+            paintRichText(painter, item, toDevice(item.rect, dotsPerMm), dotsPerMm);
+            fonts.reset();
+            break;
         }
     }
     painter.restore();
