@@ -68,9 +68,8 @@ BarcodeData encodeBarcode(const QString &symbology, const QString &text)
         if (symbology.compare(s.name, Qt::CaseInsensitive) == 0)
             found = &s;
     if (!found)
-        throw BarcodeError(QStringLiteral("Tipo de código de barras desconhecido: \"%1\".")
-                               .arg(symbology)
-                               .toStdString());
+        throw BarcodeError(
+            QStringLiteral("Tipo de código de barras desconhecido: \"%1\".").arg(symbology).toStdString());
     BarcodeData data;
     data.symbology = QString::fromLatin1(found->name);
     data.text = text;
@@ -81,16 +80,16 @@ BarcodeData encodeBarcode(const QString &symbology, const QString &text)
     symbol->symbology = found->zint;
     symbol->show_hrt = 0;
     symbol->input_mode = UNICODE_MODE;
-    const int status = text.isEmpty() ? ZINT_ERROR_INVALID_DATA
-                                      : ZBarcode_Encode(symbol.get(),
-                                                        reinterpret_cast<const unsigned char *>(bytes.data()),
-                                                        int(bytes.size()));
+    const int status =
+        text.isEmpty() ? ZINT_ERROR_INVALID_DATA
+                       : ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(bytes.data()),
+                                         int(bytes.size()));
     if (status >= ZINT_ERROR || ZBarcode_Buffer_Vector(symbol.get(), 0) >= ZINT_ERROR || !symbol->vector)
-        throw BarcodeError(QStringLiteral("O texto \"%1\" não pode ser codificado em %2 (%3).")
-                               .arg(text, QString::fromLatin1(found->title),
-                                    text.isEmpty() ? QStringLiteral("texto vazio")
-                                                   : QString::fromLatin1(symbol->errtxt))
-                               .toStdString());
+        throw BarcodeError(
+            QStringLiteral("O texto \"%1\" não pode ser codificado em %2 (%3).")
+                .arg(text, QString::fromLatin1(found->title),
+                     text.isEmpty() ? QStringLiteral("texto vazio") : QString::fromLatin1(symbol->errtxt))
+                .toStdString());
     data.size = QSizeF(symbol->vector->width, symbol->vector->height);
     for (const zint_vector_rect *rect = symbol->vector->rectangles; rect; rect = rect->next)
         data.bars.emplace_back(rect->x, rect->y, rect->width, rect->height);
@@ -123,15 +122,15 @@ std::unique_ptr<QTextDocument> richTextDocument(const QString &html, const ItemS
     auto document = std::make_unique<QTextDocument>();
     document->documentLayout()->setPaintDevice(const_cast<QImage *>(&device));
     document->setDefaultFont(itemFont(style));
-    document->setDocumentMargin(kTextPadding * kPxPerMm);
+    document->setDocumentMargin(0); // the layout would scale it as screen pixels; padding is added here
     document->setHtml(html);
-    document->setTextWidth(std::max(1.0, widthMm * kPxPerMm));
+    document->setTextWidth(std::max(1.0, (widthMm - 2 * kTextPadding) * kPxPerMm));
     return document;
 }
 
 double richTextHeightMm(const QTextDocument &document)
 {
-    return document.size().height() / kPxPerMm;
+    return document.size().height() / kPxPerMm + 2 * kTextPadding;
 }
 
 void paintPicture(QPainter &painter, const PageItem &item, const QRectF &box)
@@ -264,8 +263,7 @@ void paintBars(QPainter &painter, const ChartData &chart, const QRectF &area, do
         painter.drawRect(bar);
         if (markWidth > 0) {
             painter.setPen(Qt::black);
-            drawMark(painter, QPointF(bar.right() + gap, bar.center().y()), point.mark,
-                     Qt::AlignLeft);
+            drawMark(painter, QPointF(bar.right() + gap, bar.center().y()), point.mark, Qt::AlignLeft);
         }
         y += slot;
     }
@@ -298,12 +296,12 @@ void paintRichText(QPainter &painter, const PageItem &item, const QRectF &box, d
         painter.fillRect(box, item.style.fill);
     const auto document = richTextDocument(item.payload.toString(), item.style, item.rect.width());
     painter.save();
-    painter.translate(box.topLeft());
+    painter.translate(box.topLeft() + QPointF(kTextPadding, kTextPadding) * dotsPerMm);
     const double scale = dotsPerMm / kPxPerMm;
     painter.scale(scale, scale);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, item.style.color);
-    context.clip = QRectF(0, 0, box.width() / scale, box.height() / scale);
+    context.clip = QRectF(0, 0, box.width() / scale, box.height() / scale - 2 * kTextPadding * kPxPerMm);
     painter.setClipRect(context.clip);
     document->documentLayout()->draw(&painter, context);
     painter.restore();

@@ -1,9 +1,9 @@
 #include "platform/report/Renderer.h"
 
+#include "platform/colors/Colors.h"
 #include "platform/report/Format.h"
 #include "platform/report/Objects.h"
 #include "platform/report/PagePainter.h"
-#include "platform/colors/Colors.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -763,11 +763,13 @@ private:
         for (const int row : *rows) {
             rows_[size_t(slot)] = row;
             ChartPoint point;
-            point.label = spec.label.isEmpty() ? QString() : displayText(spec.label.evaluate(*this), locale());
+            point.label =
+                spec.label.isEmpty() ? QString() : displayText(spec.label.evaluate(*this), locale());
             const db::Value value = spec.value.evaluate(*this);
             point.value = value.isNull() ? 0.0 : value.toDouble();
-            point.colour = spec.colour.isEmpty() ? kChartPalette[data.points.size() % std::size(kChartPalette)]
-                                                 : pointColour(spec.colour.evaluate(*this));
+            point.colour = spec.colour.isEmpty()
+                               ? kChartPalette[data.points.size() % std::size(kChartPalette)]
+                               : pointColour(spec.colour.evaluate(*this));
             data.points.push_back(point);
             values.push_back(value);
         }

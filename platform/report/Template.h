@@ -38,14 +38,14 @@ struct Highlight
 // that dataset, all of them when none is).
 struct ChartSpec
 {
-    QString type;      // "pie" or "bars"
+    QString type; // "pie" or "bars"
     QString dataset;
     Expression label;
     Expression value;
     Expression colour; // a colour name or number per row; empty or Null: clWindow
     QString marks;     // "none", "percent", "value"
     bool legend = false;
-    QString sort;      // "none" (the dataset's order), "ascending", "descending" (by value)
+    QString sort; // "none" (the dataset's order), "ascending", "descending" (by value)
     QString title;
 };
 

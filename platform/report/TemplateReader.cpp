@@ -234,9 +234,9 @@ private:
     }
 
     static constexpr std::pair<const char *, Object::Kind> kObjectTags[] = {
-        {"text", Object::Kind::Text},       {"line", Object::Kind::Line},
-        {"rect", Object::Kind::Rect},       {"picture", Object::Kind::Picture},
-        {"barcode", Object::Kind::Barcode}, {"chart", Object::Kind::Chart},
+        {"text", Object::Kind::Text},         {"line", Object::Kind::Line},
+        {"rect", Object::Kind::Rect},         {"picture", Object::Kind::Picture},
+        {"barcode", Object::Kind::Barcode},   {"chart", Object::Kind::Chart},
         {"richtext", Object::Kind::RichText},
     };
 

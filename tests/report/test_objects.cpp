@@ -61,7 +61,10 @@ QImage paintFirstPage(const Document &document, const QString &name)
 {
     const double dotsPerMm = 6;
     const auto &page = document.pages.at(0);
-    QImage image(int(page.size.width() * dotsPerMm), int(page.size.height() * dotsPerMm), QImage::Format_RGB32);
+    QImage image(int(page.size.width() * dotsPerMm), int(page.size.height() * dotsPerMm),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(dotsPerMm * 1000));
+    image.setDotsPerMeterY(int(dotsPerMm * 1000));
     image.fill(Qt::white);
     {
         QPainter painter(&image);
@@ -111,7 +114,8 @@ QString decodeInterleaved2of5(const report::BarcodeData &data)
 
 TEST(Barcode, EncodesTheBookletReferenceInInterleaved2of5)
 {
-    const auto carne = dataset({{"cdBarras"}}, {{QStringLiteral("05000012305/2025")}, {QStringLiteral("0600004561")}});
+    const auto carne =
+        dataset({{"cdBarras"}}, {{QStringLiteral("05000012305/2025")}, {QStringLiteral("0600004561")}});
     const QString xml = R"(<report><data dataset="Carne"><row height="15">
         <barcode name="bc" x="0" y="0" w="80" h="12" type="i2of5" digitsOnly="true" humanReadable="true"
                  text="[Carne.cdBarras]"/></row></data></report>)";
@@ -124,7 +128,8 @@ TEST(Barcode, EncodesTheBookletReferenceInInterleaved2of5)
     EXPECT_EQ(codes[1]->text, "0600004561");
     for (const PageItem *code : codes)
         EXPECT_EQ(decodeInterleaved2of5(code->payload.value<report::BarcodeData>()), code->text);
-    EXPECT_TRUE(report::dumpDocument(rendered->document()).contains(R"(barcode 10.0 10.0 80.0 12.0 i2of5 "0050000123052025")"));
+    EXPECT_TRUE(report::dumpDocument(rendered->document())
+                    .contains(R"(barcode 10.0 10.0 80.0 12.0 i2of5 "0050000123052025")"));
     paintFirstPage(rendered->document(), "barcode");
 }
 
@@ -143,13 +148,15 @@ TEST(Barcode, ATextTheSymbologyCannotEncodeIsAnErrorForTheUser)
         const auto carne = dataset({{"cdBarras"}}, {{QString::fromUtf8(c.value)}});
         report::Report rep;
         rep.setTemplate(report::readTemplate(
-            QStringLiteral(R"(<report><data dataset="Carne"><row name="Cupom" height="15"><barcode name="bc" w="80" h="12" %1 text="[Carne.cdBarras]"/></row></data></report>)")
+            QStringLiteral(
+                R"(<report><data dataset="Carne"><row name="Cupom" height="15"><barcode name="bc" w="80" h="12" %1 text="[Carne.cdBarras]"/></row></data></report>)")
                 .arg(c.attributes)
                 .toUtf8(),
             "Carne.fr3"));
         rep.setDataset("Carne", carne);
         EXPECT_FALSE(rep.prepare()) << c.value;
-        EXPECT_TRUE(rep.error().contains("não pode ser codificado em Interleaved 2 of 5")) << rep.error().toStdString();
+        EXPECT_TRUE(rep.error().contains("não pode ser codificado em Interleaved 2 of 5"))
+            << rep.error().toStdString();
         EXPECT_TRUE(rep.error().contains("object \"bc\"")) << rep.error().toStdString();
     }
 }
@@ -164,7 +171,9 @@ TEST(Picture, ComesFromAFileOrABlobFieldAndAMissingOneLeavesTheBoxEmpty)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    QImage(30, 30, QImage::Format_RGB32).save(&buffer, "PNG");
+    QImage stamp(30, 30, QImage::Format_RGB32);
+    stamp.fill(QColor(0, 0, 200));
+    stamp.save(&buffer, "PNG");
     const auto carne = dataset({{"Imagem", db::Type::Binary}}, {{png}, {db::Value()}});
     const QString xml = QStringLiteral(R"(<report><data dataset="Carne"><row height="25">
         <picture x="0" y="0" w="40" h="20" file="%1"/>
@@ -182,17 +191,20 @@ TEST(Picture, ComesFromAFileOrABlobFieldAndAMissingOneLeavesTheBoxEmpty)
     EXPECT_EQ(dump.count("empty"), 3);
     const QImage page = paintFirstPage(rendered->document(), "picture");
     EXPECT_EQ(page.pixelColor(30 * 6, 20 * 6), QColor(0, 128, 0)); // the file's picture, drawn in its box
+    EXPECT_EQ(page.pixelColor(70 * 6, 20 * 6), QColor(0, 0, 200)); // the blob's
 }
 
 TEST(RichText, MergesFieldsEscapedIntoFormattedClausesAndStretches)
 {
-    const auto contrato = dataset({{"nmPessoa"}, {"vlCobrado", db::Type::Decimal, 2}},
-                                  {{QStringLiteral("Ana <b>&</b> Filhos"), db::Decimal::parse("1234.50").value()}});
+    const auto contrato =
+        dataset({{"nmPessoa"}, {"vlCobrado", db::Type::Decimal, 2}},
+                {{QStringLiteral("Ana <b>&</b> Filhos"), db::Decimal::parse("1234.50").value()}});
     QString clauses;
     for (int i = 1; i <= 12; ++i)
-        clauses += QStringLiteral("<p><b>%1 - DA CLÁUSULA</b> O COMPRADOR se obriga a pagar as parcelas nas datas "
-                                  "combinadas, sem aviso.</p>")
-                       .arg(i);
+        clauses +=
+            QStringLiteral("<p><b>%1 - DA CLÁUSULA</b> O COMPRADOR se obriga a pagar as parcelas nas datas "
+                           "combinadas, sem aviso.</p>")
+                .arg(i);
     const QString xml = QStringLiteral(R"(<report><data dataset="Contrato"><row name="Clausulas" height="10">
         <richtext name="rt" x="0" y="0" w="120" h="10" stretch="true" format="money">
           <p>COMPRADOR: <b>[Contrato.nmPessoa]</b>, valor [Contrato.vlCobrado].</p>%1
@@ -203,7 +215,8 @@ TEST(RichText, MergesFieldsEscapedIntoFormattedClausesAndStretches)
     ASSERT_TRUE(rendered->ok);
     const auto texts = items(rendered->document(), PageItem::Kind::RichText);
     ASSERT_EQ(texts.size(), 1u);
-    EXPECT_TRUE(texts[0]->text.startsWith("COMPRADOR: Ana <b>&</b> Filhos, valor R$ 1.234,50.")) << texts[0]->text.toStdString();
+    EXPECT_TRUE(texts[0]->text.startsWith("COMPRADOR: Ana <b>&</b> Filhos, valor R$ 1.234,50."))
+        << texts[0]->text.toStdString();
     const QString html = texts[0]->payload.toString();
     EXPECT_TRUE(html.contains("<b>Ana &lt;b&gt;&amp;&lt;/b&gt; Filhos</b>")) << html.toStdString();
     EXPECT_TRUE(html.contains("<b>12 - DA CLÁUSULA</b>"));
@@ -217,11 +230,12 @@ TEST(RichText, MergesFieldsEscapedIntoFormattedClausesAndStretches)
 
 TEST(Chart, TakesPointsColoursAndOrderFromTheDataset)
 {
-    const auto qtd = dataset({{"nmDados"}, {"nmQtdDados"}, {"Qtd", db::Type::Integer}, {"cdCor"}},
-                             {{QStringLiteral("NORTE"), QStringLiteral("10 - NORTE"), qint64(10), QStringLiteral("$00FF0000")},
-                              {QStringLiteral("SUL"), QStringLiteral("30 - SUL"), qint64(30), QStringLiteral("clRed")},
-                              {QStringLiteral("LESTE"), QStringLiteral("0 - LESTE"), qint64(0), db::Value()},
-                              {QStringLiteral("OESTE"), QStringLiteral("60 - OESTE"), qint64(60), QStringLiteral("clWindow")}});
+    const auto qtd = dataset(
+        {{"nmDados"}, {"nmQtdDados"}, {"Qtd", db::Type::Integer}, {"cdCor"}},
+        {{QStringLiteral("NORTE"), QStringLiteral("10 - NORTE"), qint64(10), QStringLiteral("$00FF0000")},
+         {QStringLiteral("SUL"), QStringLiteral("30 - SUL"), qint64(30), QStringLiteral("clRed")},
+         {QStringLiteral("LESTE"), QStringLiteral("0 - LESTE"), qint64(0), db::Value()},
+         {QStringLiteral("OESTE"), QStringLiteral("60 - OESTE"), qint64(60), QStringLiteral("clWindow")}});
     const QString xml = R"(<report orientation="landscape"><data dataset="QtdNaoDevolvidos">
         <footer name="Graficos" height="60">
           <chart name="barras" x="0" y="0" w="130" h="60" type="bars" dataset="QtdNaoDevolvidos"
@@ -279,9 +293,11 @@ TEST(ChildBand, PrintsUnderEachGroupFooterWithAChartOfThatGroup)
     const auto &page = rendered->document().pages.at(0).items;
     std::vector<QString> order;
     for (const auto &item : page)
-        order.push_back(item.kind == PageItem::Kind::Chart ? "chart:" + QString::number(item.payload.value<ChartData>().points.size())
-                                                           : item.text);
-    const std::vector<QString> expected = {"Cadeira", "Cama", "Total A: 4", "chart:2", "Muleta", "Total B: 2", "chart:1"};
+        order.push_back(item.kind == PageItem::Kind::Chart
+                            ? "chart:" + QString::number(item.payload.value<ChartData>().points.size())
+                            : item.text);
+    const std::vector<QString> expected = {"Cadeira", "Cama",       "Total A: 4", "chart:2",
+                                           "Muleta",  "Total B: 2", "chart:1"};
     EXPECT_EQ(order, expected);
     const auto charts = items(rendered->document(), PageItem::Kind::Chart);
     ASSERT_EQ(charts.size(), 2u);
@@ -292,8 +308,9 @@ TEST(ChildBand, PrintsUnderEachGroupFooterWithAChartOfThatGroup)
 
 TEST(SideBySide, BlocksOfTheirOwnDatasetsStartAtOneHeightAndTheNextBandGoesUnderTheTallest)
 {
-    const auto credito = dataset({{"Receita", db::Type::Decimal, 2}},
-                                 {{db::Decimal::parse("100.00").value()}, {db::Decimal::parse("50.25").value()}});
+    const auto credito =
+        dataset({{"Receita", db::Type::Decimal, 2}},
+                {{db::Decimal::parse("100.00").value()}, {db::Decimal::parse("50.25").value()}});
     const auto debito = dataset({{"Despesa", db::Type::Decimal, 2}}, {{db::Decimal::parse("70.00").value()}});
     const auto locacao = dataset({{"Qtd", db::Type::Integer}}, {});
     const QString xml = R"(<report orientation="landscape">
