@@ -345,3 +345,44 @@ TEST(SideBySide, BlocksOfTheirOwnDatasetsStartAtOneHeightAndTheNextBandGoesUnder
   text 10.0 35.0 50.0 5.0 "Fim"
 )")) << dump.toStdString();
 }
+
+TEST(Objects, TemplateMistakesAreReportedWithTheirLine)
+{
+    const struct
+    {
+        const char *object;
+        const char *expected;
+    } cases[] = {
+        {R"(<picture w="10" h="10"/>)", "a picture needs either file or field"},
+        {R"(<picture w="10" h="10" file="a.png" field="D.Imagem"/>)", "a picture needs either file or field"},
+        {R"(<barcode w="10" h="10" type="ean99" text="1"/>)", "type must be one of i2of5, code128"},
+        {R"(<chart w="10" h="10" value="D.Qtd"/>)", "a chart needs a dataset"},
+        {R"(<chart w="10" h="10" dataset="D"/>)", "a chart needs a value"},
+        {R"(<chart w="10" h="10" dataset="D" value="D.Qtd" marks="all"/>)", "marks must be one of"},
+        {R"(<richtext w="10" h="10"><p>[D.nome</p></richtext>)", "line 2"},
+    };
+    for (const auto &c : cases) {
+        const QString xml = QStringLiteral("<report><summary height=\"10\">\n%1</summary></report>")
+                                .arg(QString::fromUtf8(c.object));
+        try {
+            report::readTemplate(xml.toUtf8(), "T.fr3");
+            ADD_FAILURE() << c.object;
+        } catch (const report::TemplateError &error) {
+            EXPECT_TRUE(QString::fromUtf8(error.what()).contains(c.expected)) << error.what();
+        }
+    }
+}
+
+TEST(SideBySide, BlocksTallerThanAPageAreAnErrorNotAnOverflow)
+{
+    std::vector<std::vector<db::Value>> rows(80, {qint64(1)});
+    const auto itens = dataset({{"Qtd", db::Type::Integer}}, std::move(rows));
+    report::Report rep;
+    rep.setTemplate(report::readTemplate(R"(<report><blocks name="Lado"><data dataset="Itens" w="90">
+        <row height="5"><text w="20" h="5" text="[Itens.Qtd]"/></row></data></blocks></report>)",
+                                         "T.fr3"));
+    rep.setDataset("Itens", itens);
+    EXPECT_FALSE(rep.prepare());
+    EXPECT_TRUE(rep.error().contains("side-by-side blocks \"Lado\" do not fit on one page"))
+        << rep.error().toStdString();
+}
