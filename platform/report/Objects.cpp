@@ -7,6 +7,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <cmath>
 #include <numbers>
 #include <zint.h>
@@ -131,6 +133,31 @@ std::unique_ptr<QTextDocument> richTextDocument(const QString &html, const ItemS
 double richTextHeightMm(const QTextDocument &document)
 {
     return document.size().height() / kPxPerMm + 2 * kTextPadding;
+}
+
+RichTextCut cutRichText(const QTextDocument &document, double fromMm, double roomMm)
+{
+    RichTextCut cut;
+    QStringList lines;
+    QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *text = block.layout();
+        const double top = layout->blockBoundingRect(block).top();
+        for (int i = 0; text && i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            const double bottom = kTextPadding + (top + line.y() + line.height()) / kPxPerMm;
+            if (bottom <= fromMm + 0.001)
+                continue;
+            if (bottom > fromMm + roomMm + 0.001)
+                break;
+            cut.endMm = bottom;
+            lines << block.text().mid(line.textStart(), line.textLength()).trimmed();
+        }
+    }
+    if (cut.endMm <= fromMm)
+        cut.endMm = fromMm + roomMm;
+    cut.text = lines.join('\n');
+    return cut;
 }
 
 void paintPicture(QPainter &painter, const PageItem &item, const QRectF &box)
@@ -294,15 +321,17 @@ void paintRichText(QPainter &painter, const PageItem &item, const QRectF &box, d
 {
     if (item.style.fill.isValid())
         painter.fillRect(box, item.style.fill);
-    const auto document = richTextDocument(item.payload.toString(), item.style, item.rect.width());
+    const RichTextData data = item.payload.value<RichTextData>();
+    const auto document = richTextDocument(data.html, item.style, item.rect.width());
     painter.save();
-    painter.translate(box.topLeft() + QPointF(kTextPadding, kTextPadding) * dotsPerMm);
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.translate(box.topLeft() + QPointF(kTextPadding, kTextPadding - data.offset) * dotsPerMm);
     const double scale = dotsPerMm / kPxPerMm;
     painter.scale(scale, scale);
     QAbstractTextDocumentLayout::PaintContext context;
     context.palette.setColor(QPalette::Text, item.style.color);
-    context.clip = QRectF(0, 0, box.width() / scale, box.height() / scale - 2 * kTextPadding * kPxPerMm);
-    painter.setClipRect(context.clip);
+    context.clip =
+        QRectF(0, (data.offset - kTextPadding) * kPxPerMm, box.width() / scale, box.height() / scale);
     document->documentLayout()->draw(&painter, context);
     painter.restore();
 }

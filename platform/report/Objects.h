@@ -33,6 +33,14 @@ QString escapeHtml(const QString &text);
 // agree on every device.
 std::unique_ptr<QTextDocument> richTextDocument(const QString &html, const ItemStyle &style, double widthMm);
 double richTextHeightMm(const QTextDocument &document);
+// Where a part of the text that starts `fromMm` into it and has `roomMm` ends: under the last line that
+// fits whole (or at the room's end when not even one line does), and the plain text of its lines.
+struct RichTextCut
+{
+    double endMm = 0;
+    QString text;
+};
+RichTextCut cutRichText(const QTextDocument &document, double fromMm, double roomMm);
 
 void paintPicture(QPainter &painter, const PageItem &item, const QRectF &box);
 void paintBarcode(QPainter &painter, const PageItem &item, const QRectF &box, double dotsPerMm);

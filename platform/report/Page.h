@@ -59,10 +59,18 @@ struct BarcodeData
     bool humanReadable = false;
 };
 
+// A rich text's merged HTML; a text that runs over several pages prints a part on each, `offset` mm
+// into the laid-out text.
+struct RichTextData
+{
+    QString html;
+    double offset = 0;
+};
+
 // One positioned primitive of a finished page. Positions in millimetres from the page's top left.
 // Exporters switch on the kind. Pictures carry a QImage in `payload`, bar codes a BarcodeData, charts a
-// ChartData and rich texts their merged HTML (a QString); `text` holds a rich text's plain text and a
-// bar code's encoded text.
+// ChartData and rich texts a RichTextData; `text` holds a rich text's plain text (of the part on this page)
+// and a bar code's encoded text.
 struct PageItem
 {
     enum class Kind { Text, Line, Rect, Picture, Barcode, Chart, RichText };

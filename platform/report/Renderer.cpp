@@ -561,13 +561,72 @@ private:
             return;
         }
         PreparedBand prepared = prepare(band, rowFill);
-        if (cursor_ + prepared.height + keepWithNext > bodyBottom() + 0.001 && hasBody()) {
+        // A band no page can hold that a rich text makes so tall starts here and goes on.
+        const bool breaks = prepared.height > bodyBottom() - bodyTop_ + 0.001 &&
+                            breakingRichText(prepared) < prepared.items.size();
+        if (!breaks && cursor_ + prepared.height + keepWithNext > bodyBottom() + 0.001 && hasBody()) {
             newPage();
             prepared = prepare(band, rowFill); // page values changed
         }
-        place(std::move(prepared));
+        if (cursor_ + prepared.height > bodyBottom() + 0.001)
+            placeBrokenRichText(prepared);
+        else
+            place(std::move(prepared));
         for (const Band &child : band.children)
             printBand(child);
+    }
+
+    // A band taller than the page because of a rich text: the text goes on over the next pages, cut
+    // under a whole line. Other bands taller than the page are placed as they are.
+    static size_t breakingRichText(const PreparedBand &prepared)
+    {
+        size_t index = prepared.items.size();
+        for (size_t i = 0; i < prepared.items.size(); ++i)
+            if (prepared.items[i].kind == PageItem::Kind::RichText &&
+                prepared.items[i].rect.bottom() >= prepared.height - 0.001)
+                index = i;
+        return index;
+    }
+
+    void placeBrokenRichText(PreparedBand &prepared)
+    {
+        size_t index = breakingRichText(prepared);
+        if (index == prepared.items.size()) {
+            place(std::move(prepared));
+            return;
+        }
+        const PageItem whole = prepared.items[index];
+        const RichTextData data = whole.payload.value<RichTextData>();
+        const auto document = richTextDocument(data.html, whole.style, whole.rect.width());
+        const double total = richTextHeightMm(*document);
+        PreparedBand part = std::move(prepared);
+        double top = whole.rect.top();
+        double offset = 0;
+        while (true) {
+            const double room = std::max(1.0, bodyBottom() - cursor_ - top);
+            const bool last = total - offset <= room + 0.001;
+            const RichTextCut cut = cutRichText(*document, offset, last ? total - offset : room);
+            const double end = last ? total : cut.endMm;
+            PageItem &item = part.items[index];
+            item.rect.setHeight(end - offset);
+            item.text = cut.text;
+            item.payload = QVariant::fromValue(RichTextData{data.html, offset});
+            part.height = top + item.rect.height();
+            for (PageItem &other : part.items)
+                if (other.kind == PageItem::Kind::Rect && other.rect.bottom() > part.height)
+                    other.rect.setBottom(part.height);
+            place(std::move(part));
+            if (last)
+                return;
+            newPage();
+            offset = end;
+            top = 0;
+            part = PreparedBand();
+            PageItem next = whole;
+            next.rect.moveTop(0);
+            part.items.push_back(std::move(next));
+            index = 0;
+        }
     }
 
     void place(PreparedBand prepared, double x = 0)
@@ -734,7 +793,7 @@ private:
         const QString html = object.html.evaluate(*this, object.format, &escapeHtml);
         const auto document = richTextDocument(html, item.style, item.rect.width());
         item.text = document->toPlainText();
-        item.payload = html;
+        item.payload = QVariant::fromValue(RichTextData{html, 0});
         if (object.stretch)
             item.rect.setHeight(std::max(item.rect.height(), richTextHeightMm(*document)));
     }

@@ -217,7 +217,7 @@ TEST(RichText, MergesFieldsEscapedIntoFormattedClausesAndStretches)
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_TRUE(texts[0]->text.startsWith("COMPRADOR: Ana <b>&</b> Filhos, valor R$ 1.234,50."))
         << texts[0]->text.toStdString();
-    const QString html = texts[0]->payload.toString();
+    const QString html = texts[0]->payload.value<report::RichTextData>().html;
     EXPECT_TRUE(html.contains("<b>Ana &lt;b&gt;&amp;&lt;/b&gt; Filhos</b>")) << html.toStdString();
     EXPECT_TRUE(html.contains("<b>12 - DA CLÁUSULA</b>"));
     // Twelve clauses do not fit in 10 mm: the object and its band grow, the summary follows.
@@ -385,4 +385,57 @@ TEST(SideBySide, BlocksTallerThanAPageAreAnErrorNotAnOverflow)
     EXPECT_FALSE(rep.prepare());
     EXPECT_TRUE(rep.error().contains("side-by-side blocks \"Lado\" do not fit on one page"))
         << rep.error().toStdString();
+}
+
+TEST(RichText, ALongContractGoesOnOverTheNextPagesCutUnderWholeLines)
+{
+    const auto contrato = dataset({{"nmPessoa"}}, {{QStringLiteral("ANA")}});
+    QString clauses;
+    for (int i = 1; i <= 90; ++i)
+        clauses += QStringLiteral("<p><b>CLÁUSULA %1</b> O COMPRADOR se obriga a pagar as parcelas nas datas "
+                                  "combinadas, sem aviso, no endereço do VENDEDOR.</p>")
+                       .arg(i);
+    const QString xml = QStringLiteral(R"(<report>
+        <pageFooter name="Rodape" height="10"><text x="0" y="0" w="50" h="5" text="Página [Page]"/></pageFooter>
+        <reportTitle name="Titulo" height="20"><text x="0" y="0" w="100" h="8" text="CONTRATO"/></reportTitle>
+        <data dataset="Contrato"><row name="Clausulas" height="10">
+        <richtext name="rt" x="0" y="0" w="190" h="10" stretch="true"><p>COMPRADOR: [Contrato.nmPessoa]</p>%1</richtext>
+        </row></data>
+        <summary name="Fim" height="5"><text x="0" y="0" w="50" h="5" text="TESTEMUNHAS"/></summary></report>)")
+                            .arg(clauses);
+    const auto rendered = render(xml, {{"Contrato", &contrato}});
+    ASSERT_TRUE(rendered->ok);
+    const Document &doc = rendered->document();
+    ASSERT_GE(doc.pages.size(), 3u);
+    QString all;
+    double previousOffset = -1;
+    for (const auto &page : doc.pages) {
+        int parts = 0;
+        for (const auto &item : page.items) {
+            if (item.kind != PageItem::Kind::RichText)
+                continue;
+            ++parts;
+            EXPECT_LE(item.rect.bottom(), 297 - 10 - 10 + 0.001); // above the page footer
+            const double offset = item.payload.value<report::RichTextData>().offset;
+            EXPECT_GT(offset, previousOffset);
+            previousOffset = offset;
+            all += item.text + '\n';
+        }
+        EXPECT_EQ(parts, 1);
+    }
+    // Every clause is printed once: no line lost or repeated at a cut.
+    for (int i = 1; i <= 90; ++i)
+        EXPECT_EQ(all.count(QStringLiteral("CLÁUSULA %1 ").arg(i)), 1) << i;
+    const PageItem *last = nullptr;
+    for (const auto &item : doc.pages.back().items)
+        if (item.kind == PageItem::Kind::RichText)
+            last = &item;
+    const auto *fim = items(doc, PageItem::Kind::Text).back();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(fim->text, "Página " + QString::number(doc.pages.size()));
+    const QString dump = report::dumpDocument(doc);
+    EXPECT_TRUE(dump.contains(QStringLiteral(R"(  text 10.0 %1 50.0 5.0 "TESTEMUNHAS")")
+                                  .arg(QString::number(last->rect.bottom(), 'f', 1))))
+        << dump.toStdString();
+    paintFirstPage(doc, "richtext-long");
 }
