@@ -174,7 +174,7 @@ void paintPicture(QPainter &painter, const PageItem &item, const QRectF &box)
     painter.drawImage(target, image);
 }
 
-void paintBarcode(QPainter &painter, const PageItem &item, const QRectF &box, double dotsPerMm)
+void paintBarcode(QPainter &painter, const PageItem &item, const QRectF &box)
 {
     const BarcodeData data = item.payload.value<BarcodeData>();
     if (data.size.isEmpty())
@@ -197,7 +197,6 @@ void paintBarcode(QPainter &painter, const PageItem &item, const QRectF &box, do
     for (const QRectF &bar : data.bars)
         painter.drawRect(QRectF(bars.left() + bar.x() * sx, bars.top() + bar.y() * sy, bar.width() * sx,
                                 bar.height() * sy));
-    (void)dotsPerMm;
 }
 
 namespace {

@@ -43,7 +43,7 @@ struct RichTextCut
 RichTextCut cutRichText(const QTextDocument &document, double fromMm, double roomMm);
 
 void paintPicture(QPainter &painter, const PageItem &item, const QRectF &box);
-void paintBarcode(QPainter &painter, const PageItem &item, const QRectF &box, double dotsPerMm);
+void paintBarcode(QPainter &painter, const PageItem &item, const QRectF &box);
 void paintChart(QPainter &painter, const PageItem &item, const QRectF &box, double dotsPerMm);
 void paintRichText(QPainter &painter, const PageItem &item, const QRectF &box, double dotsPerMm);
 

@@ -180,7 +180,7 @@ void paintPage(QPainter &painter, const Page &page, double dotsPerMm)
             paintPicture(painter, item, toDevice(item.rect, dotsPerMm));
             break;
         case PageItem::Kind::Barcode:
-            paintBarcode(painter, item, toDevice(item.rect, dotsPerMm), dotsPerMm);
+            paintBarcode(painter, item, toDevice(item.rect, dotsPerMm));
             break;
         case PageItem::Kind::Chart:
             paintChart(painter, item, toDevice(item.rect, dotsPerMm), dotsPerMm);

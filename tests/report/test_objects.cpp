@@ -128,6 +128,10 @@ TEST(Barcode, EncodesTheBookletReferenceInInterleaved2of5)
     EXPECT_EQ(codes[1]->text, "0600004561");
     for (const PageItem *code : codes)
         EXPECT_EQ(decodeInterleaved2of5(code->payload.value<report::BarcodeData>()), code->text);
+    // Code 128 encodes any Latin-1 text as it is.
+    const report::BarcodeData code128 = report::encodeBarcode("code128", "Nº 123/2025");
+    EXPECT_EQ(code128.text, "Nº 123/2025");
+    EXPECT_FALSE(code128.bars.empty());
     EXPECT_TRUE(report::dumpDocument(rendered->document())
                     .contains(R"(barcode 10.0 10.0 80.0 12.0 i2of5 "0050000123052025")"));
     paintFirstPage(rendered->document(), "barcode");
@@ -139,10 +143,12 @@ TEST(Barcode, ATextTheSymbologyCannotEncodeIsAnErrorForTheUser)
     {
         const char *value;
         const char *attributes;
+        const char *symbology;
     } cases[] = {
-        {"05000012305/2025", R"(type="i2of5")"}, // the slash is no digit
-        {"", R"(type="i2of5")"},
-        {"AÇÃO", R"(type="i2of5" digitsOnly="true")"}, // nothing left to encode
+        {"05000012305/2025", R"(type="i2of5")", "Interleaved 2 of 5"}, // the slash is no digit
+        {"", R"(type="i2of5")", "Interleaved 2 of 5"},
+        {"AÇÃO", R"(type="i2of5" digitsOnly="true")", "Interleaved 2 of 5"}, // nothing left to encode
+        {"ΩMEGA", R"(type="code128")", "Code 128"},                          // beyond Latin-1
     };
     for (const auto &c : cases) {
         const auto carne = dataset({{"cdBarras"}}, {{QString::fromUtf8(c.value)}});
@@ -155,7 +161,7 @@ TEST(Barcode, ATextTheSymbologyCannotEncodeIsAnErrorForTheUser)
             "Carne.fr3"));
         rep.setDataset("Carne", carne);
         EXPECT_FALSE(rep.prepare()) << c.value;
-        EXPECT_TRUE(rep.error().contains("não pode ser codificado em Interleaved 2 of 5"))
+        EXPECT_TRUE(rep.error().contains(QStringLiteral("não pode ser codificado em ") + c.symbology))
             << rep.error().toStdString();
         EXPECT_TRUE(rep.error().contains("object \"bc\"")) << rep.error().toStdString();
     }
