@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
+#include <cmath>
 #include <optional>
 
 namespace report {
@@ -193,6 +194,24 @@ void paintPage(QPainter &painter, const Page &page, double dotsPerMm)
         }
     }
     painter.restore();
+}
+
+QImage paintItem(const PageItem &item, double dotsPerMm)
+{
+    const QSize size(std::max(1, int(std::ceil(item.rect.width() * dotsPerMm))),
+                     std::max(1, int(std::ceil(item.rect.height() * dotsPerMm))));
+    QImage image(size, QImage::Format_RGB32);
+    const int dotsPerMeter = int(dotsPerMm * 1000 + 0.5);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    Page alone;
+    alone.size = item.rect.size();
+    alone.items.push_back(item);
+    alone.items.back().rect.moveTopLeft(QPointF(0, 0));
+    QPainter painter(&image);
+    paintPage(painter, alone, dotsPerMm);
+    return image;
 }
 
 } // namespace report

@@ -268,6 +268,14 @@ TEST(Chart, TakesPointsColoursAndOrderFromTheDataset)
     point "60 - OESTE" 60 #ffffff "60"
 )")) << dump.toStdString();
     paintFirstPage(rendered->document(), "charts");
+    // Alone, as exporters that hold pictures take it: its own size, the red bar drawn.
+    const QImage bars = report::paintItem(*items(rendered->document(), PageItem::Kind::Chart).at(0), 4);
+    EXPECT_EQ(bars.size(), QSize(520, 240));
+    bool red = false;
+    for (int x = 0; x < bars.width() && !red; ++x)
+        for (int y = 0; y < bars.height() && !red; ++y)
+            red = bars.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_TRUE(red);
 
     // An empty dataset gives empty charts.
     const auto empty = dataset({{"nmDados"}, {"nmQtdDados"}, {"Qtd", db::Type::Integer}, {"cdCor"}}, {});
