@@ -3,6 +3,8 @@
 #include "app/uDM.h"
 #include "app/ufrmPrincipal.h"
 #include "db/Error.h"
+#include "login/ufrmAlteraSenha.h"
+#include "login/ufrmLogin.h"
 #include "services/Configuracoes.h"
 #include "services/InterfaceUsuario.h"
 #include "services/uLocal.h"
@@ -47,9 +49,21 @@ void destroyDataModule()
 std::unique_ptr<TfrmPrincipal> createMainWindow(const QStringList &argumentos,
                                                 std::shared_ptr<InterfaceUsuario> interfaceUsuario)
 {
-    // The login dialog and the password change come with the configuration file and login checks.
-    return std::make_unique<TfrmPrincipal>(argumentos, std::move(interfaceUsuario),
-                                           TfrmPrincipal::DialogoDeLogin{}, TfrmPrincipal::DialogoDeSenha{});
+    auto dialogoDeLogin = [](const ParametrosDeLogin &p) {
+        TParametrosLogin parametros;
+        parametros.Login = p.Login;
+        parametros.Senha = p.Senha;
+        parametros.Servidor = p.Servidor;
+        parametros.Database = p.Database;
+        parametros.Filial = p.Filial;
+        return ExecutaLogin(parametros);
+    };
+    auto dialogoDeSenha = [] {
+        TfrmAlteraSenha alteracao;
+        Local->Interface().executaModal(alteracao);
+    };
+    return std::make_unique<TfrmPrincipal>(argumentos, std::move(interfaceUsuario), dialogoDeLogin,
+                                           dialogoDeSenha);
 }
 
 } // namespace app

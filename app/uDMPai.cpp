@@ -3,7 +3,7 @@
 #include "app/uDM.h"
 #include "db/Error.h"
 #include "db/odbc/OdbcBackend.h"
-#include "db/sqlite/SqliteBackend.h"
+#include "db/sqlite/Embedded.h"
 #include "services/Configuracoes.h"
 
 TDM *DM = nullptr;
@@ -50,5 +50,5 @@ void TDMPai::AbreConexaoPadrao(const QString &servidor, const QString &database,
     db::sqlite::Options opcoes;
     opcoes.path = arquivoEmbutido;
     opcoes.names.mainDatabase = database;
-    db::sqlite::open(ADOConnection1, opcoes);
+    db::sqlite::openEmbedded(ADOConnection1, opcoes);
 }

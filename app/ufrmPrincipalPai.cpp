@@ -373,8 +373,7 @@ void TfrmPrincipalPai::preencheRotulos()
 
 QString TfrmPrincipalPai::NomeDaConexaoEscolhida() const
 {
-    // The connection entry the login dialog chose; comes with the configuration file.
-    return {};
+    return Local->Conexao ? Local->Conexao->NomeDaConexao : QString();
 }
 
 void TfrmPrincipalPai::changeEvent(QEvent *evento)

@@ -175,6 +175,7 @@ TGeral::TGeral(const TConfiguracaoProduto &produto, std::shared_ptr<InterfaceUsu
 
     PastaTemporaria = PastaDeConfiguracao(NomeDaPastaTemporaria);
     QDir().mkpath(PastaTemporaria);
+    Ini = std::make_unique<TIniFile>(CaminhoConfigIni());
 
     Servidor = Implantacao.servidorPadrao;
     DataBase = Implantacao.databasePadrao;

@@ -5,18 +5,23 @@
 #include "platform/net/Transfer.h"
 #include "services/Configuracoes.h"
 #include "services/InterfaceUsuario.h"
+#include "services/uConexao.h"
+#include "services/uIniFile.h"
 
 #include <QDateTime>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStringList>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class QAbstractButton;
 class QComboBox;
 class QLineEdit;
 class TDBGrid;
 namespace db {
+class Connection;
 class Cursor;
 class Query;
 } // namespace db
@@ -86,6 +91,11 @@ public:
     // --- connection
     QString DataBase = "dbRerudovavid";
     QString Servidor;
+    TConexao *Conexao = nullptr; // the chosen entry of Conexoes
+    // The entries of the connection list; they live as long as this object.
+    std::vector<std::unique_ptr<TConexao>> Conexoes;
+    // Config.ini in PastaTemporaria.
+    std::unique_ptr<TIniFile> Ini;
 
     // --- product settings
     QString Sistema, nmSistema, dsSistema;
@@ -127,11 +137,18 @@ public:
     int MSG_OK(const QString &Texto, bool IconeDeErro);
     int MSG_SIM_NAO(const QString &Texto);
     int MSG_OK_CANCELAR(const QString &Texto);
+    // The splash window "Carregando..." with a message, over the main window; closed by CarregandoFechar.
+    void MSG_Carregando(const QString &PStr);
+    void CarregandoFechar();
+    QWidget *LCarregando = nullptr;
 
     // --- form factory
     // Shows and restores an open MDI child of exactly class T (0); else creates one: modal gives its
     // modal result (the form is freed afterwards and frm cleared), otherwise an MDI child (-1).
     template <class T> int CriaForm(T *&frm, bool modal);
+    // Opens a register (TfrmCad_SP or its master-detail form) in pick mode, not as an MDI child, at the
+    // screen position Left, Top: modal gives its modal result, otherwise -1. The caller owns frm.
+    template <class T> int CriaFormSP(std::unique_ptr<T> &frm, bool modal, bool Consulta, int Left, int Top);
 
     // --- single-value lookups on the shared connection
     // The field of the first row of the command; Null when there is no row. Values typed by a user reach
@@ -148,6 +165,22 @@ public:
 
     // Loads Permissoes and Negacoes for idUsuario through DM->qryPermissoes.
     void SelecionaOperacoes();
+
+    // --- configuration file, connection and login (uGeralConexao.cpp, login/uGeralLogin.cpp)
+    // Rewrites "Conexao.Principal" with the defaults and rebuilds Conexoes from the "Conexao." sections,
+    // in file order.
+    std::vector<TConexao *> MontaConexoes();
+    // Opens DM->ADOConnection1 with Servidor and DataBase: the embedded database when Servidor is empty.
+    bool ConectaBD(QString &Erro);
+    QString MontaLogin() const;
+    QString MontaSenha() const;
+    // The embedded database file of a database name; a missing one is built as the demo database.
+    QString ArquivoBancoEmbutido(const QString &database) const;
+    // MD5 of the text's UTF-8 bytes as 32 upper-case hexadecimal digits.
+    static QString GerarMD5(const QString &Texto);
+    bool Fazer_Login(const QString &Login, const QString &Senha);
+    // The forced password change: True with the new password in SenhaRetorno.
+    bool AlteraSenha(QString &SenhaRetorno);
 
     // --- value helpers
     static db::Value IIF(bool Condicao, const db::Value &RetornoTrue, const db::Value &RetornoFalse);
@@ -213,6 +246,17 @@ public:
 
     // Turns an edit and a search button into a search box (see InstalaBtnEdit).
     static void BtnEdit(QLineEdit *Edit, QAbstractButton *Botao);
+    // A small dialog asking for a value through a masked edit; true when OK was pressed with a text that
+    // is not blank. Valor is empty on Cancel.
+    bool InputComMascara(const QString &Titulo, const QString &Mensagem, const QString &Mask, QString &Valor);
+
+    // --- queries handed to callers
+    // The embedded and ODBC backends read results whole, so a fast read needs no preparation.
+    static void PreparaQueryRapida(db::Query &) {}
+    // A query on the connection (the shared one when none is given), opened; the caller owns it.
+    std::unique_ptr<db::Query> NovaQuery(const QString &Comando, db::Connection *Conexao = nullptr) const;
+    // Fills the combo with the field of every row, "TODOS" first when Todos.
+    void CarregaCombo(QComboBox *CB, const QString &Comando, const QString &Campo, bool Todos) const;
 
     // --- permissions
     // A code is allowed when it is 0, or granted and not denied (a denial always wins).
@@ -279,6 +323,11 @@ public:
                                TFormatoDataJson FormatoDataHora);
 
 private:
+    void RegistraConexao();
+    void CriaBancoDeDemonstracao(const QString &arquivo);
+    // The non-template steps of CriaFormSP.
+    int MostraFormSP(QDialog &Form, bool modal, int Left, int Top);
+
     std::shared_ptr<InterfaceUsuario> interfaceUsuario_;
 };
 
@@ -316,4 +365,13 @@ template <class T> int TGeral::CriaForm(T *&frm, bool modal)
     novo->show();
     janela->show();
     return -1;
+}
+
+template <class T>
+int TGeral::CriaFormSP(std::unique_ptr<T> &frm, bool modal, bool Consulta, int Left, int Top)
+{
+    frm = std::make_unique<T>();
+    frm->Secundaria = true;
+    frm->Consulta = Consulta;
+    return MostraFormSP(*frm, modal, Left, Top);
 }

@@ -55,6 +55,7 @@ public:
     StatementResult runSqlite(const QString &sql, const Params &params);
 
     void setProcedureRunner(std::unique_ptr<ProcedureRunner> runner);
+    ProcedureRunner *procedureRunner() const { return runner_.get(); }
     sqlite3 *handle() const { return db_; }
     tsql::Catalog &catalog() { return catalog_; }
     tsql::Translator &translator() { return translator_; }

@@ -1041,20 +1041,34 @@ private:
         put(u')');
     }
 
-    // For each select-list item: its alias, and whether its text needs the default collation to sort.
-    using SortedItems = std::vector<std::pair<QString, bool>>;
+    // For each select-list item: the name of its column (its alias, else a plain column's own name), whether
+    // that name is its alias, and whether its text needs the default collation to sort.
+    struct SortedItem
+    {
+        QString name;
+        bool aliased = false;
+        bool needsCollation = false;
+        bool star = false;
+    };
+    using SortedItems = std::vector<SortedItem>;
 
     SortedItems sortedItems(const QuerySpec &spec, const Scope *scope) const
     {
         SortedItems items;
-        for (const SelectItem &item : spec.items)
-            items.emplace_back(item.alias, item.expr->kind != ExprKind::Star &&
-                                               needsDefaultCollation(*item.expr, nullptr, scope));
+        for (const SelectItem &item : spec.items) {
+            const bool star = item.expr->kind == ExprKind::Star;
+            const bool aliased = !item.alias.isEmpty();
+            const QString name =
+                aliased || item.expr->kind != ExprKind::Column ? item.alias : item.expr->parts.last();
+            items.push_back(
+                {name, aliased, !star && needsDefaultCollation(*item.expr, nullptr, scope), star});
+        }
         return items;
     }
 
     // A sort or grouping term; an expression's text sorts under the default collation, as in T-SQL. A
-    // select-list alias or position stands for its item.
+    // select-list alias or position stands for its item; so does a plain column's own name in a union's
+    // order, which SQLite would take for the first item reading that column, whatever its alias.
     void sortTerm(const Expr &e, const Scope *scope, const SortedItems *items)
     {
         bool wrap = false;
@@ -1062,12 +1076,25 @@ private:
             bool ok = false;
             qsizetype position = e.text.toLongLong(&ok);
             wrap = ok && items && position >= 1 && position <= qsizetype(items->size()) &&
-                   (*items)[size_t(position - 1)].second;
+                   (*items)[size_t(position - 1)].needsCollation;
         } else if (e.kind == ExprKind::Column && e.parts.size() == 1 && !lookupColumn(e.parts, scope)) {
-            if (items)
-                for (const auto &[alias, needs] : *items)
-                    if (!alias.isEmpty() && alias.compare(e.parts.first(), Qt::CaseInsensitive) == 0)
-                        wrap = needs;
+            if (items) {
+                bool afterStar = false;
+                for (size_t i = 0; i < items->size(); ++i) {
+                    const SortedItem &item = (*items)[i];
+                    afterStar = afterStar || item.star;
+                    if (item.name.isEmpty() || item.name.compare(e.parts.first(), Qt::CaseInsensitive) != 0)
+                        continue;
+                    if (!item.aliased && !afterStar) {
+                        put(QString::number(i + 1));
+                        if (item.needsCollation)
+                            put(" COLLATE TSQL_CI"_kw);
+                        return;
+                    }
+                    wrap = item.needsCollation;
+                    break;
+                }
+            }
         } else {
             wrap = needsDefaultCollation(e, nullptr, scope);
         }

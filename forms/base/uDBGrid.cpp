@@ -1,6 +1,7 @@
 #include "forms/base/uDBGrid.h"
 
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLocale>
 
@@ -132,6 +133,23 @@ TDBGrid::TDBGrid(QWidget *pai) : QTableView(pai), modelo_(new ModeloDataset(this
     horizontalHeader()->setHighlightSections(false);
     connect(this, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &i) { emit linhaEscolhida(i.row()); });
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex &atual) {
+                if (cursor_)
+                    cursor_->moveTo(atual.isValid() ? atual.row() : -1);
+            });
+}
+
+TDBGrid::~TDBGrid()
+{
+    cursor_ = nullptr;
+}
+
+void TDBGrid::mostraCursor(db::Cursor &cursor)
+{
+    cursor_ = &cursor;
+    defineDados(cursor.dataset());
+    cursor.moveTo(linhaAtual());
 }
 
 void TDBGrid::defineDados(db::Dataset dados)

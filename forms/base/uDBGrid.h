@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Cursor.h"
 #include "db/Dataset.h"
 
 #include <QAbstractTableModel>
@@ -50,8 +51,13 @@ class TDBGrid : public QTableView
     Q_OBJECT
 public:
     explicit TDBGrid(QWidget *pai = nullptr);
+    ~TDBGrid() override;
 
     void defineDados(db::Dataset dados);
+    // Shows the rows of an open query and keeps the query's current row on the selected row, as a data
+    // source binds a grid to its dataset. Called again after each opening; the query must outlive the
+    // grid's use of it.
+    void mostraCursor(db::Cursor &cursor);
     const db::Dataset &dados() const { return modelo_->dados(); }
     ModeloDataset *modelo() const { return modelo_; }
     void adicionaColuna(const ColunaGrid &coluna);
@@ -73,4 +79,5 @@ private:
     void aplicaLarguras();
 
     ModeloDataset *modelo_;
+    db::Cursor *cursor_ = nullptr;
 };

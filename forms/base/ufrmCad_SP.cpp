@@ -245,9 +245,11 @@ bool TfrmCad_SP::ExecutaProcedimentoDaGravacao()
 
 void TfrmCad_SP::tbtGravaClick()
 {
-    bool gravou = false;
     try {
-        gravou = ExecutaProcedimentoDaGravacao();
+        // A refused save keeps the record in edition with what the user typed, to be corrected and saved
+        // again.
+        if (!ExecutaProcedimentoDaGravacao())
+            return;
         AposProcedimentoDaGravacao();
         ReabreLista(true);
     } catch (const std::exception &erro) {
@@ -258,7 +260,7 @@ void TfrmCad_SP::tbtGravaClick()
     SetOp(TOperacao::b);
     FinalizaGravacao();
     TfrmCad::tbtGravaClick();
-    if (Secundaria && gravou)
+    if (Secundaria)
         btnOKClick();
 }
 

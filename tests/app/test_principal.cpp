@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -193,3 +194,28 @@ TEST_F(JanelaPrincipal, LembreteDeReservasAntigasDoUsuario)
 }
 
 #include "test_principal.moc"
+
+TEST_F(JanelaPrincipal, CadaItemHabilitadoAbreSeuFormUmaVez)
+{
+    auto janela = abre();
+    int itensComForm = 0;
+    for (QAction *acao : janela->findChildren<QAction *>()) {
+        if (!acao->property("Tag").isValid() || !acao->isEnabled())
+            continue;
+        ++itensComForm;
+        acao->trigger();
+        const int abertas = int(janela->AreaMDI->subWindowList().size());
+        EXPECT_GE(abertas, 1) << acao->objectName().toStdString();
+        acao->trigger(); // the open one is brought to the front
+        EXPECT_EQ(janela->AreaMDI->subWindowList().size(), abertas) << acao->objectName().toStdString();
+        for (QMdiSubWindow *filho : janela->AreaMDI->subWindowList())
+            filho->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(interface->mensagens.empty()) << interface->textos().join('|').toStdString();
+    // Items of forms still to be built are all disabled with their hint.
+    for (QAction *acao : janela->findChildren<QAction *>())
+        if (acao->property("Tag").isValid() && !acao->isEnabled())
+            EXPECT_EQ(acao->toolTip(), "Ainda não disponível") << acao->objectName().toStdString();
+    RecordProperty("itens_com_form", itensComForm);
+}

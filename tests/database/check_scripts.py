@@ -255,6 +255,26 @@ PROCEDURE_CALLS = {
     "SPIsegConexao": ["@idPessoa", "@nmLogin", "@nmSistema", "@nnVersao"],
     "SPUsegUsuario_idFilial": ["@idPessoa", "@idFilial", "@Retorno"],
     "SPUsegUsuarioAlteracaoSenha": ["@idPessoa", "@dtVencimentoSenha", "@dsSenha", "@Retorno"],
+    "SPItbgRegiao": ["@idRegiao", "@nmRegiao", "@flSistema", "@Retorno"],
+    "SPUtbgRegiao": ["@idRegiao", "@nmRegiao", "@flSistema", "@Retorno"],
+    "SPDtbgRegiao": ["@idRegiao", "@Retorno"],
+    "SPItbgEstado2": ["@idEstado", "@nmEstado", "@sgEstado", "@flHomologado", "@idRegiao", "@Retorno"],
+    "SPUtbgEstado2": ["@idEstado", "@nmEstado", "@sgEstado", "@flHomologado", "@idRegiao", "@Retorno"],
+    "SPDtbgEstado": ["@idEstado", "@Retorno"],
+    "SPItbgCidade2": ["@idCidade", "@nmCidade", "@idEstado", "@flHomologado", "@Retorno"],
+    "SPUtbgCidade2": ["@idCidade", "@nmCidade", "@idEstado", "@flHomologado", "@Retorno"],
+    "SPDtbgCidade": ["@idCidade", "@Retorno"],
+    "SPItbgDistrito": ["@idDistrito", "@nmDistrito", "@idCidade", "@flHomologado", "@Retorno"],
+    "SPUtbgDistrito": ["@idDistrito", "@nmDistrito", "@idCidade", "@flHomologado", "@Retorno"],
+    "SPDtbgDistrito": ["@idDistrito", "@Retorno"],
+    "SPItbgBairro": ["@idBairro", "@nmBairro", "@idCidade", "@flHomologado", "@Retorno"],
+    "SPUtbgBairro": ["@idBairro", "@nmBairro", "@idCidade", "@flHomologado", "@Retorno"],
+    "SPDtbgBairro": ["@idBairro", "@Retorno"],
+    "SPItbgLogradouro3": ["@idLogradouro", "@nmLogradouro", "@cdCEP", "@idBairro", "@flHomologado",
+                          "@nmLoginConectado", "@idDistrito", "@Retorno"],
+    "SPUtbgLogradouro3": ["@idLogradouro", "@nmLogradouro", "@cdCEP", "@idBairro", "@flHomologado",
+                          "@nmLoginConectado", "@idDistrito", "@Retorno"],
+    "SPDtbgLogradouro2": ["@idLogradouro", "@nmLoginConectado", "@Retorno"],
 }
 
 
@@ -306,6 +326,8 @@ class Procedures(unittest.TestCase):
                 db.execute("SAVEPOINT probe")
                 try:
                     db.execute(to_sqlite(sql), {n: None for n in names})
+                except sqlite3.IntegrityError:
+                    pass  # the statement fits; the Null probe values only break a NOT NULL constraint
                 except sqlite3.DatabaseError as error:
                     self.fail(f"{path.name}: {error}\n{sql}")
                 finally:

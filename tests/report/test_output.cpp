@@ -1,3 +1,5 @@
+#include "db/Connection.h"
+#include "db/sqlite/Embedded.h"
 #include "platform/report/preview/PreviewWindow.h"
 #include "tests/report/ReportTestHelpers.h"
 #include "tests/support/Snapshot.h"
@@ -211,4 +213,41 @@ TEST(CommandLine, RendersTemplateAndDataFilesToDumpAndPdf)
         EXPECT_EQ(exitCode, 1) << output.toStdString();
         EXPECT_TRUE(output.contains(QString::fromUtf8(failure.message))) << output.toStdString();
     }
+}
+
+TEST(CommandLine, RendersFromQueriesOnAnEmbeddedDatabaseFile)
+{
+    QTemporaryDir folder;
+    const QString database = folder.filePath("caixa.db");
+    {
+        db::Connection connection;
+        db::sqlite::Options options;
+        options.path = database;
+        db::sqlite::openEmbedded(connection, options);
+        connection.execute("CREATE TABLE cntFatura (idFatura INT, vlPago DECIMAL(10,2))");
+        connection.execute("INSERT INTO cntFatura VALUES (1, 10.50), (2, 2.25)");
+    }
+    QFile templ(folder.filePath("Caixa.fr3"));
+    ASSERT_TRUE(templ.open(QIODevice::WriteOnly));
+    templ.write(R"(<report title="Caixa">
+        <data dataset="F"><row height="5"><text w="90" h="5" text="[F.idFatura] [F.vlPago]"/></row>
+          <footer height="5"><text w="90" h="5" format="money" text="[SUM(F.vlPago)]"/></footer></data>
+      </report>)");
+    templ.close();
+    int exitCode = -1;
+    const QString dump = run(
+        SOLVENA_REPORT_TOOL,
+        {"--template", templ.fileName(), "--database", database, "--query",
+         "F=SELECT TOP 10 idFatura, vlPago FROM cntFatura WITH (NOLOCK) ORDER BY idFatura", "--dump", "-"},
+        &exitCode);
+    EXPECT_EQ(exitCode, 0) << dump.toStdString();
+    for (const char *line : {"\"1 10,50\"", "\"2 2,25\"", "\"R$ 12,75\""})
+        EXPECT_TRUE(dump.contains(QString::fromUtf8(line))) << line << "\n" << dump.toStdString();
+
+    const QString failed = run(SOLVENA_REPORT_TOOL,
+                               {"--template", templ.fileName(), "--database", database, "--query",
+                                "F=SELECT x FROM nenhuma", "--dump", "-"},
+                               &exitCode);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_TRUE(failed.contains("nenhuma")) << failed.toStdString();
 }

@@ -4,6 +4,7 @@
 #include "services/uLocal.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -99,4 +100,18 @@ TEST_F(ComBanco, SelecionaOperacoesSeparaConcessoesDeNegacoesETrocaAsListasNoNov
     sql("DROP TABLE SegOperacao");
     EXPECT_THROW(local->SelecionaOperacoes(), db::Error);
     EXPECT_TRUE(local->Permissoes.isEmpty()); // a failed load leaves nothing granted
+}
+
+TEST_F(ComBanco, ConsultasEntreguesAoChamadorEComboCarregado)
+{
+    sql("CREATE TABLE tbgReligiao (id INT, nm VARCHAR(20))");
+    sql("INSERT INTO tbgReligiao VALUES (1, 'CATÓLICA'), (2, 'ESPÍRITA')");
+    auto consulta = local->NovaQuery("SELECT nm FROM tbgReligiao ORDER BY id");
+    EXPECT_TRUE(consulta->isOpen());
+    EXPECT_EQ(consulta->recordCount(), 2);
+    QComboBox combo;
+    local->CarregaCombo(&combo, "SELECT nm FROM tbgReligiao ORDER BY id", "nm", true);
+    ASSERT_EQ(combo.count(), 3);
+    EXPECT_EQ(combo.itemText(0), "TODOS");
+    EXPECT_EQ(combo.itemText(2), "ESPÍRITA");
 }

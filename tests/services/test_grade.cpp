@@ -1,9 +1,14 @@
+#include "db/Connection.h"
+#include "db/Query.h"
+#include "db/sqlite/SqliteBackend.h"
 #include "forms/base/uDBGrid.h"
-#include "services/uGeral.h"
+#include "services/uLocal.h"
+#include "tests/support/InterfaceRoteirizada.h"
 #include "tests/support/Snapshot.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -70,6 +75,25 @@ TEST(AdicionaColuna, LinhaAtualCampoEEscolhaPorEnter)
     EXPECT_EQ(grade.campo("vlFatura").toDecimal().toString(), "80.00");
 }
 
+TEST(AdicionaColuna, OCursorDaConsultaSegueALinhaSelecionadaAposCadaAbertura)
+{
+    db::Connection conexao;
+    db::sqlite::open(conexao);
+    db::Query qry(conexao, "SELECT 1 AS id UNION ALL SELECT 2 UNION ALL SELECT 3 ORDER BY id");
+    qry.open();
+    TDBGrid grade;
+    grade.mostraCursor(qry);
+    EXPECT_EQ(qry.field("id").toInt(), 1);
+    grade.selecionaLinha(2);
+    EXPECT_EQ(qry.field("id").toInt(), 3);
+
+    qry.setSql("SELECT 7 AS id WHERE 1 = 0");
+    qry.open();
+    grade.mostraCursor(qry);
+    EXPECT_TRUE(qry.eof());
+    EXPECT_TRUE(qry.field("id").isNull());
+}
+
 TEST(BtnEdit, EnterPressionaOBotaoHabilitadoEOAvisoSomeAoSair)
 {
     QWidget janela;
@@ -99,4 +123,24 @@ TEST(BtnEdit, EnterPressionaOBotaoHabilitadoEOAvisoSomeAoSair)
     outro->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(edit->text(), "");
+}
+
+TEST(InputComMascara, DevolveOTextoDoEditSoNoOKComTexto)
+{
+    auto interface = std::make_shared<testsupport::InterfaceRoteirizada>();
+    TLocal local(interface);
+    for (const auto &[digitado, botao, esperado, valor] :
+         {std::tuple<QString, QString, bool, QString>{"12052020", "btnOK", true, "12/05/2020"},
+          {"", "btnOK", true, "  /  /    "}, // the literals make it not blank
+          {"12052020", "btnCancelar", false, ""}}) {
+        interface->aoExecutarModal = [&, digitado = digitado, botao = botao](QDialog &d) {
+            EXPECT_EQ(d.windowTitle(), "Data");
+            QTest::keyClicks(d.findChild<QLineEdit *>("edtValor"), digitado);
+            d.findChild<QPushButton *>(botao)->click();
+            return d.result();
+        };
+        QString lido = "lixo";
+        EXPECT_EQ(local.InputComMascara("Data", "Informe a data:", "!99/99/9999;1;_", lido), esperado);
+        EXPECT_EQ(lido, valor);
+    }
 }

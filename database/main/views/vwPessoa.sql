@@ -1,5 +1,5 @@
--- A person with its natural-person part (absent for legal persons, whose natural columns are Null).
--- nmPessoaOriginal is the name as registered; nmPessoa is the same name.
+-- A person with its natural-person part (absent for legal persons, whose natural columns are Null) and
+-- its legal-person part (cdCNPJ). nmPessoaOriginal is the name as registered; nmPessoa is the same name.
 CREATE VIEW dbo.vwPessoa
 AS
 SELECT P.idPessoa,
@@ -21,7 +21,9 @@ SELECT P.idPessoa,
        PF.idProfissao,
        PF.idTipoAposentadoria,
        PF.idCidadeNascimento,
-       PF.idReligiao
+       PF.idReligiao,
+       PJ.cdCNPJ
 FROM dbo.tbgPessoa P
-LEFT JOIN dbo.tbgPessoaFisica PF ON PF.idPessoa = P.idPessoa;
+LEFT JOIN dbo.tbgPessoaFisica PF ON PF.idPessoa = P.idPessoa
+LEFT JOIN dbo.tbgPessoaJuridica PJ ON PJ.idPessoa = P.idPessoa;
 GO

@@ -5,7 +5,10 @@
 #include "db/Error.h"
 #include "db/odbc/Deploy.h"
 #include "db/odbc/OdbcBackend.h"
+#include "db/sqlite/DatabaseScripts.h"
+#include "db/sqlite/Embedded.h"
 #include "db/sqlite/SqliteBackend.h"
+#include "db/tsql/Procedure.h"
 #include "db/tsql/Tokenizer.h"
 
 #include <QCoreApplication>
@@ -17,7 +20,7 @@
 namespace {
 
 const char *const usage =
-    "usage: solvena-sql [--database FILE] [SCRIPT ...]\n"
+    "usage: solvena-sql [--database FILE] [--load FOLDER [--schema-only]] [SCRIPT ...]\n"
     "       solvena-sql --server ADDRESS [--catalog NAME] [--driver NAME] [--no-encrypt]\n"
     "                   [--trust-server-certificate] [--login-timeout SECONDS] [SCRIPT ...]\n"
     "       solvena-sql --server ADDRESS --catalog NAME [...] --deploy FOLDER [--skip-siblings]\n"
@@ -27,7 +30,11 @@ const char *const usage =
     "NAME (default FreeTDS). --deploy runs the schema files of the database FOLDER in\n"
     "the order of its load-order.txt, in one transaction, stopping at the first error.\n"
     "The SQL Server login and password are read from SOLVENA_SQL_LOGIN and\n"
-    "SOLVENA_SQL_PASSWORD.\n";
+    "SOLVENA_SQL_PASSWORD.\n"
+    "--load first builds the embedded database from FOLDER (the database/ folder: its load-order.txt);\n"
+    "--schema-only leaves out its demo data (':/database' is the copy built into the tool).\n"
+    "A batch that is one EXEC with named arguments prints its OUTPUT variables and return value\n"
+    "after the result sets.\n";
 
 struct Arguments
 {
@@ -35,6 +42,8 @@ struct Arguments
     db::odbc::Options server;
     bool useServer = false;
     QString deployFolder;
+    QString loadFolder;
+    bool schemaOnly = false;
     db::odbc::DeployOptions deploy;
     QStringList scripts;
 };
@@ -66,6 +75,10 @@ int readArguments(int argc, char **argv, Arguments &arguments, QTextStream &out,
             arguments.server.trustServerCertificate = true;
         } else if (argument == "--deploy" && hasValue) {
             arguments.deployFolder = value();
+        } else if (argument == "--load" && hasValue) {
+            arguments.loadFolder = value();
+        } else if (argument == "--schema-only") {
+            arguments.schemaOnly = true;
         } else if (argument == "--skip-siblings") {
             arguments.deploy.skipSiblings = true;
         } else if (argument == "--help" || argument == "-h") {
@@ -83,7 +96,7 @@ int readArguments(int argc, char **argv, Arguments &arguments, QTextStream &out,
         err << "solvena-sql: --deploy needs --server and --catalog, and takes no SCRIPT\n";
         return 2;
     }
-    if (arguments.scripts.isEmpty())
+    if (arguments.scripts.isEmpty() && arguments.loadFolder.isEmpty())
         arguments.scripts << "-";
     arguments.server.login = qEnvironmentVariable("SOLVENA_SQL_LOGIN");
     arguments.server.password = qEnvironmentVariable("SOLVENA_SQL_PASSWORD");
@@ -132,6 +145,45 @@ bool readScript(const QString &name, QString &script)
     return true;
 }
 
+// EXEC proc @a = 1, @b = @out OUTPUT: called with parameters, so that the output variables need no DECLARE.
+void runCall(db::Connection &connection, const db::tsql::ExecCall &call, QTextStream &out, bool &firstResult)
+{
+    db::Params params;
+    for (const auto &argument : call.arguments) {
+        if (argument.outputVariable.isEmpty())
+            params.set(argument.parameter, argument.constant);
+        else
+            params.declare(argument.parameter, db::ParamDirection::InOut);
+    }
+    const db::StatementResult result = connection.call(call.procedure, params);
+    for (const db::Dataset &dataset : result.resultSets) {
+        if (!firstResult)
+            out << '\n';
+        firstResult = false;
+        print(out, dataset);
+    }
+    std::vector<db::Column> columns;
+    std::vector<db::Value> values;
+    for (const auto &argument : call.arguments) {
+        if (argument.outputVariable.isEmpty())
+            continue;
+        columns.push_back({argument.outputVariable, db::Type::Text, 0});
+        values.push_back(params.value(argument.parameter));
+    }
+    if (!call.returnVariable.isEmpty()) {
+        columns.push_back({call.returnVariable, db::Type::Integer, 0});
+        values.push_back(params.returnValue());
+    }
+    if (!columns.empty()) {
+        db::Dataset outputs(columns);
+        outputs.addRow(values);
+        if (!firstResult)
+            out << '\n';
+        firstResult = false;
+        print(out, outputs);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -149,7 +201,9 @@ int main(int argc, char **argv)
         if (arguments.useServer)
             db::odbc::open(connection, arguments.server);
         else
-            db::sqlite::open(connection, arguments.embedded);
+            db::sqlite::openEmbedded(connection, arguments.embedded);
+        if (!arguments.loadFolder.isEmpty())
+            db::sqlite::loadDatabase(connection, arguments.loadFolder, !arguments.schemaOnly);
         if (!arguments.deployFolder.isEmpty())
             return deploy(connection, arguments, out);
         bool firstResult = true;
@@ -162,6 +216,10 @@ int main(int argc, char **argv)
             const QStringList batches = db::tsql::splitBatches(script);
             for (int index = 0; index < batches.size(); ++index) {
                 try {
+                    if (const auto call = db::tsql::parseExecCall(batches[index])) {
+                        runCall(connection, *call, out, firstResult);
+                        continue;
+                    }
                     for (const db::Dataset &dataset : connection.run(batches[index]).resultSets) {
                         if (!firstResult)
                             out << '\n';

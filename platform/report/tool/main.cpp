@@ -1,4 +1,7 @@
-// solvena-report: renders a report template with data from files to PDF or to the layout dump.
+// solvena-report: renders a report template with data from files or from queries on an embedded database
+// file, to PDF or to the layout dump.
+#include "db/Connection.h"
+#include "db/sqlite/Embedded.h"
 #include "platform/report/DataFile.h"
 #include "platform/report/Report.h"
 
@@ -35,7 +38,9 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription("Renders a report template with data from CSV or JSON files.");
+    parser.setApplicationDescription(
+        "Renders a report template with data from CSV or JSON files, or from T-SQL queries on an embedded "
+        "database file.");
     parser.addHelpOption();
     const QCommandLineOption templateOption("template", "Template file, or a name looked up in the folder.",
                                             "file");
@@ -43,12 +48,15 @@ int main(int argc, char **argv)
         "folder", "Templates folder (default: Relatorios beside the program).", "folder");
     const QCommandLineOption dataOption("data", "Dataset NAME from FILE (.csv or .json); repeatable.",
                                         "NAME=FILE");
+    const QCommandLineOption databaseOption("database", "Embedded database file that --query reads.", "file");
+    const QCommandLineOption queryOption("query", "Dataset NAME from the T-SQL query SQL; repeatable.",
+                                         "NAME=SQL");
     const QCommandLineOption varOption("var", "Variable NAME set to VALUE; repeatable.", "NAME=VALUE");
     const QCommandLineOption pdfOption("pdf", "Write the report as PDF.", "file");
     const QCommandLineOption dumpOption("dump", "Write the layout dump ('-' for standard output).", "file");
     const QCommandLineOption timeOption("print-time", "Print date and time, yyyy-MM-ddTHH:mm.", "when");
-    parser.addOptions(
-        {templateOption, folderOption, dataOption, varOption, pdfOption, dumpOption, timeOption});
+    parser.addOptions({templateOption, folderOption, dataOption, databaseOption, queryOption, varOption,
+                       pdfOption, dumpOption, timeOption});
     parser.process(app);
 
     if (!parser.isSet(templateOption) || (!parser.isSet(pdfOption) && !parser.isSet(dumpOption)))
@@ -76,6 +84,27 @@ int main(int argc, char **argv)
             return fail(error);
         datasets.push_back(std::move(*dataset));
         rep.setDataset(datasetName, datasets.back());
+    }
+    db::Connection connection;
+    if (parser.isSet(queryOption)) {
+        if (!parser.isSet(databaseOption))
+            return fail("--query needs --database FILE");
+        if (!QFileInfo(parser.value(databaseOption)).isFile())
+            return fail(parser.value(databaseOption) + ": no such database file");
+        try {
+            db::sqlite::Options options;
+            options.path = parser.value(databaseOption);
+            db::sqlite::openEmbedded(connection, options);
+            for (const QString &assignment : parser.values(queryOption)) {
+                QString datasetName, sql;
+                if (!splitAssignment(assignment, &datasetName, &sql))
+                    return fail("--query needs NAME=SQL, not " + assignment);
+                datasets.push_back(connection.query(sql));
+                rep.setDataset(datasetName, datasets.back());
+            }
+        } catch (const std::exception &error) {
+            return fail(QString::fromUtf8(error.what()));
+        }
     }
     for (const QString &assignment : parser.values(varOption)) {
         QString variable, value;

@@ -73,6 +73,12 @@ const Case queryCases[] = {
      "SELECT idPessoa FROM tbgContrato UNION ALL SELECT idPessoa FROM tbgPessoa WHERE idPessoa = 2 ORDER BY "
      "idPessoa",
      {"1", "1", "2", "2"}},
+    {"a union's order by a column's own name is that column, not another alias of the same column",
+     "SELECT P.nmPessoa AS Titular, C.cdContrato, P.nmPessoa FROM tbgContrato C "
+     "INNER JOIN tbgPessoa P ON P.idPessoa = C.idPessoa UNION SELECT 'zz', 1, 'ANA' ORDER BY nmPessoa, "
+     "cdContrato",
+     {"zz|1|ANA", "José da Silva|100|José da Silva", "José da Silva|101|José da Silva",
+      "maria souza|200|maria souza"}},
     {"offset and fetch",
      "SELECT cdContrato FROM tbgContrato ORDER BY cdContrato OFFSET 1 ROWS FETCH NEXT 1 ROWS ONLY",
      {"101"}},

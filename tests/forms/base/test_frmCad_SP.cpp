@@ -247,3 +247,151 @@ TEST_F(Registro, MestreDetalheEscondeOsDetalhesEnquantoEdita)
     f.tbtAltera->click();
     EXPECT_EQ(f.pgcDados->currentIndex(), 1);
 }
+
+namespace {
+
+// The religion register with its three procedures: the insert refuses a blank name, the delete refuses the
+// religion of a person.
+class TfrmCadReligiaoGravacao : public TfrmCadReligiaoTeste
+{
+public:
+    TfrmCadReligiaoGravacao()
+    {
+        SPI.setProcedureName("dbo.SPItbgReligiao");
+        SPU.setProcedureName("dbo.SPUtbgReligiao");
+        SPD.setProcedureName("dbo.SPDtbgReligiao");
+        for (db::StoredProc *sp : {&SPI, &SPU, &SPD})
+            sp->declare("@Retorno", db::ParamDirection::InOut, db::Type::Integer);
+        SPI.declare("@idReligiao", db::ParamDirection::InOut, db::Type::Integer);
+    }
+    void SetInsert() override { SPI.setParam("@nmReligiao", edtNome->text()); }
+    void SetKey() override { ChaveID = int(SPI.param("@idReligiao").toInt()); }
+    void SetUpdate() override
+    {
+        SPU.setParam("@idReligiao", ChaveID);
+        SPU.setParam("@nmReligiao", edtNome->text());
+    }
+    void SetDelete() override { SPD.setParam("@idReligiao", ChaveID); }
+};
+
+void criaProcedimentos(db::Connection &c)
+{
+    c.execute("CREATE TABLE tbgPessoaReligiao (idPessoa INT, idReligiao INT)");
+    c.execute(R"(CREATE PROCEDURE dbo.SPItbgReligiao @idReligiao INT = NULL OUTPUT, @nmReligiao VARCHAR(50),
+        @Retorno INT = NULL OUTPUT AS
+    BEGIN
+        IF LTRIM(RTRIM(ISNULL(@nmReligiao, ''))) = '' BEGIN SET @Retorno = -1; RETURN; END
+        INSERT INTO tbgReligiao (nmReligiao) VALUES (@nmReligiao);
+        SET @idReligiao = SCOPE_IDENTITY();
+        SET @Retorno = 1;
+    END)");
+    c.execute(R"(CREATE PROCEDURE dbo.SPUtbgReligiao @idReligiao INT, @nmReligiao VARCHAR(50),
+        @Retorno INT = NULL OUTPUT AS
+    BEGIN
+        IF @nmReligiao = 'ERRO' RAISERROR('Nome reservado.', 16, 1);
+        UPDATE tbgReligiao SET nmReligiao = @nmReligiao WHERE idReligiao = @idReligiao;
+        SET @Retorno = 0;
+    END)");
+    c.execute(R"(CREATE PROCEDURE dbo.SPDtbgReligiao @idReligiao INT, @Retorno INT = NULL OUTPUT AS
+    BEGIN
+        IF EXISTS (SELECT 1 FROM tbgPessoaReligiao WHERE idReligiao = @idReligiao) BEGIN SET @Retorno = -1; RETURN; END
+        DELETE FROM tbgReligiao WHERE idReligiao = @idReligiao;
+        SET @Retorno = 1;
+    END)");
+}
+
+QStringList religioes(db::Connection &c)
+{
+    QStringList nomes;
+    const db::Dataset dados = c.query("SELECT nmReligiao FROM tbgReligiao ORDER BY idReligiao");
+    for (int linha = 0; linha < dados.rowCount(); ++linha)
+        nomes << dados.value(linha, "nmReligiao").toString();
+    return nomes;
+}
+
+} // namespace
+
+TEST_F(Registro, GravaInclusaoEAlteracaoPelosProcedimentos)
+{
+    criaProcedimentos(dm->ADOConnection1);
+    TfrmCadReligiaoGravacao f;
+    f.show();
+    f.tbtInclui->click();
+    QTest::keyClicks(f.edtNome, "UMBANDA");
+    f.tbtGrava->click();
+    EXPECT_TRUE(interface->mensagens.empty());
+    EXPECT_EQ(f.ChaveID, 5);
+    EXPECT_EQ(religioes(dm->ADOConnection1).last(), "UMBANDA");
+    EXPECT_EQ(nomesDaLista(f), QStringList{"UMBANDA"}); // the list shows the saved record
+    EXPECT_EQ(f.lblQtdResultado->text(), "Qtd.: 1");
+    EXPECT_EQ(f.GetOp(), TOperacao::b);
+    EXPECT_FALSE(f.tbsDados->isEnabled());
+    EXPECT_TRUE(f.tbtInclui->isEnabled());
+
+    // A blank name: the procedure answers -1 and the record stays in edition to be corrected.
+    f.tbtInclui->click();
+    f.tbtGrava->click();
+    EXPECT_EQ(interface->textos(), QStringList{"Tentativa de Inserir falhou!"});
+    EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Erro);
+    EXPECT_EQ(religioes(dm->ADOConnection1).size(), 5);
+    EXPECT_EQ(f.GetOp(), TOperacao::i);
+    EXPECT_TRUE(f.tbsDados->isEnabled());
+    QTest::keyClicks(f.edtNome, "CANDOMBLÉ");
+    f.tbtGrava->click();
+    EXPECT_EQ(religioes(dm->ADOConnection1).last(), "CANDOMBLÉ");
+    EXPECT_EQ(f.GetOp(), TOperacao::b);
+
+    // An error raised by the procedure keeps the record in edition.
+    f.dbg->selecionaLinha(0);
+    f.tbtAltera->click();
+    f.edtNome->setText("ERRO");
+    f.tbtGrava->click();
+    EXPECT_EQ(interface->textos().last(), "Aconteceu um erro ao tentar gravar: \r\rNome reservado.");
+    EXPECT_EQ(f.GetOp(), TOperacao::u);
+    f.edtNome->setText("UMBANDISTA");
+    f.tbtGrava->click(); // a return of 0 is not a failure
+    EXPECT_EQ(religioes(dm->ADOConnection1).last(), "UMBANDISTA");
+    EXPECT_EQ(f.GetOp(), TOperacao::b);
+}
+
+TEST_F(Registro, ExclusaoPerguntaERespeitaARecusa)
+{
+    criaProcedimentos(dm->ADOConnection1);
+    dm->ADOConnection1.execute("INSERT INTO tbgPessoaReligiao VALUES (1, 2)"); // ESPÍRITA is in use
+    TfrmCadReligiaoGravacao f;
+    f.show();
+    f.dbg->selecionaLinha(2); // ESPÍRITA (list in name order: BUDISTA, CATÓLICA, ESPÍRITA, ...)
+    interface->respostas = {ModalResult::Yes};
+    f.tbtExclui->click();
+    EXPECT_EQ(interface->textos(),
+              QStringList({"Deseja realmente excluir este cadastro?", "Tentativa de Excluir falhou!"}));
+    EXPECT_EQ(religioes(dm->ADOConnection1).size(), 4);
+
+    f.dbg->selecionaLinha(0); // BUDISTA
+    interface->respostas = {ModalResult::No};
+    f.tbtExclui->click();
+    EXPECT_EQ(religioes(dm->ADOConnection1).size(), 4);
+
+    interface->respostas = {ModalResult::Yes};
+    f.tbtExclui->click();
+    EXPECT_EQ(religioes(dm->ADOConnection1), QStringList({"CATÓLICA", "ESPÍRITA", "EVANGÉLICA"}));
+    EXPECT_EQ(f.PGC->currentWidget(), f.tbsLista);
+    EXPECT_EQ(f.GetOp(), TOperacao::b);
+}
+
+TEST_F(Registro, GravarNoModoDeSelecaoDevolveANovaChave)
+{
+    criaProcedimentos(dm->ADOConnection1);
+    TfrmCadReligiaoGravacao f;
+    f.Secundaria = true;
+    interface->aoExecutarModal = [&](QDialog &d) {
+        f.tbtInclui->click();
+        QTest::keyClicks(f.edtNome, "XINTOÍSTA");
+        f.tbtGrava->click();
+        return d.result();
+    };
+    f.setModal(true);
+    f.show();
+    EXPECT_EQ(interface->executaModal(f), int(ModalResult::Ok));
+    EXPECT_EQ(local->Coringa, "5");
+}

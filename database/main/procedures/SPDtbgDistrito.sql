@@ -1,0 +1,31 @@
+-- Deletes a district that no street uses.
+-- @Retorno: 1 done, -1 refused or failed (also returned); refusals are reported only through @Retorno.
+CREATE PROCEDURE dbo.SPDtbgDistrito
+    @idDistrito INT = NULL,
+    @Retorno INT = NULL OUTPUT
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET @Retorno = -1;
+
+    IF NOT EXISTS (SELECT 1 FROM dbo.tbgDistrito WHERE idDistrito = @idDistrito)
+        RETURN @Retorno;
+
+    IF EXISTS (SELECT 1 FROM dbo.tbgLogradouro WHERE idDistrito = @idDistrito)
+        RETURN @Retorno;
+
+    BEGIN TRY
+        BEGIN TRAN;
+        DELETE FROM dbo.tbgDistrito WHERE idDistrito = @idDistrito;
+        COMMIT TRAN;
+        SET @Retorno = 1;
+    END TRY
+    BEGIN CATCH
+        IF @@TRANCOUNT > 0
+            ROLLBACK TRAN;
+        SET @Retorno = -1;
+    END CATCH
+
+    RETURN @Retorno;
+END
+GO

@@ -1,0 +1,31 @@
+-- Deletes a state that has no city.
+-- @Retorno: 1 done, -1 refused or failed (also returned); refusals are reported only through @Retorno.
+CREATE PROCEDURE dbo.SPDtbgEstado
+    @idEstado INT = NULL,
+    @Retorno INT = NULL OUTPUT
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET @Retorno = -1;
+
+    IF NOT EXISTS (SELECT 1 FROM dbo.tbgEstado WHERE idEstado = @idEstado)
+        RETURN @Retorno;
+
+    IF EXISTS (SELECT 1 FROM dbo.tbgCidade WHERE idEstado = @idEstado)
+        RETURN @Retorno;
+
+    BEGIN TRY
+        BEGIN TRAN;
+        DELETE FROM dbo.tbgEstado WHERE idEstado = @idEstado;
+        COMMIT TRAN;
+        SET @Retorno = 1;
+    END TRY
+    BEGIN CATCH
+        IF @@TRANCOUNT > 0
+            ROLLBACK TRAN;
+        SET @Retorno = -1;
+    END CATCH
+
+    RETURN @Retorno;
+END
+GO

@@ -1,0 +1,36 @@
+-- Inserts a neighbourhood of an existing city; the new key comes back in @idBairro.
+-- @Retorno: 1 done, -1 refused or failed (also returned); refusals are reported only through @Retorno.
+CREATE PROCEDURE dbo.SPItbgBairro
+    @idBairro INT = NULL OUTPUT,
+    @nmBairro VARCHAR(60) = NULL,
+    @idCidade INT = NULL,
+    @flHomologado BIT = 0,
+    @Retorno INT = NULL OUTPUT
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET @Retorno = -1;
+
+    IF ISNULL(RTRIM(@nmBairro), '') = ''
+        RETURN @Retorno;
+
+    IF NOT EXISTS (SELECT 1 FROM dbo.tbgCidade WHERE idCidade = @idCidade)
+        RETURN @Retorno;
+
+    BEGIN TRY
+        BEGIN TRAN;
+        INSERT INTO dbo.tbgBairro (nmBairro, idCidade, flHomologado)
+        VALUES (@nmBairro, @idCidade, ISNULL(@flHomologado, 0));
+        SET @idBairro = SCOPE_IDENTITY();
+        COMMIT TRAN;
+        SET @Retorno = 1;
+    END TRY
+    BEGIN CATCH
+        IF @@TRANCOUNT > 0
+            ROLLBACK TRAN;
+        SET @Retorno = -1;
+    END CATCH
+
+    RETURN @Retorno;
+END
+GO

@@ -1,0 +1,40 @@
+-- Inserts a state; @idRegiao 0 (no region chosen) is stored as no region.
+-- @Retorno: 1 done, -1 refused or failed (also returned); refusals are reported only through @Retorno.
+CREATE PROCEDURE dbo.SPItbgEstado2
+    @idEstado INT = NULL OUTPUT,
+    @nmEstado VARCHAR(40) = NULL,
+    @sgEstado VARCHAR(2) = NULL,
+    @flHomologado BIT = 0,
+    @idRegiao INT = NULL,
+    @Retorno INT = NULL OUTPUT
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET @Retorno = -1;
+
+    IF ISNULL(RTRIM(@nmEstado), '') = ''
+        RETURN @Retorno;
+
+    IF ISNULL(RTRIM(@sgEstado), '') = ''
+        RETURN @Retorno;
+
+    IF ISNULL(@idRegiao, 0) <> 0 AND NOT EXISTS (SELECT 1 FROM dbo.tbgRegiao WHERE idRegiao = @idRegiao)
+        RETURN @Retorno;
+
+    BEGIN TRY
+        BEGIN TRAN;
+        INSERT INTO dbo.tbgEstado (nmEstado, sgEstado, flHomologado, idRegiao)
+        VALUES (@nmEstado, @sgEstado, ISNULL(@flHomologado, 0), NULLIF(@idRegiao, 0));
+        SET @idEstado = SCOPE_IDENTITY();
+        COMMIT TRAN;
+        SET @Retorno = 1;
+    END TRY
+    BEGIN CATCH
+        IF @@TRANCOUNT > 0
+            ROLLBACK TRAN;
+        SET @Retorno = -1;
+    END CATCH
+
+    RETURN @Retorno;
+END
+GO

@@ -1,0 +1,39 @@
+-- Alters a neighbourhood.
+-- @Retorno: 1 done, -1 refused or failed (also returned); refusals are reported only through @Retorno.
+CREATE PROCEDURE dbo.SPUtbgBairro
+    @idBairro INT = NULL,
+    @nmBairro VARCHAR(60) = NULL,
+    @idCidade INT = NULL,
+    @flHomologado BIT = 0,
+    @Retorno INT = NULL OUTPUT
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET @Retorno = -1;
+
+    IF ISNULL(RTRIM(@nmBairro), '') = ''
+        RETURN @Retorno;
+
+    IF NOT EXISTS (SELECT 1 FROM dbo.tbgCidade WHERE idCidade = @idCidade)
+        RETURN @Retorno;
+
+    IF NOT EXISTS (SELECT 1 FROM dbo.tbgBairro WHERE idBairro = @idBairro)
+        RETURN @Retorno;
+
+    BEGIN TRY
+        BEGIN TRAN;
+        UPDATE dbo.tbgBairro
+        SET nmBairro = @nmBairro, idCidade = @idCidade, flHomologado = ISNULL(@flHomologado, 0)
+        WHERE idBairro = @idBairro;
+        COMMIT TRAN;
+        SET @Retorno = 1;
+    END TRY
+    BEGIN CATCH
+        IF @@TRANCOUNT > 0
+            ROLLBACK TRAN;
+        SET @Retorno = -1;
+    END CATCH
+
+    RETURN @Retorno;
+END
+GO

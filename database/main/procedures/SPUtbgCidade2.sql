@@ -1,0 +1,39 @@
+-- Alters a city.
+-- @Retorno: 1 done, -1 refused or failed (also returned); refusals are reported only through @Retorno.
+CREATE PROCEDURE dbo.SPUtbgCidade2
+    @idCidade INT = NULL,
+    @nmCidade VARCHAR(60) = NULL,
+    @idEstado INT = NULL,
+    @flHomologado BIT = 0,
+    @Retorno INT = NULL OUTPUT
+AS
+BEGIN
+    SET NOCOUNT ON;
+    SET @Retorno = -1;
+
+    IF ISNULL(RTRIM(@nmCidade), '') = ''
+        RETURN @Retorno;
+
+    IF NOT EXISTS (SELECT 1 FROM dbo.tbgEstado WHERE idEstado = @idEstado)
+        RETURN @Retorno;
+
+    IF NOT EXISTS (SELECT 1 FROM dbo.tbgCidade WHERE idCidade = @idCidade)
+        RETURN @Retorno;
+
+    BEGIN TRY
+        BEGIN TRAN;
+        UPDATE dbo.tbgCidade
+        SET nmCidade = @nmCidade, idEstado = @idEstado, flHomologado = ISNULL(@flHomologado, 0)
+        WHERE idCidade = @idCidade;
+        COMMIT TRAN;
+        SET @Retorno = 1;
+    END TRY
+    BEGIN CATCH
+        IF @@TRANCOUNT > 0
+            ROLLBACK TRAN;
+        SET @Retorno = -1;
+    END CATCH
+
+    RETURN @Retorno;
+END
+GO

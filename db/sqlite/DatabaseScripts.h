@@ -1,0 +1,41 @@
+#pragma once
+
+// Builds a database from the database/ folder: the files of its load-order.txt, in order.
+
+#include <QString>
+#include <QStringList>
+
+namespace db {
+class Connection;
+}
+
+namespace db::sqlite {
+
+// The database/ folder built into the program (a Qt resource folder).
+QString builtInScripts();
+
+// The files of `folder`'s load-order.txt, relative to it; with `demo` false only the bare schema (every
+// file before the first demo/ one).
+QStringList loadOrder(const QString &folder, bool demo = true);
+
+// Runs every file of the load order on a connection opened by openEmbedded, each split at its GO lines
+// and run in the database its first folder names (dbFolha/ ..., main/ and demo/ in the main database).
+// The whole load is one transaction unless the caller holds one. A failing batch throws db::Error with
+// "<file>, line <n>: <message>".
+void loadDatabase(Connection &connection, const QString &folder, bool demo = true);
+
+struct DemoLogin
+{
+    QString login;
+    QString password; // to be shown once; never logged
+};
+
+// Builds the demo database into the new file `path` (with its sibling database files beside it) from the
+// built-in scripts, and sets the administrator's password: SOLVENA_DEMO_PASSWORD when set, else a generated
+// one. Refuses an existing file; on failure removes what it made.
+DemoLogin buildDemoDatabase(const QString &path);
+
+// The password digest the login compares: MD5 as 32 upper-case hexadecimal digits.
+QString passwordDigest(const QString &password);
+
+} // namespace db::sqlite

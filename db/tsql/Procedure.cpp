@@ -1,0 +1,1088 @@
+#include "db/tsql/Procedure.h"
+
+#include "db/tsql/Parser.h"
+
+#include <QHash>
+#include <QSet>
+#include <functional>
+
+namespace db::tsql {
+
+namespace {
+
+using L = QLatin1StringView;
+
+ExprPtr makeExpr(ExprKind kind, QString text = {})
+{
+    return std::make_unique<Expr>(kind, std::move(text));
+}
+
+ExprPtr castTo(ExprPtr value, const TypeName &type);
+
+Statement selectOf(std::vector<ExprPtr> values)
+{
+    auto query = std::make_unique<Query>();
+    QuerySpec spec;
+    for (ExprPtr &value : values)
+        spec.items.push_back(SelectItem{std::move(value), {}, {}});
+    query->branches.push_back(std::move(spec));
+    return SelectStatement{std::move(query)};
+}
+
+// CASE WHEN condition THEN 1 ELSE 0 END: a T-SQL condition is a predicate, not a value.
+ExprPtr truthOf(ExprPtr condition)
+{
+    auto e = makeExpr(ExprKind::Case);
+    e->args.push_back(std::move(condition));
+    e->args.push_back(makeExpr(ExprKind::Number, QStringLiteral("1")));
+    e->args.push_back(makeExpr(ExprKind::Number, QStringLiteral("0")));
+    e->hasElse = true;
+    return e;
+}
+
+// Types the runtime's CAST knows; values of other types are kept as they come.
+bool castable(const TypeName &type)
+{
+    static const QSet<QString> names = {
+        "char",     "varchar", "nchar", "nvarchar", "text",      "ntext",         "int",   "bigint",
+        "smallint", "tinyint", "bit",   "decimal",  "numeric",   "dec",           "money", "smallmoney",
+        "float",    "real",    "date",  "datetime", "datetime2", "smalldatetime", "time"};
+    return names.contains(type.name);
+}
+
+ExprPtr castTo(ExprPtr value, const TypeName &type)
+{
+    if (!castable(type))
+        return value;
+    auto e = makeExpr(ExprKind::Cast);
+    e->operand = std::move(value);
+    TypeName target = type;
+    if (target.name == u"dec")
+        target.name = QStringLiteral("decimal");
+    e->type = std::make_unique<TypeName>(target);
+    return e;
+}
+
+QString lower(const QString &name)
+{
+    return name.toLower();
+}
+
+// Walks every expression and object name of a statement, for the rewrites the interpreter needs.
+class Rewriter
+{
+public:
+    Rewriter(const QString &database, const QHash<QString, TypeName> *declared)
+        : database_(database), declared_(declared)
+    {
+    }
+
+    bool rewritten = false; // something was changed that the translator alone could not run
+    std::vector<const CreateView *> views;
+    bool dropsViews = false;
+
+    void statement(Statement &s)
+    {
+        std::visit([this](auto &x) { visit(x); }, s);
+    }
+    void expression(Expr &e) { expr(e); }
+
+private:
+    void visit(SelectStatement &s) { query(*s.query); }
+    void visit(InsertStatement &s)
+    {
+        name(s.table);
+        for (auto &row : s.rows)
+            for (ExprPtr &e : row)
+                expr(*e);
+        if (s.query)
+            query(*s.query);
+    }
+    void visit(UpdateStatement &s)
+    {
+        if (s.from.empty())
+            name(s.target);
+        for (Assignment &a : s.assignments)
+            expr(*a.value);
+        fromList(s.from);
+        optional(s.where);
+    }
+    void visit(DeleteStatement &s)
+    {
+        if (s.from.empty())
+            name(s.target);
+        fromList(s.from);
+        optional(s.where);
+    }
+    void visit(CreateTable &s)
+    {
+        name(s.name);
+        for (ColumnDef &c : s.columns) {
+            optional(c.defaultValue);
+            optional(c.check);
+            if (c.references)
+                name(c.references->table);
+        }
+        for (TableConstraint &c : s.constraints) {
+            if (c.kind == TableConstraint::Kind::ForeignKey)
+                name(c.references.table);
+            optional(c.check);
+        }
+    }
+    void visit(CreateIndex &s)
+    {
+        name(s.table);
+        optional(s.where);
+    }
+    void visit(CreateView &s)
+    {
+        name(s.name);
+        query(*s.query);
+        views.push_back(&s);
+    }
+    void visit(AlterTableAdd &s)
+    {
+        name(s.table);
+        for (ColumnDef &c : s.columns)
+            optional(c.defaultValue);
+    }
+    void visit(DropStatement &s)
+    {
+        dropsViews = dropsViews || s.what == DropStatement::What::View;
+        if (s.what == DropStatement::What::Index) {
+            for (ObjectName &n : s.indexTables)
+                name(n);
+        } else {
+            for (ObjectName &n : s.names)
+                name(n);
+        }
+    }
+
+    void optional(ExprPtr &e)
+    {
+        if (e)
+            expr(*e);
+    }
+
+    void query(Query &q)
+    {
+        for (CommonTable &cte : q.with) {
+            commonTables_.insert(lower(cte.name));
+            query(*cte.query);
+        }
+        for (QuerySpec &spec : q.branches) {
+            if (spec.nested) {
+                query(*spec.nested);
+                continue;
+            }
+            optional(spec.top);
+            for (SelectItem &item : spec.items)
+                expr(*item.expr);
+            fromList(spec.from);
+            optional(spec.where);
+            for (ExprPtr &e : spec.groupBy)
+                expr(*e);
+            optional(spec.having);
+        }
+        for (OrderItem &o : q.orderBy)
+            expr(*o.expr);
+        optional(q.offset);
+        optional(q.fetch);
+    }
+
+    void fromList(std::vector<FromItem> &from)
+    {
+        for (FromItem &item : from) {
+            source(item.source);
+            for (Join &join : item.joins) {
+                source(join.source);
+                optional(join.on);
+            }
+        }
+    }
+
+    void source(TableSource &s)
+    {
+        if (s.query)
+            query(*s.query);
+        else
+            name(s.name);
+    }
+
+    // Names without a database belong to the active one.
+    void name(ObjectName &n)
+    {
+        if (database_.isEmpty() || !n.database.isEmpty() || n.isTemporary())
+            return;
+        if (n.schema.isEmpty() && commonTables_.contains(lower(n.object)))
+            return;
+        n.database = database_;
+        rewritten = true;
+    }
+
+    void expr(Expr &e)
+    {
+        if (e.kind == ExprKind::Global) {
+            if (e.text == u"@@TRANCOUNT" || e.text == u"@@ROWCOUNT") {
+                e.kind = ExprKind::Variable;
+                e.text = e.text == u"@@TRANCOUNT" ? QStringLiteral("@tsql_trancount")
+                                                  : QStringLiteral("@tsql_rowcount");
+                rewritten = true;
+            }
+            return;
+        }
+        if (e.kind == ExprKind::Function && e.parts.isEmpty() && e.text == u"ERROR_MESSAGE" &&
+            e.args.empty()) {
+            e.kind = ExprKind::Variable;
+            e.text = QStringLiteral("@tsql_error_message");
+            rewritten = true;
+            return;
+        }
+        if (e.kind == ExprKind::Variable) {
+            if (declared_ && !declared_->contains(lower(e.text)) && !e.text.startsWith(u"@tsql_"))
+                throw db::Error(QStringLiteral("Must declare the scalar variable \"%1\".").arg(e.text));
+        }
+        if (e.operand)
+            expr(*e.operand);
+        for (ExprPtr &a : e.args)
+            expr(*a);
+        if (e.query)
+            query(*e.query);
+        if (e.over) {
+            for (ExprPtr &p : e.over->partitionBy)
+                expr(*p);
+            for (OrderItem &o : e.over->orderBy)
+                expr(*o.expr);
+        }
+    }
+
+    QString database_;
+    const QHash<QString, TypeName> *declared_;
+    QSet<QString> commonTables_;
+};
+
+class BatchParser
+{
+public:
+    BatchParser(const QString &text, const QString &database, const DatabaseNames &names)
+        : text_(text), database_(database), names_(names), p_(text)
+    {
+    }
+
+    ParsedBatch parse()
+    {
+        try {
+            return parseTop();
+        } catch (const ScriptError &) {
+            throw;
+        } catch (const db::Error &error) {
+            throw ScriptError(error.message(), text_, p_.peek().line);
+        }
+    }
+
+private:
+    ParsedBatch parseTop()
+    {
+        ParsedBatch batch;
+        const Token &first = p_.peek();
+        const bool create = first.isWord(L("CREATE"));
+        const bool alter = first.isWord(L("ALTER"));
+        if ((create || alter) && isRoutineWord(p_.peek(1), p_.peek(2), create)) {
+            p_.next();
+            if (create && p_.peek().isWord(L("OR"))) {
+                p_.next();
+                p_.expectWord(L("ALTER"));
+                batch.replace = true;
+            }
+            if (alter)
+                batch.replace = batch.mustExist = true;
+            batch.kind = ParsedBatch::Kind::Define;
+            batch.routine = parseRoutine();
+            return batch;
+        }
+        if (first.isWord(L("DROP")) && (isProcedureWord(p_.peek(1)) || p_.peek(1).isWord(L("FUNCTION")))) {
+            p_.next();
+            batch.kind = ParsedBatch::Kind::Drop;
+            batch.dropKind = p_.next().isWord(L("FUNCTION")) ? RoutineKind::Function : RoutineKind::Procedure;
+            batch.mustExist = true;
+            if (p_.peek().isWord(L("IF")) && p_.peek(1).isWord(L("EXISTS"))) {
+                p_.next();
+                p_.next();
+                batch.mustExist = false;
+            }
+            do {
+                batch.dropped.push_back(p_.parseObjectName());
+            } while (p_.acceptSymbol(L(",")));
+            p_.acceptSymbol(L(";"));
+            expectEnd();
+            return batch;
+        }
+        auto routine = std::make_shared<Routine>();
+        routine->kind = RoutineKind::Script;
+        routine->database = database_;
+        routine_ = routine.get();
+        routine->body = parseStatementsUntilEnd();
+        batch.routine = routine;
+        return batch;
+    }
+
+    static bool isProcedureWord(const Token &t) { return t.isWord(L("PROC")) || t.isWord(L("PROCEDURE")); }
+    static bool isRoutineWord(const Token &second, const Token &third, bool create)
+    {
+        if (isProcedureWord(second) || second.isWord(L("FUNCTION")))
+            return true;
+        return create && second.isWord(L("OR")) && third.isWord(L("ALTER"));
+    }
+
+    void expectEnd()
+    {
+        if (!p_.atEnd())
+            p_.fail(QStringLiteral("Incorrect syntax"));
+    }
+
+    std::shared_ptr<Routine> parseRoutine()
+    {
+        auto routine = std::make_shared<Routine>();
+        routine_ = routine.get();
+        routine->database = database_;
+        routine->kind = p_.next().isWord(L("FUNCTION")) ? RoutineKind::Function : RoutineKind::Procedure;
+        routine->name = p_.parseObjectName();
+        if (!routine->name.schema.isEmpty() && routine->name.schema.compare(u"dbo", Qt::CaseInsensitive) != 0)
+            p_.unsupported(QStringLiteral("the schema '%1'").arg(routine->name.schema));
+        if (routine->name.isTemporary())
+            p_.unsupported(QStringLiteral("temporary procedures"));
+        declared_ = QHash<QString, TypeName>();
+
+        const bool function = routine->kind == RoutineKind::Function;
+        bool parenthesised = p_.acceptSymbol(L("("));
+        if (function && !parenthesised)
+            p_.fail(QStringLiteral("Incorrect syntax: expected '('"));
+        if (!(parenthesised && p_.peek().isSymbol(L(")")))) {
+            while (p_.peek().is(TokenKind::Variable)) {
+                routine->parameters.push_back(parseParameter(function));
+                if (!p_.acceptSymbol(L(",")))
+                    break;
+            }
+        }
+        if (parenthesised)
+            p_.expectSymbol(L(")"));
+
+        if (function) {
+            p_.expectWord(L("RETURNS"));
+            if (p_.peek().is(TokenKind::Variable) || p_.peek().isWord(L("TABLE")))
+                p_.unsupported(QStringLiteral("table-valued functions"));
+            routine->returns = p_.parseType();
+        }
+        if (p_.peek().isWord(L("WITH"))) {
+            p_.next();
+            if (!(function && p_.peek().isWord(L("SCHEMABINDING"))))
+                p_.unsupported(
+                    QStringLiteral("the routine option %1").arg(p_.peek().text.toString().toUpper()));
+            p_.next();
+        }
+        p_.expectWord(L("AS"));
+        if (function && !p_.peek().isWord(L("BEGIN")))
+            p_.unsupported(QStringLiteral("inline functions"));
+        routine->body = parseStatementsUntilEnd();
+        return routine;
+    }
+
+    RoutineParameter parseParameter(bool function)
+    {
+        RoutineParameter parameter;
+        parameter.name = p_.next().text.toString();
+        p_.acceptWord(L("AS"));
+        parameter.type = p_.parseType();
+        if (p_.acceptWord(L("VARYING")))
+            p_.unsupported(QStringLiteral("cursor parameters"));
+        declare(parameter.name, parameter.type);
+        if (p_.acceptSymbol(L("="))) {
+            parameter.hasDefault = true;
+            parameter.defaultValue = makeNode(NodeKind::Set, p_.peek());
+            parameter.defaultValue->targets.push_back(parameter.name);
+            std::vector<ExprPtr> value;
+            value.push_back(castTo(p_.parseExpression(), parameter.type));
+            parameter.defaultValue->statement = selectOf(std::move(value));
+            parameter.defaultValue->hasStatement = true;
+            rewrite(*parameter.defaultValue);
+        }
+        if (p_.acceptWord(L("OUT")) || p_.acceptWord(L("OUTPUT"))) {
+            if (function)
+                p_.fail(QStringLiteral("Functions have no OUTPUT parameters"));
+            parameter.output = true;
+        }
+        if (p_.acceptWord(L("READONLY")))
+            p_.unsupported(QStringLiteral("table-valued parameters"));
+        return parameter;
+    }
+
+    void declare(const QString &name, const TypeName &type)
+    {
+        if (declared_) {
+            if (declared_->contains(lower(name)))
+                p_.fail(QStringLiteral("The variable name '%1' has already been declared").arg(name));
+            declared_->insert(lower(name), type);
+        } else {
+            scriptTypes_.insert(lower(name), type);
+        }
+    }
+
+    std::optional<TypeName> typeOf(const QString &variable) const
+    {
+        const QHash<QString, TypeName> &types = declared_ ? *declared_ : scriptTypes_;
+        const auto found = types.constFind(lower(variable));
+        if (found == types.constEnd())
+            return std::nullopt;
+        return *found;
+    }
+
+    NodePtr makeNode(NodeKind kind, const Token &start)
+    {
+        auto node = std::make_unique<Node>();
+        node->kind = kind;
+        node->line = start.line;
+        startOffset_ = start.offset;
+        return node;
+    }
+
+    // The text from the node's first token to the next one's.
+    void finish(Node &node)
+    {
+        const qsizetype end = p_.atEnd() ? text_.size() : p_.peek().offset;
+        node.source = text_.mid(startOffset_, end - startOffset_).trimmed();
+    }
+
+    NodePtr parseStatementsUntilEnd()
+    {
+        auto block = std::make_unique<Node>();
+        block->kind = NodeKind::Block;
+        while (true) {
+            while (p_.acceptSymbol(L(";"))) {
+            }
+            if (p_.atEnd())
+                break;
+            block->children.push_back(parseNode());
+        }
+        return block;
+    }
+
+    NodePtr parseBlock()
+    {
+        auto block = makeNode(NodeKind::Block, p_.peek());
+        p_.expectWord(L("BEGIN"));
+        while (true) {
+            while (p_.acceptSymbol(L(";"))) {
+            }
+            if (p_.peek().isWord(L("END")))
+                break;
+            if (p_.atEnd())
+                p_.fail(QStringLiteral("Incorrect syntax: expected END"));
+            block->children.push_back(parseNode());
+        }
+        p_.expectWord(L("END"));
+        return block;
+    }
+
+    // Statements up to END followed by the word (TRY or CATCH).
+    NodePtr parseUntilEndOf(L word)
+    {
+        auto block = std::make_unique<Node>();
+        block->kind = NodeKind::Block;
+        while (true) {
+            while (p_.acceptSymbol(L(";"))) {
+            }
+            if (p_.peek().isWord(L("END")) && p_.peek(1).isWord(word))
+                break;
+            if (p_.atEnd())
+                p_.fail(QStringLiteral("Incorrect syntax: expected END %1").arg(word));
+            block->children.push_back(parseNode());
+        }
+        p_.next();
+        p_.next();
+        return block;
+    }
+
+    bool inFunction() const { return routine_ && routine_->kind == RoutineKind::Function; }
+
+    void notInFunction(const QString &what)
+    {
+        if (inFunction())
+            p_.fail(
+                QStringLiteral("Invalid use of a side-effecting operator '%1' within a function.").arg(what));
+    }
+
+    void plainNo() { routine_->plain = false; }
+
+    NodePtr parseNode()
+    {
+        const Token &t = p_.peek();
+        if (t.isWord(L("BEGIN"))) {
+            const Token &second = p_.peek(1);
+            if (second.isWord(L("TRY")))
+                return parseTryCatch();
+            if (second.isWord(L("TRAN")) || second.isWord(L("TRANSACTION")))
+                return parseTransaction(NodeKind::BeginTran);
+            if (second.isWord(L("DISTRIBUTED")))
+                p_.unsupported(QStringLiteral("distributed transactions"));
+            plainNo();
+            return parseBlock();
+        }
+        if (t.isWord(L("DECLARE")))
+            return parseDeclare();
+        if (t.isWord(L("SET")))
+            return parseSet();
+        if (t.isWord(L("IF")))
+            return parseIf();
+        if (t.isWord(L("WHILE")))
+            return parseWhile();
+        if (t.isWord(L("BREAK")) || t.isWord(L("CONTINUE"))) {
+            if (loops_ == 0)
+                p_.fail(QStringLiteral("%1 outside a WHILE loop").arg(t.text.toString().toUpper()));
+            auto node = makeNode(t.isWord(L("BREAK")) ? NodeKind::Break : NodeKind::Continue, t);
+            p_.next();
+            finish(*node);
+            plainNo();
+            return node;
+        }
+        if (t.isWord(L("RETURN")))
+            return parseReturn();
+        if (t.isWord(L("RAISERROR")))
+            return parseRaiserror();
+        if (t.isWord(L("THROW")))
+            return parseThrow();
+        if (t.isWord(L("EXEC")) || t.isWord(L("EXECUTE")))
+            return parseExec();
+        if (t.isWord(L("COMMIT")))
+            return parseTransaction(NodeKind::CommitTran);
+        if (t.isWord(L("ROLLBACK")))
+            return parseTransaction(NodeKind::RollbackTran);
+        if (t.isWord(L("SAVE")))
+            p_.unsupported(QStringLiteral("SAVE TRANSACTION"));
+        if ((t.isWord(L("CREATE")) || t.isWord(L("ALTER"))) &&
+            (isProcedureWord(p_.peek(1)) || p_.peek(1).isWord(L("FUNCTION"))))
+            p_.fail(QStringLiteral("'CREATE/ALTER %1' must be the first statement in a batch")
+                        .arg(p_.peek(1).text.toString().toUpper()));
+        if (t.isWord(L("USE")) || t.isWord(L("PRINT")) || t.isWord(L("GOTO")) || t.isWord(L("WAITFOR")) ||
+            t.isWord(L("TRUNCATE")) || t.isWord(L("MERGE")))
+            p_.unsupported(t.text.toString().toUpper());
+        return parseDataStatement();
+    }
+
+    NodePtr parseDataStatement()
+    {
+        auto node = makeNode(NodeKind::Statement, p_.peek());
+        node->statement = p_.parseStatement();
+        node->hasStatement = true;
+        if (auto *select = std::get_if<SelectStatement>(&node->statement))
+            assignments(*node, *select);
+        if (inFunction()) {
+            if (node->kind == NodeKind::Statement && std::holds_alternative<SelectStatement>(node->statement))
+                p_.fail(QStringLiteral("Select statements included within a function cannot return data to a "
+                                       "client"));
+            if (node->kind == NodeKind::Statement)
+                p_.fail(QStringLiteral("Invalid use of a side-effecting operator within a function"));
+        }
+        if (!p_.atEnd() && !p_.peek().isSymbol(L(";")) && !p_.atStatementStart())
+            p_.fail(QStringLiteral("Incorrect syntax"));
+        rewrite(*node);
+        finish(*node);
+        return node;
+    }
+
+    // SELECT @a = x, @b = y ...: every item assigns, each value converted to its variable's type.
+    void assignments(Node &node, SelectStatement &select)
+    {
+        Query &query = *select.query;
+        if (query.branches.empty() || query.branches.front().nested)
+            return;
+        QuerySpec &spec = query.branches.front();
+        int assigning = 0;
+        for (const SelectItem &item : spec.items)
+            assigning += item.assignTo.isEmpty() ? 0 : 1;
+        if (assigning == 0)
+            return;
+        if (assigning != int(spec.items.size()) || query.branches.size() > 1)
+            p_.fail(
+                QStringLiteral("A SELECT statement that assigns a value to a variable must not be combined "
+                               "with data-retrieval operations"));
+        node.kind = NodeKind::SelectAssign;
+        for (SelectItem &item : spec.items) {
+            const std::optional<TypeName> type = typeOf(item.assignTo);
+            checkDeclared(item.assignTo);
+            node.targets.push_back(item.assignTo);
+            if (type)
+                item.expr = castTo(std::move(item.expr), *type);
+            item.assignTo.clear();
+        }
+    }
+
+    void checkDeclared(const QString &variable)
+    {
+        if (declared_ && !declared_->contains(lower(variable)))
+            p_.fail(QStringLiteral("Must declare the scalar variable \"%1\"").arg(variable));
+    }
+
+    void rewrite(Node &node)
+    {
+        Rewriter rewriter(database_, declared_ ? &*declared_ : nullptr);
+        rewriter.statement(node.statement);
+        for (const CreateView *view : rewriter.views) {
+            if (readsOtherDatabase(*view, database_, names_))
+                plainNo();
+        }
+        // A dropped view may be one kept per connection, which the interpreter forgets too.
+        if (rewriter.rewritten || rewriter.dropsViews || node.kind != NodeKind::Statement)
+            plainNo();
+    }
+
+    NodePtr valueNode(NodeKind kind, const Token &start, std::vector<ExprPtr> values)
+    {
+        auto node = makeNode(kind, start);
+        node->statement = selectOf(std::move(values));
+        node->hasStatement = true;
+        return node;
+    }
+
+    NodePtr parseDeclare()
+    {
+        const Token &start = p_.peek();
+        p_.next();
+        auto block = makeNode(NodeKind::Block, start);
+        auto declaration = makeNode(NodeKind::Declare, start);
+        std::vector<NodePtr> initial;
+        do {
+            if (!p_.peek().is(TokenKind::Variable))
+                p_.unsupported(QStringLiteral("cursors"));
+            Declaration d;
+            d.name = p_.next().text.toString();
+            p_.acceptWord(L("AS"));
+            if (p_.peek().isWord(L("TABLE")))
+                p_.unsupported(QStringLiteral("table variables"));
+            if (p_.peek().isWord(L("CURSOR")))
+                p_.unsupported(QStringLiteral("cursors"));
+            d.type = p_.parseType();
+            declare(d.name, d.type);
+            if (p_.acceptSymbol(L("="))) {
+                std::vector<ExprPtr> value;
+                value.push_back(castTo(p_.parseExpression(), d.type));
+                NodePtr set = valueNode(NodeKind::Set, start, std::move(value));
+                set->targets.push_back(d.name);
+                rewrite(*set);
+                initial.push_back(std::move(set));
+            }
+            declaration->declared.push_back(std::move(d));
+        } while (p_.acceptSymbol(L(",")));
+        finish(*declaration);
+        block->source = declaration->source;
+        block->children.push_back(std::move(declaration));
+        for (NodePtr &set : initial) {
+            set->source = block->source;
+            block->children.push_back(std::move(set));
+        }
+        plainNo();
+        return block;
+    }
+
+    NodePtr parseSet()
+    {
+        const Token &start = p_.peek();
+        p_.next();
+        if (!p_.peek().is(TokenKind::Variable)) {
+            const Token &option = p_.peek();
+            if (option.isWord(L("NOCOUNT"))) {
+                p_.next();
+                if (!p_.acceptWord(L("ON")))
+                    p_.expectWord(L("OFF"));
+                auto node = makeNode(NodeKind::Block, start);
+                finish(*node);
+                plainNo();
+                return node;
+            }
+            p_.unsupported(QStringLiteral("SET %1").arg(option.text.toString().toUpper()));
+        }
+        const QString variable = p_.next().text.toString();
+        checkDeclared(variable);
+        const Token &op = p_.next();
+        ExprPtr value;
+        if (op.isSymbol(L("="))) {
+            value = p_.parseExpression();
+        } else if (op.is(TokenKind::Symbol) && op.text.size() == 2 && op.text[1] == u'=' &&
+                   QStringView(u"+-*/%").contains(op.text[0])) {
+            auto binary = makeExpr(ExprKind::Binary_, op.text.left(1).toString());
+            binary->args.push_back(makeExpr(ExprKind::Variable, variable));
+            binary->args.push_back(p_.parseExpression());
+            value = std::move(binary);
+        } else {
+            p_.fail(QStringLiteral("Incorrect syntax: expected '='"));
+        }
+        if (const auto type = typeOf(variable))
+            value = castTo(std::move(value), *type);
+        std::vector<ExprPtr> values;
+        values.push_back(std::move(value));
+        NodePtr node = valueNode(NodeKind::Set, start, std::move(values));
+        node->targets.push_back(variable);
+        rewrite(*node);
+        finish(*node);
+        return node;
+    }
+
+    NodePtr parseCondition(NodeKind kind)
+    {
+        const Token &start = p_.peek();
+        p_.next();
+        std::vector<ExprPtr> values;
+        values.push_back(truthOf(p_.parseExpression()));
+        NodePtr node = valueNode(kind, start, std::move(values));
+        rewrite(*node);
+        finish(*node);
+        return node;
+    }
+
+    NodePtr parseIf()
+    {
+        NodePtr node = parseCondition(NodeKind::If);
+        node->children.push_back(parseNode());
+        while (p_.acceptSymbol(L(";"))) {
+        }
+        if (p_.acceptWord(L("ELSE")))
+            node->children.push_back(parseNode());
+        return node;
+    }
+
+    NodePtr parseWhile()
+    {
+        NodePtr node = parseCondition(NodeKind::While);
+        ++loops_;
+        node->children.push_back(parseNode());
+        --loops_;
+        return node;
+    }
+
+    bool atStatementEnd() const { return p_.atEnd() || p_.peek().isSymbol(L(";")) || p_.atStatementStart(); }
+
+    NodePtr parseReturn()
+    {
+        const Token &start = p_.peek();
+        p_.next();
+        NodePtr node = makeNode(NodeKind::Return, start);
+        if (!atStatementEnd()) {
+            TypeName type;
+            type.name = QStringLiteral("int");
+            if (inFunction())
+                type = routine_->returns;
+            else if (routine_->kind == RoutineKind::Script)
+                p_.fail(
+                    QStringLiteral("A RETURN statement with a return value cannot be used in this context"));
+            std::vector<ExprPtr> values;
+            values.push_back(castTo(p_.parseExpression(), type));
+            node->statement = selectOf(std::move(values));
+            node->hasStatement = true;
+            rewrite(*node);
+        } else if (inFunction()) {
+            p_.fail(
+                QStringLiteral("The last statement included within a function must be a return statement"));
+        }
+        finish(*node);
+        plainNo();
+        return node;
+    }
+
+    NodePtr parseRaiserror()
+    {
+        const Token &start = p_.peek();
+        p_.next();
+        notInFunction(QStringLiteral("RAISERROR"));
+        p_.expectSymbol(L("("));
+        std::vector<ExprPtr> values;
+        if (p_.peek().is(TokenKind::Number))
+            p_.unsupported(QStringLiteral("RAISERROR with a message number"));
+        do {
+            values.push_back(p_.parseExpression());
+        } while (p_.acceptSymbol(L(",")));
+        p_.expectSymbol(L(")"));
+        if (values.size() < 3)
+            p_.fail(QStringLiteral("Incorrect syntax: RAISERROR needs a message, a severity and a state"));
+        if (p_.acceptWord(L("WITH"))) {
+            do {
+                const Token &option = p_.next();
+                if (!option.isWord(L("NOWAIT")) && !option.isWord(L("LOG")))
+                    p_.unsupported(QStringLiteral("RAISERROR WITH %1").arg(option.text.toString().toUpper()));
+            } while (p_.acceptSymbol(L(",")));
+        }
+        NodePtr node = valueNode(NodeKind::Raiserror, start, std::move(values));
+        rewrite(*node);
+        finish(*node);
+        return node;
+    }
+
+    NodePtr parseThrow()
+    {
+        const Token &start = p_.peek();
+        p_.next();
+        notInFunction(QStringLiteral("THROW"));
+        NodePtr node;
+        if (atStatementEnd()) {
+            if (catches_ == 0)
+                p_.fail(QStringLiteral("THROW without parameters outside a CATCH block"));
+            node = makeNode(NodeKind::Throw, start);
+        } else {
+            std::vector<ExprPtr> values;
+            do {
+                values.push_back(p_.parseExpression());
+            } while (p_.acceptSymbol(L(",")));
+            if (values.size() != 3)
+                p_.fail(QStringLiteral("Incorrect syntax: THROW needs a number, a message and a state"));
+            node = valueNode(NodeKind::Throw, start, std::move(values));
+            rewrite(*node);
+        }
+        finish(*node);
+        plainNo();
+        return node;
+    }
+
+    NodePtr parseExec()
+    {
+        const Token &start = p_.peek();
+        p_.next();
+        notInFunction(QStringLiteral("EXECUTE"));
+        NodePtr node = makeNode(NodeKind::Exec, start);
+        if (p_.peek().isSymbol(L("(")))
+            p_.unsupported(QStringLiteral("dynamic SQL (EXEC of a text)"));
+        if (p_.peek().is(TokenKind::Variable) && p_.peek(1).isSymbol(L("="))) {
+            node->returnVariable = p_.next().text.toString();
+            checkDeclared(node->returnVariable);
+            p_.next();
+        } else if (p_.peek().is(TokenKind::Variable)) {
+            p_.unsupported(QStringLiteral("EXEC of a procedure named by a variable"));
+        }
+        node->object = p_.parseObjectName();
+        if (node->object.object.compare(u"sp_executesql", Qt::CaseInsensitive) == 0)
+            p_.unsupported(QStringLiteral("dynamic SQL (sp_executesql)"));
+        std::vector<ExprPtr> values;
+        bool named = false;
+        while (!atStatementEnd()) {
+            ExecArgument argument;
+            if (p_.peek().is(TokenKind::Variable) && p_.peek(1).isSymbol(L("="))) {
+                argument.parameter = p_.next().text.toString();
+                p_.next();
+                named = true;
+            } else if (named) {
+                p_.fail(QStringLiteral("Must pass parameter number %1 and subsequent parameters as '@name = "
+                                       "value'")
+                            .arg(node->arguments.size() + 1));
+            }
+            if (p_.acceptWord(L("DEFAULT"))) {
+                argument.useDefault = true;
+            } else if (p_.peek().is(TokenKind::Variable) &&
+                       (p_.peek(1).isWord(L("OUTPUT")) || p_.peek(1).isWord(L("OUT")))) {
+                argument.variable = p_.next().text.toString();
+                checkDeclared(argument.variable);
+                argument.output = true;
+                p_.next();
+            } else {
+                argument.valueItem = int(values.size());
+                values.push_back(p_.parseExpression());
+                if (p_.acceptWord(L("OUTPUT")) || p_.acceptWord(L("OUT")))
+                    p_.fail(QStringLiteral("Only a variable can be passed as an OUTPUT argument"));
+            }
+            node->arguments.push_back(std::move(argument));
+            if (!p_.acceptSymbol(L(",")))
+                break;
+        }
+        if (!values.empty()) {
+            node->statement = selectOf(std::move(values));
+            node->hasStatement = true;
+            rewrite(*node);
+        }
+        finish(*node);
+        plainNo();
+        return node;
+    }
+
+    NodePtr parseTransaction(NodeKind kind)
+    {
+        const Token &start = p_.peek();
+        p_.next();
+        notInFunction(kind == NodeKind::BeginTran    ? QStringLiteral("BEGIN TRANSACTION")
+                      : kind == NodeKind::CommitTran ? QStringLiteral("COMMIT TRANSACTION")
+                                                     : QStringLiteral("ROLLBACK TRANSACTION"));
+        if (kind == NodeKind::BeginTran) {
+            p_.next(); // TRAN
+        } else if (!p_.acceptWord(L("TRAN")) && !p_.acceptWord(L("TRANSACTION"))) {
+            p_.acceptWord(L("WORK"));
+        }
+        // An optional transaction name, which T-SQL only checks loosely.
+        const Token &name = p_.peek();
+        if (name.is(TokenKind::QuotedIdentifier) ||
+            (name.is(TokenKind::Word) && !Parser::isReserved(name) && !p_.atStatementStart() &&
+             !name.isWord(L("TRY")) && !name.isWord(L("CATCH"))))
+            p_.next();
+        if (p_.peek().isWord(L("WITH")))
+            p_.unsupported(QStringLiteral("transaction options"));
+        NodePtr node = makeNode(kind, start);
+        finish(*node);
+        plainNo();
+        return node;
+    }
+
+    NodePtr parseTryCatch()
+    {
+        const Token &start = p_.peek();
+        p_.next();
+        p_.next();
+        notInFunction(QStringLiteral("BEGIN TRY"));
+        NodePtr node = makeNode(NodeKind::TryCatch, start);
+        node->children.push_back(parseUntilEndOf(L("TRY")));
+        if (!(p_.peek().isWord(L("BEGIN")) && p_.peek(1).isWord(L("CATCH"))))
+            p_.fail(QStringLiteral("Incorrect syntax: expected BEGIN CATCH"));
+        p_.next();
+        p_.next();
+        ++catches_;
+        node->children.push_back(parseUntilEndOf(L("CATCH")));
+        --catches_;
+        node->source = QStringLiteral("BEGIN TRY");
+        plainNo();
+        return node;
+    }
+
+    const QString &text_;
+    QString database_;
+    const DatabaseNames &names_;
+    Parser p_;
+    Routine *routine_ = nullptr;
+    std::optional<QHash<QString, TypeName>> declared_; // procedures and functions: every variable declared
+    QHash<QString, TypeName> scriptTypes_;             // scripts: the types of the variables declared so far
+    int loops_ = 0;
+    int catches_ = 0;
+    qsizetype startOffset_ = 0;
+};
+
+Value constantOf(const Token &token, bool negative)
+{
+    if (token.is(TokenKind::String) || token.is(TokenKind::UnicodeString))
+        return token.stringValue();
+    if (token.isWord(L("NULL")))
+        return {};
+    const QString text = (negative ? QStringLiteral("-") : QString()) + token.text.toString();
+    bool ok = false;
+    const qint64 integer = text.toLongLong(&ok);
+    if (ok)
+        return integer;
+    if (const auto exact = Decimal::parse(text))
+        return *exact;
+    return text.toDouble();
+}
+
+} // namespace
+
+ParsedBatch parseBatch(const QString &text, const QString &database, const DatabaseNames &names)
+{
+    try {
+        return BatchParser(text, database, names).parse();
+    } catch (const ScriptError &) {
+        throw;
+    } catch (const db::Error &error) {
+        throw ScriptError(error.message(), text, 1);
+    }
+}
+
+bool readsOtherDatabase(const CreateView &view, const QString &database, const DatabaseNames &names)
+{
+    auto databaseOf = [&](const ObjectName &name) {
+        QString db = name.database.isEmpty() ? database : name.database;
+        if (db.compare(names.mainDatabase, Qt::CaseInsensitive) == 0)
+            db.clear();
+        return db.toLower();
+    };
+    const QString own = databaseOf(view.name);
+    bool other = false;
+    std::function<void(const Query &)> query;
+    std::function<void(const Expr &)> expr = [&](const Expr &e) {
+        if (e.operand)
+            expr(*e.operand);
+        for (const ExprPtr &a : e.args)
+            expr(*a);
+        if (e.query)
+            query(*e.query);
+    };
+    auto source = [&](const TableSource &s) {
+        if (s.query)
+            query(*s.query);
+        else if (!s.name.isTemporary() && databaseOf(s.name) != own)
+            other = true;
+    };
+    query = [&](const Query &q) {
+        for (const CommonTable &cte : q.with)
+            query(*cte.query);
+        for (const QuerySpec &spec : q.branches) {
+            if (spec.nested)
+                query(*spec.nested);
+            for (const SelectItem &item : spec.items)
+                expr(*item.expr);
+            for (const FromItem &item : spec.from) {
+                source(item.source);
+                for (const Join &join : item.joins) {
+                    source(join.source);
+                    if (join.on)
+                        expr(*join.on);
+                }
+            }
+            if (spec.where)
+                expr(*spec.where);
+            if (spec.having)
+                expr(*spec.having);
+        }
+    };
+    query(*view.query);
+    return other;
+}
+
+std::optional<ExecCall> parseExecCall(const QString &text)
+{
+    try {
+        Parser p(text);
+        if (!p.acceptWord(L("EXEC")) && !p.acceptWord(L("EXECUTE")))
+            return std::nullopt;
+        ExecCall call;
+        if (p.peek().is(TokenKind::Variable) && p.peek(1).isSymbol(L("="))) {
+            call.returnVariable = p.next().text.toString();
+            p.next();
+        }
+        const ObjectName name = p.parseObjectName();
+        call.procedure = (name.database.isEmpty() ? QString() : name.database + u'.') +
+                         (name.schema.isEmpty() ? QString() : name.schema + u'.') + name.object;
+        if (name.schema.isEmpty() && !name.database.isEmpty())
+            call.procedure = name.database + QStringLiteral("..") + name.object;
+        while (!p.atEnd() && !p.peek().isSymbol(L(";"))) {
+            ExecCall::Argument argument;
+            if (!(p.peek().is(TokenKind::Variable) && p.peek(1).isSymbol(L("="))))
+                return std::nullopt;
+            argument.parameter = p.next().text.toString();
+            p.next();
+            const Token &value = p.peek();
+            if (value.is(TokenKind::Variable)) {
+                argument.outputVariable = p.next().text.toString();
+                if (!p.acceptWord(L("OUTPUT")) && !p.acceptWord(L("OUT")))
+                    return std::nullopt;
+            } else {
+                const bool negative = p.acceptSymbol(L("-"));
+                const Token &constant = p.next();
+                if (!constant.is(TokenKind::Number) && !constant.is(TokenKind::String) &&
+                    !constant.is(TokenKind::UnicodeString) && !constant.isWord(L("NULL")))
+                    return std::nullopt;
+                argument.constant = constantOf(constant, negative);
+            }
+            call.arguments.push_back(std::move(argument));
+            if (!p.acceptSymbol(L(",")))
+                break;
+        }
+        p.acceptSymbol(L(";"));
+        if (!p.atEnd())
+            return std::nullopt;
+        return call;
+    } catch (const db::Error &) {
+        return std::nullopt;
+    }
+}
+
+} // namespace db::tsql

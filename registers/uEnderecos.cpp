@@ -1,0 +1,71 @@
+#include "registers/uEnderecos.h"
+
+#include "app/uDM.h"
+#include "db/Error.h"
+#include "services/uLocal.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QWidget>
+
+bool PodeHomologar()
+{
+    return Local->Permitido(kCodigoHomologacao);
+}
+
+QString TabelaNoBanco(const QString &tabela)
+{
+    static const QRegularExpression nomeValido("^[A-Za-z0-9_]+$");
+    if (!nomeValido.match(Local->DataBase).hasMatch())
+        throw db::Error("Nome de banco de dados inválido: " + Local->DataBase, {});
+    return Local->DataBase + ".." + tabela;
+}
+
+QPoint PosicaoDoSeletor(const QWidget *form)
+{
+    return form->mapToGlobal(QPoint(0, 0)) + QPoint(25, 0);
+}
+
+bool DeveVerificarNome(TOperacao op, const QString &digitado, const QString &doRegistro)
+{
+    if (op == TOperacao::i)
+        return true;
+    return op == TOperacao::u && digitado.toUpper() != doRegistro.toUpper();
+}
+
+void TravaPai(QLabel *lblAviso, QAbstractButton *botaoDoPai, bool travado)
+{
+    lblAviso->setVisible(travado);
+    botaoDoPai->setEnabled(!travado);
+}
+
+QString MensagemDuplicado(const QString &modelo, TOperacao op)
+{
+    return QString(modelo).replace("%acao", op == TOperacao::u ? "alterar" : "incluir");
+}
+
+QLineEdit *CampoDoPai(QWidget *pai, const char *nome)
+{
+    auto *campo = new QLineEdit(pai);
+    campo->setObjectName(nome);
+    campo->setReadOnly(true);
+    return campo;
+}
+
+void PreencheCampos(const QString &sql, int id, const QList<QPair<QString, QLineEdit *>> &campos)
+{
+    const db::Dataset linhas = DM->ADOConnection1.query(sql, {{"id", id}});
+    for (const auto &[campo, edit] : campos)
+        edit->setText(linhas.isEmpty() ? QString() : linhas.value(0, campo).toString().trimmed());
+}
+
+void PreencheCidade(int idCidade, QLineEdit *edtNmCidade, QLineEdit *edtNmEstado, QLineEdit *edtSgEstado)
+{
+    PreencheCampos("SELECT RTRIM(C.nmCidade) AS nmCidade, RTRIM(E.nmEstado) AS nmEstado, "
+                   "RTRIM(E.sgEstado) AS sgEstado FROM dbo.tbgCidade C "
+                   "INNER JOIN dbo.tbgEstado E ON E.idEstado = C.idEstado WHERE C.idCidade = :id",
+                   idCidade,
+                   {{"nmCidade", edtNmCidade}, {"nmEstado", edtNmEstado}, {"sgEstado", edtSgEstado}});
+}
