@@ -214,8 +214,10 @@ TEST_F(JanelaPrincipal, CadaItemHabilitadoAbreSeuFormUmaVez)
     }
     EXPECT_TRUE(interface->mensagens.empty()) << interface->textos().join('|').toStdString();
     // Items of forms still to be built are all disabled with their hint.
-    for (QAction *acao : janela->findChildren<QAction *>())
-        if (acao->property("Tag").isValid() && !acao->isEnabled())
+    for (QAction *acao : janela->findChildren<QAction *>()) {
+        if (acao->property("Tag").isValid() && !acao->isEnabled()) {
             EXPECT_EQ(acao->toolTip(), "Ainda não disponível") << acao->objectName().toStdString();
+        }
+    }
     RecordProperty("itens_com_form", itensComForm);
 }
