@@ -679,6 +679,17 @@ QString TextTemplate::evaluate(const EvalContext &context, const Formatter &form
     return out;
 }
 
+QString TextTemplate::evaluate(const EvalContext &context, const Formatter &format,
+                               QString (*escape)(const QString &)) const
+{
+    QString out;
+    for (const Part &part : parts_)
+        out += part.expression.isEmpty()
+                   ? part.literal
+                   : escape(format.format(part.expression.evaluate(context), context.locale()));
+    return out;
+}
+
 bool TextTemplate::isConstant() const
 {
     for (const Part &part : parts_)

@@ -91,6 +91,9 @@ public:
 
     // Each part's value is formatted with the pattern (when given) and joined.
     QString evaluate(const EvalContext &context, const Formatter &format) const;
+    // The same with each part's value passed through `escape` (rich texts escape their values).
+    QString evaluate(const EvalContext &context, const Formatter &format,
+                     QString (*escape)(const QString &)) const;
     bool readsTotalPages() const { return readsTotalPages_; }
     bool isConstant() const;
     QStringList datasets() const;

@@ -1,5 +1,7 @@
 #include "platform/report/Page.h"
 
+#include <QImage>
+
 namespace report {
 namespace {
 
@@ -44,7 +46,36 @@ QString textLine(const PageItem &item)
     return line;
 }
 
+QString pointLine(const ChartPoint &point)
+{
+    return QStringLiteral("    point %1 %2 %3 %4")
+        .arg(quoted(point.label), QString::number(point.value, 'g', 15), colourName(point.colour),
+             quoted(point.mark));
+}
+
+QString chartLines(const PageItem &item)
+{
+    const ChartData chart = item.payload.value<ChartData>();
+    QString out = "  chart " + geometry(item.rect) +
+                  (chart.type == ChartData::Type::Pie ? QStringLiteral(" pie") : QStringLiteral(" bars"));
+    if (chart.legend)
+        out += " legend";
+    if (!chart.title.isEmpty())
+        out += ' ' + quoted(chart.title);
+    for (const ChartPoint &point : chart.points)
+        out += '\n' + pointLine(point);
+    return out;
+}
+
 } // namespace
+
+double ChartData::total() const
+{
+    double sum = 0;
+    for (const ChartPoint &point : points)
+        sum += std::max(0.0, point.value);
+    return sum;
+}
 
 QString dumpDocument(const Document &document)
 {
@@ -68,6 +99,23 @@ QString dumpDocument(const Document &document)
                 out += "  rect " + geometry(item.rect);
                 if (item.style.fill.isValid())
                     out += " fill=" + colourName(item.style.fill);
+                break;
+            case PageItem::Kind::Picture: {
+                const QImage image = item.payload.value<QImage>();
+                out += "  picture " + geometry(item.rect) +
+                       (image.isNull() ? QStringLiteral(" empty")
+                                       : QStringLiteral(" %1x%2").arg(image.width()).arg(image.height()));
+                break;
+            }
+            case PageItem::Kind::Barcode:
+                out += "  barcode " + geometry(item.rect) + ' ' +
+                       item.payload.value<BarcodeData>().symbology + ' ' + quoted(item.text);
+                break;
+            case PageItem::Kind::Chart:
+                out += chartLines(item);
+                break;
+            case PageItem::Kind::RichText:
+                out += "  richtext " + geometry(item.rect) + ' ' + quoted(item.text);
                 break;
             }
             out += '\n';

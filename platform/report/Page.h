@@ -25,14 +25,55 @@ struct ItemStyle
     bool border = false;
     double lineWidth = 0.2; // mm
     QColor lineColor = Qt::black;
+    bool keepAspect = true; // pictures
+};
+
+// A chart's data as printed: points in the template's order, values as numbers.
+struct ChartPoint
+{
+    QString label;
+    double value = 0;
+    QColor colour;
+    QString mark; // printed beside the point: "12,35%", "1.234,56" or empty
+};
+
+struct ChartData
+{
+    enum class Type { Pie, Bars };
+    enum class Marks { None, Percent, Value };
+    Type type = Type::Pie;
+    Marks marks = Marks::None;
+    bool legend = false; // on the left
+    QString title;
+    std::vector<ChartPoint> points;
+    double total() const; // of the positive values, which are the ones drawn
+};
+
+// A bar code drawn from its encoded modules: bars in symbol units over a symbol of `size` units.
+struct BarcodeData
+{
+    QString symbology; // "i2of5", "code128"...
+    QString text;      // the text encoded
+    QSizeF size;
+    std::vector<QRectF> bars;
+    bool humanReadable = false;
+};
+
+// A rich text's merged HTML; a text that runs over several pages prints a part on each, `offset` mm
+// into the laid-out text.
+struct RichTextData
+{
+    QString html;
+    double offset = 0;
 };
 
 // One positioned primitive of a finished page. Positions in millimetres from the page's top left.
-// Exporters switch on the kind; later kinds (pictures, barcodes, charts, rich text) carry their data
-// in `payload`.
+// Exporters switch on the kind. Pictures carry a QImage in `payload`, bar codes a BarcodeData, charts a
+// ChartData and rich texts a RichTextData; `text` holds a rich text's plain text (of the part on this page)
+// and a bar code's encoded text.
 struct PageItem
 {
-    enum class Kind { Text, Line, Rect };
+    enum class Kind { Text, Line, Rect, Picture, Barcode, Chart, RichText };
     Kind kind = Kind::Text;
     QRectF rect;
     QString text;

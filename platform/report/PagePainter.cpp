@@ -1,10 +1,13 @@
 #include "platform/report/PagePainter.h"
 
+#include "platform/report/Objects.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPainter>
 #include <QRawFont>
+#include <cmath>
 #include <optional>
 
 namespace report {
@@ -74,6 +77,9 @@ public:
         run.setBoundingRect(QRectF(0, 0, pen.x(), 0));
         return run;
     }
+
+    // Another drawing changed the painter's font.
+    void reset() { metrics_.reset(); }
 
 private:
     QPainter &painter_;
@@ -171,9 +177,41 @@ void paintPage(QPainter &painter, const Page &page, double dotsPerMm)
             painter.drawRect(box);
             break;
         }
+        case PageItem::Kind::Picture:
+            paintPicture(painter, item, toDevice(item.rect, dotsPerMm));
+            break;
+        case PageItem::Kind::Barcode:
+            paintBarcode(painter, item, toDevice(item.rect, dotsPerMm));
+            break;
+        case PageItem::Kind::Chart:
+            paintChart(painter, item, toDevice(item.rect, dotsPerMm), dotsPerMm);
+            fonts.reset();
+            break;
+        case PageItem::Kind::RichText:
+            paintRichText(painter, item, toDevice(item.rect, dotsPerMm), dotsPerMm);
+            fonts.reset();
+            break;
         }
     }
     painter.restore();
+}
+
+QImage paintItem(const PageItem &item, double dotsPerMm)
+{
+    const QSize size(std::max(1, int(std::ceil(item.rect.width() * dotsPerMm))),
+                     std::max(1, int(std::ceil(item.rect.height() * dotsPerMm))));
+    QImage image(size, QImage::Format_RGB32);
+    const int dotsPerMeter = int(dotsPerMm * 1000 + 0.5);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    Page alone;
+    alone.size = item.rect.size();
+    alone.items.push_back(item);
+    alone.items.back().rect.moveTopLeft(QPointF(0, 0));
+    QPainter painter(&image);
+    paintPage(painter, alone, dotsPerMm);
+    return image;
 }
 
 } // namespace report

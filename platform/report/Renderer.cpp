@@ -1,6 +1,8 @@
 #include "platform/report/Renderer.h"
 
+#include "platform/colors/Colors.h"
 #include "platform/report/Format.h"
+#include "platform/report/Objects.h"
 #include "platform/report/PagePainter.h"
 
 #include <QFont>
@@ -79,6 +81,22 @@ struct Deferred
     // What aggregates read where the text was placed.
     std::vector<Scope> scopes;
     QHash<QString, Rows> pageRows;
+};
+
+// A band printed into a side-by-side block, with what its deferred texts need.
+struct Captured
+{
+    PreparedBand band;
+    std::vector<int> rows;
+    int line = 0;
+    std::vector<Scope> scopes;
+    QHash<QString, Rows> pageRows;
+};
+
+// Chart colours when the template names no colour field.
+const QColor kChartPalette[] = {
+    QColor(0x41, 0x69, 0xE1), QColor(0xDC, 0x14, 0x3C), QColor(0x32, 0xCD, 0x32), QColor(0xFF, 0xA5, 0x00),
+    QColor(0x8A, 0x2B, 0xE2), QColor(0x00, 0xCE, 0xD1), QColor(0xFF, 0xD7, 0x00), QColor(0x80, 0x80, 0x80),
 };
 
 struct FieldBinding
@@ -326,6 +344,10 @@ private:
 
     void renderData(const DataBand &band, const QString &masterDataset)
     {
+        if (!band.blocks.empty()) {
+            renderBlocks(band, masterDataset);
+            return;
+        }
         const auto rows = std::make_shared<const Rows>(detailRows(band, masterDataset));
         if (rows->empty() && !band.printIfEmpty)
             return;
@@ -333,7 +355,7 @@ private:
         const int slot = slotOf(key);
         const int savedRow = rows_[size_t(slot)];
         const int savedLine = line_;
-        if (band.startNewPage && hasBody())
+        if (band.startNewPage && hasBody() && !capture_)
             newPage();
         scopes_.push_back({key, rows, ++scopeSerial_});
         setRow(band.dataset, rows->empty() ? -1 : rows->front());
@@ -381,7 +403,7 @@ private:
             const auto groupRows =
                 std::make_shared<const Rows>(rows.begin() + long(i), rows.begin() + long(j));
             setRow(band.dataset, rows[i]);
-            if (group.startNewPage && hasBody())
+            if (group.startNewPage && hasBody() && !capture_)
                 newPage();
             scopes_.push_back({lower(band.dataset), groupRows, ++scopeSerial_});
             if (group.header)
@@ -415,6 +437,61 @@ private:
         }
     }
 
+    // Each block is laid out on its own, then the blocks are placed side by side from the same height.
+    void renderBlocks(const DataBand &row, const QString &masterDataset)
+    {
+        if (capture_)
+            throw RenderError("side-by-side blocks cannot hold other side-by-side blocks");
+        std::vector<std::vector<Captured>> columns;
+        double height = 0;
+        const double fullWidth = printableWidth();
+        for (const DataBand &block : row.blocks) {
+            std::vector<Captured> captured;
+            capture_ = &captured;
+            blockWidth_ = block.width > 0 ? block.width : std::max(0.0, fullWidth - block.x);
+            try {
+                renderData(block, masterDataset);
+            } catch (...) {
+                capture_ = nullptr;
+                blockWidth_ = 0;
+                throw;
+            }
+            capture_ = nullptr;
+            blockWidth_ = 0;
+            double total = 0;
+            for (const Captured &band : captured)
+                total += band.band.height;
+            height = std::max(height, total);
+            columns.push_back(std::move(captured));
+        }
+        if (cursor_ + height > bodyBottom() + 0.001 && hasBody())
+            newPage();
+        if (cursor_ + height > bodyBottom() + 0.001)
+            throw RenderError(QStringLiteral("the side-by-side blocks \"%1\" do not fit on one page")
+                                  .arg(row.name)
+                                  .toStdString());
+        const double top = cursor_;
+        const auto rows = rows_;
+        const int line = line_;
+        const auto scopes = scopes_;
+        const auto pageRows = pageRows_;
+        for (size_t i = 0; i < columns.size(); ++i) {
+            cursor_ = top;
+            for (Captured &band : columns[i]) {
+                rows_ = band.rows;
+                line_ = band.line;
+                scopes_ = band.scopes;
+                pageRows_ = band.pageRows;
+                place(std::move(band.band), row.blocks[i].x);
+            }
+        }
+        rows_ = rows;
+        line_ = line;
+        scopes_ = scopes;
+        pageRows_ = pageRows;
+        cursor_ = top + height;
+    }
+
     // Pagination ---------------------------------------------------------------------------------
 
     QSizeF pageSize() const
@@ -424,6 +501,8 @@ private:
 
     double printableWidth() const
     {
+        if (blockWidth_ > 0)
+            return blockWidth_;
         return pageSize().width() - templ_.margins.left() - templ_.margins.right();
     }
 
@@ -475,18 +554,85 @@ private:
     {
         if (!band.visible.isEmpty() && !isTrue(band.visible.evaluate(*this)))
             return;
+        if (capture_) {
+            capture_->push_back({prepare(band, rowFill), rows_, line_, scopes_, pageRows_});
+            for (const Band &child : band.children)
+                printBand(child);
+            return;
+        }
         PreparedBand prepared = prepare(band, rowFill);
-        if (cursor_ + prepared.height + keepWithNext > bodyBottom() + 0.001 && hasBody()) {
+        // A band no page can hold that a rich text makes so tall starts here and goes on.
+        const bool breaks = prepared.height > bodyBottom() - bodyTop_ + 0.001 &&
+                            breakingRichText(prepared) < prepared.items.size();
+        if (!breaks && cursor_ + prepared.height + keepWithNext > bodyBottom() + 0.001 && hasBody()) {
             newPage();
             prepared = prepare(band, rowFill); // page values changed
         }
-        place(std::move(prepared));
+        if (cursor_ + prepared.height > bodyBottom() + 0.001)
+            placeBrokenRichText(prepared);
+        else
+            place(std::move(prepared));
+        for (const Band &child : band.children)
+            printBand(child);
     }
 
-    void place(PreparedBand prepared)
+    // A band taller than the page because of a rich text: the text goes on over the next pages, cut
+    // under a whole line. Other bands taller than the page are placed as they are.
+    static size_t breakingRichText(const PreparedBand &prepared)
+    {
+        size_t index = prepared.items.size();
+        for (size_t i = 0; i < prepared.items.size(); ++i)
+            if (prepared.items[i].kind == PageItem::Kind::RichText &&
+                prepared.items[i].rect.bottom() >= prepared.height - 0.001)
+                index = i;
+        return index;
+    }
+
+    void placeBrokenRichText(PreparedBand &prepared)
+    {
+        size_t index = breakingRichText(prepared);
+        if (index == prepared.items.size()) {
+            place(std::move(prepared));
+            return;
+        }
+        const PageItem whole = prepared.items[index];
+        const RichTextData data = whole.payload.value<RichTextData>();
+        const auto document = richTextDocument(data.html, whole.style, whole.rect.width());
+        const double total = richTextHeightMm(*document);
+        PreparedBand part = std::move(prepared);
+        double top = whole.rect.top();
+        double offset = 0;
+        while (true) {
+            const double room = std::max(1.0, bodyBottom() - cursor_ - top);
+            const bool last = total - offset <= room + 0.001;
+            const RichTextCut cut = cutRichText(*document, offset, last ? total - offset : room);
+            const double end = last ? total : cut.endMm;
+            PageItem &item = part.items[index];
+            item.rect.setHeight(end - offset);
+            item.text = cut.text;
+            item.payload = QVariant::fromValue(RichTextData{data.html, offset});
+            part.height = top + item.rect.height();
+            for (PageItem &other : part.items)
+                if (other.kind == PageItem::Kind::Rect && other.rect.bottom() > part.height)
+                    other.rect.setBottom(part.height);
+            place(std::move(part));
+            if (last)
+                return;
+            newPage();
+            offset = end;
+            top = 0;
+            part = PreparedBand();
+            PageItem next = whole;
+            next.rect.moveTop(0);
+            part.items.push_back(std::move(next));
+            index = 0;
+        }
+    }
+
+    void place(PreparedBand prepared, double x = 0)
     {
         Page &page = pages_.back();
-        const QPointF offset(templ_.margins.left(), templ_.margins.top() + cursor_);
+        const QPointF offset(templ_.margins.left() + x, templ_.margins.top() + cursor_);
         const size_t first = page.items.size();
         for (PageItem &item : prepared.items) {
             item.rect.translate(offset);
@@ -534,9 +680,7 @@ private:
     PageItem makeItem(const Object &object, const QString &bandName)
     {
         PageItem item;
-        item.kind = object.kind == Object::Kind::Text   ? PageItem::Kind::Text
-                    : object.kind == Object::Kind::Line ? PageItem::Kind::Line
-                                                        : PageItem::Kind::Rect;
+        item.kind = itemKind(object.kind);
         item.rect = object.rect;
         if (object.toRightEdge)
             item.rect.setWidth(std::max(0.0, printableWidth() - object.rect.x()));
@@ -557,8 +701,26 @@ private:
         style.border = object.border;
         style.lineWidth = object.lineWidth;
         style.lineColor = object.lineColor;
-        if (object.kind != Object::Kind::Text)
+        style.keepAspect = object.keepAspect;
+        switch (object.kind) {
+        case Object::Kind::Line:
+        case Object::Kind::Rect:
             return item;
+        case Object::Kind::Picture:
+            item.payload = picture(object);
+            return item;
+        case Object::Kind::Barcode:
+            makeBarcode(object, item);
+            return item;
+        case Object::Kind::Chart:
+            item.payload = QVariant::fromValue(chart(object.chart));
+            return item;
+        case Object::Kind::RichText:
+            makeRichText(object, item);
+            return item;
+        case Object::Kind::Text:
+            break;
+        }
         for (const Highlight &highlight : object.highlights) {
             if (!isTrue(highlight.when.evaluate(*this)))
                 continue;
@@ -576,6 +738,129 @@ private:
             item.rect.setHeight(
                 std::max(item.rect.height(), textHeight(style, item.rect.width(), item.text)));
         return item;
+    }
+
+    static PageItem::Kind itemKind(Object::Kind kind)
+    {
+        switch (kind) {
+        case Object::Kind::Text:
+            return PageItem::Kind::Text;
+        case Object::Kind::Line:
+            return PageItem::Kind::Line;
+        case Object::Kind::Rect:
+            return PageItem::Kind::Rect;
+        case Object::Kind::Picture:
+            return PageItem::Kind::Picture;
+        case Object::Kind::Barcode:
+            return PageItem::Kind::Barcode;
+        case Object::Kind::Chart:
+            return PageItem::Kind::Chart;
+        case Object::Kind::RichText:
+            return PageItem::Kind::RichText;
+        }
+        return PageItem::Kind::Text;
+    }
+
+    QImage picture(const Object &object)
+    {
+        if (!object.file.isEmpty()) {
+            auto found = pictures_.find(object.file);
+            if (found == pictures_.end())
+                found = pictures_.insert(object.file, loadPicture(object.file));
+            return found.value();
+        }
+        const db::Value value = object.picture.evaluate(*this);
+        return value.isNull() ? QImage() : pictureFromBytes(value.toBytes());
+    }
+
+    void makeBarcode(const Object &object, PageItem &item)
+    {
+        QString text = object.text.evaluate(*this, object.format);
+        if (object.digitsOnly)
+            text.removeIf([](QChar c) { return !c.isDigit(); });
+        try {
+            BarcodeData data = encodeBarcode(object.symbology, text);
+            data.humanReadable = object.humanReadable;
+            item.text = data.text;
+            item.payload = QVariant::fromValue(std::move(data));
+        } catch (const BarcodeError &error) {
+            throw RenderError(error.what());
+        }
+    }
+
+    void makeRichText(const Object &object, PageItem &item)
+    {
+        const QString html = object.html.evaluate(*this, object.format, &escapeHtml);
+        const auto document = richTextDocument(html, item.style, item.rect.width());
+        item.text = document->toPlainText();
+        item.payload = QVariant::fromValue(RichTextData{html, 0});
+        if (object.stretch)
+            item.rect.setHeight(std::max(item.rect.height(), richTextHeightMm(*document)));
+    }
+
+    // One point per row the chart's dataset is printing (all of its rows outside any band of it).
+    ChartData chart(const ChartSpec &spec)
+    {
+        ChartData data;
+        data.type = spec.type == "bars" ? ChartData::Type::Bars : ChartData::Type::Pie;
+        data.marks = spec.marks == "percent" ? ChartData::Marks::Percent
+                     : spec.marks == "value" ? ChartData::Marks::Value
+                                             : ChartData::Marks::None;
+        data.legend = spec.legend;
+        data.title = spec.title;
+        const QString key = lower(spec.dataset);
+        const db::Dataset &dataset = bound(spec.dataset);
+        const Rows *rows = &allRows(key, dataset);
+        for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
+            if (it->dataset == key) {
+                rows = it->rows.get();
+                break;
+            }
+        const int slot = slotOf(key);
+        const int saved = rows_[size_t(slot)];
+        std::vector<db::Value> values;
+        for (const int row : *rows) {
+            rows_[size_t(slot)] = row;
+            ChartPoint point;
+            point.label =
+                spec.label.isEmpty() ? QString() : displayText(spec.label.evaluate(*this), locale());
+            const db::Value value = spec.value.evaluate(*this);
+            point.value = value.isNull() ? 0.0 : value.toDouble();
+            point.colour = spec.colour.isEmpty()
+                               ? kChartPalette[data.points.size() % std::size(kChartPalette)]
+                               : pointColour(spec.colour.evaluate(*this));
+            data.points.push_back(point);
+            values.push_back(value);
+        }
+        rows_[size_t(slot)] = saved;
+        const double total = data.total();
+        for (size_t i = 0; i < data.points.size(); ++i) {
+            ChartPoint &point = data.points[i];
+            if (data.marks == ChartData::Marks::Percent)
+                point.mark = locale().toString(total > 0 ? point.value * 100 / total : 0.0, 'f', 2) + '%';
+            else if (data.marks == ChartData::Marks::Value)
+                point.mark = displayText(values[i], locale());
+        }
+        if (spec.sort != "none") {
+            const bool ascending = spec.sort == "ascending";
+            std::stable_sort(data.points.begin(), data.points.end(),
+                             [ascending](const ChartPoint &a, const ChartPoint &b) {
+                                 return ascending ? a.value < b.value : a.value > b.value;
+                             });
+        }
+        return data;
+    }
+
+    // A colour name or number of the data; none (or one that is not a colour) is the window colour.
+    static QColor pointColour(const db::Value &value)
+    {
+        QString text;
+        if (value.type() == db::Type::Integer)
+            text = QString::number(value.toDouble(), 'f', 0);
+        else if (!value.isNull())
+            text = value.toString();
+        const QColor colour = colors::colourFromText(text);
+        return colour.isValid() ? colour : colors::colourFromText(QStringLiteral("clWindow"));
     }
 
     double textHeight(const ItemStyle &style, double width, const QString &text) const
@@ -635,6 +920,9 @@ private:
     QHash<QString, QHash<QString, Rows>> indexes_;
     std::vector<const Band *> repeated_;
     std::vector<Deferred> deferred_;
+    std::vector<Captured> *capture_ = nullptr; // the block being laid out, when not null
+    double blockWidth_ = 0;
+    QHash<QString, QImage> pictures_;
 };
 
 } // namespace

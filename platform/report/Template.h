@@ -34,11 +34,26 @@ struct Highlight
     std::optional<bool> bold;
 };
 
-// Something placed in a band: a text, a line or a rectangle. Positions in millimetres, from the band's
-// top left corner.
+// A chart's binding: one point per row of `dataset` (the rows of the innermost band or group printing
+// that dataset, all of them when none is).
+struct ChartSpec
+{
+    QString type; // "pie" or "bars"
+    QString dataset;
+    Expression label;
+    Expression value;
+    Expression colour; // a colour name or number per row; empty or Null: clWindow
+    QString marks;     // "none", "percent", "value"
+    bool legend = false;
+    QString sort; // "none" (the dataset's order), "ascending", "descending" (by value)
+    QString title;
+};
+
+// Something placed in a band: a text, a line, a rectangle, a picture, a bar code, a chart or a rich
+// text. Positions in millimetres, from the band's top left corner.
 struct Object
 {
-    enum class Kind { Text, Line, Rect };
+    enum class Kind { Text, Line, Rect, Picture, Barcode, Chart, RichText };
     Kind kind = Kind::Text;
     QString name;
     QRectF rect;
@@ -56,6 +71,18 @@ struct Object
     QColor lineColor = Qt::black;
     Expression visible; // empty: always
     std::vector<Highlight> highlights;
+
+    // Pictures: a file or resource (":/..."), or an expression giving the picture's bytes (a blob field).
+    QString file;
+    Expression picture;
+    bool keepAspect = true;
+    // Bar codes: the symbology and whether only the digits of the text are encoded.
+    QString symbology;
+    bool digitsOnly = false;
+    bool humanReadable = false;
+    ChartSpec chart;
+    // Rich texts: HTML with [expression] parts; the values are escaped before they are merged.
+    TextTemplate html;
 };
 
 struct Band
@@ -66,6 +93,7 @@ struct Band
     Expression visible;
     bool repeatOnEachPage = false; // data headers: printed again at the top of each new page
     std::vector<Object> objects;
+    std::vector<Band> children; // printed right under this band whenever it prints
 };
 
 struct DataBand;
@@ -97,6 +125,11 @@ struct DataBand
     std::optional<Band> footer;
     std::vector<Group> groups;     // outermost first
     std::vector<DataBand> details; // printed after each row
+    // A row of side-by-side blocks (dataset empty): each block is a data band of its own dataset, placed
+    // at its x and width and starting at the same height; the next band goes under the tallest one.
+    std::vector<DataBand> blocks;
+    double x = 0;     // a block's left edge, mm
+    double width = 0; // a block's width, mm; 0: to the right edge
 };
 
 // A run of pages with its own furniture; every section after the first starts a new page.

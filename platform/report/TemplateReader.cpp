@@ -1,6 +1,9 @@
 #include "platform/report/TemplateReader.h"
 
+#include "platform/colors/Colors.h"
+
 #include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 namespace report {
 namespace {
@@ -183,9 +186,7 @@ private:
     {
         Object object;
         const auto tag = xml.name();
-        object.kind = tag == QLatin1String("text")   ? Object::Kind::Text
-                      : tag == QLatin1String("line") ? Object::Kind::Line
-                                                     : Object::Kind::Rect;
+        object.kind = objectKind(tag);
         object.name = xml.attributes().value("name").toString();
         object.rect = geometry(xml);
         object.toRightEdge = xml.attributes().value("w") == QLatin1String("*");
@@ -209,10 +210,11 @@ private:
             object.lineWidth = number(xml, xml.attributes().value("width").toString());
         object.lineColor = colour(xml, "lineColor", object.lineColor);
         object.visible = expression(xml, "visible");
-        try {
-            object.text = TextTemplate::parse(xml.attributes().value("text").toString());
-        } catch (const ExpressionError &error) {
-            fail(xml, QString::fromStdString(error.what()));
+        object.text = textTemplate(xml, xml.attributes().value("text").toString());
+        readObjectKind(xml, object);
+        if (object.kind == Object::Kind::RichText) {
+            object.html = textTemplate(xml, innerMarkup(xml));
+            return object;
         }
         while (xml.readNextStartElement()) {
             if (xml.name() != QLatin1String("when"))
@@ -231,9 +233,102 @@ private:
         return object;
     }
 
-    static bool isObject(QStringView tag)
+    static constexpr std::pair<const char *, Object::Kind> kObjectTags[] = {
+        {"text", Object::Kind::Text},         {"line", Object::Kind::Line},
+        {"rect", Object::Kind::Rect},         {"picture", Object::Kind::Picture},
+        {"barcode", Object::Kind::Barcode},   {"chart", Object::Kind::Chart},
+        {"richtext", Object::Kind::RichText},
+    };
+
+    static std::optional<Object::Kind> findObjectKind(QStringView tag)
     {
-        return tag == QLatin1String("text") || tag == QLatin1String("line") || tag == QLatin1String("rect");
+        for (const auto &[name, kind] : kObjectTags)
+            if (tag == QLatin1String(name))
+                return kind;
+        return std::nullopt;
+    }
+    static bool isObject(QStringView tag) { return findObjectKind(tag).has_value(); }
+    static Object::Kind objectKind(QStringView tag) { return *findObjectKind(tag); }
+
+    TextTemplate textTemplate(const QXmlStreamReader &xml, const QString &text) const
+    {
+        try {
+            return TextTemplate::parse(text);
+        } catch (const ExpressionError &error) {
+            fail(xml, QString::fromStdString(error.what()));
+        }
+    }
+
+    QString choice(const QXmlStreamReader &xml, const char *attribute, const QStringList &allowed) const
+    {
+        const QString value = xml.attributes().value(attribute).toString();
+        if (value.isEmpty())
+            return allowed.front();
+        if (!allowed.contains(value))
+            fail(xml, QStringLiteral("%1 must be one of %2").arg(attribute, allowed.join(", ")));
+        return value;
+    }
+
+    void readObjectKind(const QXmlStreamReader &xml, Object &object) const
+    {
+        const auto a = xml.attributes();
+        switch (object.kind) {
+        case Object::Kind::Picture:
+            object.file = a.value("file").toString();
+            object.picture = expression(xml, "field");
+            if (object.file.isEmpty() == object.picture.isEmpty())
+                fail(xml, QStringLiteral("a picture needs either file or field"));
+            object.keepAspect = flag(xml, "keepAspect", true);
+            break;
+        case Object::Kind::Barcode:
+            object.symbology = choice(xml, "type", {"i2of5", "code128"});
+            object.digitsOnly = flag(xml, "digitsOnly");
+            object.humanReadable = flag(xml, "humanReadable");
+            break;
+        case Object::Kind::Chart: {
+            ChartSpec &chart = object.chart;
+            chart.type = choice(xml, "type", {"pie", "bars"});
+            chart.dataset = a.value("dataset").toString();
+            if (chart.dataset.isEmpty())
+                fail(xml, QStringLiteral("a chart needs a dataset"));
+            chart.label = expression(xml, "label");
+            chart.value = expression(xml, "value");
+            if (chart.value.isEmpty())
+                fail(xml, QStringLiteral("a chart needs a value"));
+            chart.colour = expression(xml, "colorField");
+            chart.marks = choice(xml, "marks", {"none", "percent", "value"});
+            chart.legend = choice(xml, "legend", {"none", "left"}) == "left";
+            chart.sort = choice(xml, "sort", {"none", "ascending", "descending"});
+            chart.title = a.value("title").toString();
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    // The element's content as written (elements, text, CDATA), for rich texts.
+    QString innerMarkup(QXmlStreamReader &xml) const
+    {
+        QString markup;
+        QXmlStreamWriter writer(&markup);
+        int depth = 0;
+        while (!xml.atEnd()) {
+            const auto token = xml.readNext();
+            if (token == QXmlStreamReader::EndElement && depth == 0)
+                break;
+            if (token == QXmlStreamReader::StartElement)
+                ++depth;
+            else if (token == QXmlStreamReader::EndElement)
+                --depth;
+            if (token == QXmlStreamReader::Characters && xml.isCDATA())
+                writer.writeCharacters(xml.text().toString());
+            else
+                writer.writeCurrentToken(xml);
+        }
+        if (xml.hasError())
+            fail(xml, xml.errorString());
+        return markup;
     }
 
     Band readBand(QXmlStreamReader &xml)
@@ -245,9 +340,12 @@ private:
         band.visible = expression(xml, "visible");
         band.repeatOnEachPage = flag(xml, "repeat");
         while (xml.readNextStartElement()) {
-            if (!isObject(xml.name()))
+            if (xml.name() == QLatin1String("child"))
+                band.children.push_back(readBand(xml));
+            else if (isObject(xml.name()))
+                band.objects.push_back(readObject(xml));
+            else
                 fail(xml, QStringLiteral("unexpected <%1> in a band").arg(xml.name()));
-            band.objects.push_back(readObject(xml));
         }
         return band;
     }
@@ -267,8 +365,33 @@ private:
         data.printIfEmpty = flag(xml, "printIfEmpty");
         data.startNewPage = flag(xml, "startNewPage");
         data.alternateFill = colour(xml, "alternateFill");
+        readBlockPlace(xml, data);
         readDataChildren(xml, data);
         return data;
+    }
+
+    void readBlockPlace(const QXmlStreamReader &xml, DataBand &data) const
+    {
+        const auto a = xml.attributes();
+        if (a.hasAttribute("x"))
+            data.x = number(xml, a.value("x").toString());
+        if (a.hasAttribute("w") && a.value("w") != QLatin1String("*"))
+            data.width = number(xml, a.value("w").toString());
+    }
+
+    // <blocks> holds data bands printed side by side, each at its x and w.
+    DataBand readBlocks(QXmlStreamReader &xml)
+    {
+        DataBand row;
+        row.name = xml.attributes().value("name").toString();
+        while (xml.readNextStartElement()) {
+            if (xml.name() != QLatin1String("data"))
+                fail(xml, QStringLiteral("unexpected <%1> in <blocks>").arg(xml.name()));
+            row.blocks.push_back(readData(xml));
+        }
+        if (row.blocks.empty())
+            fail(xml, QStringLiteral("<blocks> needs at least one <data>"));
+        return row;
     }
 
     void readDataChildren(QXmlStreamReader &xml, DataBand &data)
@@ -283,6 +406,8 @@ private:
                 data.footer = readBand(xml);
             else if (tag == QLatin1String("data"))
                 data.details.push_back(readData(xml));
+            else if (tag == QLatin1String("blocks"))
+                data.details.push_back(readBlocks(xml));
             else if (tag == QLatin1String("group"))
                 readGroup(xml, data);
             else
@@ -343,6 +468,8 @@ private:
                 (topLevel ? defaults.summaries : section.summaries).push_back(readBand(xml));
             } else if (tag == QLatin1String("data")) {
                 section.data.push_back(readData(xml));
+            } else if (tag == QLatin1String("blocks")) {
+                section.data.push_back(readBlocks(xml));
             } else {
                 fail(xml, QStringLiteral("unexpected <%1>").arg(tag));
             }
@@ -384,17 +511,7 @@ Template readTemplate(const QByteArray &xml, const QString &name, const Fragment
 
 QColor parseColour(const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.startsWith('$') && t.size() == 9) {
-        bool ok = false;
-        const uint bgr = t.mid(1).toUInt(&ok, 16);
-        if (!ok)
-            return {};
-        return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
-    }
-    if (t.startsWith('#') && (t.size() == 7 || t.size() == 9))
-        return QColor::fromString(t);
-    return {};
+    return colors::colourFromText(text);
 }
 
 } // namespace report

@@ -78,7 +78,10 @@ TEST(TemplateReader, ReadsSectionsDefaultsAndColours)
     EXPECT_EQ(report::parseColour("$00EBEBEB"), QColor(0xEB, 0xEB, 0xEB));
     EXPECT_EQ(report::parseColour("$004848FD"), QColor(0xFD, 0x48, 0x48)); // BGR
     EXPECT_EQ(report::parseColour("#006400"), QColor(0, 0x64, 0));
-    EXPECT_FALSE(report::parseColour("clWindow").isValid());
+    // The platform's colour names, system ones in their fixed classic look whatever the desktop theme.
+    EXPECT_EQ(report::parseColour("clWindow"), QColor(255, 255, 255));
+    EXPECT_EQ(report::parseColour("clRed"), QColor(255, 0, 0));
+    EXPECT_FALSE(report::parseColour("vermelho").isValid());
 }
 
 TEST(TemplateLibrary, AFileOverridesTheBuiltInDesignAndAMissingOneIsReported)
