@@ -1,0 +1,124 @@
+// solvena-formshot: shows a form on a demo database in memory, logged in as the demo administrator, and
+// saves a picture of it, so that anyone can look at what a form shows without running the program.
+#include "app/Startup.h"
+#include "app/uDM.h"
+#include "app/ufrmPrincipal.h"
+#include "db/sqlite/DatabaseScripts.h"
+#include "db/sqlite/Embedded.h"
+#include "login/ufrmAlteraSenha.h"
+#include "login/ufrmLogin.h"
+#include "registers/ufrmCadBairro.h"
+#include "registers/ufrmCadCidade.h"
+#include "registers/ufrmCadDistrito.h"
+#include "registers/ufrmCadEstado.h"
+#include "registers/ufrmCadLogradouro.h"
+#include "registers/ufrmCadRegiao.h"
+#include "registers/ufrmHistorico.h"
+#include "registers/ufrmLocalizaContrato.h"
+#include "registers/ufrmLocalizaPessoaContrato.h"
+#include "services/uLocal.h"
+
+#include <QApplication>
+#include <QTextStream>
+#include <functional>
+#include <map>
+
+namespace {
+
+// Message boxes and modal runs answer at once: the tool only looks.
+class InterfaceSilenciosa : public InterfaceUsuarioDesktop
+{
+public:
+    ModalResult mensagem(const QString &texto, const QString &, IconeMensagem, BotoesMensagem) override
+    {
+        QTextStream(stderr) << "mensagem: " << texto << '\n';
+        return ModalResult::Ok;
+    }
+    int executaModal(QDialog &) override { return int(ModalResult::Cancel); }
+    bool ajustaRelogio(const QDateTime &) override { return false; }
+    void encerraPrograma(int) override {}
+};
+
+using Fabrica = std::function<std::unique_ptr<QWidget>()>;
+
+template <class T> Fabrica fabrica()
+{
+    return [] { return std::make_unique<T>(); };
+}
+
+const std::map<QString, Fabrica> &formularios()
+{
+    static const std::map<QString, Fabrica> todos = {
+        {"TfrmLogin", fabrica<TfrmLogin>()},
+        {"TfrmAlteraSenha", fabrica<TfrmAlteraSenha>()},
+        {"TfrmLocalizaContrato", fabrica<TfrmLocalizaContrato>()},
+        {"TfrmLocalizaPessoaContrato", fabrica<TfrmLocalizaPessoaContrato>()},
+        {"TfrmHistorico", fabrica<TfrmHistorico>()},
+        {"TfrmCadRegiao", fabrica<TfrmCadRegiao>()},
+        {"TfrmCadEstado", fabrica<TfrmCadEstado>()},
+        {"TfrmCadCidade", fabrica<TfrmCadCidade>()},
+        {"TfrmCadDistrito", fabrica<TfrmCadDistrito>()},
+        {"TfrmCadBairro", fabrica<TfrmCadBairro>()},
+        {"TfrmCadLogradouro", fabrica<TfrmCadLogradouro>()},
+    };
+    return todos;
+}
+
+// The demo administrator, as the login would leave him.
+void entraComoAdministrador()
+{
+    const db::Dataset u = DM->ADOConnection1.query(
+        "SELECT U.idPessoa, U.nmLogin, U.idFilial, P.nmPessoa, F.nmFilial FROM segUsuario U "
+        "INNER JOIN tbgPessoa P ON P.idPessoa = U.idPessoa INNER JOIN tbgFilial F ON F.idFilial = U.idFilial "
+        "WHERE U.nmLogin = 'admin'");
+    Local->idUsuario = int(u.value(0, "idPessoa").toInt());
+    Local->nmLogin = u.value(0, "nmLogin").toString();
+    Local->Nome = u.value(0, "nmPessoa").toString();
+    Local->idFilialUsuario = int(u.value(0, "idFilial").toInt());
+    Local->nmFilial = u.value(0, "nmFilial").toString();
+    Local->Logado = true;
+    Local->SelecionaOperacoes();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication aplicacao(argc, argv);
+    app::configureApplication(aplicacao);
+    QTextStream saida(stdout);
+    const QStringList argumentos = aplicacao.arguments();
+    if (argumentos.size() != 3 || !formularios().count(argumentos[1])) {
+        saida << "usage: solvena-formshot FORM OUT.png\nforms:";
+        for (const auto &[nome, _] : formularios())
+            saida << ' ' << nome;
+        saida << '\n';
+        return 2;
+    }
+    try {
+        TDM dm;
+        DM = &dm;
+        db::sqlite::openEmbedded(dm.ADOConnection1);
+        db::sqlite::loadDatabase(dm.ADOConnection1, db::sqlite::builtInScripts());
+        TLocal local(std::make_shared<InterfaceSilenciosa>());
+        Local = &local;
+        entraComoAdministrador();
+        auto form = formularios().at(argumentos[1])();
+        form->show();
+        QApplication::processEvents();
+        const bool salvou = form->grab().save(argumentos[2]);
+        form.reset();
+        Local = nullptr;
+        DM = nullptr;
+        if (!salvou) {
+            QTextStream(stderr) << argumentos[2] << ": could not be written\n";
+            return 1;
+        }
+    } catch (const std::exception &erro) {
+        QTextStream(stderr) << erro.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
