@@ -1,32 +1,11 @@
 #include "registers/ufrmCadDistrito.h"
 
-#include "registers/ufrmCadCidade.h"
-
 #include <QComboBox>
-#include <QFormLayout>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 
-TfrmCadDistrito::TfrmCadDistrito(QWidget *parent) : TfrmCadGeografia(parent)
+TfrmCadDistrito::TfrmCadDistrito(QWidget *parent) : TfrmCadNaCidade("Distrito", parent)
 {
     setWindowTitle("Cadastro de Distritos");
     cmbLocalizaPor->addItems({"Distrito", "Cidade"});
-
-    EdtNmDistrito = CampoDoCadastro(tbsDados, "EdtNmDistrito", 60);
-    edtNmCidade = CampoDoPai(tbsDados, "edtNmCidade");
-    edtNmEstado = CampoDoPai(tbsDados, "edtNmEstado");
-    edtSgEstado = CampoDoPai(tbsDados, "edtSgEstado");
-    BtnCidade =
-        CriaBotaoDoPai("BtnCidade", edtNmCidade, "(Ao alterar o bairro não é permitido mudar de cidade)");
-    auto *dados = new QFormLayout(tbsDados);
-    dados->addRow("Distrito", EdtNmDistrito);
-    dados->addRow("Cidade", edtNmCidade);
-    dados->addRow("Estado", edtNmEstado);
-    dados->addRow("UF", edtSgEstado);
-    dados->addRow(lblAviso);
-    connect(BtnCidade, &QPushButton::clicked, this, [this] { EscolhePai<TfrmCadCidade>(idCidade); });
-
     DeclaraProcedimentos("dbo.SPItbgDistrito", "dbo.SPUtbgDistrito", "dbo.SPDtbgDistrito", "@idDistrito",
                          db::ParamDirection::InOut);
 }
@@ -44,40 +23,4 @@ void TfrmCadDistrito::MontaQry(bool PreencherCampos)
                  TabelaNoBanco("tbgCidade"), TabelaNoBanco("tbgEstado")),
         "D.idDistrito", {{"D.nmDistrito LIKE :texto"}, {"C.nmCidade LIKE :texto"}},
         "C.nmCidade, D.nmDistrito", PreencherCampos);
-}
-
-void TfrmCadDistrito::RetornaDados()
-{
-    PreencheCidade(idCidade, edtNmCidade, edtNmEstado, edtSgEstado);
-}
-
-void TfrmCadDistrito::SetVisible()
-{
-    MostraColunas(dbg, {{"Distrito", "Distrito", 250},
-                        {"Cidade", "Cidade", 200},
-                        {"Estado", "Estado", 50},
-                        {"Homologado", "Homologado", 80}});
-}
-
-void TfrmCadDistrito::Parametros(db::StoredProc &procedimento, bool homologado)
-{
-    procedimento.setParam("@nmDistrito", EdtNmDistrito->text());
-    procedimento.setParam("@idCidade", idCidade);
-    procedimento.setParam("@flHomologado", homologado);
-}
-
-void TfrmCadDistrito::SetFields()
-{
-    if (QRY.isEmpty())
-        return;
-    ChaveID = int(QRY.field("idDistrito").toInt());
-    EdtNmDistrito->setText(QRY.field("nmDistrito").toString().trimmed());
-    idCidade = int(QRY.field("idCidade").toInt());
-    RetornaDados();
-}
-
-void TfrmCadDistrito::Foco()
-{
-    EdtNmDistrito->setFocus();
-    EdtNmDistrito->selectAll();
 }
