@@ -2,11 +2,16 @@
 
 #include "app/uDM.h"
 #include "db/Error.h"
+#include "forms/base/MaskEdit.h"
+#include "forms/base/uDBGrid.h"
+#include "forms/base/ufrmCad_SP.h"
 #include "services/uLocal.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QWidget>
 
@@ -46,6 +51,22 @@ QString MensagemDuplicado(const QString &modelo, TOperacao op)
     return QString(modelo).replace("%acao", op == TOperacao::u ? "alterar" : "incluir");
 }
 
+QLineEdit *CampoDoCadastro(QWidget *pai, const char *nome, int tamanho)
+{
+    auto *campo = new QLineEdit(pai);
+    campo->setObjectName(nome);
+    campo->setMaxLength(tamanho);
+    return campo;
+}
+
+QPushButton *BotaoDoSeletor(QWidget *pai, const char *nome)
+{
+    auto *botao = new QPushButton("...", pai);
+    botao->setObjectName(nome);
+    botao->setAutoDefault(false);
+    return botao;
+}
+
 QLineEdit *CampoDoPai(QWidget *pai, const char *nome)
 {
     auto *campo = new QLineEdit(pai);
@@ -68,4 +89,38 @@ void PreencheCidade(int idCidade, QLineEdit *edtNmCidade, QLineEdit *edtNmEstado
                    "INNER JOIN dbo.tbgEstado E ON E.idEstado = C.idEstado WHERE C.idCidade = :id",
                    idCidade,
                    {{"nmCidade", edtNmCidade}, {"nmEstado", edtNmEstado}, {"sgEstado", edtSgEstado}});
+}
+
+void CompletaQry(TfrmCad_SP &form, QString sql, const QString &chave, const QList<FiltroLocaliza> &filtros,
+                 const QString &ordem, bool PreencherCampos)
+{
+    const TOperacao op = form.GetOp();
+    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
+        const QString parametro = chave.section('.', 1);
+        sql += " WHERE " + chave + " = :" + parametro;
+        form.QRY.setParam(parametro, form.ChaveID);
+    } else if (op == TOperacao::l) {
+        const int indice = form.cmbLocalizaPor->currentIndex();
+        const FiltroLocaliza &filtro = filtros.value(indice >= 0 && indice < filtros.size() ? indice : 0);
+        const QString texto = form.EdtTextoLocaliza->text();
+        sql += " WHERE " + filtro.Condicao;
+        switch (filtro.Tipo) {
+        case Busca::Contem:
+            form.QRY.setParam("texto", "%" + texto + "%");
+            break;
+        case Busca::ComecaCom:
+            form.QRY.setParam("texto", texto + "%");
+            break;
+        case Busca::Igual:
+            form.QRY.setParam("texto", texto);
+        }
+    }
+    form.QRY.setSql(sql + " ORDER BY " + ordem);
+}
+
+void MostraColunas(TDBGrid *dbg, const QList<ColunaDaLista> &colunas)
+{
+    dbg->modelo()->limpaColunas();
+    for (const ColunaDaLista &coluna : colunas)
+        TGeral::AdicionaColuna(coluna.Campo, coluna.Titulo, coluna.Tamanho, dbg, coluna.Formato);
 }

@@ -7,7 +7,11 @@
 
 class QAbstractButton;
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QWidget;
+class TDBGrid;
+class TfrmCad_SP;
 
 // Helpers shared by the address geography registers.
 
@@ -32,7 +36,11 @@ void TravaPai(QLabel *lblAviso, QAbstractButton *botaoDoPai, bool travado);
 // The duplicate check's refusal for "incluir" or "alterar".
 QString MensagemDuplicado(const QString &modelo, TOperacao op);
 
-class QLineEdit;
+// An edit of the entry's own, with its length.
+QLineEdit *CampoDoCadastro(QWidget *pai, const char *nome, int tamanho);
+
+// A "..." button that opens a picker.
+QPushButton *BotaoDoSeletor(QWidget *pai, const char *nome);
 
 // A read-only edit of a parent's field.
 QLineEdit *CampoDoPai(QWidget *pai, const char *nome);
@@ -43,3 +51,28 @@ void PreencheCampos(const QString &sql, int id, const QList<QPair<QString, QLine
 
 // The city chain of a district or neighbourhood.
 void PreencheCidade(int idCidade, QLineEdit *edtNmCidade, QLineEdit *edtNmEstado, QLineEdit *edtSgEstado);
+
+// A search of cmbLocalizaPor: the condition on :texto and how the typed text is matched.
+enum class Busca { Contem, ComecaCom, Igual };
+struct FiltroLocaliza
+{
+    QString Condicao;
+    Busca Tipo = Busca::Contem;
+};
+
+// Completes a register's list query: the row of the key ("C.idCidade", parameter :idCidade) while
+// including, altering or filling the fields, the search picked in cmbLocalizaPor (by its index) while
+// searching, then the order.
+void CompletaQry(TfrmCad_SP &form, QString sql, const QString &chave, const QList<FiltroLocaliza> &filtros,
+                 const QString &ordem, bool PreencherCampos);
+
+// A grid column: field, title, width and format (a TFormatoColunaDbGrid).
+struct ColunaDaLista
+{
+    QString Campo, Titulo;
+    int Tamanho;
+    int Formato = 0;
+};
+
+// Replaces the grid's columns.
+void MostraColunas(TDBGrid *dbg, const QList<ColunaDaLista> &colunas);

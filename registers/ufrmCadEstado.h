@@ -1,17 +1,14 @@
 #pragma once
 
-#include "forms/base/ufrmCad_SP.h"
-
-class QLineEdit;
+#include "registers/ufrmCadGeografia.h"
 
 // Register of the states, each in a region chosen in cmbRegiao or picked in the region register.
-class TfrmCadEstado : public TfrmCad_SP
+class TfrmCadEstado : public TfrmCadGeografia
 {
     Q_OBJECT
 public:
     explicit TfrmCadEstado(QWidget *parent = nullptr);
 
-    bool Homologa = false;
     int idRegiao = 0;
 
     QLineEdit *EdtSgEstado;
@@ -22,18 +19,11 @@ public:
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
     void SetVisible() override;
-    void SetInsert() override;
-    void SetUpdate() override;
-    void SetDelete() override;
-    void SetKey() override;
     void SetFields() override;
     void Foco() override;
 
 protected:
-    void FormShow() override;
-    void tbtIncluiClick() override;
+    void Parametros(db::StoredProc &procedimento, bool homologado) override;
+    void LimpaPais() override { idRegiao = 0; }
     void btnRegiaoClick();
-
-private:
-    void parametrosDoEstado(db::StoredProc &procedimento, bool homologado);
 };

@@ -1,12 +1,9 @@
 #include "registers/ufrmCadLogradouro.h"
 
 #include "forms/base/MaskEdit.h"
-#include "forms/base/uDBGrid.h"
-#include "registers/uEnderecos.h"
 #include "registers/ufrmCadBairro.h"
 #include "registers/ufrmCadDistrito.h"
 #include "registers/ufrmLogradourosSemelhantes.h"
-#include "services/uLocal.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -15,8 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTabWidget>
-#include <QToolButton>
 
 namespace {
 
@@ -25,18 +20,13 @@ const QString kCEPVazio = "     -   ";
 
 } // namespace
 
-TfrmCadLogradouro::TfrmCadLogradouro(QWidget *parent) : TfrmCad_SP(parent)
+TfrmCadLogradouro::TfrmCadLogradouro(QWidget *parent) : TfrmCadGeografia(parent)
 {
     setWindowTitle("Cadastro de Logradouros");
-    setProperty("Tag", 102014000);
-    tbtInclui->setProperty("Tag", 102014001);
-    tbtAltera->setProperty("Tag", 102014002);
-    tbtExclui->setProperty("Tag", 102014005);
+    DefineTags(102014000);
     cmbLocalizaPor->addItems({"Nome", "Bairro", "Cidade", "CEP"});
 
-    edtNmLogradouro = new QLineEdit(tbsDados);
-    edtNmLogradouro->setObjectName("edtNmLogradouro");
-    edtNmLogradouro->setMaxLength(100);
+    edtNmLogradouro = CampoDoCadastro(tbsDados, "edtNmLogradouro", 100);
     edtCdCEP = new TMaskEdit(tbsDados);
     edtCdCEP->setObjectName("edtCdCEP");
     edtCdCEP->setEditMask(kMascaraCEP);
@@ -47,14 +37,9 @@ TfrmCadLogradouro::TfrmCadLogradouro(QWidget *parent) : TfrmCad_SP(parent)
     edtNmEstado = CampoDoPai(tbsDados, "edtNmEstado");
     edtSgEstado = CampoDoPai(tbsDados, "edtSgEstado");
     edtDistrito = CampoDoPai(tbsDados, "edtDistrito");
-    BtnBairro = new QPushButton(tbsDados);
-    BtnBairro->setObjectName("BtnBairro");
-    btnDistrito = new QPushButton("...", tbsDados);
-    btnDistrito->setObjectName("btnDistrito");
-    btnDistrito->setAutoDefault(false);
-    lblAviso = new QLabel("(Ao alterar o logradouro não é permitido mudar de bairro)", tbsDados);
-    lblAviso->setObjectName("lblAviso");
-    lblAviso->hide();
+    BtnBairro =
+        CriaBotaoDoPai("BtnBairro", edtNmBairro, "(Ao alterar o logradouro não é permitido mudar de bairro)");
+    btnDistrito = BotaoDoSeletor(tbsDados, "btnDistrito");
     auto *distrito = new QHBoxLayout;
     distrito->addWidget(edtDistrito, 1);
     distrito->addWidget(btnDistrito);
@@ -67,62 +52,32 @@ TfrmCadLogradouro::TfrmCadLogradouro(QWidget *parent) : TfrmCad_SP(parent)
     dados->addRow("UF", edtSgEstado);
     dados->addRow("Distrito (Opcional)", distrito);
     dados->addRow(lblAviso);
-    connect(BtnBairro, &QPushButton::clicked, this, [this] { btnBairroClick(); });
-    connect(btnDistrito, &QPushButton::clicked, this, [this] { btnDistritoClick(); });
+    connect(BtnBairro, &QPushButton::clicked, this, [this] { EscolhePai<TfrmCadBairro>(idBairro); });
+    connect(btnDistrito, &QPushButton::clicked, this, [this] { EscolhePai<TfrmCadDistrito>(idDistrito); });
     connect(cmbLocalizaPor, &QComboBox::activated, this, [this] { cmbLocalizaPorClick(); });
 
-    SPI.setProcedureName("dbo.SPItbgLogradouro3");
-    SPI.declare("@idLogradouro", db::ParamDirection::InOut, db::Type::Integer);
-    SPI.declare("@Retorno", db::ParamDirection::InOut, db::Type::Integer);
-    SPU.setProcedureName("dbo.SPUtbgLogradouro3");
-    SPU.declare("@Retorno", db::ParamDirection::InOut, db::Type::Integer);
-    SPD.setProcedureName("dbo.SPDtbgLogradouro2");
-    SPD.declare("@Retorno", db::ParamDirection::InOut, db::Type::Integer);
-}
-
-void TfrmCadLogradouro::FormShow()
-{
-    TfrmCad_SP::FormShow();
-    Homologa = PodeHomologar();
-    TGeral::BtnEdit(edtNmBairro, BtnBairro);
+    DeclaraProcedimentos("dbo.SPItbgLogradouro3", "dbo.SPUtbgLogradouro3", "dbo.SPDtbgLogradouro2",
+                         "@idLogradouro", db::ParamDirection::InOut);
 }
 
 void TfrmCadLogradouro::MontaQry(bool PreencherCampos)
 {
-    const TOperacao op = GetOp();
-    QString sql =
-        QString("SELECT %1 L.idLogradouro, L.cdCEP, L.nmLogradouro, L.idBairro, L.idDistrito, "
-                "L.flHomologado, E.sgEstado AS 'UF', C.nmCidade AS 'Cidade', B.nmBairro AS 'Bairro', "
-                "L.nmLogradouro AS 'Nome do Logradouro', L.cdCEP AS 'CEP', L.flHomologado AS 'Homologado' "
-                "FROM dbo.tbgLogradouro L LEFT JOIN dbo.tbgDistrito D ON D.idDistrito = L.idDistrito "
-                "LEFT JOIN dbo.tbgBairro B ON B.idBairro = L.idBairro "
-                "LEFT JOIN dbo.tbgCidade C ON C.idCidade = B.idCidade "
-                "LEFT JOIN dbo.tbgEstado E ON E.idEstado = C.idEstado")
-            .arg(op == TOperacao::l ? "" : "TOP 25");
-    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
-        sql += " WHERE L.idLogradouro = :idLogradouro";
-        QRY.setParam("idLogradouro", ChaveID);
-    } else if (op == TOperacao::l) {
-        const QString texto = EdtTextoLocaliza->text();
-        switch (cmbLocalizaPor->currentIndex()) {
-        case 1:
-            sql += " WHERE B.nmBairro LIKE :texto";
-            QRY.setParam("texto", texto + "%");
-            break;
-        case 2:
-            sql += " WHERE C.nmCidade LIKE :texto";
-            QRY.setParam("texto", texto + "%");
-            break;
-        case 3:
-            sql += " WHERE L.cdCEP = :texto";
-            QRY.setParam("texto", texto);
-            break;
-        default:
-            sql += " WHERE L.nmLogradouro LIKE :texto";
-            QRY.setParam("texto", "%" + texto + "%");
-        }
-    }
-    QRY.setSql(sql + " ORDER BY C.nmCidade, B.nmBairro, L.nmLogradouro");
+    CompletaQry(*this,
+                QString("SELECT %1 L.idLogradouro, L.cdCEP, L.nmLogradouro, L.idBairro, L.idDistrito, "
+                        "L.flHomologado, E.sgEstado AS 'UF', C.nmCidade AS 'Cidade', B.nmBairro AS 'Bairro', "
+                        "L.nmLogradouro AS 'Nome do Logradouro', L.cdCEP AS 'CEP', L.flHomologado AS "
+                        "'Homologado' "
+                        "FROM dbo.tbgLogradouro L LEFT JOIN dbo.tbgDistrito D ON D.idDistrito = L.idDistrito "
+                        "LEFT JOIN dbo.tbgBairro B ON B.idBairro = L.idBairro "
+                        "LEFT JOIN dbo.tbgCidade C ON C.idCidade = B.idCidade "
+                        "LEFT JOIN dbo.tbgEstado E ON E.idEstado = C.idEstado")
+                    .arg(GetOp() == TOperacao::l ? "" : "TOP 25"),
+                "L.idLogradouro",
+                {{"L.nmLogradouro LIKE :texto"},
+                 {"B.nmBairro LIKE :texto", Busca::ComecaCom},
+                 {"C.nmCidade LIKE :texto", Busca::ComecaCom},
+                 {"L.cdCEP = :texto", Busca::Igual}},
+                "C.nmCidade, B.nmBairro, L.nmLogradouro", PreencherCampos);
 }
 
 void TfrmCadLogradouro::RetornaDados()
@@ -142,16 +97,15 @@ void TfrmCadLogradouro::RetornaDados()
 
 void TfrmCadLogradouro::SetVisible()
 {
-    dbg->modelo()->limpaColunas();
-    TGeral::AdicionaColuna("UF", "UF", 20, dbg, TSemFormato);
-    TGeral::AdicionaColuna("Cidade", "Cidade", 150, dbg, TSemFormato);
-    TGeral::AdicionaColuna("Bairro", "Bairro", 170, dbg, TSemFormato);
-    TGeral::AdicionaColuna("Nome do Logradouro", "Nome do Logradouro", 170, dbg, TSemFormato);
-    TGeral::AdicionaColuna("CEP", "CEP", 80, dbg, TSemFormato);
-    TGeral::AdicionaColuna("Homologado", "Homologado", 80, dbg, TBooleanColumn);
+    MostraColunas(dbg, {{"UF", "UF", 20},
+                        {"Cidade", "Cidade", 150},
+                        {"Bairro", "Bairro", 170},
+                        {"Nome do Logradouro", "Nome do Logradouro", 170},
+                        {"CEP", "CEP", 80},
+                        {"Homologado", "Homologado", 80, TBooleanColumn}});
 }
 
-void TfrmCadLogradouro::parametrosDoLogradouro(db::StoredProc &procedimento, bool homologado)
+void TfrmCadLogradouro::Parametros(db::StoredProc &procedimento, bool homologado)
 {
     procedimento.setParam("@nmLogradouro", edtNmLogradouro->text());
     procedimento.setParam("@cdCEP", edtCdCEP->text());
@@ -161,27 +115,10 @@ void TfrmCadLogradouro::parametrosDoLogradouro(db::StoredProc &procedimento, boo
     procedimento.setParam("@idDistrito", edtDistrito->text().isEmpty() ? db::Value() : db::Value(idDistrito));
 }
 
-void TfrmCadLogradouro::SetInsert()
-{
-    SPI.setParam("@idLogradouro", db::Value());
-    parametrosDoLogradouro(SPI, Homologa);
-}
-
-void TfrmCadLogradouro::SetUpdate()
-{
-    SPU.setParam("@idLogradouro", ChaveID);
-    parametrosDoLogradouro(SPU, QRY.field("flHomologado").toBool());
-}
-
 void TfrmCadLogradouro::SetDelete()
 {
-    SPD.setParam("@idLogradouro", ChaveID);
+    TfrmCadGeografia::SetDelete();
     SPD.setParam("@nmLoginConectado", Local->nmLogin);
-}
-
-void TfrmCadLogradouro::SetKey()
-{
-    ChaveID = int(SPI.param("@idLogradouro").toInt());
 }
 
 void TfrmCadLogradouro::SetFields()
@@ -203,12 +140,10 @@ void TfrmCadLogradouro::Foco()
     edtNmLogradouro->selectAll();
 }
 
-void TfrmCadLogradouro::tbtIncluiClick()
+void TfrmCadLogradouro::LimpaPais()
 {
-    idBairro = 0; // a new street starts without parents, as its fields show
+    idBairro = 0;
     idDistrito = 0;
-    TfrmCad_SP::tbtIncluiClick();
-    TravaPai(lblAviso, BtnBairro, false);
 }
 
 void TfrmCadLogradouro::tbtAlteraClick()
@@ -217,15 +152,7 @@ void TfrmCadLogradouro::tbtAlteraClick()
         Local->MSG_OK("Não é permitido alterar!", false);
         return;
     }
-    TfrmCad_SP::tbtAlteraClick();
-    if (GetOp() == TOperacao::u)
-        TravaPai(lblAviso, BtnBairro, true);
-}
-
-void TfrmCadLogradouro::tbtCancelaClick()
-{
-    TfrmCad_SP::tbtCancelaClick();
-    TravaPai(lblAviso, BtnBairro, false);
+    TfrmCadGeografia::tbtAlteraClick();
 }
 
 bool TfrmCadLogradouro::edtCdCEPExit()
@@ -257,45 +184,32 @@ void TfrmCadLogradouro::cmbLocalizaPorClick()
     EdtTextoLocaliza->setText(QString());
 }
 
-bool TfrmCadLogradouro::existeDuplicado()
+bool TfrmCadLogradouro::ExisteDuplicado()
 {
-    if (!DeveVerificarNome(GetOp(), edtNmLogradouro->text(), nmLogradouro))
-        return false;
-    const db::Value qtd = Local->Volte(
+    return TfrmCadGeografia::ExisteDuplicado(
+        edtNmLogradouro->text(), nmLogradouro,
         "SELECT COUNT(idLogradouro) AS qtd FROM dbo.vwEndereco "
         "WHERE RTRIM(nmLogradouro) COLLATE Latin1_General_CI_AI = :nome AND RTRIM(nmBairro) = :nmBairro "
         "AND RTRIM(nmCidade) = :nmCidade AND RTRIM(nmEstado) = :nmEstado AND RTRIM(sgEstado) = :sgEstado "
         "AND idLogradouro <> :idProprio",
-        "qtd", 0,
-        {{"nome", edtNmLogradouro->text()},
-         {"nmBairro", edtNmBairro->text()},
+        {{"nmBairro", edtNmBairro->text()},
          {"nmCidade", edtNmCidade->text()},
          {"nmEstado", edtNmEstado->text()},
-         {"sgEstado", edtSgEstado->text()},
-         {"idProprio", GetOp() == TOperacao::u ? ChaveID : 0}});
-    if (qtd.toInt() <= 0)
-        return false;
-    Local->MSG_OK(
-        MensagemDuplicado("Não é permitido %acao este logradouro pois já existe um logradouro com este "
-                          "nome no mesmo bairro da mesma cidade.\r\rClique no botão 'Cancelar' e "
-                          "depois localize o logradouro desejado ao invés de %acao.",
-                          GetOp()),
-        true);
-    return true;
+         {"sgEstado", edtSgEstado->text()}},
+        "Não é permitido %acao este logradouro pois já existe um logradouro com este "
+        "nome no mesmo bairro da mesma cidade.\r\rClique no botão 'Cancelar' e "
+        "depois localize o logradouro desejado ao invés de %acao.");
 }
 
-int TfrmCadLogradouro::escolheSemelhante()
+int TfrmCadLogradouro::EscolheSemelhante()
 {
-    if (!DeveVerificarNome(GetOp(), edtNmLogradouro->text(), nmLogradouro))
-        return 0;
     TfrmLogradourosSemelhantes semelhantes;
     semelhantes.nmLogradouro = edtNmLogradouro->text();
     semelhantes.nmBairro = edtNmBairro->text();
     semelhantes.nmCidade = edtNmCidade->text();
     semelhantes.nmEstado = edtNmEstado->text();
     semelhantes.sgEstado = edtSgEstado->text();
-    semelhantes.idIgnorado = GetOp() == TOperacao::u ? ChaveID : 0;
-    return semelhantes.Escolhe();
+    return TfrmCadGeografia::EscolheSemelhante(edtNmLogradouro->text(), nmLogradouro, semelhantes);
 }
 
 bool TfrmCadLogradouro::faltaCampoObrigatorio()
@@ -316,40 +230,15 @@ bool TfrmCadLogradouro::faltaCampoObrigatorio()
 
 void TfrmCadLogradouro::tbtGravaClick()
 {
-    if (!edtCdCEPExit() || existeDuplicado())
+    if (!edtCdCEPExit() || ExisteDuplicado())
         return;
-    const int escolhido = escolheSemelhante();
+    const int escolhido = EscolheSemelhante();
     if (escolhido > 0) {
-        // The existing street replaces the typed one: nothing is saved.
-        ChaveID = escolhido;
-        SetOp(TOperacao::b);
-        PGC->setCurrentWidget(tbsLista);
-        TfrmCad_SP::tbtGravaClick();
+        MostraSemelhante(escolhido);
         return;
     }
     // A finder closed without a choice keeps the typed street.
     if (isCadastroContrato && faltaCampoObrigatorio())
         return;
-    TfrmCad_SP::tbtGravaClick();
-    TravaPai(lblAviso, BtnBairro, false);
-}
-
-void TfrmCadLogradouro::btnBairroClick()
-{
-    std::unique_ptr<TfrmCadBairro> bairros;
-    const QPoint posicao = PosicaoDoSeletor(this);
-    if (Local->CriaFormSP(bairros, true, false, posicao.x(), posicao.y()) != int(ModalResult::Ok))
-        return;
-    idBairro = Local->Coringa.toInt();
-    RetornaDados();
-}
-
-void TfrmCadLogradouro::btnDistritoClick()
-{
-    std::unique_ptr<TfrmCadDistrito> distritos;
-    const QPoint posicao = PosicaoDoSeletor(this);
-    if (Local->CriaFormSP(distritos, true, false, posicao.x(), posicao.y()) != int(ModalResult::Ok))
-        return;
-    idDistrito = Local->Coringa.toInt();
-    RetornaDados();
+    Grava();
 }

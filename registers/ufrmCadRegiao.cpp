@@ -1,7 +1,6 @@
 #include "registers/ufrmCadRegiao.h"
 
-#include "forms/base/MaskEdit.h"
-#include "forms/base/uDBGrid.h"
+#include "registers/uEnderecos.h"
 #include "services/uLocal.h"
 
 #include <QComboBox>
@@ -13,9 +12,7 @@ TfrmCadRegiao::TfrmCadRegiao(QWidget *parent) : TfrmCad_SP(parent)
     setWindowTitle("Cadastro de Regiao");
     cmbLocalizaPor->addItem("Nome da Região");
 
-    edtNmRegiao = new QLineEdit(tbsDados);
-    edtNmRegiao->setObjectName("edtNmRegiao");
-    edtNmRegiao->setMaxLength(100);
+    edtNmRegiao = CampoDoCadastro(tbsDados, "edtNmRegiao", 100);
     auto *dados = new QFormLayout(tbsDados);
     dados->addRow("Nome da Região", edtNmRegiao);
 
@@ -30,23 +27,15 @@ TfrmCadRegiao::TfrmCadRegiao(QWidget *parent) : TfrmCad_SP(parent)
 
 void TfrmCadRegiao::MontaQry(bool PreencherCampos)
 {
-    const TOperacao op = GetOp();
-    QString sql =
-        op == TOperacao::l ? "SELECT R.* FROM dbo.tbgRegiao R" : "SELECT TOP 25 R.* FROM dbo.tbgRegiao R";
-    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
-        sql += " WHERE R.idRegiao = :idRegiao";
-        QRY.setParam("idRegiao", ChaveID);
-    } else if (op == TOperacao::l) {
-        sql += " WHERE R.nmRegiao LIKE :texto";
-        QRY.setParam("texto", "%" + EdtTextoLocaliza->text() + "%");
-    }
-    QRY.setSql(sql + " ORDER BY R.nmRegiao");
+    CompletaQry(*this,
+                GetOp() == TOperacao::l ? "SELECT R.* FROM dbo.tbgRegiao R"
+                                        : "SELECT TOP 25 R.* FROM dbo.tbgRegiao R",
+                "R.idRegiao", {{"R.nmRegiao LIKE :texto"}}, "R.nmRegiao", PreencherCampos);
 }
 
 void TfrmCadRegiao::SetVisible()
 {
-    dbg->modelo()->limpaColunas();
-    TGeral::AdicionaColuna("nmRegiao", "Nome da Região", 450, dbg, TSemFormato);
+    MostraColunas(dbg, {{"nmRegiao", "Nome da Região", 450}});
 }
 
 void TfrmCadRegiao::SetInsert()
