@@ -1106,6 +1106,7 @@ ExprPtr Parser::parsePredicate()
             e->query = parseQuery();
         } else {
             e = makeExpr(ExprKind::InList);
+            e->args.reserve(4);
             do {
                 e->args.push_back(parseExpression());
             } while (acceptSymbol(","_kw));
@@ -1117,6 +1118,7 @@ ExprPtr Parser::parsePredicate()
     }
     if (acceptWord("LIKE"_kw)) {
         auto e = makeExpr(ExprKind::Like);
+        e->args.reserve(2);
         e->negated = negated;
         e->operand = std::move(left);
         e->args.push_back(parseAdditive());
@@ -1303,6 +1305,7 @@ ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
                 e->distinct = true;
             else
                 acceptWord("ALL"_kw);
+            e->args.reserve(4); // one allocation for the usual argument counts
             do {
                 e->args.push_back(parseExpression());
             } while (acceptSymbol(","_kw));
@@ -1350,6 +1353,7 @@ ExprPtr Parser::parseCase()
     auto e = makeExpr(ExprKind::Case);
     if (!peek().isWord("WHEN"_kw))
         e->operand = parseExpression();
+    e->args.reserve(4);
     while (acceptWord("WHEN"_kw)) {
         e->args.push_back(parseExpression());
         expectWord("THEN"_kw);
