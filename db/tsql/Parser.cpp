@@ -1253,7 +1253,7 @@ ExprPtr Parser::parsePrimary()
         if (peek().isSymbol("*"_kw) && tokens_[pos_ - 1].isSymbol("."_kw)) {
             next();
             auto e = makeExpr(ExprKind::Star);
-            e->parts = parts;
+            e->parts = std::move(parts);
             return e;
         }
         if (peek().isSymbol("("_kw)) {
@@ -1261,7 +1261,7 @@ ExprPtr Parser::parsePrimary()
             return parseFunction(std::move(parts), written);
         }
         auto e = makeExpr(ExprKind::Column, parts.last());
-        e->parts = parts;
+        e->parts = std::move(parts);
         return e;
     }
     }
