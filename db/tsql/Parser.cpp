@@ -1271,14 +1271,11 @@ ExprPtr Parser::parsePrimary()
 ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
 {
     QString name = written.toUpper();
-    // built-ins by their uppercase name; a database function keeps its name as written
-    auto e = makeExpr(ExprKind::Function, qualifiedName.isEmpty() ? name : written);
-    e->parts = qualifiedName;
     expectSymbol("("_kw);
     if (qualifiedName.isEmpty() && (name == "CAST"_kw || name == "TRY_CAST"_kw)) {
         if (name == "TRY_CAST"_kw)
             unsupported(QStringLiteral("TRY_CAST"));
-        e = makeExpr(ExprKind::Cast);
+        auto e = makeExpr(ExprKind::Cast);
         e->operand = parseExpression();
         expectWord("AS"_kw);
         e->type = std::make_unique<TypeName>(parseType());
@@ -1288,7 +1285,7 @@ ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
     if (qualifiedName.isEmpty() && (name == "CONVERT"_kw || name == "TRY_CONVERT"_kw)) {
         if (name == "TRY_CONVERT"_kw)
             unsupported(QStringLiteral("TRY_CONVERT"));
-        e = makeExpr(ExprKind::Convert);
+        auto e = makeExpr(ExprKind::Convert);
         e->type = std::make_unique<TypeName>(parseType());
         expectSymbol(","_kw);
         e->operand = parseExpression();
@@ -1297,6 +1294,9 @@ ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
         expectSymbol(")"_kw);
         return e;
     }
+    // built-ins by their uppercase name; a database function keeps its name as written
+    auto e = makeExpr(ExprKind::Function, qualifiedName.isEmpty() ? name : written);
+    e->parts = std::move(qualifiedName);
     if (!acceptSymbol(")"_kw)) {
         if (acceptSymbol("*"_kw)) {
             e->star = true;
