@@ -1106,6 +1106,7 @@ ExprPtr Parser::parsePredicate()
             e->query = parseQuery();
         } else {
             e = makeExpr(ExprKind::InList);
+            e->args.reserve(4);
             do {
                 e->args.push_back(parseExpression());
             } while (acceptSymbol(","_kw));
@@ -1117,6 +1118,7 @@ ExprPtr Parser::parsePredicate()
     }
     if (acceptWord("LIKE"_kw)) {
         auto e = makeExpr(ExprKind::Like);
+        e->args.reserve(2);
         e->negated = negated;
         e->operand = std::move(left);
         e->args.push_back(parseAdditive());
@@ -1251,7 +1253,7 @@ ExprPtr Parser::parsePrimary()
         if (peek().isSymbol("*"_kw) && tokens_[pos_ - 1].isSymbol("."_kw)) {
             next();
             auto e = makeExpr(ExprKind::Star);
-            e->parts = parts;
+            e->parts = std::move(parts);
             return e;
         }
         if (peek().isSymbol("("_kw)) {
@@ -1259,7 +1261,7 @@ ExprPtr Parser::parsePrimary()
             return parseFunction(std::move(parts), written);
         }
         auto e = makeExpr(ExprKind::Column, parts.last());
-        e->parts = parts;
+        e->parts = std::move(parts);
         return e;
     }
     }
@@ -1269,14 +1271,11 @@ ExprPtr Parser::parsePrimary()
 ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
 {
     QString name = written.toUpper();
-    // built-ins by their uppercase name; a database function keeps its name as written
-    auto e = makeExpr(ExprKind::Function, qualifiedName.isEmpty() ? name : written);
-    e->parts = qualifiedName;
     expectSymbol("("_kw);
     if (qualifiedName.isEmpty() && (name == "CAST"_kw || name == "TRY_CAST"_kw)) {
         if (name == "TRY_CAST"_kw)
             unsupported(QStringLiteral("TRY_CAST"));
-        e = makeExpr(ExprKind::Cast);
+        auto e = makeExpr(ExprKind::Cast);
         e->operand = parseExpression();
         expectWord("AS"_kw);
         e->type = std::make_unique<TypeName>(parseType());
@@ -1286,7 +1285,7 @@ ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
     if (qualifiedName.isEmpty() && (name == "CONVERT"_kw || name == "TRY_CONVERT"_kw)) {
         if (name == "TRY_CONVERT"_kw)
             unsupported(QStringLiteral("TRY_CONVERT"));
-        e = makeExpr(ExprKind::Convert);
+        auto e = makeExpr(ExprKind::Convert);
         e->type = std::make_unique<TypeName>(parseType());
         expectSymbol(","_kw);
         e->operand = parseExpression();
@@ -1295,6 +1294,9 @@ ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
         expectSymbol(")"_kw);
         return e;
     }
+    // built-ins by their uppercase name; a database function keeps its name as written
+    auto e = makeExpr(ExprKind::Function, qualifiedName.isEmpty() ? name : written);
+    e->parts = std::move(qualifiedName);
     if (!acceptSymbol(")"_kw)) {
         if (acceptSymbol("*"_kw)) {
             e->star = true;
@@ -1303,6 +1305,7 @@ ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
                 e->distinct = true;
             else
                 acceptWord("ALL"_kw);
+            e->args.reserve(4); // one allocation for the usual argument counts
             do {
                 e->args.push_back(parseExpression());
             } while (acceptSymbol(","_kw));
@@ -1350,6 +1353,7 @@ ExprPtr Parser::parseCase()
     auto e = makeExpr(ExprKind::Case);
     if (!peek().isWord("WHEN"_kw))
         e->operand = parseExpression();
+    e->args.reserve(4);
     while (acceptWord("WHEN"_kw)) {
         e->args.push_back(parseExpression());
         expectWord("THEN"_kw);

@@ -377,6 +377,10 @@ private:
             }
             scope.tables.push_back(std::move(t));
         };
+        size_t count = 0;
+        for (const FromItem &item : from)
+            count += 1 + item.joins.size();
+        scope.tables.reserve(count);
         for (const FromItem &item : from) {
             add(item.source);
             for (const Join &join : item.joins)
@@ -585,6 +589,7 @@ private:
         if (spec.nested)
             return queryColumns(*spec.nested, outer);
         Scope scope = scopeOf(spec.from, outer);
+        columns.reserve(spec.items.size());
         for (const SelectItem &item : spec.items) {
             if (item.expr->kind == ExprKind::Star) {
                 if (!expandStar(*item.expr, scope, columns))
@@ -1126,6 +1131,7 @@ private:
     SortedItems sortedItems(const QuerySpec &spec, const Scope *scope) const
     {
         SortedItems items;
+        items.reserve(spec.items.size());
         for (const SelectItem &item : spec.items) {
             const bool star = item.expr->kind == ExprKind::Star;
             const bool aliased = !item.alias.isEmpty();
