@@ -414,11 +414,6 @@ void TfrmPrincipalPai::closeEvent(QCloseEvent *evento)
         evento->ignore();
 }
 
-void TfrmPrincipalPai::keyPressEvent(QKeyEvent *evento)
-{
-    QMainWindow::keyPressEvent(evento);
-}
-
 void TfrmPrincipalPai::EncerraPrograma()
 {
     encerrando_ = true;

@@ -65,7 +65,6 @@ protected:
     void changeEvent(QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
-    void keyPressEvent(QKeyEvent *evento) override;
     void resizeEvent(QResizeEvent *evento) override;
 
     // Adds an item to a menu; an item without an action stays disabled with "Ainda não disponível".

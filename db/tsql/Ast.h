@@ -137,7 +137,7 @@ struct SelectItem
     QString assignTo; // SELECT @v = expr: the variable (for the procedure interpreter)
 };
 
-struct QuerySpec
+struct SelectBody
 {
     bool distinct = false;
     ExprPtr top;
@@ -161,7 +161,7 @@ struct CommonTable
 struct Query
 {
     std::vector<CommonTable> with;
-    std::vector<QuerySpec> branches;
+    std::vector<SelectBody> branches;
     std::vector<SetOperator> operators; // between branches: operators[i] joins branches[i] and [i+1]
     std::vector<OrderItem> orderBy;
     ExprPtr offset; // OFFSET n ROWS

@@ -800,28 +800,28 @@ void Parser::parseQueryBody(Query &query)
         unsupported(QStringLiteral("OPTION"));
 }
 
-QuerySpec Parser::parseQuerySpec()
+SelectBody Parser::parseQuerySpec()
 {
-    QuerySpec spec;
+    SelectBody body;
     if (acceptSymbol("("_kw)) {
-        spec.nested = parseQuery();
+        body.nested = parseQuery();
         expectSymbol(")"_kw);
-        return spec;
+        return body;
     }
     expectWord("SELECT"_kw);
     if (acceptWord("DISTINCT"_kw))
-        spec.distinct = true;
+        body.distinct = true;
     else
         acceptWord("ALL"_kw);
     if (acceptWord("TOP"_kw)) {
         if (acceptSymbol("("_kw)) {
-            spec.top = parseExpression();
+            body.top = parseExpression();
             expectSymbol(")"_kw);
         } else {
             const Token &n = next();
             if (!n.is(TokenKind::Number) && !n.is(TokenKind::Variable) && !n.is(TokenKind::Parameter))
                 fail(QStringLiteral("Incorrect syntax after TOP"));
-            spec.top = makeExpr(n.is(TokenKind::Number)     ? ExprKind::Number
+            body.top = makeExpr(n.is(TokenKind::Number)     ? ExprKind::Number
                                 : n.is(TokenKind::Variable) ? ExprKind::Variable
                                                             : ExprKind::Parameter,
                                 text(n.text));
@@ -831,29 +831,29 @@ QuerySpec Parser::parseQuerySpec()
         if (peek().isWord("WITH"_kw) && peek(1).isWord("TIES"_kw))
             unsupported(QStringLiteral("TOP ... WITH TIES"));
     }
-    parseSelectItems(spec);
+    parseSelectItems(body);
     if (peek().isWord("INTO"_kw))
         unsupported(QStringLiteral("SELECT ... INTO"));
     if (acceptWord("FROM"_kw))
-        spec.from = parseFromList();
+        body.from = parseFromList();
     if (acceptWord("WHERE"_kw))
-        spec.where = parseExpression();
+        body.where = parseExpression();
     if (acceptWord("GROUP"_kw)) {
         expectWord("BY"_kw);
         if (isOneOf(peek(), {"ROLLUP"_kw, "CUBE"_kw, "GROUPING"_kw}))
             unsupported(QStringLiteral("GROUP BY %1").arg(peek().text.toString().toUpper()));
         do {
-            spec.groupBy.push_back(parseExpression());
+            body.groupBy.push_back(parseExpression());
         } while (acceptSymbol(","_kw));
         if (peek().isWord("WITH"_kw) && isOneOf(peek(1), {"ROLLUP"_kw, "CUBE"_kw}))
             unsupported(QStringLiteral("GROUP BY ... WITH %1").arg(peek(1).text.toString().toUpper()));
     }
     if (acceptWord("HAVING"_kw))
-        spec.having = parseExpression();
-    return spec;
+        body.having = parseExpression();
+    return body;
 }
 
-void Parser::parseSelectItems(QuerySpec &spec)
+void Parser::parseSelectItems(SelectBody &body)
 {
     do {
         SelectItem item;
@@ -876,7 +876,7 @@ void Parser::parseSelectItems(QuerySpec &spec)
             item.expr = parseExpression();
             item.alias = parseAlias();
         }
-        spec.items.push_back(std::move(item));
+        body.items.push_back(std::move(item));
     } while (acceptSymbol(","_kw));
 }
 

@@ -85,8 +85,8 @@ private:
     void skipIndexOptions();
 
     void parseQueryBody(Query &query);
-    QuerySpec parseQuerySpec();
-    void parseSelectItems(QuerySpec &spec);
+    SelectBody parseQuerySpec();
+    void parseSelectItems(SelectBody &body);
     std::vector<FromItem> parseFromList();
     TableSource parseTableSource();
     void skipTableHints();

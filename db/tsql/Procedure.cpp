@@ -22,10 +22,10 @@ ExprPtr castTo(ExprPtr value, const TypeName &type);
 Statement selectOf(std::vector<ExprPtr> values)
 {
     auto query = std::make_unique<Query>();
-    QuerySpec spec;
+    SelectBody body;
     for (ExprPtr &value : values)
-        spec.items.push_back(SelectItem{std::move(value), {}, {}});
-    query->branches.push_back(std::move(spec));
+        body.items.push_back(SelectItem{std::move(value), {}, {}});
+    query->branches.push_back(std::move(body));
     return SelectStatement{std::move(query)};
 }
 
@@ -170,19 +170,19 @@ private:
             commonTables_.insert(lower(cte.name));
             query(*cte.query);
         }
-        for (QuerySpec &spec : q.branches) {
-            if (spec.nested) {
-                query(*spec.nested);
+        for (SelectBody &body : q.branches) {
+            if (body.nested) {
+                query(*body.nested);
                 continue;
             }
-            optional(spec.top);
-            for (SelectItem &item : spec.items)
+            optional(body.top);
+            for (SelectItem &item : body.items)
                 expr(*item.expr);
-            fromList(spec.from);
-            optional(spec.where);
-            for (ExprPtr &e : spec.groupBy)
+            fromList(body.from);
+            optional(body.where);
+            for (ExprPtr &e : body.groupBy)
                 expr(*e);
-            optional(spec.having);
+            optional(body.having);
         }
         for (OrderItem &o : q.orderBy)
             expr(*o.expr);
@@ -595,18 +595,18 @@ private:
         Query &query = *select.query;
         if (query.branches.empty() || query.branches.front().nested)
             return;
-        QuerySpec &spec = query.branches.front();
+        SelectBody &body = query.branches.front();
         int assigning = 0;
-        for (const SelectItem &item : spec.items)
+        for (const SelectItem &item : body.items)
             assigning += item.assignTo.isEmpty() ? 0 : 1;
         if (assigning == 0)
             return;
-        if (assigning != int(spec.items.size()) || query.branches.size() > 1)
+        if (assigning != int(body.items.size()) || query.branches.size() > 1)
             p_.fail(
                 QStringLiteral("A SELECT statement that assigns a value to a variable must not be combined "
                                "with data-retrieval operations"));
         node.kind = NodeKind::SelectAssign;
-        for (SelectItem &item : spec.items) {
+        for (SelectItem &item : body.items) {
             const std::optional<TypeName> type = typeOf(item.assignTo);
             checkDeclared(item.assignTo);
             node.targets.push_back(item.assignTo);
@@ -1014,12 +1014,12 @@ bool readsOtherDatabase(const CreateView &view, const QString &database, const D
     query = [&](const Query &q) {
         for (const CommonTable &cte : q.with)
             query(*cte.query);
-        for (const QuerySpec &spec : q.branches) {
-            if (spec.nested)
-                query(*spec.nested);
-            for (const SelectItem &item : spec.items)
+        for (const SelectBody &body : q.branches) {
+            if (body.nested)
+                query(*body.nested);
+            for (const SelectItem &item : body.items)
                 expr(*item.expr);
-            for (const FromItem &item : spec.from) {
+            for (const FromItem &item : body.from) {
                 source(item.source);
                 for (const Join &join : item.joins) {
                     source(join.source);
@@ -1027,10 +1027,10 @@ bool readsOtherDatabase(const CreateView &view, const QString &database, const D
                         expr(*join.on);
                 }
             }
-            if (spec.where)
-                expr(*spec.where);
-            if (spec.having)
-                expr(*spec.having);
+            if (body.where)
+                expr(*body.where);
+            if (body.having)
+                expr(*body.having);
         }
     };
     query(*view.query);

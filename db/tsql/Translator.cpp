@@ -585,12 +585,12 @@ private:
     std::vector<ResultColumn> queryColumns(const Query &q, const Scope *outer) const
     {
         std::vector<ResultColumn> columns;
-        const QuerySpec &spec = q.branches.front();
-        if (spec.nested)
-            return queryColumns(*spec.nested, outer);
-        Scope scope = scopeOf(spec.from, outer);
-        columns.reserve(spec.items.size());
-        for (const SelectItem &item : spec.items) {
+        const SelectBody &body = q.branches.front();
+        if (body.nested)
+            return queryColumns(*body.nested, outer);
+        Scope scope = scopeOf(body.from, outer);
+        columns.reserve(body.items.size());
+        for (const SelectItem &item : body.items) {
             if (item.expr->kind == ExprKind::Star) {
                 if (!expandStar(*item.expr, scope, columns))
                     return {};
@@ -1128,11 +1128,11 @@ private:
     };
     using SortedItems = std::vector<SortedItem>;
 
-    SortedItems sortedItems(const QuerySpec &spec, const Scope *scope) const
+    SortedItems sortedItems(const SelectBody &body, const Scope *scope) const
     {
         SortedItems items;
-        items.reserve(spec.items.size());
-        for (const SelectItem &item : spec.items) {
+        items.reserve(body.items.size());
+        for (const SelectItem &item : body.items) {
             const bool star = item.expr->kind == ExprKind::Star;
             const bool aliased = !item.alias.isEmpty();
             const QString name =
@@ -1236,20 +1236,20 @@ private:
                     break;
                 }
             }
-            const QuerySpec &spec = q.branches[i];
-            if (i == 0 && compound && !spec.nested) {
-                Scope first = scopeOf(spec.from, outer);
-                firstItems = sortedItems(spec, &first);
+            const SelectBody &body = q.branches[i];
+            if (i == 0 && compound && !body.nested) {
+                Scope first = scopeOf(body.from, outer);
+                firstItems = sortedItems(body, &first);
             }
-            if (compound && (spec.top || spec.nested)) {
+            if (compound && (body.top || body.nested)) {
                 // SQLite allows no LIMIT inside a compound's member: wrap it
                 put("SELECT * FROM ("_kw);
-                branch(spec, outer, nullptr, nullptr, nullptr);
+                branch(body, outer, nullptr, nullptr, nullptr);
                 put(u')');
             } else if (compound) {
-                branch(spec, outer, nullptr, nullptr, nullptr);
+                branch(body, outer, nullptr, nullptr, nullptr);
             } else {
-                branch(spec, outer, &q.orderBy, q.fetch.get(), q.offset.get());
+                branch(body, outer, &q.orderBy, q.fetch.get(), q.offset.get());
             }
         }
         if (compound) {
@@ -1276,13 +1276,13 @@ private:
         }
     }
 
-    void branch(const QuerySpec &spec, const Scope *outer, const std::vector<OrderItem> *order,
+    void branch(const SelectBody &body, const Scope *outer, const std::vector<OrderItem> *order,
                 const Expr *fetch, const Expr *offset)
     {
-        if (spec.nested) {
+        if (body.nested) {
             if (order && (!order->empty() || fetch || offset)) {
                 put("SELECT * FROM ("_kw);
-                query(*spec.nested, outer);
+                query(*body.nested, outer);
                 put(u')');
                 if (!order->empty()) {
                     put(" ORDER BY "_kw);
@@ -1290,14 +1290,14 @@ private:
                 }
                 limit(fetch, offset, outer);
             } else {
-                query(*spec.nested, outer);
+                query(*body.nested, outer);
             }
             return;
         }
-        Scope scope = scopeOf(spec.from, outer);
-        put(spec.distinct ? "SELECT DISTINCT "_kw : "SELECT "_kw);
-        for (size_t i = 0; i < spec.items.size(); ++i) {
-            const SelectItem &item = spec.items[i];
+        Scope scope = scopeOf(body.from, outer);
+        put(body.distinct ? "SELECT DISTINCT "_kw : "SELECT "_kw);
+        for (size_t i = 0; i < body.items.size(); ++i) {
+            const SelectItem &item = body.items[i];
             if (!item.assignTo.isEmpty())
                 unsupported(QStringLiteral("assigning variables in a SELECT outside a procedure"));
             if (i)
@@ -1308,36 +1308,36 @@ private:
                 aliasName(item.alias);
             }
         }
-        if (!spec.from.empty()) {
+        if (!body.from.empty()) {
             put(" FROM "_kw);
-            fromList(spec.from, &scope);
+            fromList(body.from, &scope);
         }
-        if (spec.where) {
+        if (body.where) {
             put(" WHERE "_kw);
-            expr(*spec.where, &scope);
+            expr(*body.where, &scope);
         }
-        if (!spec.groupBy.empty()) {
+        if (!body.groupBy.empty()) {
             put(" GROUP BY "_kw);
-            for (size_t i = 0; i < spec.groupBy.size(); ++i) {
+            for (size_t i = 0; i < body.groupBy.size(); ++i) {
                 if (i)
                     put(", "_kw);
-                sortTerm(*spec.groupBy[i], &scope, nullptr);
+                sortTerm(*body.groupBy[i], &scope, nullptr);
             }
         }
-        if (spec.having) {
+        if (body.having) {
             put(" HAVING "_kw);
-            expr(*spec.having, &scope);
+            expr(*body.having, &scope);
         }
         if (order && !order->empty()) {
             put(" ORDER BY "_kw);
-            SortedItems items = sortedItems(spec, &scope);
+            SortedItems items = sortedItems(body, &scope);
             orderBy(*order, &scope, &items);
         }
-        if (spec.top) {
+        if (body.top) {
             if (fetch || offset)
                 fail(QStringLiteral("A TOP can not be used in the same query or sub-query as a OFFSET."));
             put(" LIMIT "_kw);
-            expr(*spec.top, &scope);
+            expr(*body.top, &scope);
         } else {
             limit(fetch, offset, &scope);
         }

@@ -7,7 +7,6 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -84,8 +83,6 @@ void TfrmCad_SP::criaListas()
     connect(BtnLocaliza, &QPushButton::clicked, this, [this] { btnLocalizaClick(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
     connect(EdtTextoLocaliza, &QLineEdit::returnPressed, this, [this] { btnLocalizaClick(); });
-    connect(dbg->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { sincronizaCursor(); });
     resize(760, 520);
 }
 
@@ -116,8 +113,7 @@ void TfrmCad_SP::FormShow()
     Operacao(TOperacao::b);
     MontaQry(false);
     QRY.open();
-    dbg->defineDados(QRY.dataset());
-    sincronizaCursor();
+    dbg->mostraCursor(QRY);
     lblQtdResultado->clear();
     SetVisible();
 
@@ -312,8 +308,7 @@ void TfrmCad_SP::btnLocalizaClick()
     QRY.close();
     MontaQry(false);
     QRY.open();
-    dbg->defineDados(QRY.dataset());
-    sincronizaCursor();
+    dbg->mostraCursor(QRY);
     MostraQuantidade();
     SetOp(TOperacao::b);
     SetVisible();
@@ -332,8 +327,7 @@ void TfrmCad_SP::ReabreLista(bool PreencherCampos)
     QRY.close();
     MontaQry(PreencherCampos);
     QRY.open();
-    dbg->defineDados(QRY.dataset());
-    sincronizaCursor();
+    dbg->mostraCursor(QRY);
     MostraQuantidade();
     SetVisible();
 }
@@ -341,10 +335,4 @@ void TfrmCad_SP::ReabreLista(bool PreencherCampos)
 void TfrmCad_SP::MostraQuantidade()
 {
     lblQtdResultado->setText("Qtd.: " + QString::number(QRY.recordCount()));
-}
-
-void TfrmCad_SP::sincronizaCursor()
-{
-    // The registers read the selected row through QRY, as the grid shows it.
-    QRY.moveTo(dbg->linhaAtual());
 }

@@ -88,6 +88,5 @@ protected:
 private:
     void criaListas();
     void aoMudarPagina(int indice);
-    void sincronizaCursor();
     bool permitidoPorTag(int codigo) const;
 };

@@ -10,13 +10,13 @@
 namespace report {
 namespace {
 
-std::optional<db::Column> parseColumn(const QString &spec, QString *error)
+std::optional<db::Column> parseColumn(const QString &header, QString *error)
 {
     static const QRegularExpression pattern(QStringLiteral(
         R"(^\s*([^:]+?)\s*(?::\s*(text|integer|float|decimal\((\d+)\)|date|datetime|boolean)\s*)?$)"));
-    const auto match = pattern.match(spec);
+    const auto match = pattern.match(header);
     if (!match.hasMatch()) {
-        *error = QStringLiteral("bad column \"%1\"").arg(spec);
+        *error = QStringLiteral("bad column \"%1\"").arg(header);
         return std::nullopt;
     }
     db::Column column;
@@ -171,8 +171,8 @@ std::optional<db::Dataset> readCsvDataset(const QByteArray &content, QString *er
         return std::nullopt;
     }
     std::vector<db::Column> columns;
-    for (const auto &[spec, quoted] : records.front()) {
-        const auto column = parseColumn(spec, error);
+    for (const auto &[header, quoted] : records.front()) {
+        const auto column = parseColumn(header, error);
         if (!column)
             return std::nullopt;
         columns.push_back(*column);
@@ -216,8 +216,8 @@ std::optional<db::Dataset> readJsonDataset(const QByteArray &content, QString *e
         return std::nullopt;
     }
     std::vector<db::Column> columns;
-    for (const QJsonValue &spec : json.object().value("columns").toArray()) {
-        const auto column = parseColumn(spec.toString(), error);
+    for (const QJsonValue &header : json.object().value("columns").toArray()) {
+        const auto column = parseColumn(header.toString(), error);
         if (!column)
             return std::nullopt;
         columns.push_back(*column);

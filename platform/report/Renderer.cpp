@@ -799,17 +799,17 @@ private:
     }
 
     // One point per row the chart's dataset is printing (all of its rows outside any band of it).
-    ChartData chart(const ChartSpec &spec)
+    ChartData chart(const ChartDefinition &definition)
     {
         ChartData data;
-        data.type = spec.type == "bars" ? ChartData::Type::Bars : ChartData::Type::Pie;
-        data.marks = spec.marks == "percent" ? ChartData::Marks::Percent
-                     : spec.marks == "value" ? ChartData::Marks::Value
-                                             : ChartData::Marks::None;
-        data.legend = spec.legend;
-        data.title = spec.title;
-        const QString key = lower(spec.dataset);
-        const db::Dataset &dataset = bound(spec.dataset);
+        data.type = definition.type == "bars" ? ChartData::Type::Bars : ChartData::Type::Pie;
+        data.marks = definition.marks == "percent" ? ChartData::Marks::Percent
+                     : definition.marks == "value" ? ChartData::Marks::Value
+                                                   : ChartData::Marks::None;
+        data.legend = definition.legend;
+        data.title = definition.title;
+        const QString key = lower(definition.dataset);
+        const db::Dataset &dataset = bound(definition.dataset);
         const Rows *rows = &allRows(key, dataset);
         for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
             if (it->dataset == key) {
@@ -822,13 +822,14 @@ private:
         for (const int row : *rows) {
             rows_[size_t(slot)] = row;
             ChartPoint point;
-            point.label =
-                spec.label.isEmpty() ? QString() : displayText(spec.label.evaluate(*this), locale());
-            const db::Value value = spec.value.evaluate(*this);
+            point.label = definition.label.isEmpty()
+                              ? QString()
+                              : displayText(definition.label.evaluate(*this), locale());
+            const db::Value value = definition.value.evaluate(*this);
             point.value = value.isNull() ? 0.0 : value.toDouble();
-            point.colour = spec.colour.isEmpty()
+            point.colour = definition.colour.isEmpty()
                                ? kChartPalette[data.points.size() % std::size(kChartPalette)]
-                               : pointColour(spec.colour.evaluate(*this));
+                               : pointColour(definition.colour.evaluate(*this));
             data.points.push_back(point);
             values.push_back(value);
         }
@@ -841,8 +842,8 @@ private:
             else if (data.marks == ChartData::Marks::Value)
                 point.mark = displayText(values[i], locale());
         }
-        if (spec.sort != "none") {
-            const bool ascending = spec.sort == "ascending";
+        if (definition.sort != "none") {
+            const bool ascending = definition.sort == "ascending";
             std::stable_sort(data.points.begin(), data.points.end(),
                              [ascending](const ChartPoint &a, const ChartPoint &b) {
                                  return ascending ? a.value < b.value : a.value > b.value;

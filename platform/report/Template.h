@@ -36,7 +36,7 @@ struct Highlight
 
 // A chart's binding: one point per row of `dataset` (the rows of the innermost band or group printing
 // that dataset, all of them when none is).
-struct ChartSpec
+struct ChartDefinition
 {
     QString type; // "pie" or "bars"
     QString dataset;
@@ -80,7 +80,7 @@ struct Object
     QString symbology;
     bool digitsOnly = false;
     bool humanReadable = false;
-    ChartSpec chart;
+    ChartDefinition chart;
     // Rich texts: HTML with [expression] parts; the values are escaped before they are merged.
     TextTemplate html;
 };

@@ -286,7 +286,7 @@ private:
             object.humanReadable = flag(xml, "humanReadable");
             break;
         case Object::Kind::Chart: {
-            ChartSpec &chart = object.chart;
+            ChartDefinition &chart = object.chart;
             chart.type = choice(xml, "type", {"pie", "bars"});
             chart.dataset = a.value("dataset").toString();
             if (chart.dataset.isEmpty())
