@@ -1,15 +1,19 @@
+#include "app/uDM.h"
 #include "app/ufrmPrincipal.h"
+#include "db/sqlite/DatabaseScripts.h"
+#include "db/sqlite/Embedded.h"
 #include "services/uLocal.h"
-#include "tests/app/BancoDeTeste.h"
 #include "tests/support/InterfaceRoteirizada.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
-// The main window with its menus, from creation to the end of a login cycle, on the demo tables.
+// The main window with its menus, from creation to the end of a login cycle, on the demo database.
 static void MainWindowCreation(benchmark::State &state)
 {
-    auto dm = testsupport::criaBancoComTabelas();
+    auto dm = std::make_unique<TDM>();
+    db::sqlite::openEmbedded(dm->ADOConnection1);
+    db::sqlite::loadDatabase(dm->ADOConnection1, db::sqlite::builtInScripts());
     DM = dm.get();
     auto interface = std::make_shared<testsupport::InterfaceRoteirizada>();
     for (auto _ : state) {

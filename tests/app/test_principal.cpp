@@ -1,7 +1,9 @@
 #include "app/Startup.h"
+#include "app/uDM.h"
 #include "app/ufrmPrincipal.h"
+#include "db/sqlite/Embedded.h"
 #include "services/uLocal.h"
-#include "tests/app/BancoDeTeste.h"
+#include "tests/support/DemoDatabase.h"
 #include "tests/support/InterfaceRoteirizada.h"
 #include "tests/support/Snapshot.h"
 
@@ -23,7 +25,7 @@ class TfrmFilho : public QDialog
 
 struct JanelaPrincipal : ::testing::Test
 {
-    std::unique_ptr<TDM> dm = testsupport::criaBancoComTabelas();
+    std::unique_ptr<TDM> dm = std::make_unique<TDM>();
     std::shared_ptr<testsupport::InterfaceRoteirizada> interface =
         std::make_shared<testsupport::InterfaceRoteirizada>();
     int logins = 0;
@@ -34,6 +36,7 @@ struct JanelaPrincipal : ::testing::Test
     JanelaPrincipal()
     {
         app::configureApplication(*qApp);
+        db::sqlite::openCopy(dm->ADOConnection1, testsupport::templateDatabase());
         DM = dm.get();
         dm->ADOConnection1.clock().fix(QDateTime(QDate(2026, 12, 19), QTime(10, 0)));
     }
