@@ -1,4 +1,7 @@
+#include "platform/report/Objects.h"
+#include "platform/report/PagePainter.h"
 #include "platform/report/RtfExporter.h"
+#include "platform/report/TemplateReader.h"
 #include "platform/report/XlsxExporter.h"
 #include "platform/report/preview/PreviewWindow.h"
 #include "tests/report/ReportTestHelpers.h"
@@ -9,6 +12,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +21,7 @@
 namespace {
 
 constexpr double kTwipsPerMm = 1440 / 25.4;
+constexpr double kEmuPerMm = 36000;
 
 // Exports through the preview's button, as a person does, and returns the written file.
 QString exportFromPreview(const report::Document &document, const QString &button, const QString &path)
@@ -102,29 +107,66 @@ TEST(RtfExport, KeepsEveryTextInItsFrameAndTheFurnitureInHeadersAndFooters)
         EXPECT_EQ(footer[0], QStringLiteral("Impresso em 31/03/2025 18:45 por \tPágina %1").arg(i + 1));
         EXPECT_TRUE(footer[1].contains("Pense em seu compromisso com o Meio Ambiente"));
         EXPECT_EQ(footer[2], "Solvena");
+        // The footer's lines keep their look, their heights (4 mm apart) and the rule above them.
+        std::vector<const testsupport::RtfParagraph *> lines;
+        for (const auto &p : read.paragraphs)
+            if (p.destination == "footer" && p.section == int(i))
+                lines.push_back(&p);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[1]->runs(2), QStringList{footer[1].trimmed()}) << "italic";
+        EXPECT_NEAR(lines[0]->lineSpacing, -4 * kTwipsPerMm, 1);
+        EXPECT_NEAR(lines[1]->lineSpacing, -4 * kTwipsPerMm, 1);
+        int rules = 0;
+        for (const auto &shape : read.shapes)
+            if (shape.destination == "footer" && shape.section == int(i) && shape.type == 20) {
+                ++rules;
+                EXPECT_NEAR(shape.top, (page.size.height() - 10 - 15 + 1) * kTwipsPerMm, 1);
+                EXPECT_EQ(shape.top, shape.bottom);
+                EXPECT_NEAR(shape.right - shape.left, (page.size.width() - 20) * kTwipsPerMm, 1);
+                EXPECT_EQ(shape.lineWidth, int(0.3 * kEmuPerMm));
+            }
+        EXPECT_EQ(rules, 1);
     }
     EXPECT_TRUE(read.sections.back().landscape);
 
-    // Frames sit where the items printed, with their look.
+    // Frames hold the line of text where the item printed it (within its padding, centred in its 6 mm),
+    // one line exactly high, with the item's look.
     const auto *title = read.find("Valor Pago");
     ASSERT_TRUE(title);
     EXPECT_TRUE(title->framed);
-    EXPECT_NEAR(title->posx, 150 * kTwipsPerMm, 1);
-    EXPECT_NEAR(title->posy, 36 * kTwipsPerMm, 1);
-    EXPECT_NEAR(title->width, 50 * kTwipsPerMm, 1);
+    EXPECT_NEAR(title->posx, (150 + report::kTextPadding) * kTwipsPerMm, 1);
+    EXPECT_NEAR(title->width, (50 - 2 * report::kTextPadding) * kTwipsPerMm, 1);
+    EXPECT_NEAR(title->posy + title->height / 2.0, 39 * kTwipsPerMm, 2);
+    EXPECT_GT(title->height, 3 * kTwipsPerMm);
+    EXPECT_EQ(title->lineSpacing, -title->height);
     EXPECT_EQ(title->alignment, "r");
     EXPECT_TRUE(title->bold);
     const auto *regional = read.find("{Sé} \\ [x]");
     ASSERT_TRUE(regional) << "the variable is printed verbatim";
     EXPECT_EQ(regional->alignment, "c");
     EXPECT_FALSE(regional->bold);
-    // Alternate rows keep their shading; the others have none.
+    // Alternate rows keep their shading; the others have none. The row's fill is a shape across the
+    // band; the texts on it, in frames a word processor paints opaque, are shaded to their edges.
     ASSERT_TRUE(read.find("1001") && read.find("1000"));
-    EXPECT_NE(read.find("1001")->fill, 0);
+    const auto *shaded = read.find("1001");
+    EXPECT_NE(shaded->fill, 0);
     EXPECT_EQ(read.find("1000")->fill, 0);
+    EXPECT_EQ(shaded->leftIndent, 0);
+    EXPECT_EQ(shaded->rightIndent, 0);
+    EXPECT_EQ(shaded->lineSpacing, -shaded->height);
+    const auto band = std::find_if(read.shapes.begin(), read.shapes.end(), [&](const auto &shape) {
+        return shape.type == 1 && shape.section == shaded->section && shape.top <= shaded->posy &&
+               shape.bottom >= shaded->posy + shaded->height;
+    });
+    ASSERT_NE(band, read.shapes.end());
+    EXPECT_EQ(band->fill, 0xEBEBEB);
+    EXPECT_EQ(band->line, -1);
+    EXPECT_NEAR(band->left, 10 * kTwipsPerMm, 1);
+    EXPECT_NEAR(band->right, 200 * kTwipsPerMm, 1);
+    EXPECT_NEAR(band->bottom - band->top, 5 * kTwipsPerMm, 1);
 }
 
-TEST(RtfExport, EmbedsPicturesAsPngAndKeepsTheTextOfOtherKinds)
+TEST(RtfExport, EmbedsPicturesAsPngAndKeepsTheTextOfOtherKindsButNotOfBarCodes)
 {
     report::Document document;
     document.title = "Figuras";
@@ -145,11 +187,19 @@ TEST(RtfExport, EmbedsPicturesAsPngAndKeepsTheTextOfOtherKinds)
     slanted.kind = report::PageItem::Kind::Line;
     slanted.rect = QRectF(100, 30, 20, 10);
     slanted.style.lineWidth = 0.5;
-    page.items = {picture, chart, blank, slanted};
+    report::PageItem barcode; // its text is what it encodes, printed under the bars
+    barcode.kind = report::PageItem::Kind::Barcode;
+    barcode.rect = QRectF(20, 110, 100, 15);
+    barcode.style.size = 10;
+    report::BarcodeData bars = report::encodeBarcode("i2of5", "0050000123052025");
+    bars.humanReadable = true;
+    barcode.text = bars.text;
+    barcode.payload = QVariant::fromValue(bars);
+    page.items = {picture, chart, blank, slanted, barcode};
     document.pages = {page};
 
     const auto read = testsupport::RtfReader::read(report::RtfExporter::toRtf(document));
-    ASSERT_EQ(read.pictures.size(), 2u);
+    ASSERT_EQ(read.pictures.size(), 3u);
     const QImage back = QImage::fromData(read.pictures[0].data, "PNG");
     EXPECT_EQ(back.size(), image.size());
     EXPECT_EQ(back.pixel(5, 5), QColor(Qt::red).rgb());
@@ -160,7 +210,27 @@ TEST(RtfExport, EmbedsPicturesAsPngAndKeepsTheTextOfOtherKinds)
     EXPECT_GT(qAlpha(line.pixel(line.width() / 2, line.height() / 2)), 0);
     EXPECT_EQ(qAlpha(line.pixel(line.width() - 2, 1)), 0);
     EXPECT_EQ(read.texts("body"), QStringList{"Vendas por filial"});
-    EXPECT_NEAR(read.find("Vendas por filial")->posy, 60 * kTwipsPerMm, 1);
+    const auto *chartText = read.find("Vendas por filial");
+    EXPECT_NEAR(chartText->posy + chartText->height / 2.0, 80 * kTwipsPerMm, 2);
+    // A bar code goes as the picture of its bars and its text, drawn as the page draws them: the text
+    // at its size in points, not at the size a screen's resolution would give it.
+    EXPECT_NEAR(read.pictures[2].posy, 110 * kTwipsPerMm, 1);
+    QImage drawn = QImage::fromData(read.pictures[2].data, "PNG").convertToFormat(QImage::Format_RGB32);
+    const QImage painted = report::paintItem(barcode, drawn.width() / barcode.rect.width());
+    ASSERT_NEAR(drawn.height(), painted.height(), 1);
+    {
+        QImage onWhite(drawn.size(), QImage::Format_RGB32);
+        onWhite.fill(Qt::white);
+        QPainter painter(&onWhite);
+        painter.drawImage(0, 0, QImage::fromData(read.pictures[2].data, "PNG"));
+        painter.end();
+        drawn = onWhite;
+    }
+    qint64 different = 0;
+    for (int y = 0; y < std::min(drawn.height(), painted.height()); ++y)
+        for (int x = 0; x < std::min(drawn.width(), painted.width()); ++x)
+            different += qGray(drawn.pixel(x, y)) / 128 != qGray(painted.pixel(x, y)) / 128;
+    EXPECT_LT(different, qint64(painted.width()) * painted.height() / 200);
 }
 
 TEST(XlsxExport, WritesOneRowPerPrintedLineWithTypedValuesInPositionColumns)
