@@ -142,11 +142,7 @@ void appendText(QByteArray &out, const QString &text)
 class RtfWriter
 {
 public:
-    explicit RtfWriter(const Document &document)
-        : document_(document), furniture_(findPageFurniture(document))
-    {
-        body_.reserve(1 << 20);
-    }
+    explicit RtfWriter(const Document &document) : document_(document) { body_.reserve(1 << 20); }
 
     QByteArray write()
     {
@@ -211,7 +207,7 @@ private:
         page_ = &page;
         writeFurniture(page);
         for (const PageItem &item : page.items)
-            if (!furniture_.contains(item.band))
+            if (item.role == PageItem::Role::Body)
                 writeItem(body_, item);
         body_ += "\\pard\\plain\\fs2" + takeShapes() + "\\par\n";
     }
@@ -223,16 +219,16 @@ private:
         return shapes;
     }
 
-    // Header and footer as plain paragraphs, one per printed line at its height, the items placed on
-    // tab stops; their other items as in the body.
+    // The page header and footer as plain paragraphs, one per printed line at its height, the texts
+    // placed on tab stops; their other items as in the body.
     void writeFurniture(const Page &page)
     {
         std::vector<PrintedLine> header, footer;
         for (PrintedLine &line : printedLines(page)) {
-            if (furniture_.headers.contains(line.front()->band))
-                header.push_back(std::move(line));
-            else if (furniture_.footers.contains(line.front()->band))
-                footer.push_back(std::move(line));
+            std::erase_if(line, [](const PageItem *item) { return item->kind != PageItem::Kind::Text; });
+            if (line.empty() || line.front()->role == PageItem::Role::Body)
+                continue;
+            (line.front()->role == PageItem::Role::PageHeader ? header : footer).push_back(std::move(line));
         }
         double left = 10, top = 10, bottom = page.size.height() - 10;
         for (const auto *lines : {&header, &footer})
@@ -250,11 +246,11 @@ private:
                  number(twips(top)) + "\\margbsxn" + number(twips(page.size.height() - bottom)) +
                  "\\headery" + number(twips(top)) + "\\footery" + number(twips(page.size.height() - bottom)) +
                  '\n';
-        writeFurnitureBand("\\header", page, furniture_.headers, header, left);
-        writeFurnitureBand("\\footer", page, furniture_.footers, footer, left);
+        writeFurnitureBand("\\header", page, PageItem::Role::PageHeader, header, left);
+        writeFurnitureBand("\\footer", page, PageItem::Role::PageFooter, footer, left);
     }
 
-    void writeFurnitureBand(const char *destination, const Page &page, const QSet<QString> &bands,
+    void writeFurnitureBand(const char *destination, const Page &page, PageItem::Role role,
                             const std::vector<PrintedLine> &lines, double left)
     {
         if (lines.empty())
@@ -262,7 +258,7 @@ private:
         QByteArray out = "{";
         out += destination;
         for (const PageItem &item : page.items)
-            if (bands.contains(item.band) && !hasText(item))
+            if (item.role == role && item.kind != PageItem::Kind::Text)
                 writeItem(out, item);
         for (size_t i = 0; i < lines.size(); ++i) {
             double bottom = 0;
@@ -549,7 +545,6 @@ private:
     }
 
     const Document &document_;
-    PageFurniture furniture_;
     QByteArray body_;
     QByteArray shapes_; // of the destination being written
     int shapeCount_ = 0;

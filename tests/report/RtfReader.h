@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QColor>
 #include <QString>
 #include <stdexcept>
 #include <vector>
@@ -76,6 +77,7 @@ struct RtfDocument
     std::vector<RtfSection> sections;
     std::vector<RtfPicture> pictures;
     std::vector<RtfShape> shapes;
+    std::vector<QColor> colours; // the colour table; 0 stands for the automatic colour
 
     QStringList texts(const QString &destination, int section = -1) const
     {
@@ -109,6 +111,7 @@ private:
     {
         QString destination = "body";
         bool skip = false;
+        bool colourTable = false;
         bool picture = false;
         int unicodeSkip = 1;
         enum class Collect { None, Name, Value } collect = Collect::None; // a shape property's {\sn} or {\sv}
@@ -157,6 +160,8 @@ private:
                     picture_ += c;
                 else if (state.collect != State::Collect::None)
                     collected_ += QChar(uchar(c));
+                else if (state.colourTable && c == ';')
+                    document_.colours.push_back(colour_);
                 else if (pendingSkip > 0)
                     --pendingSkip;
                 else if (!state.skip)
@@ -200,6 +205,14 @@ private:
             ++digits;
         if (word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "info")
             state.skip = true;
+        if (word == "colortbl")
+            state.colourTable = true;
+        else if (word == "red")
+            colour_.setRed(value);
+        else if (word == "green")
+            colour_.setGreen(value);
+        else if (word == "blue")
+            colour_.setBlue(value);
         else if (word == "pict")
             state.picture = true;
         else if (word == "header" || word == "footer")
@@ -296,6 +309,7 @@ private:
     QByteArray rtf_;
     RtfDocument document_;
     QString collected_, propertyName_;
+    QColor colour_{0, 0, 0};
     QByteArray picture_;
     int current_ = 0;
 };

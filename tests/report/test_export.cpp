@@ -233,6 +233,191 @@ TEST(RtfExport, EmbedsPicturesAsPngAndKeepsTheTextOfOtherKindsButNotOfBarCodes)
     EXPECT_LT(different, qint64(painted.width()) * painted.height() / 200);
 }
 
+TEST(RtfExport, DrawsBoxesAndLinesAsShapesWithTheTextsInsideThemShadedAlike)
+{
+    // A booklet coupon: a grey framed box, a name on it, a warning with its own fill and border, a blue
+    // rule with a text right under it and a vertical divider.
+    report::Page page;
+    const auto add = [&](report::PageItem::Kind kind, const QRectF &rect, const QString &text = {}) {
+        report::PageItem item;
+        item.kind = kind;
+        item.rect = rect;
+        item.text = text;
+        item.band = "Parcela";
+        page.items.push_back(item);
+        return &page.items.back();
+    };
+    page.items.reserve(5);
+    auto *box = add(report::PageItem::Kind::Rect, QRectF(10, 10, 190, 55));
+    box->style.fill = QColor("#EEEEEE");
+    box->style.lineWidth = 0.3;
+    add(report::PageItem::Kind::Text, QRectF(80, 12, 118, 6), "JOÃO DA CONCEIÇÃO");
+    auto *warning =
+        add(report::PageItem::Kind::Text, QRectF(80, 26, 118, 6), "Não receber após o vencimento");
+    warning->style.fill = QColor("#FFFFC0");
+    warning->style.border = true;
+    auto *rule = add(report::PageItem::Kind::Line, QRectF(10, 60, 190, 0));
+    rule->style.lineWidth = 0.5;
+    rule->style.lineColor = Qt::blue;
+    add(report::PageItem::Kind::Text, QRectF(10, 60, 190, 5), "Autenticação mecânica");
+    add(report::PageItem::Kind::Line, QRectF(105, 54, 0, 11));
+    report::Document document;
+    document.pages = {page};
+    const auto read = testsupport::RtfReader::read(report::RtfExporter::toRtf(document));
+
+    const auto twips = [](double mm) { return int(std::lround(mm * kTwipsPerMm)); };
+    struct Shape
+    {
+        const char *what;
+        int type;
+        QRectF rect;
+        int fill, line, lineWidth; // 0x00BBGGRR, -1 for none; EMU
+    };
+    const Shape expected[] = {
+        {"box", 1, QRectF(10, 10, 190, 55), 0xEEEEEE, 0, int(0.3 * kEmuPerMm)},
+        {"warning", 1, QRectF(80, 26, 118, 6), 0xC0FFFF, 0, int(0.2 * kEmuPerMm)},
+        {"rule", 20, QRectF(10, 60, 190, 0), -1, 0xFF0000, int(0.5 * kEmuPerMm)},
+        {"divider", 20, QRectF(105, 54, 0, 11), -1, 0, int(0.2 * kEmuPerMm)},
+    };
+    ASSERT_EQ(read.shapes.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Shape &e = expected[i];
+        const testsupport::RtfShape &shape = read.shapes[i];
+        SCOPED_TRACE(e.what);
+        EXPECT_EQ(shape.type, e.type);
+        EXPECT_EQ(shape.left, twips(e.rect.left()));
+        EXPECT_EQ(shape.top, twips(e.rect.top()));
+        EXPECT_EQ(shape.right, twips(e.rect.right()));
+        EXPECT_EQ(shape.bottom, twips(e.rect.bottom())) << "the whole length of the line";
+        EXPECT_EQ(shape.fill, e.fill);
+        EXPECT_EQ(shape.line, e.line);
+        EXPECT_EQ(shape.lineWidth, e.lineWidth);
+    }
+
+    // Texts are shaded with the fill they lie on, to the edges of their frames, and their frames keep
+    // clear of the borders and rules around them.
+    const auto fillOf = [&](const QString &text) {
+        const auto *p = read.find(text);
+        return p && p->fill > 0 ? read.colours.at(size_t(p->fill)) : QColor();
+    };
+    EXPECT_EQ(fillOf("JOÃO DA CONCEIÇÃO"), QColor("#EEEEEE"));
+    EXPECT_EQ(fillOf("Não receber após o vencimento"), QColor("#FFFFC0"));
+    EXPECT_EQ(fillOf("Autenticação mecânica"), QColor("#EEEEEE"));
+    for (const QString text :
+         {"JOÃO DA CONCEIÇÃO", "Não receber após o vencimento", "Autenticação mecânica"}) {
+        const auto *p = read.find(text);
+        ASSERT_TRUE(p) << text.toStdString();
+        EXPECT_EQ(p->leftIndent, 0);
+        EXPECT_EQ(p->rightIndent, 0);
+        EXPECT_EQ(p->lineSpacing, -p->height);
+    }
+    const auto *inside = read.find("Não receber após o vencimento");
+    EXPECT_GT(inside->posx, twips(80));
+    EXPECT_GT(inside->posy, twips(26 + 0.1));
+    EXPECT_LT(inside->posy + inside->height, twips(32 - 0.1));
+    EXPECT_GT(read.find("Autenticação mecânica")->posy, twips(60 + 0.25)) << "below the rule";
+}
+
+TEST(RtfExport, KeepsTheLookOfRichTextAndPutsEachPageItsOwnPart)
+{
+    QString clauses;
+    for (int i = 1; i <= 90; ++i)
+        clauses += QStringLiteral("<p><b>CLÁUSULA %1</b> O COMPRADOR se obriga a pagar as parcelas nas datas "
+                                  "combinadas, <i>sem aviso</i>, no endereço do VENDEDOR.</p>")
+                       .arg(i);
+    const QString xml = QStringLiteral(R"(<report>
+        <pageFooter name="Rodape" height="10"><text x="0" y="0" w="50" h="5" text="Página [Page]"/></pageFooter>
+        <data dataset="Contrato"><row name="Clausulas" height="10">
+        <richtext name="rt" x="0" y="0" w="190" h="10" stretch="true"><p>COMPRADOR: [Contrato.nmPessoa]</p>%1</richtext>
+        </row></data></report>)")
+                            .arg(clauses);
+    db::Dataset contrato({{"nmPessoa", db::Type::Text}});
+    contrato.addRow({QStringLiteral("ANA")});
+    report::Report rep;
+    rep.setTemplate(report::readTemplate(xml.toUtf8(), "Contrato.fr3"));
+    rep.setDataset("Contrato", contrato);
+    ASSERT_TRUE(rep.prepare()) << rep.error().toStdString();
+    const report::Document &document = rep.document();
+    ASSERT_GE(document.pages.size(), 3u);
+    const auto read = testsupport::RtfReader::read(report::RtfExporter::toRtf(document));
+
+    const auto squeezed = [](QString text) { return text.remove(QRegularExpression("\\s")); };
+    QString all;
+    for (size_t i = 0; i < document.pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto part =
+            std::find_if(document.pages[i].items.begin(), document.pages[i].items.end(),
+                         [](const auto &item) { return item.kind == report::PageItem::Kind::RichText; });
+        ASSERT_NE(part, document.pages[i].items.end());
+        std::vector<const testsupport::RtfParagraph *> paragraphs;
+        QString text;
+        for (const auto &p : read.paragraphs)
+            if (p.section == int(i) && p.destination == "body" && !p.text.isEmpty()) {
+                paragraphs.push_back(&p);
+                text += p.text;
+            }
+        // The lines of this page's part, no more: nothing lost or repeated at the cuts.
+        EXPECT_EQ(squeezed(text), squeezed(part->text));
+        all += text + '\n';
+        // One frame holds the part; paragraphs keep the gap between them and lines their height.
+        ASSERT_GT(paragraphs.size(), 10u);
+        for (size_t k = 0; k < paragraphs.size(); ++k) {
+            const auto *p = paragraphs[k];
+            EXPECT_EQ(p->posx, paragraphs[0]->posx);
+            EXPECT_EQ(p->posy, paragraphs[0]->posy);
+            EXPECT_EQ(p->height, paragraphs[0]->height);
+            EXPECT_LT(p->lineSpacing, 0);
+            if (k > 0)
+                EXPECT_GT(p->spaceBefore, 0) << p->text.toStdString();
+        }
+    }
+    for (int i = 1; i <= 90; ++i)
+        EXPECT_EQ(all.count(QStringLiteral("CLÁUSULA %1 ").arg(i)), 1) << i;
+    const auto *first = read.find("COMPRADOR: ANA");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->runs(1).isEmpty());
+    const auto clause = std::find_if(read.paragraphs.begin(), read.paragraphs.end(),
+                                     [](const auto &p) { return p.text.startsWith("CLÁUSULA 2 "); });
+    ASSERT_NE(clause, read.paragraphs.end());
+    EXPECT_EQ(clause->runs(1), QStringList{"CLÁUSULA 2"});
+    EXPECT_EQ(clause->runs(2), QStringList{"sem aviso"});
+
+    // A table has no frame form: the part goes as its picture.
+    rep.setTemplate(report::readTemplate(R"(<report><summary height="20"><richtext x="0" y="0" w="100" h="20">
+        <table><tr><td>Cadeira</td><td>2</td></tr></table></richtext></summary></report>)",
+                                         "Tabela.fr3"));
+    ASSERT_TRUE(rep.prepare()) << rep.error().toStdString();
+    const auto table = testsupport::RtfReader::read(report::RtfExporter::toRtf(rep.document()));
+    EXPECT_EQ(table.pictures.size(), 1u);
+    EXPECT_TRUE(table.texts("body").isEmpty());
+}
+
+TEST(RtfExport, OnlyThePageHeaderAndFooterGoToTheWordProcessorsHeaderAndFooter)
+{
+    // A list without a page header: its rows open every page, and the page footer is the only furniture.
+    db::Dataset itens({{"nmItem", db::Type::Text}});
+    for (int i = 0; i < 150; ++i)
+        itens.addRow({QStringLiteral("Cadeira de rodas nº %1").arg(i)});
+    report::Report rep;
+    rep.setTemplate(report::readTemplate(R"(<report><data dataset="I"><row name="Linha" height="5">
+          <text x="0" y="0" w="120" h="5" text="[I.nmItem]"/></row></data>
+          <pageFooter name="Rodape" height="5"><text x="0" y="0" w="50" h="5" text="Página [Page]"/></pageFooter>
+        </report>)",
+                                         "Lista.fr3"));
+    rep.setDataset("I", itens);
+    ASSERT_TRUE(rep.prepare()) << rep.error().toStdString();
+    const report::Document &document = rep.document();
+    ASSERT_GE(document.pages.size(), 3u);
+    const auto read = testsupport::RtfReader::read(report::RtfExporter::toRtf(document));
+    EXPECT_TRUE(read.texts("header").isEmpty());
+    for (size_t i = 0; i < document.pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        QStringList rows = testsupport::texts(document, "Linha", int(i));
+        EXPECT_EQ(read.texts("body", int(i)), rows);
+        EXPECT_EQ(read.texts("footer", int(i)), QStringList{QStringLiteral("Página %1").arg(i + 1)});
+    }
+}
+
 TEST(XlsxExport, WritesOneRowPerPrintedLineWithTypedValuesInPositionColumns)
 {
     const auto example = testsupport::renderExample(240);
