@@ -253,13 +253,18 @@ private:
     void writeFurnitureBand(const char *destination, const Page &page, PageItem::Role role,
                             const std::vector<PrintedLine> &lines, double left)
     {
-        if (lines.empty())
-            return;
         QByteArray out = "{";
         out += destination;
+        bool printed = !lines.empty();
         for (const PageItem &item : page.items)
-            if (item.role == role && item.kind != PageItem::Kind::Text)
+            if (item.role == role && item.kind != PageItem::Kind::Text) {
                 writeItem(out, item);
+                printed = true;
+            }
+        if (!printed)
+            return;
+        if (lines.empty()) // pictures or rules alone: one small paragraph holds the shapes
+            out += "\\pard\\plain\\fs2" + takeShapes() + "\\par\n";
         for (size_t i = 0; i < lines.size(); ++i) {
             double bottom = 0;
             for (const PageItem *item : lines[i])

@@ -394,13 +394,15 @@ TEST(RtfExport, KeepsTheLookOfRichTextAndPutsEachPageItsOwnPart)
 
 TEST(RtfExport, OnlyThePageHeaderAndFooterGoToTheWordProcessorsHeaderAndFooter)
 {
-    // A list without a page header: its rows open every page, and the page footer is the only furniture.
+    // A list whose page header is a rule: its rows open every page's body, and the rule and the page
+    // footer are the only furniture.
     db::Dataset itens({{"nmItem", db::Type::Text}});
     for (int i = 0; i < 150; ++i)
         itens.addRow({QStringLiteral("Cadeira de rodas nº %1").arg(i)});
     report::Report rep;
     rep.setTemplate(report::readTemplate(R"(<report><data dataset="I"><row name="Linha" height="5">
           <text x="0" y="0" w="120" h="5" text="[I.nmItem]"/></row></data>
+          <pageHeader name="Cabecalho" height="3"><line x="0" y="1" w="*" h="0"/></pageHeader>
           <pageFooter name="Rodape" height="5"><text x="0" y="0" w="50" h="5" text="Página [Page]"/></pageFooter>
         </report>)",
                                          "Lista.fr3"));
@@ -415,6 +417,13 @@ TEST(RtfExport, OnlyThePageHeaderAndFooterGoToTheWordProcessorsHeaderAndFooter)
         QStringList rows = testsupport::texts(document, "Linha", int(i));
         EXPECT_EQ(read.texts("body", int(i)), rows);
         EXPECT_EQ(read.texts("footer", int(i)), QStringList{QStringLiteral("Página %1").arg(i + 1)});
+        EXPECT_EQ(std::count_if(read.shapes.begin(), read.shapes.end(),
+                                [&](const auto &shape) {
+                                    return shape.destination == "header" && shape.section == int(i) &&
+                                           shape.type == 20 &&
+                                           shape.top == int(std::lround(11 * kTwipsPerMm));
+                                }),
+                  1);
     }
 }
 
