@@ -367,8 +367,9 @@ TEST(RtfExport, KeepsTheLookOfRichTextAndPutsEachPageItsOwnPart)
             EXPECT_EQ(p->posy, paragraphs[0]->posy);
             EXPECT_EQ(p->height, paragraphs[0]->height);
             EXPECT_LT(p->lineSpacing, 0);
-            if (k > 0)
+            if (k > 0) {
                 EXPECT_GT(p->spaceBefore, 0) << p->text.toStdString();
+            }
         }
     }
     for (int i = 1; i <= 90; ++i)
