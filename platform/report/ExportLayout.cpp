@@ -7,16 +7,6 @@ namespace {
 
 constexpr double kTolerance = 0.05; // mm
 
-// Band names in print order, a run of items of one band counted once.
-QStringList bandRuns(const Page &page)
-{
-    QStringList runs;
-    for (const PageItem &item : page.items)
-        if (runs.isEmpty() || runs.back() != item.band)
-            runs << item.band;
-    return runs;
-}
-
 bool isBandBackground(const PageItem &item)
 {
     return item.kind == PageItem::Kind::Rect && item.style.fill.isValid() && !item.style.border &&
@@ -24,31 +14,6 @@ bool isBandBackground(const PageItem &item)
 }
 
 } // namespace
-
-PageFurniture findPageFurniture(const Document &document)
-{
-    PageFurniture furniture;
-    if (document.pages.size() < 2)
-        return furniture;
-    QString first, last;
-    bool sameFirst = true, sameLast = true;
-    for (size_t i = 0; i < document.pages.size(); ++i) {
-        const QStringList runs = bandRuns(document.pages[i]);
-        if (runs.isEmpty())
-            return furniture;
-        if (i == 0) {
-            first = runs.front();
-            last = runs.back();
-        }
-        sameFirst = sameFirst && runs.front() == first;
-        sameLast = sameLast && runs.back() == last && runs.size() > 1;
-    }
-    if (sameFirst)
-        furniture.headers.insert(first);
-    if (sameLast && last != first)
-        furniture.footers.insert(last);
-    return furniture;
-}
 
 bool hasText(const PageItem &item)
 {

@@ -2,24 +2,12 @@
 
 #include "platform/report/Page.h"
 
-#include <QSet>
 #include <QString>
 #include <vector>
 
 namespace report {
 
 // What the RTF and spreadsheet exporters read from finished pages beyond the items themselves.
-
-// The bands that open and close every page: the page header and footer. The page model does not say
-// which band printed as what, so they are found from the pages: the band that prints first on every
-// page, the band that prints last on every page. A document of one page has neither.
-struct PageFurniture
-{
-    QSet<QString> headers;
-    QSet<QString> footers;
-    bool contains(const QString &band) const { return headers.contains(band) || footers.contains(band); }
-};
-PageFurniture findPageFurniture(const Document &document);
 
 // True for the items whose text an exporter shows: texts, and items of any other kind that carry one.
 bool hasText(const PageItem &item);

@@ -17,7 +17,7 @@ namespace report {
 namespace {
 
 constexpr double kLayoutDpi = 720;
-constexpr double kPxPerMm = kLayoutDpi / 25.4;
+constexpr double kPxPerMm = kRichTextPxPerMm;
 
 struct Symbology
 {

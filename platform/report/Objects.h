@@ -30,7 +30,8 @@ QImage pictureFromBytes(const QByteArray &bytes);
 QString escapeHtml(const QString &text);
 
 // A rich text laid out at a fixed resolution for a box `widthMm` wide, so that measuring and painting
-// agree on every device.
+// agree on every device. Its layout is in pixels of kRichTextPxPerMm.
+inline constexpr double kRichTextPxPerMm = 720 / 25.4;
 std::unique_ptr<QTextDocument> richTextDocument(const QString &html, const ItemStyle &style, double widthMm);
 double richTextHeightMm(const QTextDocument &document);
 // Where a part of the text that starts `fromMm` into it and has `roomMm` ends: under the last line that

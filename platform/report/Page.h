@@ -74,7 +74,9 @@ struct RichTextData
 struct PageItem
 {
     enum class Kind { Text, Line, Rect, Picture, Barcode, Chart, RichText };
+    enum class Role { Body, PageHeader, PageFooter }; // what its band printed as
     Kind kind = Kind::Text;
+    Role role = Role::Body;
     QRectF rect;
     QString text;
     ItemStyle style;

@@ -530,7 +530,7 @@ private:
         pageRows_.clear();
         cursor_ = 0;
         for (const Band &band : section_->pageHeaders)
-            place(prepare(band, {}));
+            place(prepare(band, {}), 0, PageItem::Role::PageHeader);
         for (const Band *band : repeated_)
             place(prepare(*band, {}));
         bodyTop_ = cursor_;
@@ -540,7 +540,7 @@ private:
     {
         cursor_ = bodyBottom();
         for (const Band &band : section_->pageFooters)
-            place(prepare(band, {}));
+            place(prepare(band, {}), 0, PageItem::Role::PageFooter);
     }
 
     void newPage()
@@ -629,13 +629,14 @@ private:
         }
     }
 
-    void place(PreparedBand prepared, double x = 0)
+    void place(PreparedBand prepared, double x = 0, PageItem::Role role = PageItem::Role::Body)
     {
         Page &page = pages_.back();
         const QPointF offset(templ_.margins.left() + x, templ_.margins.top() + cursor_);
         const size_t first = page.items.size();
         for (PageItem &item : prepared.items) {
             item.rect.translate(offset);
+            item.role = role;
             page.items.push_back(std::move(item));
         }
         for (const auto &[index, object] : prepared.deferred)

@@ -4,10 +4,12 @@
 
 namespace report {
 
-// Rich text for word processors: each page is a section of its own size, each item a frame at its
-// printed position; the page header and footer become the section's header and footer as plain text
-// on tab stops; pictures (a QImage or QPixmap in an item's payload) are embedded as PNG, and so are
-// items of other kinds without text, as the page painter draws them.
+// Rich text for word processors: each page is a section of its own size; each text a frame holding its
+// line box where the page printed it, rich texts as formatted paragraphs; lines, boxes and fills are
+// drawing shapes behind them. The page header and footer become the section's header and footer as
+// plain lines on tab stops. Pictures (a QImage or QPixmap in an item's payload) are embedded as PNG,
+// and so are bar codes, charts and the other kinds without a form of their own, as the page painter
+// draws them.
 class RtfExporter final : public Exporter
 {
 public:

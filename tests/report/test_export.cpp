@@ -1,4 +1,7 @@
+#include "platform/report/Objects.h"
+#include "platform/report/PagePainter.h"
 #include "platform/report/RtfExporter.h"
+#include "platform/report/TemplateReader.h"
 #include "platform/report/XlsxExporter.h"
 #include "platform/report/preview/PreviewWindow.h"
 #include "tests/report/ReportTestHelpers.h"
@@ -9,6 +12,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +21,7 @@
 namespace {
 
 constexpr double kTwipsPerMm = 1440 / 25.4;
+constexpr double kEmuPerMm = 36000;
 
 // Exports through the preview's button, as a person does, and returns the written file.
 QString exportFromPreview(const report::Document &document, const QString &button, const QString &path)
@@ -102,29 +107,66 @@ TEST(RtfExport, KeepsEveryTextInItsFrameAndTheFurnitureInHeadersAndFooters)
         EXPECT_EQ(footer[0], QStringLiteral("Impresso em 31/03/2025 18:45 por \tPágina %1").arg(i + 1));
         EXPECT_TRUE(footer[1].contains("Pense em seu compromisso com o Meio Ambiente"));
         EXPECT_EQ(footer[2], "Solvena");
+        // The footer's lines keep their look, their heights (4 mm apart) and the rule above them.
+        std::vector<const testsupport::RtfParagraph *> lines;
+        for (const auto &p : read.paragraphs)
+            if (p.destination == "footer" && p.section == int(i))
+                lines.push_back(&p);
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_EQ(lines[1]->runs(2), QStringList{footer[1].trimmed()}) << "italic";
+        EXPECT_NEAR(lines[0]->lineSpacing, -4 * kTwipsPerMm, 1);
+        EXPECT_NEAR(lines[1]->lineSpacing, -4 * kTwipsPerMm, 1);
+        int rules = 0;
+        for (const auto &shape : read.shapes)
+            if (shape.destination == "footer" && shape.section == int(i) && shape.type == 20) {
+                ++rules;
+                EXPECT_NEAR(shape.top, (page.size.height() - 10 - 15 + 1) * kTwipsPerMm, 1);
+                EXPECT_EQ(shape.top, shape.bottom);
+                EXPECT_NEAR(shape.right - shape.left, (page.size.width() - 20) * kTwipsPerMm, 1);
+                EXPECT_EQ(shape.lineWidth, int(0.3 * kEmuPerMm));
+            }
+        EXPECT_EQ(rules, 1);
     }
     EXPECT_TRUE(read.sections.back().landscape);
 
-    // Frames sit where the items printed, with their look.
+    // Frames hold the line of text where the item printed it (within its padding, centred in its 6 mm),
+    // one line exactly high, with the item's look.
     const auto *title = read.find("Valor Pago");
     ASSERT_TRUE(title);
     EXPECT_TRUE(title->framed);
-    EXPECT_NEAR(title->posx, 150 * kTwipsPerMm, 1);
-    EXPECT_NEAR(title->posy, 36 * kTwipsPerMm, 1);
-    EXPECT_NEAR(title->width, 50 * kTwipsPerMm, 1);
+    EXPECT_NEAR(title->posx, (150 + report::kTextPadding) * kTwipsPerMm, 1);
+    EXPECT_NEAR(title->width, (50 - 2 * report::kTextPadding) * kTwipsPerMm, 1);
+    EXPECT_NEAR(title->posy + title->height / 2.0, 39 * kTwipsPerMm, 2);
+    EXPECT_GT(title->height, 3 * kTwipsPerMm);
+    EXPECT_EQ(title->lineSpacing, -title->height);
     EXPECT_EQ(title->alignment, "r");
     EXPECT_TRUE(title->bold);
     const auto *regional = read.find("{Sé} \\ [x]");
     ASSERT_TRUE(regional) << "the variable is printed verbatim";
     EXPECT_EQ(regional->alignment, "c");
     EXPECT_FALSE(regional->bold);
-    // Alternate rows keep their shading; the others have none.
+    // Alternate rows keep their shading; the others have none. The row's fill is a shape across the
+    // band; the texts on it, in frames a word processor paints opaque, are shaded to their edges.
     ASSERT_TRUE(read.find("1001") && read.find("1000"));
-    EXPECT_NE(read.find("1001")->fill, 0);
+    const auto *shaded = read.find("1001");
+    EXPECT_NE(shaded->fill, 0);
     EXPECT_EQ(read.find("1000")->fill, 0);
+    EXPECT_EQ(shaded->leftIndent, 0);
+    EXPECT_EQ(shaded->rightIndent, 0);
+    EXPECT_EQ(shaded->lineSpacing, -shaded->height);
+    const auto band = std::find_if(read.shapes.begin(), read.shapes.end(), [&](const auto &shape) {
+        return shape.type == 1 && shape.section == shaded->section && shape.top <= shaded->posy &&
+               shape.bottom >= shaded->posy + shaded->height;
+    });
+    ASSERT_NE(band, read.shapes.end());
+    EXPECT_EQ(band->fill, 0xEBEBEB);
+    EXPECT_EQ(band->line, -1);
+    EXPECT_NEAR(band->left, 10 * kTwipsPerMm, 1);
+    EXPECT_NEAR(band->right, 200 * kTwipsPerMm, 1);
+    EXPECT_NEAR(band->bottom - band->top, 5 * kTwipsPerMm, 1);
 }
 
-TEST(RtfExport, EmbedsPicturesAsPngAndKeepsTheTextOfOtherKinds)
+TEST(RtfExport, EmbedsPicturesAsPngAndKeepsTheTextOfOtherKindsButNotOfBarCodes)
 {
     report::Document document;
     document.title = "Figuras";
@@ -145,11 +187,19 @@ TEST(RtfExport, EmbedsPicturesAsPngAndKeepsTheTextOfOtherKinds)
     slanted.kind = report::PageItem::Kind::Line;
     slanted.rect = QRectF(100, 30, 20, 10);
     slanted.style.lineWidth = 0.5;
-    page.items = {picture, chart, blank, slanted};
+    report::PageItem barcode; // its text is what it encodes, printed under the bars
+    barcode.kind = report::PageItem::Kind::Barcode;
+    barcode.rect = QRectF(20, 110, 100, 15);
+    barcode.style.size = 10;
+    report::BarcodeData bars = report::encodeBarcode("i2of5", "0050000123052025");
+    bars.humanReadable = true;
+    barcode.text = bars.text;
+    barcode.payload = QVariant::fromValue(bars);
+    page.items = {picture, chart, blank, slanted, barcode};
     document.pages = {page};
 
     const auto read = testsupport::RtfReader::read(report::RtfExporter::toRtf(document));
-    ASSERT_EQ(read.pictures.size(), 2u);
+    ASSERT_EQ(read.pictures.size(), 3u);
     const QImage back = QImage::fromData(read.pictures[0].data, "PNG");
     EXPECT_EQ(back.size(), image.size());
     EXPECT_EQ(back.pixel(5, 5), QColor(Qt::red).rgb());
@@ -160,7 +210,222 @@ TEST(RtfExport, EmbedsPicturesAsPngAndKeepsTheTextOfOtherKinds)
     EXPECT_GT(qAlpha(line.pixel(line.width() / 2, line.height() / 2)), 0);
     EXPECT_EQ(qAlpha(line.pixel(line.width() - 2, 1)), 0);
     EXPECT_EQ(read.texts("body"), QStringList{"Vendas por filial"});
-    EXPECT_NEAR(read.find("Vendas por filial")->posy, 60 * kTwipsPerMm, 1);
+    const auto *chartText = read.find("Vendas por filial");
+    EXPECT_NEAR(chartText->posy + chartText->height / 2.0, 80 * kTwipsPerMm, 2);
+    // A bar code goes as the picture of its bars and its text, drawn as the page draws them: the text
+    // at its size in points, not at the size a screen's resolution would give it.
+    EXPECT_NEAR(read.pictures[2].posy, 110 * kTwipsPerMm, 1);
+    QImage drawn = QImage::fromData(read.pictures[2].data, "PNG").convertToFormat(QImage::Format_RGB32);
+    const QImage painted = report::paintItem(barcode, drawn.width() / barcode.rect.width());
+    ASSERT_NEAR(drawn.height(), painted.height(), 1);
+    {
+        QImage onWhite(drawn.size(), QImage::Format_RGB32);
+        onWhite.fill(Qt::white);
+        QPainter painter(&onWhite);
+        painter.drawImage(0, 0, QImage::fromData(read.pictures[2].data, "PNG"));
+        painter.end();
+        drawn = onWhite;
+    }
+    qint64 different = 0;
+    for (int y = 0; y < std::min(drawn.height(), painted.height()); ++y)
+        for (int x = 0; x < std::min(drawn.width(), painted.width()); ++x)
+            different += qGray(drawn.pixel(x, y)) / 128 != qGray(painted.pixel(x, y)) / 128;
+    EXPECT_LT(different, qint64(painted.width()) * painted.height() / 200);
+}
+
+TEST(RtfExport, DrawsBoxesAndLinesAsShapesWithTheTextsInsideThemShadedAlike)
+{
+    // A booklet coupon: a grey framed box, a name on it, a warning with its own fill and border, a blue
+    // rule with a text right under it and a vertical divider.
+    report::Page page;
+    const auto add = [&](report::PageItem::Kind kind, const QRectF &rect, const QString &text = {}) {
+        report::PageItem item;
+        item.kind = kind;
+        item.rect = rect;
+        item.text = text;
+        item.band = "Parcela";
+        page.items.push_back(item);
+        return &page.items.back();
+    };
+    page.items.reserve(5);
+    auto *box = add(report::PageItem::Kind::Rect, QRectF(10, 10, 190, 55));
+    box->style.fill = QColor("#EEEEEE");
+    box->style.lineWidth = 0.3;
+    add(report::PageItem::Kind::Text, QRectF(80, 12, 118, 6), "JOÃO DA CONCEIÇÃO");
+    auto *warning =
+        add(report::PageItem::Kind::Text, QRectF(80, 26, 118, 6), "Não receber após o vencimento");
+    warning->style.fill = QColor("#FFFFC0");
+    warning->style.border = true;
+    auto *rule = add(report::PageItem::Kind::Line, QRectF(10, 60, 190, 0));
+    rule->style.lineWidth = 0.5;
+    rule->style.lineColor = Qt::blue;
+    add(report::PageItem::Kind::Text, QRectF(10, 60, 190, 5), "Autenticação mecânica");
+    add(report::PageItem::Kind::Line, QRectF(105, 54, 0, 11));
+    report::Document document;
+    document.pages = {page};
+    const auto read = testsupport::RtfReader::read(report::RtfExporter::toRtf(document));
+
+    const auto twips = [](double mm) { return int(std::lround(mm * kTwipsPerMm)); };
+    struct Shape
+    {
+        const char *what;
+        int type;
+        QRectF rect;
+        int fill, line, lineWidth; // 0x00BBGGRR, -1 for none; EMU
+    };
+    const Shape expected[] = {
+        {"box", 1, QRectF(10, 10, 190, 55), 0xEEEEEE, 0, int(0.3 * kEmuPerMm)},
+        {"warning", 1, QRectF(80, 26, 118, 6), 0xC0FFFF, 0, int(0.2 * kEmuPerMm)},
+        {"rule", 20, QRectF(10, 60, 190, 0), -1, 0xFF0000, int(0.5 * kEmuPerMm)},
+        {"divider", 20, QRectF(105, 54, 0, 11), -1, 0, int(0.2 * kEmuPerMm)},
+    };
+    ASSERT_EQ(read.shapes.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const Shape &e = expected[i];
+        const testsupport::RtfShape &shape = read.shapes[i];
+        SCOPED_TRACE(e.what);
+        EXPECT_EQ(shape.type, e.type);
+        EXPECT_EQ(shape.left, twips(e.rect.left()));
+        EXPECT_EQ(shape.top, twips(e.rect.top()));
+        EXPECT_EQ(shape.right, twips(e.rect.right()));
+        EXPECT_EQ(shape.bottom, twips(e.rect.bottom())) << "the whole length of the line";
+        EXPECT_EQ(shape.fill, e.fill);
+        EXPECT_EQ(shape.line, e.line);
+        EXPECT_EQ(shape.lineWidth, e.lineWidth);
+    }
+
+    // Texts are shaded with the fill they lie on, to the edges of their frames, and their frames keep
+    // clear of the borders and rules around them.
+    const auto fillOf = [&](const QString &text) {
+        const auto *p = read.find(text);
+        return p && p->fill > 0 ? read.colours.at(size_t(p->fill)) : QColor();
+    };
+    EXPECT_EQ(fillOf("JOÃO DA CONCEIÇÃO"), QColor("#EEEEEE"));
+    EXPECT_EQ(fillOf("Não receber após o vencimento"), QColor("#FFFFC0"));
+    EXPECT_EQ(fillOf("Autenticação mecânica"), QColor("#EEEEEE"));
+    for (const QString text :
+         {"JOÃO DA CONCEIÇÃO", "Não receber após o vencimento", "Autenticação mecânica"}) {
+        const auto *p = read.find(text);
+        ASSERT_TRUE(p) << text.toStdString();
+        EXPECT_EQ(p->leftIndent, 0);
+        EXPECT_EQ(p->rightIndent, 0);
+        EXPECT_EQ(p->lineSpacing, -p->height);
+    }
+    const auto *inside = read.find("Não receber após o vencimento");
+    EXPECT_GT(inside->posx, twips(80));
+    EXPECT_GT(inside->posy, twips(26 + 0.1));
+    EXPECT_LT(inside->posy + inside->height, twips(32 - 0.1));
+    EXPECT_GT(read.find("Autenticação mecânica")->posy, twips(60 + 0.25)) << "below the rule";
+}
+
+TEST(RtfExport, KeepsTheLookOfRichTextAndPutsEachPageItsOwnPart)
+{
+    QString clauses;
+    for (int i = 1; i <= 90; ++i)
+        clauses += QStringLiteral("<p><b>CLÁUSULA %1</b> O COMPRADOR se obriga a pagar as parcelas nas datas "
+                                  "combinadas, <i>sem aviso</i>, no endereço do VENDEDOR.</p>")
+                       .arg(i);
+    const QString xml = QStringLiteral(R"(<report>
+        <pageFooter name="Rodape" height="10"><text x="0" y="0" w="50" h="5" text="Página [Page]"/></pageFooter>
+        <data dataset="Contrato"><row name="Clausulas" height="10">
+        <richtext name="rt" x="0" y="0" w="190" h="10" stretch="true"><p>COMPRADOR: [Contrato.nmPessoa]</p>%1</richtext>
+        </row></data></report>)")
+                            .arg(clauses);
+    db::Dataset contrato({{"nmPessoa", db::Type::Text}});
+    contrato.addRow({QStringLiteral("ANA")});
+    report::Report rep;
+    rep.setTemplate(report::readTemplate(xml.toUtf8(), "Contrato.fr3"));
+    rep.setDataset("Contrato", contrato);
+    ASSERT_TRUE(rep.prepare()) << rep.error().toStdString();
+    const report::Document &document = rep.document();
+    ASSERT_GE(document.pages.size(), 3u);
+    const auto read = testsupport::RtfReader::read(report::RtfExporter::toRtf(document));
+
+    const auto squeezed = [](QString text) { return text.remove(QRegularExpression("\\s")); };
+    QString all;
+    for (size_t i = 0; i < document.pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        const auto part =
+            std::find_if(document.pages[i].items.begin(), document.pages[i].items.end(),
+                         [](const auto &item) { return item.kind == report::PageItem::Kind::RichText; });
+        ASSERT_NE(part, document.pages[i].items.end());
+        std::vector<const testsupport::RtfParagraph *> paragraphs;
+        QString text;
+        for (const auto &p : read.paragraphs)
+            if (p.section == int(i) && p.destination == "body" && !p.text.isEmpty()) {
+                paragraphs.push_back(&p);
+                text += p.text;
+            }
+        // The lines of this page's part, no more: nothing lost or repeated at the cuts.
+        EXPECT_EQ(squeezed(text), squeezed(part->text));
+        all += text + '\n';
+        // One frame holds the part; paragraphs keep the gap between them and lines their height.
+        ASSERT_GT(paragraphs.size(), 10u);
+        for (size_t k = 0; k < paragraphs.size(); ++k) {
+            const auto *p = paragraphs[k];
+            EXPECT_EQ(p->posx, paragraphs[0]->posx);
+            EXPECT_EQ(p->posy, paragraphs[0]->posy);
+            EXPECT_EQ(p->height, paragraphs[0]->height);
+            EXPECT_LT(p->lineSpacing, 0);
+            if (k > 0) {
+                EXPECT_GT(p->spaceBefore, 0) << p->text.toStdString();
+            }
+        }
+    }
+    for (int i = 1; i <= 90; ++i)
+        EXPECT_EQ(all.count(QStringLiteral("CLÁUSULA %1 ").arg(i)), 1) << i;
+    const auto *first = read.find("COMPRADOR: ANA");
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(first->runs(1).isEmpty());
+    const auto clause = std::find_if(read.paragraphs.begin(), read.paragraphs.end(),
+                                     [](const auto &p) { return p.text.startsWith("CLÁUSULA 2 "); });
+    ASSERT_NE(clause, read.paragraphs.end());
+    EXPECT_EQ(clause->runs(1), QStringList{"CLÁUSULA 2"});
+    EXPECT_EQ(clause->runs(2), QStringList{"sem aviso"});
+
+    // A table has no frame form: the part goes as its picture.
+    rep.setTemplate(report::readTemplate(R"(<report><summary height="20"><richtext x="0" y="0" w="100" h="20">
+        <table><tr><td>Cadeira</td><td>2</td></tr></table></richtext></summary></report>)",
+                                         "Tabela.fr3"));
+    ASSERT_TRUE(rep.prepare()) << rep.error().toStdString();
+    const auto table = testsupport::RtfReader::read(report::RtfExporter::toRtf(rep.document()));
+    EXPECT_EQ(table.pictures.size(), 1u);
+    EXPECT_TRUE(table.texts("body").isEmpty());
+}
+
+TEST(RtfExport, OnlyThePageHeaderAndFooterGoToTheWordProcessorsHeaderAndFooter)
+{
+    // A list whose page header is a rule: its rows open every page's body, and the rule and the page
+    // footer are the only furniture.
+    db::Dataset itens({{"nmItem", db::Type::Text}});
+    for (int i = 0; i < 150; ++i)
+        itens.addRow({QStringLiteral("Cadeira de rodas nº %1").arg(i)});
+    report::Report rep;
+    rep.setTemplate(report::readTemplate(R"(<report><data dataset="I"><row name="Linha" height="5">
+          <text x="0" y="0" w="120" h="5" text="[I.nmItem]"/></row></data>
+          <pageHeader name="Cabecalho" height="3"><line x="0" y="1" w="*" h="0"/></pageHeader>
+          <pageFooter name="Rodape" height="5"><text x="0" y="0" w="50" h="5" text="Página [Page]"/></pageFooter>
+        </report>)",
+                                         "Lista.fr3"));
+    rep.setDataset("I", itens);
+    ASSERT_TRUE(rep.prepare()) << rep.error().toStdString();
+    const report::Document &document = rep.document();
+    ASSERT_GE(document.pages.size(), 3u);
+    const auto read = testsupport::RtfReader::read(report::RtfExporter::toRtf(document));
+    EXPECT_TRUE(read.texts("header").isEmpty());
+    for (size_t i = 0; i < document.pages.size(); ++i) {
+        SCOPED_TRACE(i);
+        QStringList rows = testsupport::texts(document, "Linha", int(i));
+        EXPECT_EQ(read.texts("body", int(i)), rows);
+        EXPECT_EQ(read.texts("footer", int(i)), QStringList{QStringLiteral("Página %1").arg(i + 1)});
+        EXPECT_EQ(std::count_if(read.shapes.begin(), read.shapes.end(),
+                                [&](const auto &shape) {
+                                    return shape.destination == "header" && shape.section == int(i) &&
+                                           shape.type == 20 &&
+                                           shape.top == int(std::lround(11 * kTwipsPerMm));
+                                }),
+                  1);
+    }
 }
 
 TEST(XlsxExport, WritesOneRowPerPrintedLineWithTypedValuesInPositionColumns)
