@@ -30,35 +30,37 @@ public:
     ObjectName parseObjectName();
 
     // Token helpers.
-    const Token &peek(int ahead = 0) const
+    // The list always ends with End, and pos_ never passes it.
+    const Token &peek() const { return tokens_[pos_]; }
+    const Token &peek(int ahead) const
     {
-        size_t i = pos_ + size_t(ahead);
-        return i < tokens_.size() ? tokens_[i] : tokens_.back();
+        const size_t i = pos_ + size_t(ahead);
+        return tokens_[i < tokens_.size() ? i : tokens_.size() - 1];
     }
     const Token &next()
     {
-        const Token &t = peek();
-        if (pos_ + 1 < tokens_.size())
+        const Token &t = tokens_[pos_];
+        if (!t.is(TokenKind::End))
             ++pos_;
         return t;
     }
     bool atEnd() const { return peek().is(TokenKind::End); }
-    bool acceptWord(QLatin1StringView word)
+    bool acceptWord(Keyword word)
     {
         if (!peek().isWord(word))
             return false;
-        next();
+        ++pos_; // a word is never the End
         return true;
     }
-    bool acceptSymbol(QLatin1StringView symbol)
+    bool acceptSymbol(Keyword symbol)
     {
         if (!peek().isSymbol(symbol))
             return false;
-        next();
+        ++pos_;
         return true;
     }
-    void expectWord(QLatin1StringView word);
-    void expectSymbol(QLatin1StringView symbol);
+    void expectWord(Keyword word);
+    void expectSymbol(Keyword symbol);
     QString expectIdentifier(); // a bare word that is not reserved, or a quoted identifier
     [[noreturn]] void fail(const QString &message) const;
     [[noreturn]] void unsupported(const QString &construct) const;
