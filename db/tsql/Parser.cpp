@@ -32,7 +32,7 @@ ExprPtr makeBinary(QString op, ExprPtr left, ExprPtr right)
     return e;
 }
 
-bool isOneOf(const Token &t, std::initializer_list<Keyword> words)
+[[gnu::always_inline]] inline bool isOneOf(const Token &t, std::initializer_list<Keyword> words)
 {
     for (Keyword w : words)
         if (t.isWord(w))
@@ -94,16 +94,14 @@ Parser::DepthGuard::DepthGuard(Parser &parser) : parser_(parser)
 
 // ---- token helpers -------------------------------------------------------------------------------
 
-void Parser::expectWord(Keyword word)
+void Parser::failExpectedWord(QLatin1StringView word) const
 {
-    if (!acceptWord(word))
-        fail(QStringLiteral("Incorrect syntax: expected %1").arg(word));
+    fail(QStringLiteral("Incorrect syntax: expected %1").arg(word));
 }
 
-void Parser::expectSymbol(Keyword symbol)
+void Parser::failExpectedSymbol(QLatin1StringView symbol) const
 {
-    if (!acceptSymbol(symbol))
-        fail(QStringLiteral("Incorrect syntax: expected '%1'").arg(symbol));
+    fail(QStringLiteral("Incorrect syntax: expected '%1'").arg(symbol));
 }
 
 QString Parser::expectIdentifier()
@@ -128,16 +126,6 @@ void Parser::unsupported(const QString &construct) const
     throw db::Error(
         QStringLiteral("The embedded database does not support %1 (line %2)").arg(construct).arg(peek().line),
         source_.toString());
-}
-
-bool Parser::isReserved(const Token &token)
-{
-    return token.isIn(WordGroup::Reserved);
-}
-
-bool Parser::atStatementStart() const
-{
-    return peek().isIn(WordGroup::StatementStart);
 }
 
 // ---- statements ----------------------------------------------------------------------------------

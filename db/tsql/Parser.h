@@ -29,8 +29,8 @@ public:
     TypeName parseType();
     ObjectName parseObjectName();
 
-    // Token helpers.
-    // The list always ends with End, and pos_ never passes it.
+    // Token helpers; the keyword ones are always inlined, so that each stays an integer comparison. The list
+    // always ends with End, and pos_ never passes it.
     const Token &peek() const { return tokens_[pos_]; }
     const Token &peek(int ahead) const
     {
@@ -45,31 +45,42 @@ public:
         return t;
     }
     bool atEnd() const { return peek().is(TokenKind::End); }
-    bool acceptWord(Keyword word)
+    [[gnu::always_inline]] bool acceptWord(Keyword word)
     {
         if (!peek().isWord(word))
             return false;
         ++pos_; // a word is never the End
         return true;
     }
-    bool acceptSymbol(Keyword symbol)
+    [[gnu::always_inline]] bool acceptSymbol(Keyword symbol)
     {
         if (!peek().isSymbol(symbol))
             return false;
         ++pos_;
         return true;
     }
-    void expectWord(Keyword word);
-    void expectSymbol(Keyword symbol);
+    [[gnu::always_inline]] void expectWord(Keyword word)
+    {
+        if (!acceptWord(word))
+            failExpectedWord(word);
+    }
+    [[gnu::always_inline]] void expectSymbol(Keyword symbol)
+    {
+        if (!acceptSymbol(symbol))
+            failExpectedSymbol(symbol);
+    }
     QString expectIdentifier(); // a bare word that is not reserved, or a quoted identifier
     [[noreturn]] void fail(const QString &message) const;
     [[noreturn]] void unsupported(const QString &construct) const;
     // True for words that end an expression or a clause, so they never stand as an implicit alias.
-    static bool isReserved(const Token &token);
+    static bool isReserved(const Token &token) { return token.isIn(WordGroup::Reserved); }
     // True where a statement of the subset, or one of the interpreter's, may start.
-    bool atStatementStart() const;
+    bool atStatementStart() const { return peek().isIn(WordGroup::StatementStart); }
 
 private:
+    [[noreturn]] void failExpectedWord(QLatin1StringView word) const;
+    [[noreturn]] void failExpectedSymbol(QLatin1StringView symbol) const;
+
     Statement parseSelectStatement();
     Statement parseInsert();
     Statement parseUpdate();

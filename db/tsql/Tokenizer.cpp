@@ -124,11 +124,13 @@ struct GroupedWord
     uchar groups = 0;
 };
 
-constexpr size_t groupSlots = 256; // a power of two, well above the number of grouped words
+// A power of two, some five times the number of grouped words, so that most words that are none of them
+// meet a free slot at once.
+constexpr size_t groupSlots = 512;
 
 constexpr size_t slotOf(quint64 key)
 {
-    return size_t((key * 0x9E3779B97F4A7C15ull) >> 56); // the top byte of a multiplicative hash
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> 55); // the top nine bits of a multiplicative hash
 }
 
 constexpr std::array<GroupedWord, groupSlots> groupedWords = [] {
@@ -249,7 +251,12 @@ public:
                 p = number(p);
                 break;
             case Start::Dot:
-                p = isDigit(at(p + 1)) ? number(p) : symbol(p);
+                if (isDigit(at(p + 1))) {
+                    p = number(p);
+                } else {
+                    add(TokenKind::Symbol, p, QStringView(p, 1), keyOf(c));
+                    ++p;
+                }
                 break;
             case Start::At:
                 p = variable(p);
@@ -477,7 +484,6 @@ private:
             return p + 2;
         }
         switch (c) {
-        case u'.':
         case u'<':
         case u'>':
         case u'+':

@@ -74,12 +74,13 @@ struct Token
     unsigned char groups = 0; // the WordGroup flags of a word
 
     bool is(TokenKind k) const { return kind == k; }
-    // Mostly one integer comparison, as the compiler works out a keyword's key.
-    bool isWord(Keyword word) const
+    // Mostly one integer comparison, as the compiler works out a keyword's key; always inlined, so that it
+    // stays one in the parser's large functions.
+    [[gnu::always_inline]] bool isWord(Keyword word) const
     {
         return key == word.key && (word.size() < 8 || equalsKeyword(text, word));
     }
-    bool isSymbol(Keyword symbol) const { return key == (symbol.key | symbolBit); }
+    [[gnu::always_inline]] bool isSymbol(Keyword symbol) const { return key == (symbol.key | symbolBit); }
     bool isWord(QLatin1StringView word) const { return isWord(Keyword(word)); }
     bool isSymbol(QLatin1StringView symbol) const { return isSymbol(Keyword(symbol)); }
     bool isIn(WordGroup group) const { return (groups & uchar(group)) != 0; }
