@@ -84,11 +84,16 @@ TEST(Tokenizer, ReadsEveryKindOfToken)
 }
 
 // The first token of the text, alone and followed by more, so that a word ends both at the end of the text
-// and before another character.
-std::vector<Token> firstTokens(const QString &source)
+// and before another character. The tokens point into the texts, which the struct keeps.
+struct FirstTokens
 {
-    return {tokenize(source).front(), tokenize(source + " x").front()};
-}
+    explicit FirstTokens(const QString &source)
+        : alone(source), followed(source + " x"), tokens{tokenize(alone).front(), tokenize(followed).front()}
+    {
+    }
+    QString alone, followed;
+    std::vector<Token> tokens;
+};
 
 TEST(Tokenizer, MatchesKeywordsInAnyCaseAndOnlyWholeWords)
 {
@@ -118,7 +123,8 @@ TEST(Tokenizer, MatchesKeywordsInAnyCaseAndOnlyWholeWords)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source.toStdString());
-        for (const Token &t : firstTokens(c.source)) {
+        const FirstTokens first(c.source);
+        for (const Token &t : first.tokens) {
             EXPECT_EQ(t.isWord(c.keyword), c.matches);
             EXPECT_EQ(t.isWord(QLatin1StringView(c.keyword)), c.matches); // worked out when it runs
             EXPECT_FALSE(t.isSymbol(c.keyword));
@@ -156,7 +162,8 @@ TEST(Tokenizer, MarksReservedWordsStatementWordsAndTableHints)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source.toStdString());
-        for (const Token &t : firstTokens(c.source)) {
+        const FirstTokens first(c.source);
+        for (const Token &t : first.tokens) {
             EXPECT_EQ(t.isIn(WordGroup::Reserved), c.reserved);
             EXPECT_EQ(t.isIn(WordGroup::StatementStart), c.statement);
             EXPECT_EQ(t.isIn(WordGroup::TableHint), c.tableHint);
