@@ -180,8 +180,8 @@ public:
 
     std::vector<Token> run()
     {
-        tokens_.reserve(
-            size_t(source_.size() / 3 + 16)); // list queries run near one token in four characters
+        // list queries run near one token in four characters; denser text makes the list grow once or twice
+        tokens_.reserve(size_t(source_.size() / 3 + 16));
         const char16_t *const end = end_;
         const char16_t *p = begin_;
         // The last character that ends a word sits just before wordGuard (if anywhere): words that start
@@ -269,10 +269,10 @@ public:
                 break;
             }
         }
-        Token end_token;
-        end_token.offset = source_.size();
-        end_token.line = line_;
-        tokens_.push_back(end_token);
+        Token last; // End
+        last.offset = source_.size();
+        last.line = line_;
+        tokens_.push_back(last);
         return std::move(tokens_);
     }
 
@@ -290,7 +290,7 @@ private:
     }
 
     // A token that may run over lines takes the one it starts on.
-    void add(TokenKind kind, const char16_t *start, QStringView text, int line)
+    void addAtLine(int line, TokenKind kind, const char16_t *start, QStringView text)
     {
         tokens_.push_back(Token{text, start - begin_, 0, line, kind, 0});
     }
@@ -391,7 +391,7 @@ private:
         const int line = line_;
         const char16_t *open = kind == TokenKind::UnicodeString ? p + 1 : p;
         const char16_t *close = scanQuoted(open + 1, u'\'', "Unclosed quotation mark");
-        add(kind, p, QStringView(open, close + 1), line);
+        addAtLine(line, kind, p, QStringView(open, close + 1));
         return close + 1;
     }
 
@@ -399,7 +399,7 @@ private:
     {
         const int line = line_;
         const char16_t *close = scanQuoted(p + 1, quote, "Unclosed quoted identifier");
-        add(TokenKind::QuotedIdentifier, p, QStringView(p + 1, close), line);
+        addAtLine(line, TokenKind::QuotedIdentifier, p, QStringView(p + 1, close));
         return close + 1;
     }
 
