@@ -6,8 +6,6 @@ namespace db::tsql {
 
 namespace {
 
-using L = QLatin1StringView;
-
 ExprPtr makeExpr(ExprKind kind, QString text = {})
 {
     return std::make_unique<Expr>(kind, std::move(text));
@@ -34,76 +32,26 @@ ExprPtr makeBinary(QString op, ExprPtr left, ExprPtr right)
     return e;
 }
 
-bool isOneOf(const Token &t, std::initializer_list<L> words)
+[[gnu::always_inline]] inline bool isOneOf(const Token &t, std::initializer_list<Keyword> words)
 {
-    if (t.kind != TokenKind::Word)
-        return false;
-    for (L w : words)
-        if (t.text.size() == w.size() && equalsKeyword(t.text, w))
+    for (Keyword w : words)
+        if (t.isWord(w))
             return true;
     return false;
 }
 
-// A fixed set of keywords, bucketed by length and first letter so that a lookup compares one or two words.
+// A group of keywords: the tokenizer marks every word token with the groups it belongs to.
 class KeywordSet
 {
 public:
-    KeywordSet(std::initializer_list<L> words)
-    {
-        for (L w : words)
-            if (size_t(w.size()) < maxLength)
-                buckets_[size_t(w.size())][letterIndex(QChar(w.front()))].push_back(w);
-    }
-    bool contains(const Token &t) const
-    {
-        if (t.kind != TokenKind::Word || t.text.isEmpty() || size_t(t.text.size()) >= maxLength)
-            return false;
-        for (L w : buckets_[size_t(t.text.size())][letterIndex(t.text.front())])
-            if (equalsKeyword(t.text, w))
-                return true;
-        return false;
-    }
+    constexpr explicit KeywordSet(WordGroup group) : group_(group) {}
+    bool contains(const Token &t) const { return t.isIn(group_); }
 
 private:
-    static constexpr size_t maxLength = 21;
-    static constexpr size_t letters = 27; // A to Z, and every other first character
-    static size_t letterIndex(QChar c)
-    {
-        char16_t u = c.unicode();
-        if (u >= u'a' && u <= u'z')
-            return size_t(u - u'a');
-        if (u >= u'A' && u <= u'Z')
-            return size_t(u - u'A');
-        return letters - 1;
-    }
-    std::vector<L> buckets_[maxLength][letters];
+    WordGroup group_;
 };
 
-const KeywordSet reservedWords = {
-    "SELECT"_kw, "FROM"_kw,      "WHERE"_kw,  "GROUP"_kw,    "ORDER"_kw,       "HAVING"_kw,   "UNION"_kw,
-    "EXCEPT"_kw, "INTERSECT"_kw, "JOIN"_kw,   "INNER"_kw,    "LEFT"_kw,        "RIGHT"_kw,    "FULL"_kw,
-    "CROSS"_kw,  "OUTER"_kw,     "ON"_kw,     "AND"_kw,      "OR"_kw,          "NOT"_kw,      "AS"_kw,
-    "WITH"_kw,   "INTO"_kw,      "VALUES"_kw, "SET"_kw,      "UPDATE"_kw,      "DELETE"_kw,   "INSERT"_kw,
-    "OPTION"_kw, "FOR"_kw,       "WHEN"_kw,   "THEN"_kw,     "ELSE"_kw,        "END"_kw,      "CASE"_kw,
-    "IS"_kw,     "IN"_kw,        "LIKE"_kw,   "BETWEEN"_kw,  "NULL"_kw,        "EXISTS"_kw,   "COLLATE"_kw,
-    "OVER"_kw,   "APPLY"_kw,     "PIVOT"_kw,  "UNPIVOT"_kw,  "OFFSET"_kw,      "FETCH"_kw,    "BEGIN"_kw,
-    "IF"_kw,     "WHILE"_kw,     "RETURN"_kw, "DECLARE"_kw,  "EXEC"_kw,        "EXECUTE"_kw,  "CREATE"_kw,
-    "DROP"_kw,   "ALTER"_kw,     "MERGE"_kw,  "BY"_kw,       "TOP"_kw,         "DISTINCT"_kw, "ALL"_kw,
-    "PRINT"_kw,  "RAISERROR"_kw, "THROW"_kw,  "COMMIT"_kw,   "ROLLBACK"_kw,    "TRUNCATE"_kw, "OUTPUT"_kw,
-    "ESCAPE"_kw, "GO"_kw,        "BREAK"_kw,  "CONTINUE"_kw, "TABLESAMPLE"_kw, "USE"_kw,      "SAVE"_kw};
-
-const KeywordSet statementWords = {
-    "SELECT"_kw, "INSERT"_kw,   "UPDATE"_kw,  "DELETE"_kw,  "CREATE"_kw,   "ALTER"_kw,     "DROP"_kw,
-    "WITH"_kw,   "DECLARE"_kw,  "SET"_kw,     "IF"_kw,      "ELSE"_kw,     "WHILE"_kw,     "BEGIN"_kw,
-    "END"_kw,    "RETURN"_kw,   "EXEC"_kw,    "EXECUTE"_kw, "PRINT"_kw,    "RAISERROR"_kw, "THROW"_kw,
-    "COMMIT"_kw, "ROLLBACK"_kw, "SAVE"_kw,    "BREAK"_kw,   "CONTINUE"_kw, "TRUNCATE"_kw,  "MERGE"_kw,
-    "USE"_kw,    "GOTO"_kw,     "WAITFOR"_kw, "GRANT"_kw,   "DENY"_kw,     "REVOKE"_kw};
-
-const KeywordSet tableHints = {
-    "NOLOCK"_kw,    "READUNCOMMITTED"_kw, "UPDLOCK"_kw,        "ROWLOCK"_kw,           "HOLDLOCK"_kw,
-    "NOWAIT"_kw,    "READPAST"_kw,        "TABLOCK"_kw,        "TABLOCKX"_kw,          "PAGLOCK"_kw,
-    "XLOCK"_kw,     "SERIALIZABLE"_kw,    "REPEATABLEREAD"_kw, "READCOMMITTED"_kw,     "INDEX"_kw,
-    "FORCESEEK"_kw, "FORCESCAN"_kw,       "NOEXPAND"_kw,       "READCOMMITTEDLOCK"_kw, "SNAPSHOT"_kw};
+constexpr KeywordSet tableHints{WordGroup::TableHint};
 
 } // namespace
 
@@ -146,16 +94,14 @@ Parser::DepthGuard::DepthGuard(Parser &parser) : parser_(parser)
 
 // ---- token helpers -------------------------------------------------------------------------------
 
-void Parser::expectWord(L word)
+void Parser::failExpectedWord(QLatin1StringView word) const
 {
-    if (!acceptWord(word))
-        fail(QStringLiteral("Incorrect syntax: expected %1").arg(word));
+    fail(QStringLiteral("Incorrect syntax: expected %1").arg(word));
 }
 
-void Parser::expectSymbol(L symbol)
+void Parser::failExpectedSymbol(QLatin1StringView symbol) const
 {
-    if (!acceptSymbol(symbol))
-        fail(QStringLiteral("Incorrect syntax: expected '%1'").arg(symbol));
+    fail(QStringLiteral("Incorrect syntax: expected '%1'").arg(symbol));
 }
 
 QString Parser::expectIdentifier()
@@ -180,16 +126,6 @@ void Parser::unsupported(const QString &construct) const
     throw db::Error(
         QStringLiteral("The embedded database does not support %1 (line %2)").arg(construct).arg(peek().line),
         source_.toString());
-}
-
-bool Parser::isReserved(const Token &token)
-{
-    return reservedWords.contains(token);
-}
-
-bool Parser::atStatementStart() const
-{
-    return statementWords.contains(peek());
 }
 
 // ---- statements ----------------------------------------------------------------------------------
@@ -1059,8 +995,8 @@ ExprPtr Parser::parsePredicate()
     ExprPtr left = parseAdditive();
     const Token &t = peek();
     if (t.is(TokenKind::Symbol)) {
-        static const L comparisons[] = {"="_kw,  "<>"_kw, "!="_kw, "<"_kw, ">"_kw,
-                                        "<="_kw, ">="_kw, "!<"_kw, "!>"_kw};
+        static constexpr Keyword comparisons[] = {"="_kw,  "<>"_kw, "!="_kw, "<"_kw, ">"_kw,
+                                                  "<="_kw, ">="_kw, "!<"_kw, "!>"_kw};
         // the SQL spelling of each, shared by every node
         static const QString sqlTexts[] = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<>"),
                                            QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<="),

@@ -29,45 +29,58 @@ public:
     TypeName parseType();
     ObjectName parseObjectName();
 
-    // Token helpers.
-    const Token &peek(int ahead = 0) const
+    // Token helpers; the keyword ones are always inlined, so that each stays an integer comparison. The list
+    // always ends with End, and pos_ never passes it.
+    const Token &peek() const { return tokens_[pos_]; }
+    const Token &peek(int ahead) const
     {
-        size_t i = pos_ + size_t(ahead);
-        return i < tokens_.size() ? tokens_[i] : tokens_.back();
+        const size_t i = pos_ + size_t(ahead);
+        return tokens_[i < tokens_.size() ? i : tokens_.size() - 1];
     }
     const Token &next()
     {
-        const Token &t = peek();
-        if (pos_ + 1 < tokens_.size())
+        const Token &t = tokens_[pos_];
+        if (!t.is(TokenKind::End))
             ++pos_;
         return t;
     }
     bool atEnd() const { return peek().is(TokenKind::End); }
-    bool acceptWord(QLatin1StringView word)
+    [[gnu::always_inline]] bool acceptWord(Keyword word)
     {
         if (!peek().isWord(word))
             return false;
-        next();
+        ++pos_; // a word is never the End
         return true;
     }
-    bool acceptSymbol(QLatin1StringView symbol)
+    [[gnu::always_inline]] bool acceptSymbol(Keyword symbol)
     {
         if (!peek().isSymbol(symbol))
             return false;
-        next();
+        ++pos_;
         return true;
     }
-    void expectWord(QLatin1StringView word);
-    void expectSymbol(QLatin1StringView symbol);
+    [[gnu::always_inline]] void expectWord(Keyword word)
+    {
+        if (!acceptWord(word))
+            failExpectedWord(word);
+    }
+    [[gnu::always_inline]] void expectSymbol(Keyword symbol)
+    {
+        if (!acceptSymbol(symbol))
+            failExpectedSymbol(symbol);
+    }
     QString expectIdentifier(); // a bare word that is not reserved, or a quoted identifier
     [[noreturn]] void fail(const QString &message) const;
     [[noreturn]] void unsupported(const QString &construct) const;
     // True for words that end an expression or a clause, so they never stand as an implicit alias.
-    static bool isReserved(const Token &token);
+    static bool isReserved(const Token &token) { return token.isIn(WordGroup::Reserved); }
     // True where a statement of the subset, or one of the interpreter's, may start.
-    bool atStatementStart() const;
+    bool atStatementStart() const { return peek().isIn(WordGroup::StatementStart); }
 
 private:
+    [[noreturn]] void failExpectedWord(QLatin1StringView word) const;
+    [[noreturn]] void failExpectedSymbol(QLatin1StringView symbol) const;
+
     Statement parseSelectStatement();
     Statement parseInsert();
     Statement parseUpdate();
