@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 
@@ -98,11 +99,17 @@ const RuntimeFunction *findFunction(const auto &table, const QString &name)
     return nullptr;
 }
 
-// QString::compare(..., Qt::CaseInsensitive) == 0 with ASCII done inline; equal names have equal sizes.
-bool sameName(QStringView a, QStringView b)
+bool hasNonAscii(QStringView text)
 {
-    if (a.size() != b.size())
-        return false;
+    char16_t all = 0;
+    for (QChar c : text)
+        all |= c.unicode();
+    return all >= 0x80;
+}
+
+// sameName() for names of the same size.
+bool sameNameOfSize(QStringView a, QStringView b)
+{
     for (qsizetype i = 0; i < a.size(); ++i) {
         const char16_t x = a[i].unicode();
         const char16_t y = b[i].unicode();
@@ -117,25 +124,97 @@ bool sameName(QStringView a, QStringView b)
     return true;
 }
 
-bool isPlainIdentifier(const QString &name)
+// QString::compare(..., Qt::CaseInsensitive) == 0 with ASCII done inline; equal names have equal sizes.
+inline bool sameName(QStringView a, QStringView b)
 {
-    if (name.isEmpty() || name.size() > 64)
+    return a.size() == b.size() && sameNameOfSize(a, b);
+}
+
+// The characters of an unquoted SQLite name: letters and '_' anywhere, digits after the first.
+enum : uchar { nameStart = 1, nameDigit = 2 };
+constexpr auto nameCharacters = [] {
+    std::array<uchar, 128> table{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        table[size_t(c)] = table[size_t(c - 'a' + 'A')] = nameStart;
+    table['_'] = nameStart;
+    for (int c = '0'; c <= '9'; ++c)
+        table[size_t(c)] = nameDigit;
+    return table;
+}();
+
+// sqlite3_keyword_check() for a name of at most 64 characters.
+bool isKeywordOfSqlite(QStringView name)
+{
+    char buffer[64];
+    if (name.size() > qsizetype(sizeof buffer))
         return false;
-    bool digits = false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        char16_t c = name[i].unicode();
-        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-        bool digit = i > 0 && c >= '0' && c <= '9';
-        if (!letter && !digit)
-            return false;
-        digits = digits || digit;
-    }
-    if (name.size() < 2 || digits)
-        return true; // SQLite has no one-letter keyword, and none with a digit
-    char buffer[65];
     for (qsizetype i = 0; i < name.size(); ++i)
         buffer[i] = char(name[i].unicode());
-    return sqlite3_keyword_check(buffer, int(name.size())) == 0;
+    return sqlite3_keyword_check(buffer, int(name.size())) != 0;
+}
+
+// SQLite's keywords by length, as masks of their first and last letters: these rule out nearly every name
+// without asking SQLite.
+class KeywordShapes
+{
+public:
+    KeywordShapes()
+    {
+        for (int i = 0, n = sqlite3_keyword_count(); i < n; ++i) {
+            const char *word = nullptr;
+            int size = 0;
+            if (sqlite3_keyword_name(i, &word, &size) != SQLITE_OK || size < 1 || size > maxLength)
+                continue;
+            first_[size] |= letterBit(word[0]);
+            last_[size] |= letterBit(word[size - 1]);
+        }
+    }
+    // False when no keyword has the name's length, first letter and last letter (any case).
+    bool maybeKeyword(QStringView name) const
+    {
+        const qsizetype size = name.size();
+        return size > maxLength || ((first_[size] & letterBit(name.front().unicode())) &&
+                                    (last_[size] & letterBit(name.back().unicode())));
+    }
+
+private:
+    static constexpr int maxLength = 31; // SQLite's longest is 17 letters; longer ones are asked for
+    static quint32 letterBit(char16_t c) { return quint32(1) << ((c | 0x20) & 31); }
+    quint32 first_[maxLength + 1] = {};
+    quint32 last_[maxLength + 1] = {};
+};
+
+// True for SQLite's keywords, in any case.
+bool isKeyword(QStringView name)
+{
+    static const KeywordShapes keywords;
+    return keywords.maybeKeyword(name) && isKeywordOfSqlite(name);
+}
+
+// Copies the name to `to`, which has room for it, and tells whether its characters need no quotes: letters,
+// digits and '_', no digit first, at most 64 of them. One pass does both, as most names are plain.
+bool copyPlainCharacters(QStringView name, char16_t *to)
+{
+    const qsizetype size = name.size();
+    if (size == 0 || size > 64)
+        return false;
+    const char16_t *from = name.utf16();
+    char16_t wide = 0; // a character beyond ASCII sets bits above 0x7F
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = from[i];
+        to[i] = c;
+        if (!nameCharacters[c & 0x7F])
+            return false;
+        wide |= c;
+    }
+    return wide < 0x80 && (nameCharacters[from[0]] & nameStart);
+}
+
+// A name SQLite reads as it is, without quotes.
+bool isPlainIdentifier(QStringView name)
+{
+    char16_t scratch[64];
+    return copyPlainCharacters(name, scratch) && !isKeyword(name);
 }
 
 QString declaredType(const TypeName &type)
@@ -219,6 +298,85 @@ struct Scope
 {
     std::vector<ScopeTable> tables;
     const Scope *outer = nullptr;
+    // Whether a table here or further out has columns that the catalog or a derived table's list knows:
+    // without one, no column resolves to a type.
+    bool knowsColumns = false;
+    // Whether a table here or further out is derived: without one, every column keeps a collation.
+    bool hasDerived = false;
+
+    explicit Scope(const Scope *outerScope = nullptr)
+        : outer(outerScope), knowsColumns(outer && outer->knowsColumns),
+          hasDerived(outer && outer->hasDerived)
+    {
+    }
+    void add(ScopeTable table)
+    {
+        knowsColumns = knowsColumns || table.columns || !table.derivedColumns.empty();
+        hasDerived = hasDerived || table.derived;
+        tables.push_back(std::move(table));
+    }
+};
+
+// ---- the output --------------------------------------------------------------------------------
+
+// The translated text, written in place into a QString of its own: appending is a copy after one capacity
+// check, and the QString is handed over at the end without another copy. The QString's size is its
+// capacity; only the first size() characters are text.
+class OutputText
+{
+public:
+    explicit OutputText(qsizetype expected) { grow(expected); }
+
+    void append(QStringView text)
+    {
+        char16_t *to = room(text.size());
+        const char16_t *from = text.utf16();
+        for (qsizetype i = 0; i < text.size(); ++i)
+            to[i] = from[i];
+        at_ += text.size();
+    }
+    void append(QLatin1StringView text)
+    {
+        char16_t *to = room(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            to[i] = uchar(text.data()[i]);
+        at_ += text.size();
+    }
+    void append(char16_t c)
+    {
+        *room(1) = c;
+        ++at_;
+    }
+    // Room for `count` more characters, written by the caller, who then calls grown() with how many it wrote.
+    char16_t *room(qsizetype count)
+    {
+        if (end_ - at_ < count)
+            grow(count);
+        return at_;
+    }
+    void grown(qsizetype count) { at_ += count; }
+
+    QString take()
+    {
+        text_.resize(at_ - begin_);
+        begin_ = at_ = end_ = nullptr;
+        return std::move(text_);
+    }
+
+private:
+    void grow(qsizetype count)
+    {
+        const qsizetype size = at_ - begin_;
+        text_.resize(std::max(size + count, 2 * text_.size()));
+        begin_ = reinterpret_cast<char16_t *>(text_.data());
+        at_ = begin_ + size;
+        end_ = begin_ + text_.size();
+    }
+
+    QString text_;
+    char16_t *begin_ = nullptr;
+    char16_t *at_ = nullptr;
+    char16_t *end_ = nullptr;
 };
 
 // ---- the printer ---------------------------------------------------------------------------------
@@ -227,16 +385,15 @@ class Printer
 {
 public:
     Printer(Catalog &catalog, const DatabaseNames &names, const QString &source)
-        : catalog_(catalog), names_(names), source_(source)
+        : catalog_(catalog), names_(names), source_(source), out_(source.size() + source.size() / 2 + 64)
     {
-        out_.reserve(source.size() * 2);
     }
 
     Translation run(const Statement &statement)
     {
         std::visit([this](const auto &s) { print(s); }, statement);
         Translation t;
-        t.sql = QString(reinterpret_cast<const QChar *>(out_.data()), qsizetype(out_.size()));
+        t.sql = out_.take();
         t.statementCount = statementCount_;
         t.resultColumns = std::move(resultColumns_);
         return t;
@@ -249,46 +406,88 @@ private:
     }
     [[noreturn]] void fail(const QString &message) const { throw db::Error(message, source_); }
 
-    // The output grows in a plain buffer: appending to it is inline, with no sharing to check.
-    void put(QStringView text) { out_.append(text.utf16(), size_t(text.size())); }
-    void put(L text)
-    {
-        const size_t at = out_.size();
-        out_.resize(at + size_t(text.size()));
-        for (qsizetype i = 0; i < text.size(); ++i)
-            out_[at + size_t(i)] = char16_t(uchar(text.data()[i]));
-    }
-    void put(QChar c) { out_ += c.unicode(); }
+    void put(QStringView text) { out_.append(text); }
+    void put(L text) { out_.append(text); }
+    void put(QChar c) { out_.append(c.unicode()); }
     // An ASCII name in lowercase, as QString::toLower() gives it, without the copy.
     void putLower(const QString &name)
     {
-        for (QChar c : name)
-            if (c.unicode() >= 0x80) {
+        char16_t *to = out_.room(name.size());
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char16_t u = name[i].unicode();
+            if (u >= 0x80) {
                 put(name.toLower());
                 return;
             }
-        for (QChar c : name) {
-            char16_t u = c.unicode();
-            out_ += u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+            to[i] = u >= u'A' && u <= u'Z' ? char16_t(u | 0x20) : u;
         }
+        out_.grown(name.size());
     }
     // A string literal in quotes, its quotes doubled.
     void putQuoted(QStringView text)
     {
-        out_ += u'\'';
+        char16_t *to = out_.room(2 * text.size() + 2);
+        qsizetype n = 0;
+        to[n++] = u'\'';
         for (QChar c : text) {
-            out_ += c.unicode();
+            to[n++] = c.unicode();
             if (c == u'\'')
-                out_ += c.unicode();
+                to[n++] = u'\'';
         }
-        out_ += u'\'';
+        to[n++] = u'\'';
+        out_.grown(n);
+    }
+
+    void putNumber(int n)
+    {
+        char16_t digits[12];
+        qsizetype count = 0;
+        unsigned u = n < 0 ? 0u - unsigned(n) : unsigned(n);
+        do
+            digits[count++] = char16_t(u'0' + u % 10);
+        while (u /= 10);
+        if (n < 0)
+            put(u'-');
+        while (count)
+            put(QChar(digits[--count]));
+    }
+
+    // TypeName::normalized(castDefaults) as a string literal, written without making the string.
+    void putTypeLiteral(const TypeName &type, bool castDefaults = false)
+    {
+        const QString &name = type.name;
+        const bool character = is(name, "char"_kw) || is(name, "varchar"_kw) || is(name, "nchar"_kw) ||
+                               is(name, "nvarchar"_kw) || is(name, "binary"_kw) || is(name, "varbinary"_kw);
+        const bool decimal = is(name, "decimal"_kw) || is(name, "numeric"_kw) || is(name, "dec"_kw);
+        if (!character && !decimal) {
+            putQuoted(name);
+            return;
+        }
+        put(u'\'');
+        put(is(name, "dec"_kw) ? QStringView(u"decimal") : QStringView(name));
+        put(u'(');
+        if (decimal) {
+            putNumber(type.precision >= 0 ? type.precision : 18);
+            put(u',');
+            putNumber(type.scale >= 0 ? type.scale : 0);
+        } else if (type.max) {
+            put("max"_kw);
+        } else {
+            putNumber(type.length >= 0 ? type.length : (castDefaults ? 30 : 1));
+        }
+        put(")'"_kw);
     }
 
     void identifier(const QString &name)
     {
-        if (isPlainIdentifier(name)) {
-            put(name);
-        } else if (!name.contains(u']')) {
+        if (copyPlainCharacters(name, out_.room(name.size())) && !isKeyword(name))
+            out_.grown(name.size());
+        else
+            quotedIdentifier(name);
+    }
+    void quotedIdentifier(const QString &name)
+    {
+        if (!name.contains(u']')) {
             put(u'[');
             put(name);
             put(u']');
@@ -309,27 +508,19 @@ private:
 
     Resolved resolve(const ObjectName &name) const
     {
-        Resolved r;
-        r.object = name.object;
         if (name.isTemporary()) {
             if (!name.database.isEmpty() && !sameName(name.database, u"tempdb"))
                 fail(QStringLiteral("Database name '%1' ignored, referencing object in tempdb.")
                          .arg(name.database));
-            r.schema = QStringLiteral("temp");
-            return r;
+            return {QStringLiteral("temp"), name.object};
         }
         if (!name.schema.isEmpty() && !sameName(name.schema, u"dbo"))
             unsupported(QStringLiteral("the schema '%1'").arg(name.schema));
-        r.schema = QStringLiteral("main");
         if (name.database.isEmpty() || sameName(name.database, names_.mainDatabase))
-            return r;
-        for (const QString &attached : names_.attached) {
-            if (sameName(attached, name.database)) {
-                r.schema = attached;
-                r.qualify = true;
-                return r;
-            }
-        }
+            return {QStringLiteral("main"), name.object};
+        for (const QString &attached : names_.attached)
+            if (sameName(attached, name.database))
+                return {attached, name.object, true};
         fail(QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.")
                  .arg(name.database));
     }
@@ -358,24 +549,17 @@ private:
 
     Scope scopeOf(const std::vector<FromItem> &from, const Scope *outer) const
     {
-        Scope scope;
-        scope.outer = outer;
+        Scope scope(outer);
         auto add = [&](const TableSource &source) {
-            ScopeTable t;
             if (source.query) {
-                t.derived = true;
-                t.alias = source.alias;
-                Scope empty;
-                empty.outer = outer;
-                t.derivedColumns = queryColumns(*source.query, &empty);
-            } else {
-                Resolved r = resolve(source.name);
-                t.schema = r.schema;
-                t.object = r.object;
-                t.alias = source.alias.isEmpty() ? r.object : source.alias;
-                t.columns = catalog_.table(t.schema, t.object);
+                Scope empty(outer);
+                scope.add({source.alias, {}, {}, queryColumns(*source.query, &empty), true, nullptr});
+                return;
             }
-            scope.tables.push_back(std::move(t));
+            Resolved r = resolve(source.name);
+            const std::vector<CatalogColumn> *columns = catalog_.table(r.schema, r.object);
+            QString alias = source.alias.isEmpty() ? r.object : source.alias;
+            scope.add({std::move(alias), std::move(r.schema), std::move(r.object), {}, false, columns});
         };
         size_t count = 0;
         for (const FromItem &item : from)
@@ -404,6 +588,8 @@ private:
 
     std::optional<TypeName> lookupColumn(const QStringList &parts, const Scope *scope) const
     {
+        if (!scope || !scope->knowsColumns)
+            return std::nullopt;
         const QString &column = parts.last();
         for (const Scope *s = scope; s; s = s->outer) {
             std::optional<TypeName> found;
@@ -517,6 +703,8 @@ private:
             return true;
         if (e.kind != ExprKind::Column)
             return false;
+        if (!scope || !scope->hasDerived)
+            return true;
         const QStringList &parts = e.parts;
         for (const Scope *s = scope; s; s = s->outer) {
             for (const ScopeTable &t : s->tables) {
@@ -584,11 +772,20 @@ private:
     // The name and type of each select-list item of the query's first branch (stars expanded).
     std::vector<ResultColumn> queryColumns(const Query &q, const Scope *outer) const
     {
-        std::vector<ResultColumn> columns;
+        const SelectBody &body = firstBranch(q);
+        return itemColumns(body, scopeOf(body.from, outer));
+    }
+
+    // The branch whose select list names a query's columns.
+    static const SelectBody &firstBranch(const Query &q)
+    {
         const SelectBody &body = q.branches.front();
-        if (body.nested)
-            return queryColumns(*body.nested, outer);
-        Scope scope = scopeOf(body.from, outer);
+        return body.nested ? firstBranch(*body.nested) : body;
+    }
+
+    std::vector<ResultColumn> itemColumns(const SelectBody &body, const Scope &scope) const
+    {
+        std::vector<ResultColumn> columns;
         columns.reserve(body.items.size());
         for (const SelectItem &item : body.items) {
             if (item.expr->kind == ExprKind::Star) {
@@ -623,10 +820,11 @@ private:
         return true;
     }
 
-    void setResultColumns(const Query &q)
+    void setResultColumns(const std::vector<ResultColumn> &columns)
     {
         resultColumns_.clear();
-        for (const ResultColumn &c : queryColumns(q, nullptr))
+        resultColumns_.reserve(columns.size());
+        for (const ResultColumn &c : columns)
             resultColumns_.push_back(c.type ? columnOf(*c.type, ownCopy(c.name)) : std::nullopt);
     }
 
@@ -691,12 +889,12 @@ private:
             put("tsql_cast("_kw);
             expr(*e.operand, scope);
             put(", "_kw);
-            putQuoted(e.type->normalized(true));
+            putTypeLiteral(*e.type, true);
             put(u')');
             return;
         case ExprKind::Convert:
             put("tsql_convert("_kw);
-            putQuoted(e.type->normalized(true));
+            putTypeLiteral(*e.type, true);
             put(", "_kw);
             expr(*e.operand, scope);
             put(", "_kw);
@@ -778,17 +976,30 @@ private:
         identifier(parts.last());
     }
 
-    QString collation(const QString &name) const
+    L collation(const QString &name) const
     {
-        QString upper = name.toUpper();
+        // Collation names are ASCII: put in capitals here without a new string; others take the long way.
+        char16_t buffer[128];
+        QString other;
+        QStringView upper;
+        if (name.size() <= qsizetype(std::size(buffer)) && !hasNonAscii(name)) {
+            for (qsizetype i = 0; i < name.size(); ++i) {
+                const char16_t c = name[i].unicode();
+                buffer[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+            }
+            upper = QStringView(buffer, name.size());
+        } else {
+            other = name.toUpper();
+            upper = other;
+        }
         if (is(upper, "DATABASE_DEFAULT"_kw))
-            return QStringLiteral("TSQL_CI");
+            return "TSQL_CI"_kw;
         if (upper.contains(u"_BIN") || upper.contains(u"_CS_"))
-            return QStringLiteral("BINARY");
+            return "BINARY"_kw;
         if (upper.endsWith(u"_CI_AI") || upper.contains(u"_CI_AI_"))
-            return QStringLiteral("TSQL_CI_AI");
+            return "TSQL_CI_AI"_kw;
         if (upper.endsWith(u"_CI_AS") || upper.contains(u"_CI_AS_"))
-            return QStringLiteral("TSQL_CI");
+            return "TSQL_CI"_kw;
         unsupported(QStringLiteral("the collation %1").arg(name));
     }
 
@@ -865,7 +1076,7 @@ private:
         put("tsql_cast("_kw);
         expr(value, scope);
         put(", "_kw);
-        putQuoted(type->normalized());
+        putTypeLiteral(*type);
         put(u')');
     }
 
@@ -909,16 +1120,13 @@ private:
     }
 
     // The collation that a COLLATE clause at the top of a LIKE operand asks for, or empty.
-    QString likeCollation(const Expr &e) const
-    {
-        return e.kind == ExprKind::Collate ? collation(e.text) : QString();
-    }
+    L likeCollation(const Expr &e) const { return e.kind == ExprKind::Collate ? collation(e.text) : L(); }
 
     void like(const Expr &e, const Scope *scope)
     {
         const Expr *subject = e.operand.get();
         const Expr *pattern = e.args[0].get();
-        QString wanted = likeCollation(*subject);
+        L wanted = likeCollation(*subject);
         if (wanted.isEmpty())
             wanted = likeCollation(*pattern);
         if (!wanted.isEmpty()) {
@@ -927,11 +1135,11 @@ private:
             if (pattern->kind == ExprKind::Collate)
                 pattern = pattern->operand.get();
         }
-        if (is(wanted, "BINARY"_kw))
+        if (wanted == "BINARY"_kw)
             unsupported(QStringLiteral("LIKE under a case-sensitive collation"));
         if (e.negated)
             put("NOT "_kw);
-        if (is(wanted, "TSQL_CI_AI"_kw)) {
+        if (wanted == "TSQL_CI_AI"_kw) {
             put("tsql_like_ai("_kw);
             expr(*pattern, scope);
             put(", "_kw);
@@ -1341,6 +1549,8 @@ private:
         } else {
             limit(fetch, offset, &scope);
         }
+        if (&body == resultBranch_)
+            setResultColumns(itemColumns(body, scope)); // with the scope already at hand
     }
 
     void aliasName(const QString &alias)
@@ -1424,7 +1634,7 @@ private:
             put("tsql_cast("_kw);
             value();
             put(", "_kw);
-            putQuoted(column->type.normalized());
+            putTypeLiteral(column->type);
             put(u')');
         } else {
             value();
@@ -1438,8 +1648,8 @@ private:
 
     void print(const SelectStatement &s)
     {
+        resultBranch_ = &firstBranch(*s.query);
         query(*s.query, nullptr);
-        setResultColumns(*s.query);
     }
 
     void print(const InsertStatement &s)
@@ -1550,7 +1760,7 @@ private:
             t.schema = target.schema;
             t.object = target.object;
             t.alias = target.object;
-            scope.tables.push_back(t);
+            scope.add(std::move(t));
         }
         for (const Assignment &a : s.assignments)
             if (a.column.first().startsWith(u'@'))
@@ -1880,9 +2090,10 @@ private:
     Catalog &catalog_;
     const DatabaseNames &names_;
     const QString &source_;
-    std::u16string out_;
+    OutputText out_;
     int statementCount_ = 1;
     std::vector<std::optional<db::Column>> resultColumns_;
+    const SelectBody *resultBranch_ = nullptr; // the SELECT statement's branch that names its columns
 };
 
 bool changesCatalog(const Statement &s)
