@@ -142,8 +142,9 @@ constexpr auto nameCharacters = [] {
     return table;
 }();
 
-// sqlite3_keyword_check() for a name of at most 64 characters.
-bool isKeywordOfSqlite(QStringView name)
+// sqlite3_keyword_check() for a name of at most 64 characters. Kept out of line (here and in other rare
+// paths marked so): inlined, it would make every name's check save and restore registers it does not use.
+[[gnu::noinline]] bool isKeywordOfSqlite(QStringView name)
 {
     char buffer[64];
     if (name.size() > qsizetype(sizeof buffer))
@@ -184,11 +185,12 @@ private:
     quint32 last_[maxLength + 1] = {};
 };
 
+const KeywordShapes keywordShapes;
+
 // True for SQLite's keywords, in any case.
 bool isKeyword(QStringView name)
 {
-    static const KeywordShapes keywords;
-    return keywords.maybeKeyword(name) && isKeywordOfSqlite(name);
+    return keywordShapes.maybeKeyword(name) && isKeywordOfSqlite(name);
 }
 
 // Copies the name to `to`, which has room for it, and tells whether its characters need no quotes: letters,
@@ -208,13 +210,6 @@ bool copyPlainCharacters(QStringView name, char16_t *to)
         wide |= c;
     }
     return wide < 0x80 && (nameCharacters[from[0]] & nameStart);
-}
-
-// A name SQLite reads as it is, without quotes.
-bool isPlainIdentifier(QStringView name)
-{
-    char16_t scratch[64];
-    return copyPlainCharacters(name, scratch) && !isKeyword(name);
 }
 
 QString declaredType(const TypeName &type)
@@ -350,7 +345,7 @@ public:
     // Room for `count` more characters, written by the caller, who then calls grown() with how many it wrote.
     char16_t *room(qsizetype count)
     {
-        if (end_ - at_ < count)
+        if (at_ + count > end_)
             grow(count);
         return at_;
     }
@@ -364,7 +359,7 @@ public:
     }
 
 private:
-    void grow(qsizetype count)
+    [[gnu::noinline]] void grow(qsizetype count)
     {
         const qsizetype size = at_ - begin_;
         text_.resize(std::max(size + count, 2 * text_.size()));
@@ -409,19 +404,20 @@ private:
     void put(QStringView text) { out_.append(text); }
     void put(L text) { out_.append(text); }
     void put(QChar c) { out_.append(c.unicode()); }
-    // An ASCII name in lowercase, as QString::toLower() gives it, without the copy.
+    // A name in lowercase, as QString::toLower() gives it; an ASCII one without a copy.
     void putLower(const QString &name)
     {
         char16_t *to = out_.room(name.size());
+        char16_t wide = 0;
         for (qsizetype i = 0; i < name.size(); ++i) {
             const char16_t u = name[i].unicode();
-            if (u >= 0x80) {
-                put(name.toLower());
-                return;
-            }
+            wide |= u;
             to[i] = u >= u'A' && u <= u'Z' ? char16_t(u | 0x20) : u;
         }
-        out_.grown(name.size());
+        if (wide < 0x80)
+            out_.grown(name.size());
+        else
+            put(name.toLower());
     }
     // A string literal in quotes, its quotes doubled.
     void putQuoted(QStringView text)
@@ -485,7 +481,7 @@ private:
         else
             quotedIdentifier(name);
     }
-    void quotedIdentifier(const QString &name)
+    [[gnu::noinline]] void quotedIdentifier(const QString &name)
     {
         if (!name.contains(u']')) {
             put(u'[');
@@ -839,7 +835,16 @@ private:
         }
     }
 
+    // Column references are the commonest nodes: printed without entering the big switch below.
     void expr(const Expr &e, const Scope *scope)
+    {
+        if (e.kind == ExprKind::Column)
+            columnReference(e.parts);
+        else
+            anyExpr(e, scope);
+    }
+
+    [[gnu::noinline]] void anyExpr(const Expr &e, const Scope *scope)
     {
         switch (e.kind) {
         case ExprKind::Number:
@@ -1325,60 +1330,58 @@ private:
         put(u')');
     }
 
-    // For each select-list item: the name of its column (its alias, else a plain column's own name), whether
-    // that name is its alias, and whether its text needs the default collation to sort.
-    struct SortedItem
+    // A select list as an ORDER BY sees it: items stand for themselves by position or by the name of their
+    // column (their alias, else a plain column's own name). Whether an item's text needs the default
+    // collation to sort is worked out only for the items an order names.
+    struct SortedItems
     {
-        QString name;
-        bool aliased = false;
-        bool needsCollation = false;
-        bool star = false;
+        const std::vector<SelectItem> *items = nullptr;
+        const Scope *scope = nullptr;
+        size_t size() const { return items ? items->size() : 0; }
     };
-    using SortedItems = std::vector<SortedItem>;
 
-    SortedItems sortedItems(const SelectBody &body, const Scope *scope) const
+    bool needsCollation(const SortedItems &selected, size_t i) const
     {
-        SortedItems items;
-        items.reserve(body.items.size());
-        for (const SelectItem &item : body.items) {
-            const bool star = item.expr->kind == ExprKind::Star;
-            const bool aliased = !item.alias.isEmpty();
-            const QString name =
-                aliased || item.expr->kind != ExprKind::Column ? item.alias : item.expr->parts.last();
-            items.push_back(
-                {name, aliased, !star && needsDefaultCollation(*item.expr, nullptr, scope), star});
-        }
-        return items;
+        const Expr &e = *(*selected.items)[i].expr;
+        return e.kind != ExprKind::Star && needsDefaultCollation(e, nullptr, selected.scope);
+    }
+
+    static QStringView columnName(const SelectItem &item)
+    {
+        return !item.alias.isEmpty() || item.expr->kind != ExprKind::Column
+                   ? QStringView(item.alias)
+                   : QStringView(item.expr->parts.last());
     }
 
     // A sort or grouping term; an expression's text sorts under the default collation, as in T-SQL. A
     // select-list alias or position stands for its item; so does a plain column's own name in a union's
     // order, which SQLite would take for the first item reading that column, whatever its alias.
-    void sortTerm(const Expr &e, const Scope *scope, const SortedItems *items)
+    void sortTerm(const Expr &e, const Scope *scope, const SortedItems *selected)
     {
+        const size_t count = selected ? selected->size() : 0;
         bool wrap = false;
         if (e.kind == ExprKind::Number) {
             bool ok = false;
             qsizetype position = e.text.toLongLong(&ok);
-            wrap = ok && items && position >= 1 && position <= qsizetype(items->size()) &&
-                   (*items)[size_t(position - 1)].needsCollation;
+            wrap = ok && position >= 1 && position <= qsizetype(count) &&
+                   needsCollation(*selected, size_t(position - 1));
         } else if (e.kind == ExprKind::Column && e.parts.size() == 1 && !lookupColumn(e.parts, scope)) {
-            if (items) {
-                bool afterStar = false;
-                for (size_t i = 0; i < items->size(); ++i) {
-                    const SortedItem &item = (*items)[i];
-                    afterStar = afterStar || item.star;
-                    if (item.name.isEmpty() || !sameName(item.name, e.parts.first()))
-                        continue;
-                    if (!item.aliased && !afterStar) {
-                        put(QString::number(i + 1));
-                        if (item.needsCollation)
-                            put(" COLLATE TSQL_CI"_kw);
-                        return;
-                    }
-                    wrap = item.needsCollation;
-                    break;
+            bool afterStar = false;
+            for (size_t i = 0; i < count; ++i) {
+                const SelectItem &item = (*selected->items)[i];
+                afterStar = afterStar || item.expr->kind == ExprKind::Star;
+                const QStringView name = columnName(item);
+                if (name.isEmpty() || !sameName(name, e.parts.first()))
+                    continue;
+                const bool collate = needsCollation(*selected, i);
+                if (item.alias.isEmpty() && !afterStar) {
+                    putNumber(int(i + 1));
+                    if (collate)
+                        put(" COLLATE TSQL_CI"_kw);
+                    return;
                 }
+                wrap = collate;
+                break;
             }
         } else {
             wrap = needsDefaultCollation(e, nullptr, scope);
@@ -1426,7 +1429,8 @@ private:
             put(u' ');
         }
         const bool compound = q.branches.size() > 1;
-        SortedItems firstItems; // a compound's ORDER BY names the first branch's items
+        Scope first; // the first branch's, for a compound's ORDER BY, which names its items
+        SortedItems firstItems;
         for (size_t i = 0; i < q.branches.size(); ++i) {
             if (i) {
                 switch (q.operators[i - 1]) {
@@ -1446,8 +1450,8 @@ private:
             }
             const SelectBody &body = q.branches[i];
             if (i == 0 && compound && !body.nested) {
-                Scope first = scopeOf(body.from, outer);
-                firstItems = sortedItems(body, &first);
+                first = scopeOf(body.from, outer);
+                firstItems = {&body.items, &first};
             }
             if (compound && (body.top || body.nested)) {
                 // SQLite allows no LIMIT inside a compound's member: wrap it
@@ -1513,7 +1517,7 @@ private:
             expr(*item.expr, &scope);
             if (!item.alias.isEmpty()) {
                 put(" AS "_kw);
-                aliasName(item.alias);
+                identifier(item.alias); // SQLite names the column exactly as written
             }
         }
         if (!body.from.empty()) {
@@ -1538,7 +1542,7 @@ private:
         }
         if (order && !order->empty()) {
             put(" ORDER BY "_kw);
-            SortedItems items = sortedItems(body, &scope);
+            const SortedItems items{&body.items, &scope};
             orderBy(*order, &scope, &items);
         }
         if (body.top) {
@@ -1551,18 +1555,6 @@ private:
         }
         if (&body == resultBranch_)
             setResultColumns(itemColumns(body, scope)); // with the scope already at hand
-    }
-
-    void aliasName(const QString &alias)
-    {
-        // An alias is always bracketed so that SQLite names the column exactly as written.
-        if (isPlainIdentifier(alias) || alias.contains(u']'))
-            identifier(alias);
-        else {
-            put(u'[');
-            put(alias);
-            put(u']');
-        }
     }
 
     void identifierList(const QStringList &names)
