@@ -278,6 +278,8 @@ struct ScopeTable
     std::vector<ResultColumn> derivedColumns; // for derived tables
     bool derived = false;
     const std::vector<CatalogColumn> *columns = nullptr; // a base table's, when the catalog knows it
+    bool qualify = false;                                // print the schema before the name
+    const TableSource *source = nullptr;                 // what the FROM list names, when it does
 
     const CatalogColumn *column(const QString &name) const
     {
@@ -402,6 +404,12 @@ private:
     [[noreturn]] void fail(const QString &message) const { throw db::Error(message, source_); }
 
     void put(QStringView text) { out_.append(text); }
+    // A piece of SQL text: its size known here, the copy compiles to a few moves.
+    template <size_t size> void put(const char16_t (&text)[size])
+    {
+        std::copy_n(text, size - 1, out_.room(size - 1));
+        out_.grown(size - 1);
+    }
     void put(L text) { out_.append(text); }
     void put(QChar c) { out_.append(c.unicode()); }
     // A name in lowercase, as QString::toLower() gives it; an ASCII one without a copy.
@@ -467,16 +475,19 @@ private:
             put(u',');
             putNumber(type.scale >= 0 ? type.scale : 0);
         } else if (type.max) {
-            put("max"_kw);
+            put(u"max");
         } else {
             putNumber(type.length >= 0 ? type.length : (castDefaults ? 30 : 1));
         }
-        put(")'"_kw);
+        put(u")'");
     }
 
     void identifier(const QString &name)
     {
-        if (copyPlainCharacters(name, out_.room(name.size())) && !isKeyword(name))
+        // one-letter aliases are the commonest names, and no keyword has one letter
+        if (name.size() == 1 && name[0].unicode() < 0x80 && (nameCharacters[name[0].unicode()] & nameStart))
+            put(name[0]);
+        else if (copyPlainCharacters(name, out_.room(name.size())) && !isKeyword(name))
             out_.grown(name.size());
         else
             quotedIdentifier(name);
@@ -549,13 +560,27 @@ private:
         auto add = [&](const TableSource &source) {
             if (source.query) {
                 Scope empty(outer);
-                scope.add({source.alias, {}, {}, queryColumns(*source.query, &empty), true, nullptr});
+                scope.add({source.alias,
+                           {},
+                           {},
+                           queryColumns(*source.query, &empty),
+                           true,
+                           nullptr,
+                           false,
+                           &source});
                 return;
             }
             Resolved r = resolve(source.name);
             const std::vector<CatalogColumn> *columns = catalog_.table(r.schema, r.object);
             QString alias = source.alias.isEmpty() ? r.object : source.alias;
-            scope.add({std::move(alias), std::move(r.schema), std::move(r.object), {}, false, columns});
+            scope.add({std::move(alias),
+                       std::move(r.schema),
+                       std::move(r.object),
+                       {},
+                       false,
+                       columns,
+                       r.qualify,
+                       &source});
         };
         size_t count = 0;
         for (const FromItem &item : from)
@@ -830,7 +855,7 @@ private:
     {
         for (size_t i = 0; i < list.size(); ++i) {
             if (i)
-                put(", "_kw);
+                put(u", ");
             expr(*list[i], scope);
         }
     }
@@ -854,12 +879,12 @@ private:
             putQuoted(e.text);
             return;
         case ExprKind::Binary:
-            put("X'"_kw);
+            put(u"X'");
             put(QStringView(e.text).mid(2));
             put(u'\'');
             return;
         case ExprKind::Null:
-            put("NULL"_kw);
+            put(u"NULL");
             return;
         case ExprKind::Column:
             columnReference(e.parts);
@@ -877,7 +902,7 @@ private:
             return;
         case ExprKind::Global:
             if (is(e.text, "@@ROWCOUNT"_kw)) {
-                put("tsql_rowcount()"_kw);
+                put(u"tsql_rowcount()");
                 return;
             }
             unsupported(e.text);
@@ -891,20 +916,20 @@ private:
             function(e, scope);
             return;
         case ExprKind::Cast:
-            put("tsql_cast("_kw);
+            put(u"tsql_cast(");
             expr(*e.operand, scope);
-            put(", "_kw);
+            put(u", ");
             putTypeLiteral(*e.type, true);
             put(u')');
             return;
         case ExprKind::Convert:
-            put("tsql_convert("_kw);
+            put(u"tsql_convert(");
             putTypeLiteral(*e.type, true);
-            put(", "_kw);
+            put(u", ");
             expr(*e.operand, scope);
-            put(", "_kw);
+            put(u", ");
             if (e.args.empty())
-                put("NULL"_kw);
+                put(u"NULL");
             else
                 expr(*e.args.front(), scope);
             put(u')');
@@ -917,7 +942,7 @@ private:
             comparedOperand(*e.operand, e.args[0].get(), scope);
             put(e.negated ? " NOT BETWEEN "_kw : " BETWEEN "_kw);
             comparedValue(*e.args[0], *e.operand, scope);
-            put(" AND "_kw);
+            put(u" AND ");
             comparedValue(*e.args[1], *e.operand, scope);
             put(u')');
             return;
@@ -929,12 +954,12 @@ private:
             if (e.kind == ExprKind::InList) {
                 for (size_t i = 0; i < e.args.size(); ++i) {
                     if (i)
-                        put(", "_kw);
+                        put(u", ");
                     comparedValue(*e.args[i], *e.operand, scope);
                 }
             } else
                 query(*e.query, scope);
-            put("))"_kw);
+            put(u"))");
             return;
         case ExprKind::Like:
             like(e, scope);
@@ -945,7 +970,7 @@ private:
             put(e.negated ? " IS NOT NULL)"_kw : " IS NULL)"_kw);
             return;
         case ExprKind::Exists:
-            put("EXISTS ("_kw);
+            put(u"EXISTS (");
             query(*e.query, scope);
             put(u')');
             return;
@@ -957,7 +982,7 @@ private:
         case ExprKind::Collate:
             put(u'(');
             expr(*e.operand, scope);
-            put(") COLLATE "_kw);
+            put(u") COLLATE ");
             put(collation(e.text));
             return;
         }
@@ -997,13 +1022,22 @@ private:
             other = name.toUpper();
             upper = other;
         }
+        auto has = [upper](L part) {
+            for (qsizetype at = 0; at + part.size() <= upper.size(); ++at)
+                if (is(upper.sliced(at, part.size()), part))
+                    return true;
+            return false;
+        };
+        auto ends = [upper](L part) {
+            return upper.size() >= part.size() && is(upper.last(part.size()), part);
+        };
         if (is(upper, "DATABASE_DEFAULT"_kw))
             return "TSQL_CI"_kw;
-        if (upper.contains(u"_BIN") || upper.contains(u"_CS_"))
+        if (has("_BIN"_kw) || has("_CS_"_kw))
             return "BINARY"_kw;
-        if (upper.endsWith(u"_CI_AI") || upper.contains(u"_CI_AI_"))
+        if (ends("_CI_AI"_kw) || has("_CI_AI_"_kw))
             return "TSQL_CI_AI"_kw;
-        if (upper.endsWith(u"_CI_AS") || upper.contains(u"_CI_AS_"))
+        if (ends("_CI_AS"_kw) || has("_CI_AS_"_kw))
             return "TSQL_CI"_kw;
         unsupported(QStringLiteral("the collation %1").arg(name));
     }
@@ -1013,7 +1047,7 @@ private:
         if (is(e.text, "+"_kw)) {
             expr(*e.operand, scope);
         } else if (is(e.text, "NOT"_kw)) {
-            put("NOT ("_kw);
+            put(u"NOT (");
             expr(*e.operand, scope);
             put(u')');
         } else {
@@ -1027,9 +1061,9 @@ private:
     void binary(const Expr &e, const Scope *scope)
     {
         if (is(e.text, "+"_kw)) {
-            put("tsql_add("_kw);
+            put(u"tsql_add(");
             expr(*e.args[0], scope);
-            put(", "_kw);
+            put(u", ");
             expr(*e.args[1], scope);
             put(u')');
             return;
@@ -1039,9 +1073,9 @@ private:
         put(u'(');
         // A decimal column may hold an integral value as an SQLite integer; T-SQL still divides it exactly.
         if (is(e.text, "/"_kw) && (fractional(*e.args[0], scope) || fractional(*e.args[1], scope))) {
-            put("CAST("_kw);
+            put(u"CAST(");
             expr(*e.args[0], scope);
-            put(" AS REAL) / "_kw);
+            put(u" AS REAL) / ");
             expr(*e.args[1], scope);
             put(u')');
             return;
@@ -1061,7 +1095,7 @@ private:
             expr(*e.args[1], scope);
         }
         if (comparison && needsDefaultCollation(*e.args[0], e.args[1].get(), scope))
-            put(" COLLATE TSQL_CI"_kw);
+            put(u" COLLATE TSQL_CI");
         put(u')');
     }
 
@@ -1078,9 +1112,9 @@ private:
             expr(value, scope);
             return;
         }
-        put("tsql_cast("_kw);
+        put(u"tsql_cast(");
         expr(value, scope);
-        put(", "_kw);
+        put(u", ");
         putTypeLiteral(*type);
         put(u')');
     }
@@ -1097,7 +1131,7 @@ private:
         if (needsDefaultCollation(e, other, scope)) {
             put(u'(');
             expr(e, scope);
-            put(") COLLATE TSQL_CI"_kw);
+            put(u") COLLATE TSQL_CI");
         } else {
             expr(e, scope);
         }
@@ -1105,23 +1139,23 @@ private:
 
     void caseExpr(const Expr &e, const Scope *scope)
     {
-        put("CASE"_kw);
+        put(u"CASE");
         if (e.operand) {
             put(u' ');
             comparedOperand(*e.operand, e.args.front().get(), scope);
         }
         size_t pairs = (e.args.size() - (e.hasElse ? 1 : 0)) / 2;
         for (size_t i = 0; i < pairs; ++i) {
-            put(" WHEN "_kw);
+            put(u" WHEN ");
             expr(*e.args[2 * i], scope);
-            put(" THEN "_kw);
+            put(u" THEN ");
             expr(*e.args[2 * i + 1], scope);
         }
         if (e.hasElse) {
-            put(" ELSE "_kw);
+            put(u" ELSE ");
             expr(*e.args.back(), scope);
         }
-        put(" END"_kw);
+        put(u" END");
     }
 
     // The collation that a COLLATE clause at the top of a LIKE operand asks for, or empty.
@@ -1143,14 +1177,14 @@ private:
         if (wanted == "BINARY"_kw)
             unsupported(QStringLiteral("LIKE under a case-sensitive collation"));
         if (e.negated)
-            put("NOT "_kw);
+            put(u"NOT ");
         if (wanted == "TSQL_CI_AI"_kw) {
-            put("tsql_like_ai("_kw);
+            put(u"tsql_like_ai(");
             expr(*pattern, scope);
-            put(", "_kw);
+            put(u", ");
             expr(*subject, scope);
             if (e.args.size() > 1) {
-                put(", "_kw);
+                put(u", ");
                 expr(*e.args[1], scope);
             }
             put(u')');
@@ -1158,10 +1192,10 @@ private:
         }
         put(u'(');
         expr(*subject, scope);
-        put(" LIKE "_kw);
+        put(u" LIKE ");
         expr(*pattern, scope);
         if (e.args.size() > 1) {
-            put(" ESCAPE "_kw);
+            put(u" ESCAPE ");
             expr(*e.args[1], scope);
         }
         put(u')');
@@ -1177,12 +1211,13 @@ private:
                                                   : QStringLiteral("%1 to %2").arg(minArgs).arg(maxArgs)));
     }
 
-    QString datePart(const Expr &arg) const
+    L datePart(const Expr &arg) const
     {
         if (arg.kind == ExprKind::Column && arg.parts.size() == 1) {
-            QString name = arg.parts.first().toLower();
+            const QString &name = arg.parts.first();
+            const QString lower = hasNonAscii(name) ? name.toLower() : QString(); // ASCII: compared as it is
             for (const DatePartName &d : datePartNames)
-                if (is(name, d.alias))
+                if (lower.isNull() ? equalsKeyword(name, d.alias) : is(lower, d.alias))
                     return d.part;
         }
         fail(QStringLiteral("Invalid parameter 1 specified for a date function: not a date part."));
@@ -1205,32 +1240,32 @@ private:
         if (is(name, "CURRENT_TIMESTAMP"_kw) || is(name, "SYSDATETIME"_kw)) {
             if (is(name, "SYSDATETIME"_kw))
                 checkArgs(e, 0, 0, *this);
-            put("tsql_getdate()"_kw);
+            put(u"tsql_getdate()");
             return;
         }
         if (is(name, "IIF"_kw)) {
             checkArgs(e, 3, 3, *this);
-            put("CASE WHEN "_kw);
+            put(u"CASE WHEN ");
             expr(*e.args[0], scope);
-            put(" THEN "_kw);
+            put(u" THEN ");
             expr(*e.args[1], scope);
-            put(" ELSE "_kw);
+            put(u" ELSE ");
             expr(*e.args[2], scope);
-            put(" END"_kw);
+            put(u" END");
             return;
         }
         if (is(name, "DATEADD"_kw) || is(name, "DATEDIFF"_kw) || is(name, "DATEPART"_kw) ||
             is(name, "DATENAME"_kw)) {
             checkArgs(e, is(name, "DATEPART"_kw) || is(name, "DATENAME"_kw) ? 2 : 3,
                       is(name, "DATEPART"_kw) || is(name, "DATENAME"_kw) ? 2 : 3, *this);
-            put("tsql_"_kw);
+            put(u"tsql_");
             putLower(name);
-            put("('"_kw);
+            put(u"('");
             put(datePart(*e.args[0]));
-            put("', "_kw);
+            put(u"', ");
             for (size_t i = 1; i < e.args.size(); ++i) {
                 if (i > 1)
-                    put(", "_kw);
+                    put(u", ");
                 expr(*e.args[i], scope);
             }
             put(u')');
@@ -1238,10 +1273,10 @@ private:
         }
         if (is(name, "FORMAT"_kw)) {
             checkArgs(e, 2, 3, *this);
-            put("tsql_format("_kw);
+            put(u"tsql_format(");
             exprList(e.args, scope);
             if (e.args.size() == 2)
-                put(", NULL"_kw);
+                put(u", NULL");
             put(u')');
             return;
         }
@@ -1249,7 +1284,7 @@ private:
             if (e.over)
                 unsupported(QStringLiteral("OVER on %1").arg(name));
             checkArgs(e, f->minArgs, f->maxArgs, *this);
-            put("tsql_"_kw);
+            put(u"tsql_");
             putLower(name);
             put(u'(');
             exprList(e.args, scope);
@@ -1275,9 +1310,9 @@ private:
                                    is(t->name, "smallint"_kw) || is(t->name, "tinyint"_kw));
         }
         if (integerAverage)
-            put("CAST("_kw);
+            put(u"CAST(");
         if (is(name, "COUNT_BIG"_kw))
-            put("count"_kw);
+            put(u"count");
         else
             putLower(name);
         put(u'(');
@@ -1285,14 +1320,14 @@ private:
             put(u'*');
         } else {
             if (e.distinct)
-                put("DISTINCT "_kw);
+                put(u"DISTINCT ");
             exprList(e.args, scope);
         }
         put(u')');
         if (e.over)
             window(*e.over, scope);
         if (integerAverage)
-            put(" AS INTEGER)"_kw);
+            put(u" AS INTEGER)");
     }
 
     void objectFromPartsCheck(const QStringList &qualifier, const QString &name) const
@@ -1308,17 +1343,17 @@ private:
 
     void window(const Window &w, const Scope *scope)
     {
-        put(" OVER ("_kw);
+        put(u" OVER (");
         bool space = false;
         if (!w.partitionBy.empty()) {
-            put("PARTITION BY "_kw);
+            put(u"PARTITION BY ");
             exprList(w.partitionBy, scope);
             space = true;
         }
         if (!w.orderBy.empty()) {
             if (space)
                 put(u' ');
-            put("ORDER BY "_kw);
+            put(u"ORDER BY ");
             orderBy(w.orderBy, scope);
             space = true;
         }
@@ -1377,7 +1412,7 @@ private:
                 if (item.alias.isEmpty() && !afterStar) {
                     putNumber(int(i + 1));
                     if (collate)
-                        put(" COLLATE TSQL_CI"_kw);
+                        put(u" COLLATE TSQL_CI");
                     return;
                 }
                 wrap = collate;
@@ -1389,7 +1424,7 @@ private:
         if (wrap) {
             put(u'(');
             expr(e, scope);
-            put(") COLLATE TSQL_CI"_kw);
+            put(u") COLLATE TSQL_CI");
         } else {
             expr(e, scope);
         }
@@ -1400,10 +1435,10 @@ private:
     {
         for (size_t i = 0; i < items.size(); ++i) {
             if (i)
-                put(", "_kw);
+                put(u", ");
             sortTerm(*items[i].expr, scope, selected);
             if (items[i].descending)
-                put(" DESC"_kw);
+                put(u" DESC");
         }
     }
 
@@ -1412,17 +1447,17 @@ private:
     void query(const Query &q, const Scope *outer)
     {
         if (!q.with.empty()) {
-            put("WITH RECURSIVE "_kw);
+            put(u"WITH RECURSIVE ");
             for (size_t i = 0; i < q.with.size(); ++i) {
                 if (i)
-                    put(", "_kw);
+                    put(u", ");
                 identifier(q.with[i].name);
                 if (!q.with[i].columns.isEmpty()) {
                     put(u'(');
                     identifierList(q.with[i].columns);
                     put(u')');
                 }
-                put(" AS ("_kw);
+                put(u" AS (");
                 query(*q.with[i].query, outer);
                 put(u')');
             }
@@ -1435,16 +1470,16 @@ private:
             if (i) {
                 switch (q.operators[i - 1]) {
                 case SetOperator::Union:
-                    put(" UNION "_kw);
+                    put(u" UNION ");
                     break;
                 case SetOperator::UnionAll:
-                    put(" UNION ALL "_kw);
+                    put(u" UNION ALL ");
                     break;
                 case SetOperator::Except:
-                    put(" EXCEPT "_kw);
+                    put(u" EXCEPT ");
                     break;
                 case SetOperator::Intersect:
-                    put(" INTERSECT "_kw);
+                    put(u" INTERSECT ");
                     break;
                 }
             }
@@ -1455,7 +1490,7 @@ private:
             }
             if (compound && (body.top || body.nested)) {
                 // SQLite allows no LIMIT inside a compound's member: wrap it
-                put("SELECT * FROM ("_kw);
+                put(u"SELECT * FROM (");
                 branch(body, outer, nullptr, nullptr, nullptr);
                 put(u')');
             } else if (compound) {
@@ -1466,7 +1501,7 @@ private:
         }
         if (compound) {
             if (!q.orderBy.empty()) {
-                put(" ORDER BY "_kw);
+                put(u" ORDER BY ");
                 orderBy(q.orderBy, outer, &firstItems);
             }
             limit(q.fetch.get(), q.offset.get(), outer);
@@ -1477,13 +1512,13 @@ private:
     {
         if (!fetch && !offset)
             return;
-        put(" LIMIT "_kw);
+        put(u" LIMIT ");
         if (fetch)
             expr(*fetch, scope);
         else
-            put("-1"_kw);
+            put(u"-1");
         if (offset) {
-            put(" OFFSET "_kw);
+            put(u" OFFSET ");
             expr(*offset, scope);
         }
     }
@@ -1493,11 +1528,11 @@ private:
     {
         if (body.nested) {
             if (order && (!order->empty() || fetch || offset)) {
-                put("SELECT * FROM ("_kw);
+                put(u"SELECT * FROM (");
                 query(*body.nested, outer);
                 put(u')');
                 if (!order->empty()) {
-                    put(" ORDER BY "_kw);
+                    put(u" ORDER BY ");
                     orderBy(*order, outer);
                 }
                 limit(fetch, offset, outer);
@@ -1513,42 +1548,42 @@ private:
             if (!item.assignTo.isEmpty())
                 unsupported(QStringLiteral("assigning variables in a SELECT outside a procedure"));
             if (i)
-                put(", "_kw);
+                put(u", ");
             expr(*item.expr, &scope);
             if (!item.alias.isEmpty()) {
-                put(" AS "_kw);
+                put(u" AS ");
                 identifier(item.alias); // SQLite names the column exactly as written
             }
         }
         if (!body.from.empty()) {
-            put(" FROM "_kw);
+            put(u" FROM ");
             fromList(body.from, &scope);
         }
         if (body.where) {
-            put(" WHERE "_kw);
+            put(u" WHERE ");
             expr(*body.where, &scope);
         }
         if (!body.groupBy.empty()) {
-            put(" GROUP BY "_kw);
+            put(u" GROUP BY ");
             for (size_t i = 0; i < body.groupBy.size(); ++i) {
                 if (i)
-                    put(", "_kw);
+                    put(u", ");
                 sortTerm(*body.groupBy[i], &scope, nullptr);
             }
         }
         if (body.having) {
-            put(" HAVING "_kw);
+            put(u" HAVING ");
             expr(*body.having, &scope);
         }
         if (order && !order->empty()) {
-            put(" ORDER BY "_kw);
+            put(u" ORDER BY ");
             const SortedItems items{&body.items, &scope};
             orderBy(*order, &scope, &items);
         }
         if (body.top) {
             if (fetch || offset)
                 fail(QStringLiteral("A TOP can not be used in the same query or sub-query as a OFFSET."));
-            put(" LIMIT "_kw);
+            put(u" LIMIT ");
             expr(*body.top, &scope);
         } else {
             limit(fetch, offset, &scope);
@@ -1561,45 +1596,46 @@ private:
     {
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (i)
-                put(", "_kw);
+                put(u", ");
             identifier(names[i]);
         }
     }
 
     void fromList(const std::vector<FromItem> &from, const Scope *scope)
     {
+        size_t table = 0; // the scope's tables are the list's, in its order
         for (size_t i = 0; i < from.size(); ++i) {
             if (i)
-                put(", "_kw);
-            tableSource(from[i].source, scope);
+                put(u", ");
+            tableSource(from[i].source, scope, table++);
             for (const Join &join : from[i].joins) {
                 switch (join.kind) {
                 case JoinKind::Inner:
-                    put(" INNER JOIN "_kw);
+                    put(u" INNER JOIN ");
                     break;
                 case JoinKind::Left:
-                    put(" LEFT JOIN "_kw);
+                    put(u" LEFT JOIN ");
                     break;
                 case JoinKind::Right:
-                    put(" RIGHT JOIN "_kw);
+                    put(u" RIGHT JOIN ");
                     break;
                 case JoinKind::Full:
-                    put(" FULL JOIN "_kw);
+                    put(u" FULL JOIN ");
                     break;
                 case JoinKind::Cross:
-                    put(" CROSS JOIN "_kw);
+                    put(u" CROSS JOIN ");
                     break;
                 }
-                tableSource(join.source, scope);
+                tableSource(join.source, scope, table++);
                 if (join.on) {
-                    put(" ON "_kw);
+                    put(u" ON ");
                     expr(*join.on, scope);
                 }
             }
         }
     }
 
-    void tableSource(const TableSource &source, const Scope *scope)
+    void tableSource(const TableSource &source, const Scope *scope, size_t table)
     {
         if (source.query) {
             if (!source.columnAliases.isEmpty())
@@ -1607,11 +1643,14 @@ private:
             put(u'(');
             query(*source.query, scope ? scope->outer : nullptr);
             put(u')');
+        } else if (scope && table < scope->tables.size() && scope->tables[table].source == &source) {
+            const ScopeTable &t = scope->tables[table]; // resolved already
+            objectName({t.schema, t.object, t.qualify});
         } else {
             objectName(resolve(source.name));
         }
         if (!source.alias.isEmpty()) {
-            put(" AS "_kw);
+            put(u" AS ");
             identifier(source.alias);
         }
     }
@@ -1623,9 +1662,9 @@ private:
     void writeValue(const CatalogColumn *column, const std::function<void()> &value)
     {
         if (column && (column->type.isExactNumeric() || column->type.isDate())) {
-            put("tsql_cast("_kw);
+            put(u"tsql_cast(");
             value();
-            put(", "_kw);
+            put(u", ");
             putTypeLiteral(column->type);
             put(u')');
         } else {
@@ -1658,14 +1697,14 @@ private:
         for (const QString &name : names)
             columns.push_back(catalog_.column(target.schema, target.object, name));
 
-        put("INSERT INTO "_kw);
+        put(u"INSERT INTO ");
         objectName(target);
         if (s.defaultValues) {
-            put(" DEFAULT VALUES"_kw);
+            put(u" DEFAULT VALUES");
             return;
         }
         if (!names.isEmpty()) {
-            put(" ("_kw);
+            put(u" (");
             identifierList(names);
             put(u')');
         }
@@ -1673,7 +1712,7 @@ private:
             insertQuery(*s.query, columns);
             return;
         }
-        put(" VALUES "_kw);
+        put(u" VALUES ");
         for (size_t r = 0; r < s.rows.size(); ++r) {
             const auto &row = s.rows[r];
             if (!names.isEmpty() && row.size() != size_t(names.size()))
@@ -1682,11 +1721,11 @@ private:
                     "VALUES clause. The number of values in the VALUES clause must match the number "
                     "of columns specified in the INSERT statement."));
             if (r)
-                put(", "_kw);
+                put(u", ");
             put(u'(');
             for (size_t i = 0; i < row.size(); ++i) {
                 if (i)
-                    put(", "_kw);
+                    put(u", ");
                 writeValue(i < columns.size() ? columns[i] : nullptr, [&] { expr(*row[i], nullptr); });
             }
             put(u')');
@@ -1702,18 +1741,18 @@ private:
             return;
         }
         // Convert each value by position through a named intermediate result.
-        put("WITH tsql_source("_kw);
+        put(u"WITH tsql_source(");
         for (size_t i = 0; i < columns.size(); ++i)
             put(QStringLiteral("%1tsql_c%2").arg(i ? QStringLiteral(", ") : QString()).arg(i + 1));
-        put(") AS ("_kw);
+        put(u") AS (");
         query(q, nullptr);
-        put(") SELECT "_kw);
+        put(u") SELECT ");
         for (size_t i = 0; i < columns.size(); ++i) {
             if (i)
-                put(", "_kw);
+                put(u", ");
             writeValue(columns[i], [&] { put(QStringLiteral("tsql_c%1").arg(i + 1)); });
         }
-        put(" FROM tsql_source"_kw);
+        put(u" FROM tsql_source");
     }
 
     // The FROM list's table that a T-SQL UPDATE/DELETE names as its target (by alias or by name).
@@ -1758,18 +1797,18 @@ private:
             if (a.column.first().startsWith(u'@'))
                 unsupported(QStringLiteral("assigning variables in an UPDATE outside a procedure"));
 
-        put("UPDATE "_kw);
+        put(u"UPDATE ");
         objectName(target);
         if (source) {
-            put(" AS tsql_target"_kw);
+            put(u" AS tsql_target");
         }
-        put(" SET "_kw);
+        put(u" SET ");
         for (size_t i = 0; i < s.assignments.size(); ++i) {
             const Assignment &a = s.assignments[i];
             if (i)
-                put(", "_kw);
+                put(u", ");
             identifier(a.column.last());
-            put(" = "_kw);
+            put(u" = ");
             const CatalogColumn *column = catalog_.column(target.schema, target.object, a.column.last());
             writeValue(column, [&] {
                 if (source)
@@ -1780,29 +1819,29 @@ private:
         }
         if (source) {
             // The T-SQL FROM runs as it is in a subquery; its rows are matched to the target by rowid.
-            put(" FROM (SELECT "_kw);
+            put(u" FROM (SELECT ");
             identifier(source->alias.isEmpty() ? target.object : source->alias);
-            put(".rowid AS tsql_rowid"_kw);
+            put(u".rowid AS tsql_rowid");
             for (size_t i = 0; i < s.assignments.size(); ++i) {
-                put(", "_kw);
+                put(u", ");
                 expr(*s.assignments[i].value, &scope);
                 put(QStringLiteral(" AS tsql_v%1").arg(i + 1));
             }
-            put(" FROM "_kw);
+            put(u" FROM ");
             fromList(s.from, &scope);
             if (s.where) {
-                put(" WHERE "_kw);
+                put(u" WHERE ");
                 expr(*s.where, &scope);
             }
-            put(") AS tsql_from WHERE tsql_target.rowid = tsql_from.tsql_rowid"_kw);
+            put(u") AS tsql_from WHERE tsql_target.rowid = tsql_from.tsql_rowid");
             return;
         }
         if (!s.from.empty()) {
-            put(" FROM "_kw);
+            put(u" FROM ");
             fromList(s.from, &scope);
         }
         if (s.where) {
-            put(" WHERE "_kw);
+            put(u" WHERE ");
             expr(*s.where, &scope);
         }
     }
@@ -1814,24 +1853,24 @@ private:
             unsupported(QStringLiteral("deleting from a derived table"));
         Resolved target = resolve(source ? source->name : s.target);
         Scope scope = scopeOf(s.from, nullptr);
-        put("DELETE FROM "_kw);
+        put(u"DELETE FROM ");
         objectName(target);
         if (s.from.empty()) {
             if (s.where) {
-                put(" WHERE "_kw);
+                put(u" WHERE ");
                 expr(*s.where, nullptr);
             }
             return;
         }
-        put(" WHERE rowid IN (SELECT "_kw);
+        put(u" WHERE rowid IN (SELECT ");
         if (source)
             identifier(source->alias.isEmpty() ? target.object : source->alias);
         else
             objectName(target);
-        put(".rowid FROM "_kw);
+        put(u".rowid FROM ");
         fromList(s.from, &scope);
         if (s.where) {
-            put(" WHERE "_kw);
+            put(u" WHERE ");
             expr(*s.where, &scope);
         }
         put(u')');
@@ -1842,29 +1881,29 @@ private:
         identifier(c.name);
         put(u' ');
         if (autoKey) {
-            put("INTEGER PRIMARY KEY AUTOINCREMENT"_kw);
+            put(u"INTEGER PRIMARY KEY AUTOINCREMENT");
         } else {
             put(declaredType(c.type));
             if (c.primaryKey)
-                put(" PRIMARY KEY"_kw);
+                put(u" PRIMARY KEY");
         }
         if (c.nullable == false)
-            put(" NOT NULL"_kw);
+            put(u" NOT NULL");
         if (c.unique)
-            put(" UNIQUE"_kw);
+            put(u" UNIQUE");
         if (c.defaultValue) {
-            put(" DEFAULT ("_kw);
+            put(u" DEFAULT (");
             expr(*c.defaultValue, nullptr);
             put(u')');
         }
         if (!c.collation.isEmpty()) {
-            put(" COLLATE "_kw);
+            put(u" COLLATE ");
             put(collation(c.collation));
         } else if (c.type.isText()) {
-            put(" COLLATE TSQL_CI"_kw);
+            put(u" COLLATE TSQL_CI");
         }
         if (c.check) {
-            put(" CHECK ("_kw);
+            put(u" CHECK (");
             expr(*c.check, nullptr);
             put(u')');
         }
@@ -1877,10 +1916,10 @@ private:
         Resolved r = resolve(fk.table);
         if (r.schema != table.schema)
             unsupported(QStringLiteral("a foreign key to another database (%1)").arg(fk.table.object));
-        put(" REFERENCES "_kw);
+        put(u" REFERENCES ");
         identifier(r.object);
         if (!fk.columns.isEmpty()) {
-            put(" ("_kw);
+            put(u" (");
             identifierList(fk.columns);
             put(u')');
         }
@@ -1926,34 +1965,34 @@ private:
 
         put(is(target.schema, "temp"_kw) ? "CREATE TEMP TABLE "_kw : "CREATE TABLE "_kw);
         objectName(target);
-        put(" ("_kw);
+        put(u" (");
         for (size_t i = 0; i < s.columns.size(); ++i) {
             if (i)
-                put(", "_kw);
+                put(u", ");
             columnDefinition(s.columns[i], int(i) == identity, target);
         }
         for (size_t i = 0; i < s.constraints.size(); ++i) {
             if (int(i) == keyConstraint)
                 continue;
             const TableConstraint &c = s.constraints[i];
-            put(", "_kw);
+            put(u", ");
             if (!c.name.isEmpty()) {
-                put("CONSTRAINT "_kw);
+                put(u"CONSTRAINT ");
                 identifier(c.name);
                 put(u' ');
             }
             switch (c.kind) {
             case TableConstraint::Kind::PrimaryKey:
-                put("PRIMARY KEY ("_kw);
+                put(u"PRIMARY KEY (");
                 break;
             case TableConstraint::Kind::Unique:
-                put("UNIQUE ("_kw);
+                put(u"UNIQUE (");
                 break;
             case TableConstraint::Kind::ForeignKey:
-                put("FOREIGN KEY ("_kw);
+                put(u"FOREIGN KEY (");
                 break;
             case TableConstraint::Kind::Check:
-                put("CHECK ("_kw);
+                put(u"CHECK (");
                 expr(*c.check, nullptr);
                 put(u')');
                 continue;
@@ -1971,7 +2010,7 @@ private:
                 identifier(target.schema);
                 put(u'.');
             }
-            put("sqlite_sequence (name, seq) VALUES ("_kw);
+            put(u"sqlite_sequence (name, seq) VALUES (");
             putQuoted(target.object);
             put(QStringLiteral(", %1)").arg(s.columns[size_t(identity)].identitySeed - 1));
             ++statementCount_;
@@ -1999,19 +2038,19 @@ private:
         Resolved table = resolve(s.table);
         put(s.unique ? "CREATE UNIQUE INDEX "_kw : "CREATE INDEX "_kw);
         indexName(table, s.name);
-        put(" ON "_kw);
+        put(u" ON ");
         identifier(table.object);
-        put(" ("_kw);
+        put(u" (");
         for (size_t i = 0; i < s.columns.size(); ++i) {
             if (i)
-                put(", "_kw);
+                put(u", ");
             identifier(s.columns[i].name);
             if (s.columns[i].descending)
-                put(" DESC"_kw);
+                put(u" DESC");
         }
         put(u')');
         if (s.where) {
-            put(" WHERE "_kw);
+            put(u" WHERE ");
             expr(*s.where, nullptr);
         }
     }
@@ -2022,11 +2061,11 @@ private:
         put(is(view.schema, "temp"_kw) ? "CREATE TEMP VIEW "_kw : "CREATE VIEW "_kw);
         objectName(view);
         if (!s.columns.isEmpty()) {
-            put(" ("_kw);
+            put(u" (");
             identifierList(s.columns);
             put(u')');
         }
-        put(" AS "_kw);
+        put(u" AS ");
         query(*s.query, nullptr);
     }
 
@@ -2040,9 +2079,9 @@ private:
                 unsupported(QStringLiteral("adding an IDENTITY column"));
             if (i)
                 put(";\n"_kw);
-            put("ALTER TABLE "_kw);
+            put(u"ALTER TABLE ");
             objectName(table);
-            put(" ADD COLUMN "_kw);
+            put(u" ADD COLUMN ");
             columnDefinition(c, false, table);
             ++statementCount_;
         }
@@ -2063,16 +2102,16 @@ private:
                 Resolved r = resolve(s.names[i]);
                 put(s.what == DropStatement::What::Table ? "DROP TABLE "_kw : "DROP VIEW "_kw);
                 if (s.ifExists)
-                    put("IF EXISTS "_kw);
+                    put(u"IF EXISTS ");
                 objectName(r);
                 if (s.what == DropStatement::What::Table)
                     catalog_.dropTable(r.schema, r.object);
                 break;
             }
             case DropStatement::What::Index:
-                put("DROP INDEX "_kw);
+                put(u"DROP INDEX ");
                 if (s.ifExists)
-                    put("IF EXISTS "_kw);
+                    put(u"IF EXISTS ");
                 indexName(resolve(s.indexTables[i]), s.names[i].object);
                 break;
             }
