@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -193,6 +194,20 @@ bool isKeyword(QStringView name)
     return keywordShapes.maybeKeyword(name) && isKeywordOfSqlite(name);
 }
 
+// True when the four UTF-16 characters packed in `block` are all ASCII letters. Each 16-bit lane, folded to
+// lower case by setting 0x20, lies in 'a'..'z' exactly when adding 0x80 - 'a' sets its bit 7 and adding
+// 0x7F - 'z' does not; an ASCII lane never carries into the next.
+bool areFourLetters(quint64 block)
+{
+    constexpr quint64 lanes = 0x0001000100010001;
+    if (block & (0xFF80 * lanes))
+        return false; // not all ASCII
+    const quint64 folded = block | (0x20 * lanes);
+    const quint64 fromA = folded + (0x80 - 'a') * lanes;
+    const quint64 pastZ = folded + (0x7F - 'z') * lanes;
+    return (fromA & ~pastZ & (0x80 * lanes)) == 0x80 * lanes;
+}
+
 // Copies the name to `to`, which has room for it, and tells whether its characters need no quotes: letters,
 // digits and '_', no digit first, at most 64 of them. One pass does both, as most names are plain.
 bool copyPlainCharacters(QStringView name, char16_t *to)
@@ -201,8 +216,16 @@ bool copyPlainCharacters(QStringView name, char16_t *to)
     if (size == 0 || size > 64)
         return false;
     const char16_t *from = name.utf16();
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) { // most names are letters: four at a time while they are
+        quint64 block;
+        std::memcpy(&block, from + i, sizeof block);
+        if (!areFourLetters(block))
+            break;
+        std::memcpy(to + i, &block, sizeof block);
+    }
     char16_t wide = 0; // a character beyond ASCII sets bits above 0x7F
-    for (qsizetype i = 0; i < size; ++i) {
+    for (; i < size; ++i) {
         const char16_t c = from[i];
         to[i] = c;
         if (!nameCharacters[c & 0x7F])

@@ -41,6 +41,9 @@ TEST(TranslatorText, EmitsTheRuntimeForms)
          "[Index]",
          "SELECT [key], [Replace], [abort], [CURRENT_TIMESTAMP], x1, _a, [1a], [Adesão], [a\"b] FROM "
          "[Index]"},
+        {"SELECT [abcd_1], [ABCDEFGH], [zz{z], [Az`a], [A@Za], [Zz[a], [abcdé], [ašaa], [Transactions], "
+         "[WINDOW]",
+         "SELECT abcd_1, ABCDEFGH, [zz{z], [Az`a], [A@Za], [Zz[a], [abcdé], [ašaa], Transactions, [WINDOW]"},
         {"SELECT [Abcdefghij0123456789Abcdefghij0123456789Abcdefghij0123456789Abcde], "
          "[Abcdefghij0123456789Abcdefghij0123456789Abcdefghij0123456789Abcd]",
          "SELECT [Abcdefghij0123456789Abcdefghij0123456789Abcdefghij0123456789Abcde], "
