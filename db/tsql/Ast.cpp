@@ -1,6 +1,9 @@
 #include "db/tsql/Ast.h"
 #include "db/tsql/Tokenizer.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace db::tsql {
 
 namespace {
@@ -77,6 +80,26 @@ void Expr::operator delete(void *node, std::size_t size) noexcept
     if (poolNodes && size == sizeof(Expr) && exprPool.keep(node))
         return;
     ::operator delete(node);
+}
+
+void ExprList::grow(std::size_t capacity)
+{
+    auto bigger = std::make_unique<ExprPtr[]>(capacity);
+    std::move(begin(), end(), bigger.get());
+    heap_ = std::move(bigger);
+    capacity_ = capacity;
+}
+
+void Expr::setParts(std::span<QString> names)
+{
+    if (names.size() > std::size(ownParts_)) {
+        parts = QStringList(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
+        return;
+    }
+    std::move(names.begin(), names.end(), ownParts_);
+    // A list without a header of its own: it neither frees nor changes ownParts_ (a change copies them
+    // first).
+    parts = QStringList(QArrayDataPointer<QString>(nullptr, ownParts_, qsizetype(names.size())));
 }
 
 QString TypeName::normalized(bool castDefaults) const

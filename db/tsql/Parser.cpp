@@ -28,7 +28,6 @@ QString operatorText(QChar op)
 ExprPtr makeBinary(QString op, ExprPtr left, ExprPtr right)
 {
     auto e = makeExpr(ExprKind::Binary_, std::move(op));
-    e->args.reserve(2);
     e->args.push_back(std::move(left));
     e->args.push_back(std::move(right));
     return e;
@@ -114,8 +113,11 @@ Parser::Parser(QStringView source, Names names)
 
 QString Parser::text(QStringView text) const
 {
-    if (namesInSource_ && !text.isEmpty())
-        return QString::fromRawData(text.data(), text.size());
+    if (namesInSource_ && !text.isEmpty()) {
+        // what QString::fromRawData makes, without the call: a string without a header of its own
+        auto *data = const_cast<char16_t *>(text.utf16());
+        return QString(QStringPrivate(nullptr, data, text.size()));
+    }
     return text.toString();
 }
 
@@ -135,13 +137,10 @@ QString Parser::valueOf(const Token &token) const
     return inner.contains(u'\'') ? token.stringValue() : text(inner);
 }
 
-Parser::DepthGuard::DepthGuard(Parser &parser) : parser_(parser)
+void Parser::DepthGuard::tooDeep()
 {
-    constexpr int maximumDepth = 200;
-    if (++parser_.depth_ > maximumDepth) {
-        --parser_.depth_;
-        parser_.fail(QStringLiteral("The statement is nested too deeply"));
-    }
+    --parser_.depth_;
+    parser_.fail(QStringLiteral("The statement is nested too deeply"));
 }
 
 // ---- token helpers -------------------------------------------------------------------------------
@@ -658,40 +657,45 @@ Statement Parser::parseDrop()
 
 // ---- names and types -----------------------------------------------------------------------------
 
-QStringList Parser::parseDottedName()
+// Reads the parts of a dotted name after those already in `parts` (at least the first one).
+void Parser::readDottedName(NameParts &parts)
 {
-    QStringList parts;
-    parts.reserve(4);
-    parts << expectIdentifier();
+    if (parts.isEmpty())
+        parts.append(expectIdentifier());
     while (peek().isSymbol("."_kw)) {
         next();
         if (peek().isSymbol("."_kw)) {
-            parts << QString(); // db..object
+            parts.append(QString()); // db..object
             continue;
         }
         if (peek().isSymbol("*"_kw))
             break; // t.* : the caller reads the star
-        parts << expectIdentifier();
+        parts.append(expectIdentifier());
     }
-    return parts;
+}
+
+QStringList Parser::parseDottedName()
+{
+    NameParts parts;
+    readDottedName(parts);
+    return QStringList(std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
 }
 
 ObjectName Parser::parseObjectName()
 {
-    QStringList parts = parseDottedName();
-    if (parts.size() > 4)
+    NameParts parts;
+    readDottedName(parts);
+    const qsizetype n = parts.size();
+    if (n > 4)
         fail(QStringLiteral("Incorrect syntax: too many name parts"));
-    if (parts.size() == 4) {
-        if (!parts.first().isEmpty())
-            unsupported(QStringLiteral("linked servers (%1)").arg(parts.first()));
-        parts.removeFirst();
-    }
+    if (n == 4 && !parts.front().isEmpty())
+        unsupported(QStringLiteral("linked servers (%1)").arg(parts.front()));
     ObjectName name;
-    name.object = parts.takeLast();
-    if (!parts.isEmpty())
-        name.schema = parts.takeLast();
-    if (!parts.isEmpty())
-        name.database = parts.takeLast();
+    name.object = std::move(parts[n - 1]);
+    if (n >= 2)
+        name.schema = std::move(parts[n - 2]);
+    if (n >= 3)
+        name.database = std::move(parts[n - 3]);
     if (name.object.isEmpty())
         fail(QStringLiteral("Incorrect syntax: an object name"));
     return name;
@@ -1022,41 +1026,124 @@ TableSource Parser::parseTableSource()
 
 // ---- expressions ---------------------------------------------------------------------------------
 
+namespace {
+
+// How tightly the operators between operands bind, loosest first. A predicate (comparison, IS, BETWEEN, IN,
+// LIKE) takes one operator of its level only, and NOT binds between AND and the predicates.
+enum Precedence {
+    NoOperator,
+    OrLevel,
+    AndLevel,
+    NotLevel,
+    PredicateLevel,
+    AdditiveLevel,
+    MultiplicativeLevel
+};
+
+bool isCharacter(const Token &t, char16_t c)
+{
+    return t.text.size() == 1 && t.text[0] == c;
+}
+
+Precedence precedenceOf(const Token &t)
+{
+    if (t.is(TokenKind::Symbol)) {
+        if (t.text.size() == 2)
+            return t.text[1] == u'=' || t.text[1] == u'<' || t.text[1] == u'>' ? PredicateLevel : NoOperator;
+        switch (t.text[0].unicode()) {
+        case u'+':
+        case u'-':
+        case u'&':
+        case u'|':
+        case u'^':
+            return AdditiveLevel;
+        case u'*':
+        case u'/':
+        case u'%':
+            return MultiplicativeLevel;
+        case u'=':
+        case u'<':
+        case u'>':
+            return PredicateLevel;
+        default:
+            return NoOperator;
+        }
+    }
+    if (!t.is(TokenKind::Word))
+        return NoOperator;
+    switch (t.text.size()) { // most words after an operand are none of these: look at the length first
+    case 2:
+        return t.isWord("OR"_kw)                        ? OrLevel
+               : t.isWord("IS"_kw) || t.isWord("IN"_kw) ? PredicateLevel
+                                                        : NoOperator;
+    case 3:
+        // NOT only before BETWEEN, IN or LIKE: parsePredicate checks
+        return t.isWord("AND"_kw) ? AndLevel : t.isWord("NOT"_kw) ? PredicateLevel : NoOperator;
+    case 4:
+        return t.isWord("LIKE"_kw) ? PredicateLevel : NoOperator;
+    case 7:
+        return t.isWord("BETWEEN"_kw) ? PredicateLevel : NoOperator;
+    default:
+        return NoOperator;
+    }
+}
+
+// A name is uppercase already when it has no lowercase letter and nothing outside ASCII.
+bool isUppercase(QStringView name)
+{
+    for (QChar c : name)
+        if (c.unicode() >= 0x80 || (c >= u'a' && c <= u'z'))
+            return false;
+    return true;
+}
+
+} // namespace
+
 ExprPtr Parser::parseExpression()
 {
-    return parseOr();
+    return parseBinary(OrLevel);
 }
 
-ExprPtr Parser::parseOr()
+// Precedence climbing: the operands of an operator are read by a call for the next tighter level, so a chain
+// of operators of one level is one loop and the operators associate to the left.
+ExprPtr Parser::parseBinary(int minimum)
 {
-    ExprPtr left = parseAnd();
-    while (acceptWord("OR"_kw))
-        left = makeBinary(QStringLiteral("OR"), std::move(left), parseAnd());
-    return left;
-}
-
-ExprPtr Parser::parseAnd()
-{
-    ExprPtr left = parseNot();
-    while (acceptWord("AND"_kw))
-        left = makeBinary(QStringLiteral("AND"), std::move(left), parseNot());
-    return left;
-}
-
-ExprPtr Parser::parseNot()
-{
-    DepthGuard guard(*this);
-    if (acceptWord("NOT"_kw)) {
-        auto e = makeExpr(ExprKind::Unary, QStringLiteral("NOT"));
-        e->operand = parseNot();
-        return e;
+    ExprPtr left;
+    bool logicalOnly = false; // after NOT or a predicate only AND and OR may follow
+    if (minimum <= NotLevel && peek().isWord("NOT"_kw)) {
+        DepthGuard guard(*this);
+        next();
+        left = makeExpr(ExprKind::Unary, QStringLiteral("NOT"));
+        left->operand = parseBinary(NotLevel);
+        logicalOnly = true;
+    } else {
+        left = parseUnary();
     }
-    return parsePredicate();
+    while (true) {
+        const Token &t = peek();
+        const Precedence precedence = precedenceOf(t);
+        if (precedence < minimum || precedence == NoOperator || (logicalOnly && precedence > AndLevel))
+            return left;
+        if (precedence == PredicateLevel) {
+            ExprPtr predicate = parsePredicate(left);
+            if (!predicate)
+                return left;
+            left = std::move(predicate);
+            logicalOnly = true;
+            continue;
+        }
+        QString op = precedence == OrLevel    ? QStringLiteral("OR")
+                     : precedence == AndLevel ? QStringLiteral("AND")
+                                              : operatorText(t.text[0]);
+        next();
+        ExprPtr right = parseBinary(precedence + 1);
+        left = makeBinary(std::move(op), std::move(left), std::move(right));
+    }
 }
 
-ExprPtr Parser::parsePredicate()
+// The predicate whose left operand is `left`, or null (with `left` untouched) when none follows.
+ExprPtr Parser::parsePredicate(ExprPtr &left)
 {
-    ExprPtr left = parseAdditive();
     const Token &t = peek();
     if (t.is(TokenKind::Symbol)) {
         static const L comparisons[] = {"="_kw,  "<>"_kw, "!="_kw, "<"_kw, ">"_kw,
@@ -1070,11 +1157,11 @@ ExprPtr Parser::parsePredicate()
                 next();
                 if (isOneOf(peek(), {"ALL"_kw, "ANY"_kw, "SOME"_kw}))
                     unsupported(QStringLiteral("%1 with a subquery").arg(peek().text.toString().toUpper()));
-                const QString &sqlOp = sqlTexts[i];
-                return makeBinary(sqlOp, std::move(left), parseAdditive());
+                ExprPtr right = parseBinary(AdditiveLevel);
+                return makeBinary(sqlTexts[i], std::move(left), std::move(right));
             }
         }
-        return left;
+        return nullptr;
     }
     if (t.isWord("IS"_kw)) {
         next();
@@ -1085,7 +1172,9 @@ ExprPtr Parser::parsePredicate()
         return e;
     }
     bool negated = false;
-    if (t.isWord("NOT"_kw) && isOneOf(peek(1), {"BETWEEN"_kw, "IN"_kw, "LIKE"_kw})) {
+    if (t.isWord("NOT"_kw)) {
+        if (!isOneOf(peek(1), {"BETWEEN"_kw, "IN"_kw, "LIKE"_kw}))
+            return nullptr;
         next();
         negated = true;
     }
@@ -1093,9 +1182,9 @@ ExprPtr Parser::parsePredicate()
         auto e = makeExpr(ExprKind::Between);
         e->negated = negated;
         e->operand = std::move(left);
-        e->args.push_back(parseAdditive());
+        e->args.push_back(parseBinary(AdditiveLevel));
         expectWord("AND"_kw);
-        e->args.push_back(parseAdditive());
+        e->args.push_back(parseBinary(AdditiveLevel));
         return e;
     }
     if (acceptWord("IN"_kw)) {
@@ -1105,6 +1194,7 @@ ExprPtr Parser::parsePredicate()
             e = makeExpr(ExprKind::InQuery);
             e->query = parseQuery();
         } else {
+            DepthGuard guard(*this);
             e = makeExpr(ExprKind::InList);
             e->args.reserve(4);
             do {
@@ -1116,64 +1206,25 @@ ExprPtr Parser::parsePredicate()
         e->operand = std::move(left);
         return e;
     }
-    if (acceptWord("LIKE"_kw)) {
-        auto e = makeExpr(ExprKind::Like);
-        e->args.reserve(2);
-        e->negated = negated;
-        e->operand = std::move(left);
-        e->args.push_back(parseAdditive());
-        if (acceptWord("ESCAPE"_kw))
-            e->args.push_back(parseAdditive());
-        return e;
-    }
-    return left;
-}
-
-ExprPtr Parser::parseAdditive()
-{
-    ExprPtr left = parseMultiplicative();
-    while (true) {
-        const Token &t = peek();
-        if (t.is(TokenKind::Symbol) && t.text.size() == 1 &&
-            (t.text[0] == u'+' || t.text[0] == u'-' || t.text[0] == u'&' || t.text[0] == u'|' ||
-             t.text[0] == u'^')) {
-            QString op = operatorText(next().text[0]);
-            left = makeBinary(op, std::move(left), parseMultiplicative());
-        } else {
-            return left;
-        }
-    }
-}
-
-ExprPtr Parser::parseMultiplicative()
-{
-    ExprPtr left = parseUnary();
-    while (true) {
-        const Token &t = peek();
-        if (t.is(TokenKind::Symbol) && t.text.size() == 1 &&
-            (t.text[0] == u'*' || t.text[0] == u'/' || t.text[0] == u'%')) {
-            QString op = operatorText(next().text[0]);
-            left = makeBinary(op, std::move(left), parseUnary());
-        } else {
-            return left;
-        }
-    }
+    expectWord("LIKE"_kw);
+    auto e = makeExpr(ExprKind::Like);
+    e->negated = negated;
+    e->operand = std::move(left);
+    e->args.push_back(parseBinary(AdditiveLevel));
+    if (acceptWord("ESCAPE"_kw))
+        e->args.push_back(parseBinary(AdditiveLevel));
+    return e;
 }
 
 ExprPtr Parser::parseUnary()
 {
-    DepthGuard guard(*this);
     const Token &t = peek();
-    if (t.isSymbol("-"_kw) || t.isSymbol("+"_kw) || t.isSymbol("~"_kw)) {
+    if (t.is(TokenKind::Symbol) && (isCharacter(t, u'-') || isCharacter(t, u'+') || isCharacter(t, u'~'))) {
+        DepthGuard guard(*this);
         auto e = makeExpr(ExprKind::Unary, operatorText(next().text[0]));
         e->operand = parseUnary();
         return e;
     }
-    return parsePostfix();
-}
-
-ExprPtr Parser::parsePostfix()
-{
     ExprPtr e = parsePrimary();
     while (acceptWord("COLLATE"_kw)) {
         auto c = makeExpr(ExprKind::Collate, expectIdentifier());
@@ -1185,7 +1236,6 @@ ExprPtr Parser::parsePostfix()
 
 ExprPtr Parser::parsePrimary()
 {
-    DepthGuard guard(*this);
     const Token &t = peek();
     switch (t.kind) {
     case TokenKind::Number:
@@ -1201,14 +1251,13 @@ ExprPtr Parser::parsePrimary()
         return makeExpr(ExprKind::Binary, text(next().text));
     case TokenKind::Variable:
         return makeExpr(ExprKind::Variable, text(next().text));
-    case TokenKind::Global: {
-        auto e = makeExpr(ExprKind::Global, next().text.toString().toUpper());
-        return e;
-    }
+    case TokenKind::Global:
+        return makeExpr(ExprKind::Global, next().text.toString().toUpper());
     case TokenKind::Parameter:
         return makeExpr(ExprKind::Parameter, text(next().text));
     case TokenKind::Symbol:
         if (t.isSymbol("("_kw)) {
+            DepthGuard guard(*this);
             next();
             ExprPtr e;
             if (peek().isWord("SELECT"_kw) || peek().isWord("WITH"_kw)) {
@@ -1247,33 +1296,41 @@ ExprPtr Parser::parsePrimary()
             fail(QStringLiteral("Incorrect syntax"));
         [[fallthrough]];
     case TokenKind::QuotedIdentifier: {
-        if (t.is(TokenKind::Word) && peek(1).isSymbol("("_kw))
-            return parseFunction({}, text(next().text));
-        QStringList parts = parseDottedName();
+        if (t.is(TokenKind::Word) && peek(1).isSymbol("("_kw)) {
+            QString written = text(next().text);
+            return parseFunction(written, {});
+        }
+        NameParts parts;
+        parts.append(nameOf(next())); // a name: checked above
+        readDottedName(parts);
         if (peek().isSymbol("*"_kw) && tokens_[pos_ - 1].isSymbol("."_kw)) {
             next();
             auto e = makeExpr(ExprKind::Star);
-            e->parts = std::move(parts);
+            e->setParts(parts);
             return e;
         }
         if (peek().isSymbol("("_kw)) {
-            QString written = parts.takeLast();
-            return parseFunction(std::move(parts), written);
+            QString written = std::move(parts.back());
+            parts.pop_back();
+            return parseFunction(written, parts);
         }
-        auto e = makeExpr(ExprKind::Column, parts.last());
-        e->parts = std::move(parts);
+        auto e = makeExpr(ExprKind::Column, parts.back());
+        e->setParts(parts);
         return e;
     }
     }
     fail(QStringLiteral("Incorrect syntax"));
 }
 
-ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
+// `qualifier` holds the schema (and database) of a database function, and is taken over.
+ExprPtr Parser::parseFunction(const QString &written, std::span<QString> qualifier)
 {
-    QString name = written.toUpper();
+    DepthGuard guard(*this);
+    const QString name = isUppercase(written) ? written : written.toUpper();
+    auto is = [&name](L word) { return name.size() == word.size() && equalsKeyword(name, word); };
     expectSymbol("("_kw);
-    if (qualifiedName.isEmpty() && (name == "CAST"_kw || name == "TRY_CAST"_kw)) {
-        if (name == "TRY_CAST"_kw)
+    if (qualifier.empty() && (is("CAST"_kw) || is("TRY_CAST"_kw))) {
+        if (is("TRY_CAST"_kw))
             unsupported(QStringLiteral("TRY_CAST"));
         auto e = makeExpr(ExprKind::Cast);
         e->operand = parseExpression();
@@ -1282,8 +1339,8 @@ ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
         expectSymbol(")"_kw);
         return e;
     }
-    if (qualifiedName.isEmpty() && (name == "CONVERT"_kw || name == "TRY_CONVERT"_kw)) {
-        if (name == "TRY_CONVERT"_kw)
+    if (qualifier.empty() && (is("CONVERT"_kw) || is("TRY_CONVERT"_kw))) {
+        if (is("TRY_CONVERT"_kw))
             unsupported(QStringLiteral("TRY_CONVERT"));
         auto e = makeExpr(ExprKind::Convert);
         e->type = std::make_unique<TypeName>(parseType());
@@ -1295,8 +1352,9 @@ ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
         return e;
     }
     // built-ins by their uppercase name; a database function keeps its name as written
-    auto e = makeExpr(ExprKind::Function, qualifiedName.isEmpty() ? name : written);
-    e->parts = std::move(qualifiedName);
+    auto e = makeExpr(ExprKind::Function, qualifier.empty() ? name : written);
+    if (!qualifier.empty())
+        e->setParts(qualifier);
     if (!acceptSymbol(")"_kw)) {
         if (acceptSymbol("*"_kw)) {
             e->star = true;
@@ -1305,7 +1363,6 @@ ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
                 e->distinct = true;
             else
                 acceptWord("ALL"_kw);
-            e->args.reserve(4); // one allocation for the usual argument counts
             do {
                 e->args.push_back(parseExpression());
             } while (acceptSymbol(","_kw));
@@ -1349,6 +1406,7 @@ std::unique_ptr<Window> Parser::parseWindow()
 
 ExprPtr Parser::parseCase()
 {
+    DepthGuard guard(*this);
     expectWord("CASE"_kw);
     auto e = makeExpr(ExprKind::Case);
     if (!peek().isWord("WHEN"_kw))

@@ -4,6 +4,8 @@
 #include "db/tsql/Tokenizer.h"
 
 #include <QString>
+#include <QVarLengthArray>
+#include <span>
 #include <vector>
 
 namespace db::tsql {
@@ -94,33 +96,37 @@ private:
     std::vector<OrderItem> parseOrderBy();
     QString parseAlias();
 
-    ExprPtr parseOr();
-    ExprPtr parseAnd();
-    ExprPtr parseNot();
-    ExprPtr parsePredicate();
-    ExprPtr parseAdditive();
-    ExprPtr parseMultiplicative();
+    ExprPtr parseBinary(int minimumPrecedence);
+    ExprPtr parsePredicate(ExprPtr &left);
     ExprPtr parseUnary();
-    ExprPtr parsePostfix();
     ExprPtr parsePrimary();
-    ExprPtr parseFunction(QStringList qualifiedName, const QString &written);
+    ExprPtr parseFunction(const QString &written, std::span<QString> qualifier);
     ExprPtr parseCase();
     std::unique_ptr<Window> parseWindow();
+    using NameParts = QVarLengthArray<QString, 4>; // names rarely have more parts than four
+    void readDottedName(NameParts &parts);
     QStringList parseDottedName();
     QString text(QStringView text) const;      // a token's text, copied or in the source as asked
     QString nameOf(const Token &token) const;  // Token::name(), in the same way
     QString valueOf(const Token &token) const; // Token::stringValue(), in the same way
 
-    // Counts nesting so that a pathological text fails with an error instead of exhausting the stack.
+    // Counts nesting (parentheses, subqueries, CASE, calls, prefix operators) so that a pathological text
+    // fails with an error instead of exhausting the stack.
     class DepthGuard
     {
     public:
-        explicit DepthGuard(Parser &parser);
+        explicit DepthGuard(Parser &parser) : parser_(parser)
+        {
+            if (++parser_.depth_ > maximumDepth)
+                tooDeep();
+        }
         ~DepthGuard() { --parser_.depth_; }
         DepthGuard(const DepthGuard &) = delete;
         DepthGuard &operator=(const DepthGuard &) = delete;
 
     private:
+        static constexpr int maximumDepth = 200;
+        [[noreturn]] void tooDeep();
         Parser &parser_;
     };
 
