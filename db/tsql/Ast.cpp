@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <new>
 
 namespace db::tsql {
 
@@ -82,6 +83,25 @@ void Expr::operator delete(void *node, std::size_t size) noexcept
     ::operator delete(node);
 }
 
+ExprArena::~ExprArena()
+{
+    for (const auto &block : blocks_) {
+        std::byte *end = block == blocks_.back() ? next_ : std::end(block->nodes);
+        for (std::byte *node = block->nodes; node != end; node += sizeof(Expr))
+            std::launder(reinterpret_cast<Expr *>(node))->~Expr(); // its children are ours too
+    }
+}
+
+ExprPtr ExprArena::makeSlowly(ExprKind kind, QString &&text)
+{
+    if (!poolNodes) // under the sanitizer
+        return ExprPtr(new Expr(kind, std::move(text)));
+    blocks_.push_back(std::make_unique_for_overwrite<Block>());
+    next_ = blocks_.back()->nodes;
+    end_ = std::end(blocks_.back()->nodes);
+    return make(kind, std::move(text));
+}
+
 void ExprList::grow(std::size_t capacity)
 {
     auto bigger = std::make_unique<ExprPtr[]>(capacity);
@@ -90,16 +110,9 @@ void ExprList::grow(std::size_t capacity)
     capacity_ = capacity;
 }
 
-void Expr::setParts(std::span<QString> names)
+void Expr::setManyParts(std::span<QString> names)
 {
-    if (names.size() > std::size(ownParts_)) {
-        parts = QStringList(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
-        return;
-    }
-    std::move(names.begin(), names.end(), ownParts_);
-    // A list without a header of its own: it neither frees nor changes ownParts_ (a change copies them
-    // first).
-    parts = QStringList(QArrayDataPointer<QString>(nullptr, ownParts_, qsizetype(names.size())));
+    parts = QStringList(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
 }
 
 QString TypeName::normalized(bool castDefaults) const

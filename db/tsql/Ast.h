@@ -16,7 +16,16 @@ namespace db::tsql {
 
 struct Expr;
 struct Query;
-using ExprPtr = std::unique_ptr<Expr>;
+
+// Deletes a node, unless an ExprArena made it: the arena ends its nodes itself.
+struct ExprDeleter
+{
+    ExprDeleter() = default;
+    ExprDeleter(std::default_delete<Expr>) noexcept {} // nodes made by std::make_unique
+    void operator()(Expr *node) const noexcept;
+};
+
+using ExprPtr = std::unique_ptr<Expr, ExprDeleter>;
 using QueryPtr = std::unique_ptr<Query>;
 
 // server.database.schema.object with the missing parts empty: `db..t` has database "db" and no schema.
@@ -151,7 +160,15 @@ struct Expr
     Expr &operator=(const Expr &) = delete;
 
     // Makes `names` the node's parts, taking them over.
-    void setParts(std::span<QString> names);
+    void setParts(std::span<QString> names)
+    {
+        if (names.size() > std::size(ownParts_))
+            return setManyParts(names);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            ownParts_[i].swap(names[i]);
+        // a list without a header of its own: it neither frees nor changes ownParts_ (a change copies first)
+        parts = QStringList(QArrayDataPointer<QString>(nullptr, ownParts_, qsizetype(names.size())));
+    }
 
     // Nodes come from a per-thread pool of freed ones: a tree has hundreds and each statement makes a new
     // one.
@@ -159,7 +176,53 @@ struct Expr
     static void operator delete(void *node, std::size_t size) noexcept;
 
 private:
+    void setManyParts(std::span<QString> names);
+
+    friend class ExprArena;
+    friend struct ExprDeleter;
     QString ownParts_[2];
+    bool inArena_ = false;
+};
+
+inline void ExprDeleter::operator()(Expr *node) const noexcept
+{
+    if (!node->inArena_)
+        delete node;
+}
+
+// The nodes of one tree, made in blocks and ended all together in one pass over the blocks rather than by a
+// walk down the tree. Its nodes must not outlive it. Under AddressSanitizer it makes plain heap nodes, so
+// that the sanitizer sees each node's own lifetime.
+class ExprArena
+{
+public:
+    ExprArena() = default;
+    ExprArena(const ExprArena &) = delete;
+    ExprArena &operator=(const ExprArena &) = delete;
+    ~ExprArena();
+
+    ExprPtr make(ExprKind kind, QString &&text)
+    {
+        if (next_ == end_) // also always under the sanitizer
+            return makeSlowly(kind, std::move(text));
+        Expr *node = ::new (next_) Expr(kind, std::move(text));
+        node->inArena_ = true;
+        next_ += sizeof(Expr);
+        return ExprPtr(node);
+    }
+
+private:
+    static constexpr std::size_t blockSize = 128; // nodes
+    struct Block
+    {
+        alignas(Expr) std::byte nodes[blockSize * sizeof(Expr)];
+    };
+
+    ExprPtr makeSlowly(ExprKind kind, QString &&text);
+
+    std::vector<std::unique_ptr<Block>> blocks_;
+    std::byte *next_ = nullptr; // the next free node of the last block
+    std::byte *end_ = nullptr;
 };
 
 struct TableSource

@@ -8,11 +8,6 @@ namespace {
 
 using L = QLatin1StringView;
 
-ExprPtr makeExpr(ExprKind kind, QString text = {})
-{
-    return std::make_unique<Expr>(kind, std::move(text));
-}
-
 // The text of a one-character operator, shared rather than allocated for every node.
 QString operatorText(QChar op)
 {
@@ -23,14 +18,6 @@ QString operatorText(QChar op)
         if (t[0] == op)
             return t;
     return QString(op);
-}
-
-ExprPtr makeBinary(QString op, ExprPtr left, ExprPtr right)
-{
-    auto e = makeExpr(ExprKind::Binary_, std::move(op));
-    e->args.push_back(std::move(left));
-    e->args.push_back(std::move(right));
-    return e;
 }
 
 bool isOneOf(const Token &t, std::initializer_list<L> words)
@@ -111,24 +98,18 @@ Parser::Parser(QStringView source, Names names)
 {
 }
 
-QString Parser::text(QStringView text) const
+ExprPtr Parser::makeBinary(QString op, ExprPtr left, ExprPtr right)
 {
-    if (namesInSource_ && !text.isEmpty()) {
-        // what QString::fromRawData makes, without the call: a string without a header of its own
-        auto *data = const_cast<char16_t *>(text.utf16());
-        return QString(QStringPrivate(nullptr, data, text.size()));
-    }
-    return text.toString();
+    auto e = makeExpr(ExprKind::Binary_, std::move(op));
+    e->args.push_back(std::move(left));
+    e->args.push_back(std::move(right));
+    return e;
 }
 
-QString Parser::nameOf(const Token &token) const
+QString Parser::quotedName(const Token &token) const
 {
-    if (token.kind == TokenKind::QuotedIdentifier) {
-        const QChar close = token.text.data()[-1] == u'[' ? u']' : u'"';
-        if (token.text.contains(close))
-            return token.name();
-    }
-    return text(token.text);
+    const QChar close = token.text.data()[-1] == u'[' ? u']' : u'"';
+    return token.text.contains(close) ? token.name() : text(token.text);
 }
 
 QString Parser::valueOf(const Token &token) const
@@ -701,13 +682,43 @@ ObjectName Parser::parseObjectName()
     return name;
 }
 
+namespace {
+
+// The lowercase name of a data type; the usual ones come from shared strings rather than new ones.
+QString typeNameOf(const Token &t)
+{
+    static const QString common[] = {
+        QStringLiteral("varchar"),   QStringLiteral("nvarchar"),      QStringLiteral("char"),
+        QStringLiteral("nchar"),     QStringLiteral("int"),           QStringLiteral("bigint"),
+        QStringLiteral("smallint"),  QStringLiteral("tinyint"),       QStringLiteral("bit"),
+        QStringLiteral("decimal"),   QStringLiteral("numeric"),       QStringLiteral("money"),
+        QStringLiteral("float"),     QStringLiteral("date"),          QStringLiteral("datetime"),
+        QStringLiteral("datetime2"), QStringLiteral("smalldatetime"), QStringLiteral("text")};
+    // the names hold only lowercase letters and digits: folding a letter's case is setting its 0x20 bit
+    auto isName = [&t](const QString &name) {
+        if (name.size() != t.text.size())
+            return false;
+        for (qsizetype i = 0; i < name.size(); ++i)
+            if ((t.text[i].unicode() | 0x20) != name[i].unicode())
+                return false;
+        return true;
+    };
+    if (t.is(TokenKind::Word))
+        for (const QString &name : common)
+            if (isName(name))
+                return name;
+    return t.name().toLower();
+}
+
+} // namespace
+
 TypeName Parser::parseType()
 {
     TypeName type;
     const Token &t = peek();
     if (!t.is(TokenKind::Word) && !t.is(TokenKind::QuotedIdentifier))
         fail(QStringLiteral("Incorrect syntax: expected a data type"));
-    type.name = next().name().toLower();
+    type.name = typeNameOf(next());
     if (type.name == "sys"_kw && acceptSymbol("."_kw))
         type.name = expectIdentifier().toLower();
     if (type.name == "dbo"_kw && acceptSymbol("."_kw))
@@ -930,10 +941,10 @@ std::vector<FromItem> Parser::parseFromList()
             } else if (acceptWord("JOIN"_kw)) {
                 join.kind = JoinKind::Inner;
             } else if (isOneOf(peek(), {"LEFT"_kw, "RIGHT"_kw, "FULL"_kw})) {
-                QString word = next().text.toString().toUpper();
-                join.kind = word == "LEFT"_kw    ? JoinKind::Left
-                            : word == "RIGHT"_kw ? JoinKind::Right
-                                                 : JoinKind::Full;
+                const Token &word = next();
+                join.kind = word.isWord("LEFT"_kw)    ? JoinKind::Left
+                            : word.isWord("RIGHT"_kw) ? JoinKind::Right
+                                                      : JoinKind::Full;
                 acceptWord("OUTER"_kw);
                 if (isOneOf(peek(), {"LOOP"_kw, "HASH"_kw, "MERGE"_kw, "REMOTE"_kw}))
                     next();
@@ -1300,8 +1311,16 @@ ExprPtr Parser::parsePrimary()
             QString written = text(next().text);
             return parseFunction(written, {});
         }
+        QString first = nameOf(next()); // a name: checked above
+        if (!peek().isSymbol("."_kw)) { // the usual unqualified column
+            if (peek().isSymbol("("_kw))
+                return parseFunction(first, {});
+            auto e = makeExpr(ExprKind::Column, first);
+            e->setParts({&first, 1});
+            return e;
+        }
         NameParts parts;
-        parts.append(nameOf(next())); // a name: checked above
+        parts.append(std::move(first));
         readDottedName(parts);
         if (peek().isSymbol("*"_kw) && tokens_[pos_ - 1].isSymbol("."_kw)) {
             next();

@@ -18,7 +18,8 @@ class Parser
 {
 public:
     // Where the names and literals of the tree keep their text: in strings of their own, or in the parsed
-    // source itself (no copies; the source must then outlive the tree and everything copied from it).
+    // source itself (no copies; the source must then outlive the tree and everything copied from it, and
+    // the parser the tree: its nodes are the parser's).
     enum class Names { Copied, InSource };
 
     explicit Parser(QStringView source, Names names = Names::Copied);
@@ -106,8 +107,29 @@ private:
     using NameParts = QVarLengthArray<QString, 4>; // names rarely have more parts than four
     void readDottedName(NameParts &parts);
     QStringList parseDottedName();
-    QString text(QStringView text) const;      // a token's text, copied or in the source as asked
-    QString nameOf(const Token &token) const;  // Token::name(), in the same way
+    ExprPtr makeExpr(ExprKind kind, QString text = {})
+    {
+        if (namesInSource_)
+            return arena_.make(kind, std::move(text));
+        return ExprPtr(new Expr(kind, std::move(text)));
+    }
+    ExprPtr makeBinary(QString op, ExprPtr left, ExprPtr right);
+    // A token's text, copied or in the source as asked.
+    QString text(QStringView text) const
+    {
+        if (namesInSource_ && !text.isEmpty()) {
+            // what QString::fromRawData makes, without the call: a string without a header of its own
+            auto *data = const_cast<char16_t *>(text.utf16());
+            return QString(QStringPrivate(nullptr, data, text.size()));
+        }
+        return text.toString();
+    }
+    // Token::name(), in the same way.
+    QString nameOf(const Token &token) const
+    {
+        return token.kind == TokenKind::QuotedIdentifier ? quotedName(token) : text(token.text);
+    }
+    QString quotedName(const Token &token) const;
     QString valueOf(const Token &token) const; // Token::stringValue(), in the same way
 
     // Counts nesting (parentheses, subqueries, CASE, calls, prefix operators) so that a pathological text
@@ -135,6 +157,7 @@ private:
     size_t pos_ = 0;
     int depth_ = 0;
     bool namesInSource_ = false;
+    ExprArena arena_; // the nodes of a tree whose names are in the source
 };
 
 } // namespace db::tsql
