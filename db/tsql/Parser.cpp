@@ -870,8 +870,9 @@ SelectBody Parser::parseQuerySpec()
 
 void Parser::parseSelectItems(SelectBody &body)
 {
+    body.items.reserve(16); // one allocation for the usual select lists
     do {
-        SelectItem item;
+        SelectItem &item = body.items.emplace_back();
         const Token &t = peek();
         if (t.is(TokenKind::Variable) && peek(1).isSymbol("="_kw)) {
             item.assignTo = text(next().text);
@@ -891,7 +892,6 @@ void Parser::parseSelectItems(SelectBody &body)
             item.expr = parseExpression();
             item.alias = parseAlias();
         }
-        body.items.push_back(std::move(item));
     } while (acceptSymbol(","_kw));
 }
 
@@ -927,24 +927,24 @@ std::vector<FromItem> Parser::parseFromList()
 {
     std::vector<FromItem> items;
     do {
-        FromItem item;
-        item.source = parseTableSource();
+        FromItem &item = items.emplace_back();
+        parseTableSource(item.source);
         while (true) {
-            Join join;
+            JoinKind kind;
             if (isOneOf(peek(), {"CROSS"_kw, "OUTER"_kw}) && peek(1).isWord("APPLY"_kw))
                 unsupported(QStringLiteral("%1 APPLY").arg(peek().text.toString().toUpper()));
             if (acceptWord("INNER"_kw)) {
                 if (isOneOf(peek(), {"LOOP"_kw, "HASH"_kw, "MERGE"_kw, "REMOTE"_kw}))
                     next();
                 expectWord("JOIN"_kw);
-                join.kind = JoinKind::Inner;
+                kind = JoinKind::Inner;
             } else if (acceptWord("JOIN"_kw)) {
-                join.kind = JoinKind::Inner;
+                kind = JoinKind::Inner;
             } else if (isOneOf(peek(), {"LEFT"_kw, "RIGHT"_kw, "FULL"_kw})) {
                 const Token &word = next();
-                join.kind = word.isWord("LEFT"_kw)    ? JoinKind::Left
-                            : word.isWord("RIGHT"_kw) ? JoinKind::Right
-                                                      : JoinKind::Full;
+                kind = word.isWord("LEFT"_kw)    ? JoinKind::Left
+                       : word.isWord("RIGHT"_kw) ? JoinKind::Right
+                                                 : JoinKind::Full;
                 acceptWord("OUTER"_kw);
                 if (isOneOf(peek(), {"LOOP"_kw, "HASH"_kw, "MERGE"_kw, "REMOTE"_kw}))
                     next();
@@ -952,18 +952,20 @@ std::vector<FromItem> Parser::parseFromList()
             } else if (peek().isWord("CROSS"_kw) && peek(1).isWord("JOIN"_kw)) {
                 next();
                 next();
-                join.kind = JoinKind::Cross;
+                kind = JoinKind::Cross;
             } else {
                 break;
             }
-            join.source = parseTableSource();
-            if (join.kind != JoinKind::Cross) {
+            if (item.joins.empty())
+                item.joins.reserve(4);
+            Join &join = item.joins.emplace_back();
+            join.kind = kind;
+            parseTableSource(join.source);
+            if (kind != JoinKind::Cross) {
                 expectWord("ON"_kw);
                 join.on = parseExpression();
             }
-            item.joins.push_back(std::move(join));
         }
-        items.push_back(std::move(item));
     } while (acceptSymbol(","_kw));
     return items;
 }
@@ -999,9 +1001,8 @@ void Parser::skipTableHints()
     expectSymbol(")"_kw);
 }
 
-TableSource Parser::parseTableSource()
+void Parser::parseTableSource(TableSource &source)
 {
-    TableSource source;
     if (acceptSymbol("("_kw)) {
         if (!peek().isWord("SELECT"_kw) && !peek().isWord("WITH"_kw) && !peek().isSymbol("("_kw))
             unsupported(QStringLiteral("parenthesised joins"));
@@ -1032,7 +1033,6 @@ TableSource Parser::parseTableSource()
     skipTableHints();
     if (isOneOf(peek(), {"PIVOT"_kw, "UNPIVOT"_kw}))
         unsupported(peek().text.toString().toUpper());
-    return source;
 }
 
 // ---- expressions ---------------------------------------------------------------------------------
@@ -1096,6 +1096,23 @@ Precedence precedenceOf(const Token &t)
         return t.isWord("BETWEEN"_kw) ? PredicateLevel : NoOperator;
     default:
         return NoOperator;
+    }
+}
+
+// CURRENT_TIMESTAMP and the other functions called without parentheses.
+bool isNiladicFunction(const Token &t)
+{
+    switch (t.text.size()) { // most words are none of them: look at the length first
+    case 4:
+        return t.isWord("USER"_kw);
+    case 11:
+        return t.isWord("SYSTEM_USER"_kw);
+    case 12:
+        return t.isWord("CURRENT_USER"_kw) || t.isWord("SESSION_USER"_kw);
+    case 17:
+        return t.isWord("CURRENT_TIMESTAMP"_kw);
+    default:
+        return false;
     }
 }
 
@@ -1237,7 +1254,8 @@ ExprPtr Parser::parseUnary()
         return e;
     }
     ExprPtr e = parsePrimary();
-    while (acceptWord("COLLATE"_kw)) {
+    while (peek().isWord("COLLATE"_kw)) {
+        next();
         auto c = makeExpr(ExprKind::Collate, expectIdentifier());
         c->operand = std::move(e);
         e = std::move(c);
@@ -1298,9 +1316,7 @@ ExprPtr Parser::parsePrimary()
             expectSymbol(")"_kw);
             return e;
         }
-        if (isOneOf(t, {"CURRENT_TIMESTAMP"_kw, "CURRENT_USER"_kw, "SESSION_USER"_kw, "SYSTEM_USER"_kw,
-                        "USER"_kw}) &&
-            !peek(1).isSymbol("("_kw) && !peek(1).isSymbol("."_kw)) {
+        if (isNiladicFunction(t) && !peek(1).isSymbol("("_kw) && !peek(1).isSymbol("."_kw)) {
             return makeExpr(ExprKind::Function, next().text.toString().toUpper());
         }
         if (isReserved(t) && !(peek(1).isSymbol("("_kw) && isOneOf(t, {"LEFT"_kw, "RIGHT"_kw})))

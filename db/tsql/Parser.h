@@ -91,7 +91,7 @@ private:
     SelectBody parseQuerySpec();
     void parseSelectItems(SelectBody &body);
     std::vector<FromItem> parseFromList();
-    TableSource parseTableSource();
+    void parseTableSource(TableSource &source);
     void skipTableHints();
     bool atTableHints() const;
     std::vector<OrderItem> parseOrderBy();
