@@ -170,8 +170,8 @@ struct Expr
         parts = QStringList(QArrayDataPointer<QString>(nullptr, ownParts_, qsizetype(names.size())));
     }
 
-    // Nodes come from a per-thread pool of freed ones: a tree has hundreds and each statement makes a new
-    // one.
+    // Nodes outside an arena come from a per-thread pool of freed ones: a tree has hundreds and each
+    // statement makes a new one.
     static void *operator new(std::size_t size);
     static void operator delete(void *node, std::size_t size) noexcept;
 
