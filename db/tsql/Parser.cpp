@@ -1335,6 +1335,15 @@ ExprPtr Parser::parsePrimary()
             e->setParts({&first, 1});
             return e;
         }
+        const Token &second = peek(1);
+        if ((second.is(TokenKind::QuotedIdentifier) || (second.is(TokenKind::Word) && !isReserved(second))) &&
+            !peek(2).isSymbol("."_kw) && !peek(2).isSymbol("("_kw)) { // the usual qualified column, t.name
+            next();
+            QString names[] = {std::move(first), nameOf(next())};
+            auto e = makeExpr(ExprKind::Column, names[1]);
+            e->setParts(names);
+            return e;
+        }
         NameParts parts;
         parts.append(std::move(first));
         readDottedName(parts);
