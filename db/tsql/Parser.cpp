@@ -1082,18 +1082,20 @@ Precedence precedenceOf(const Token &t)
     }
     if (!t.is(TokenKind::Word))
         return NoOperator;
-    switch (t.text.size()) { // most words after an operand are none of these: look at the length first
-    case 2:
-        return t.isWord("OR"_kw)                        ? OrLevel
-               : t.isWord("IS"_kw) || t.isWord("IN"_kw) ? PredicateLevel
-                                                        : NoOperator;
-    case 3:
-        // NOT only before BETWEEN, IN or LIKE: parsePredicate checks
-        return t.isWord("AND"_kw) ? AndLevel : t.isWord("NOT"_kw) ? PredicateLevel : NoOperator;
-    case 4:
+    // most words after an operand are none of these: look at the first letter (any case) first
+    switch (t.text[0].unicode() | 0x20) {
+    case u'o':
+        return t.isWord("OR"_kw) ? OrLevel : NoOperator;
+    case u'a':
+        return t.isWord("AND"_kw) ? AndLevel : NoOperator;
+    case u'i':
+        return t.isWord("IS"_kw) || t.isWord("IN"_kw) ? PredicateLevel : NoOperator;
+    case u'l':
         return t.isWord("LIKE"_kw) ? PredicateLevel : NoOperator;
-    case 7:
+    case u'b':
         return t.isWord("BETWEEN"_kw) ? PredicateLevel : NoOperator;
+    case u'n': // NOT only before BETWEEN, IN or LIKE: parsePredicate checks
+        return t.isWord("NOT"_kw) ? PredicateLevel : NoOperator;
     default:
         return NoOperator;
     }
