@@ -4,6 +4,8 @@
 #include "db/tsql/Tokenizer.h"
 
 #include <QString>
+#include <QVarLengthArray>
+#include <span>
 #include <vector>
 
 namespace db::tsql {
@@ -16,7 +18,8 @@ class Parser
 {
 public:
     // Where the names and literals of the tree keep their text: in strings of their own, or in the parsed
-    // source itself (no copies; the source must then outlive the tree and everything copied from it).
+    // source itself (no copies; the source must then outlive the tree and everything copied from it, and
+    // the parser the tree: its nodes are the parser's).
     enum class Names { Copied, InSource };
 
     explicit Parser(QStringView source, Names names = Names::Copied);
@@ -101,39 +104,64 @@ private:
     SelectBody parseQuerySpec();
     void parseSelectItems(SelectBody &body);
     std::vector<FromItem> parseFromList();
-    TableSource parseTableSource();
+    void parseTableSource(TableSource &source);
     void skipTableHints();
     bool atTableHints() const;
     std::vector<OrderItem> parseOrderBy();
     QString parseAlias();
 
-    ExprPtr parseOr();
-    ExprPtr parseAnd();
-    ExprPtr parseNot();
-    ExprPtr parsePredicate();
-    ExprPtr parseAdditive();
-    ExprPtr parseMultiplicative();
+    ExprPtr parseBinary(int minimumPrecedence);
+    ExprPtr parsePredicate(ExprPtr &left);
     ExprPtr parseUnary();
-    ExprPtr parsePostfix();
     ExprPtr parsePrimary();
-    ExprPtr parseFunction(QStringList qualifiedName, const QString &written);
+    ExprPtr parseFunction(const QString &written, std::span<QString> qualifier);
     ExprPtr parseCase();
     std::unique_ptr<Window> parseWindow();
+    using NameParts = QVarLengthArray<QString, 4>; // names rarely have more parts than four
+    void readDottedName(NameParts &parts);
     QStringList parseDottedName();
-    QString text(QStringView text) const;      // a token's text, copied or in the source as asked
-    QString nameOf(const Token &token) const;  // Token::name(), in the same way
+    ExprPtr makeExpr(ExprKind kind, QString text = {})
+    {
+        if (namesInSource_)
+            return arena_.make(kind, std::move(text));
+        return ExprPtr(new Expr(kind, std::move(text)));
+    }
+    ExprPtr makeBinary(QString op, ExprPtr left, ExprPtr right);
+    // A token's text, copied or in the source as asked.
+    QString text(QStringView text) const
+    {
+        if (namesInSource_ && !text.isEmpty()) {
+            // what QString::fromRawData makes, without the call: a string without a header of its own
+            auto *data = const_cast<char16_t *>(text.utf16());
+            return QString(QStringPrivate(nullptr, data, text.size()));
+        }
+        return text.toString();
+    }
+    // Token::name(), in the same way.
+    QString nameOf(const Token &token) const
+    {
+        return token.kind == TokenKind::QuotedIdentifier ? quotedName(token) : text(token.text);
+    }
+    QString quotedName(const Token &token) const;
     QString valueOf(const Token &token) const; // Token::stringValue(), in the same way
 
-    // Counts nesting so that a pathological text fails with an error instead of exhausting the stack.
+    // Counts nesting (parentheses, subqueries, CASE, calls, prefix operators) so that a pathological text
+    // fails with an error instead of exhausting the stack.
     class DepthGuard
     {
     public:
-        explicit DepthGuard(Parser &parser);
+        explicit DepthGuard(Parser &parser) : parser_(parser)
+        {
+            if (++parser_.depth_ > maximumDepth)
+                tooDeep();
+        }
         ~DepthGuard() { --parser_.depth_; }
         DepthGuard(const DepthGuard &) = delete;
         DepthGuard &operator=(const DepthGuard &) = delete;
 
     private:
+        static constexpr int maximumDepth = 200;
+        [[noreturn]] void tooDeep();
         Parser &parser_;
     };
 
@@ -142,6 +170,7 @@ private:
     size_t pos_ = 0;
     int depth_ = 0;
     bool namesInSource_ = false;
+    ExprArena arena_; // the nodes of a tree whose names are in the source
 };
 
 } // namespace db::tsql

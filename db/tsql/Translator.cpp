@@ -874,7 +874,7 @@ private:
 
     // ---- expressions ----
 
-    void exprList(const std::vector<ExprPtr> &list, const Scope *scope)
+    void exprList(std::span<const ExprPtr> list, const Scope *scope)
     {
         for (size_t i = 0; i < list.size(); ++i) {
             if (i)
