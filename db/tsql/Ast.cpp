@@ -1,6 +1,10 @@
 #include "db/tsql/Ast.h"
 #include "db/tsql/Tokenizer.h"
 
+#include <algorithm>
+#include <iterator>
+#include <new>
+
 namespace db::tsql {
 
 namespace {
@@ -77,6 +81,38 @@ void Expr::operator delete(void *node, std::size_t size) noexcept
     if (poolNodes && size == sizeof(Expr) && exprPool.keep(node))
         return;
     ::operator delete(node);
+}
+
+ExprArena::~ExprArena()
+{
+    for (const auto &block : blocks_) {
+        std::byte *end = block == blocks_.back() ? next_ : std::end(block->nodes);
+        for (std::byte *node = block->nodes; node != end; node += sizeof(Expr))
+            std::launder(reinterpret_cast<Expr *>(node))->~Expr(); // its children are ours too
+    }
+}
+
+ExprPtr ExprArena::makeSlowly(ExprKind kind, QString &&text)
+{
+    if (!poolNodes) // under the sanitizer
+        return ExprPtr(new Expr(kind, std::move(text)));
+    blocks_.push_back(std::make_unique_for_overwrite<Block>());
+    next_ = blocks_.back()->nodes;
+    end_ = std::end(blocks_.back()->nodes);
+    return make(kind, std::move(text));
+}
+
+void ExprList::grow(std::size_t capacity)
+{
+    auto bigger = std::make_unique<ExprPtr[]>(capacity);
+    std::move(begin(), end(), bigger.get());
+    heap_ = std::move(bigger);
+    capacity_ = capacity;
+}
+
+void Expr::setManyParts(std::span<QString> names)
+{
+    parts = QStringList(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
 }
 
 QString TypeName::normalized(bool castDefaults) const

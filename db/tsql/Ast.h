@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -15,7 +16,16 @@ namespace db::tsql {
 
 struct Expr;
 struct Query;
-using ExprPtr = std::unique_ptr<Expr>;
+
+// Deletes a node, unless an ExprArena made it: the arena ends its nodes itself.
+struct ExprDeleter
+{
+    ExprDeleter() = default;
+    ExprDeleter(std::default_delete<Expr>) noexcept {} // nodes made by std::make_unique
+    void operator()(Expr *node) const noexcept;
+};
+
+using ExprPtr = std::unique_ptr<Expr, ExprDeleter>;
 using QueryPtr = std::unique_ptr<Query>;
 
 // server.database.schema.object with the missing parts empty: `db..t` has database "db" and no schema.
@@ -82,28 +92,137 @@ enum class ExprKind {
     Collate,   // operand; text: collation name
 };
 
+// The operands of a node, with room for two inside the node itself (binary operators and most functions) and
+// the heap beyond. It offers the std::vector operations the tree's readers use.
+class ExprList
+{
+public:
+    ExprList() = default;
+    ExprList(const ExprList &) = delete;
+    ExprList &operator=(const ExprList &) = delete;
+
+    void push_back(ExprPtr e)
+    {
+        if (size_ == capacity_)
+            grow(capacity_ * 2);
+        data()[size_++] = std::move(e);
+    }
+    void reserve(std::size_t n)
+    {
+        if (n > capacity_)
+            grow(n);
+    }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    ExprPtr *data() { return heap_ ? heap_.get() : inline_; }
+    const ExprPtr *data() const { return heap_ ? heap_.get() : inline_; }
+    ExprPtr &operator[](std::size_t i) { return data()[i]; }
+    const ExprPtr &operator[](std::size_t i) const { return data()[i]; }
+    ExprPtr &front() { return data()[0]; }
+    const ExprPtr &front() const { return data()[0]; }
+    ExprPtr &back() { return data()[size_ - 1]; }
+    const ExprPtr &back() const { return data()[size_ - 1]; }
+    ExprPtr *begin() { return data(); }
+    ExprPtr *end() { return data() + size_; }
+    const ExprPtr *begin() const { return data(); }
+    const ExprPtr *end() const { return data() + size_; }
+
+private:
+    void grow(std::size_t capacity);
+
+    static constexpr std::size_t inlineCapacity = 2;
+    ExprPtr inline_[inlineCapacity];
+    std::unique_ptr<ExprPtr[]> heap_; // all the operands once there are more than two
+    std::size_t size_ = 0;
+    std::size_t capacity_ = inlineCapacity;
+};
+
 struct Expr
 {
     ExprKind kind;
-    QString text;
-    QStringList parts;
-    ExprPtr operand;
-    std::vector<ExprPtr> args;
-    QueryPtr query;
-    std::unique_ptr<TypeName> type;
-    std::unique_ptr<Window> over;
     bool negated = false;
     bool distinct = false;
     bool unicode = false;
     bool star = false;
     bool hasElse = false;
+    QString text;
+    // A name of one or two parts is kept inside the node and `parts` only looks at it (see setParts): a copy
+    // of the list must not outlive the node.
+    QStringList parts;
+    ExprPtr operand;
+    ExprList args;
+    QueryPtr query;
+    std::unique_ptr<TypeName> type;
+    std::unique_ptr<Window> over;
 
     explicit Expr(ExprKind k, QString t = {}) : kind(k), text(std::move(t)) {}
+    Expr(const Expr &) = delete; // `parts` may point into the node itself
+    Expr &operator=(const Expr &) = delete;
 
-    // Nodes come from a per-thread pool of freed ones: a tree has hundreds and each statement makes a new
-    // one.
+    // Makes `names` the node's parts, taking them over.
+    void setParts(std::span<QString> names)
+    {
+        if (names.size() > std::size(ownParts_))
+            return setManyParts(names);
+        for (std::size_t i = 0; i < names.size(); ++i)
+            ownParts_[i].swap(names[i]);
+        // a list without a header of its own: it neither frees nor changes ownParts_ (a change copies first)
+        parts = QStringList(QArrayDataPointer<QString>(nullptr, ownParts_, qsizetype(names.size())));
+    }
+
+    // Nodes outside an arena come from a per-thread pool of freed ones: a tree has hundreds and each
+    // statement makes a new one.
     static void *operator new(std::size_t size);
     static void operator delete(void *node, std::size_t size) noexcept;
+
+private:
+    void setManyParts(std::span<QString> names);
+
+    friend class ExprArena;
+    friend struct ExprDeleter;
+    QString ownParts_[2];
+    bool inArena_ = false;
+};
+
+inline void ExprDeleter::operator()(Expr *node) const noexcept
+{
+    if (!node->inArena_)
+        delete node;
+}
+
+// The nodes of one tree, made in blocks and ended all together in one pass over the blocks rather than by a
+// walk down the tree. Its nodes must not outlive it. Under AddressSanitizer it makes plain heap nodes, so
+// that the sanitizer sees each node's own lifetime.
+class ExprArena
+{
+public:
+    ExprArena() = default;
+    ExprArena(const ExprArena &) = delete;
+    ExprArena &operator=(const ExprArena &) = delete;
+    ~ExprArena();
+
+    ExprPtr make(ExprKind kind, QString &&text)
+    {
+        if (next_ == end_) // also always under the sanitizer
+            return makeSlowly(kind, std::move(text));
+        Expr *node = ::new (next_) Expr(kind, std::move(text));
+        node->inArena_ = true;
+        next_ += sizeof(Expr);
+        return ExprPtr(node);
+    }
+
+private:
+    static constexpr std::size_t blockSize = 128; // nodes
+    struct Block
+    {
+        alignas(Expr) std::byte nodes[blockSize * sizeof(Expr)];
+    };
+
+    ExprPtr makeSlowly(ExprKind kind, QString &&text);
+
+    std::vector<std::unique_ptr<Block>> blocks_;
+    std::byte *next_ = nullptr; // the next free node of the last block
+    std::byte *end_ = nullptr;
 };
 
 struct TableSource

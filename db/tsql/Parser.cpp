@@ -8,11 +8,6 @@ namespace {
 
 using L = QLatin1StringView;
 
-ExprPtr makeExpr(ExprKind kind, QString text = {})
-{
-    return std::make_unique<Expr>(kind, std::move(text));
-}
-
 // The text of a one-character operator, shared rather than allocated for every node.
 QString operatorText(QChar op)
 {
@@ -25,85 +20,26 @@ QString operatorText(QChar op)
     return QString(op);
 }
 
-ExprPtr makeBinary(QString op, ExprPtr left, ExprPtr right)
+[[gnu::always_inline]] inline bool isOneOf(const Token &t, std::initializer_list<Keyword> words)
 {
-    auto e = makeExpr(ExprKind::Binary_, std::move(op));
-    e->args.reserve(2);
-    e->args.push_back(std::move(left));
-    e->args.push_back(std::move(right));
-    return e;
-}
-
-bool isOneOf(const Token &t, std::initializer_list<L> words)
-{
-    if (t.kind != TokenKind::Word)
-        return false;
-    for (L w : words)
-        if (t.text.size() == w.size() && equalsKeyword(t.text, w))
+    for (Keyword w : words)
+        if (t.isWord(w))
             return true;
     return false;
 }
 
-// A fixed set of keywords, bucketed by length and first letter so that a lookup compares one or two words.
+// A group of keywords: the tokenizer marks every word token with the groups it belongs to.
 class KeywordSet
 {
 public:
-    KeywordSet(std::initializer_list<L> words)
-    {
-        for (L w : words)
-            if (size_t(w.size()) < maxLength)
-                buckets_[size_t(w.size())][letterIndex(QChar(w.front()))].push_back(w);
-    }
-    bool contains(const Token &t) const
-    {
-        if (t.kind != TokenKind::Word || t.text.isEmpty() || size_t(t.text.size()) >= maxLength)
-            return false;
-        for (L w : buckets_[size_t(t.text.size())][letterIndex(t.text.front())])
-            if (equalsKeyword(t.text, w))
-                return true;
-        return false;
-    }
+    constexpr explicit KeywordSet(WordGroup group) : group_(group) {}
+    bool contains(const Token &t) const { return t.isIn(group_); }
 
 private:
-    static constexpr size_t maxLength = 21;
-    static constexpr size_t letters = 27; // A to Z, and every other first character
-    static size_t letterIndex(QChar c)
-    {
-        char16_t u = c.unicode();
-        if (u >= u'a' && u <= u'z')
-            return size_t(u - u'a');
-        if (u >= u'A' && u <= u'Z')
-            return size_t(u - u'A');
-        return letters - 1;
-    }
-    std::vector<L> buckets_[maxLength][letters];
+    WordGroup group_;
 };
 
-const KeywordSet reservedWords = {
-    "SELECT"_kw, "FROM"_kw,      "WHERE"_kw,  "GROUP"_kw,    "ORDER"_kw,       "HAVING"_kw,   "UNION"_kw,
-    "EXCEPT"_kw, "INTERSECT"_kw, "JOIN"_kw,   "INNER"_kw,    "LEFT"_kw,        "RIGHT"_kw,    "FULL"_kw,
-    "CROSS"_kw,  "OUTER"_kw,     "ON"_kw,     "AND"_kw,      "OR"_kw,          "NOT"_kw,      "AS"_kw,
-    "WITH"_kw,   "INTO"_kw,      "VALUES"_kw, "SET"_kw,      "UPDATE"_kw,      "DELETE"_kw,   "INSERT"_kw,
-    "OPTION"_kw, "FOR"_kw,       "WHEN"_kw,   "THEN"_kw,     "ELSE"_kw,        "END"_kw,      "CASE"_kw,
-    "IS"_kw,     "IN"_kw,        "LIKE"_kw,   "BETWEEN"_kw,  "NULL"_kw,        "EXISTS"_kw,   "COLLATE"_kw,
-    "OVER"_kw,   "APPLY"_kw,     "PIVOT"_kw,  "UNPIVOT"_kw,  "OFFSET"_kw,      "FETCH"_kw,    "BEGIN"_kw,
-    "IF"_kw,     "WHILE"_kw,     "RETURN"_kw, "DECLARE"_kw,  "EXEC"_kw,        "EXECUTE"_kw,  "CREATE"_kw,
-    "DROP"_kw,   "ALTER"_kw,     "MERGE"_kw,  "BY"_kw,       "TOP"_kw,         "DISTINCT"_kw, "ALL"_kw,
-    "PRINT"_kw,  "RAISERROR"_kw, "THROW"_kw,  "COMMIT"_kw,   "ROLLBACK"_kw,    "TRUNCATE"_kw, "OUTPUT"_kw,
-    "ESCAPE"_kw, "GO"_kw,        "BREAK"_kw,  "CONTINUE"_kw, "TABLESAMPLE"_kw, "USE"_kw,      "SAVE"_kw};
-
-const KeywordSet statementWords = {
-    "SELECT"_kw, "INSERT"_kw,   "UPDATE"_kw,  "DELETE"_kw,  "CREATE"_kw,   "ALTER"_kw,     "DROP"_kw,
-    "WITH"_kw,   "DECLARE"_kw,  "SET"_kw,     "IF"_kw,      "ELSE"_kw,     "WHILE"_kw,     "BEGIN"_kw,
-    "END"_kw,    "RETURN"_kw,   "EXEC"_kw,    "EXECUTE"_kw, "PRINT"_kw,    "RAISERROR"_kw, "THROW"_kw,
-    "COMMIT"_kw, "ROLLBACK"_kw, "SAVE"_kw,    "BREAK"_kw,   "CONTINUE"_kw, "TRUNCATE"_kw,  "MERGE"_kw,
-    "USE"_kw,    "GOTO"_kw,     "WAITFOR"_kw, "GRANT"_kw,   "DENY"_kw,     "REVOKE"_kw};
-
-const KeywordSet tableHints = {
-    "NOLOCK"_kw,    "READUNCOMMITTED"_kw, "UPDLOCK"_kw,        "ROWLOCK"_kw,           "HOLDLOCK"_kw,
-    "NOWAIT"_kw,    "READPAST"_kw,        "TABLOCK"_kw,        "TABLOCKX"_kw,          "PAGLOCK"_kw,
-    "XLOCK"_kw,     "SERIALIZABLE"_kw,    "REPEATABLEREAD"_kw, "READCOMMITTED"_kw,     "INDEX"_kw,
-    "FORCESEEK"_kw, "FORCESCAN"_kw,       "NOEXPAND"_kw,       "READCOMMITTEDLOCK"_kw, "SNAPSHOT"_kw};
+constexpr KeywordSet tableHints{WordGroup::TableHint};
 
 } // namespace
 
@@ -112,21 +48,18 @@ Parser::Parser(QStringView source, Names names)
 {
 }
 
-QString Parser::text(QStringView text) const
+ExprPtr Parser::makeBinary(QString op, ExprPtr left, ExprPtr right)
 {
-    if (namesInSource_ && !text.isEmpty())
-        return QString::fromRawData(text.data(), text.size());
-    return text.toString();
+    auto e = makeExpr(ExprKind::Binary_, std::move(op));
+    e->args.push_back(std::move(left));
+    e->args.push_back(std::move(right));
+    return e;
 }
 
-QString Parser::nameOf(const Token &token) const
+QString Parser::quotedName(const Token &token) const
 {
-    if (token.kind == TokenKind::QuotedIdentifier) {
-        const QChar close = token.text.data()[-1] == u'[' ? u']' : u'"';
-        if (token.text.contains(close))
-            return token.name();
-    }
-    return text(token.text);
+    const QChar close = token.text.data()[-1] == u'[' ? u']' : u'"';
+    return token.text.contains(close) ? token.name() : text(token.text);
 }
 
 QString Parser::valueOf(const Token &token) const
@@ -135,27 +68,22 @@ QString Parser::valueOf(const Token &token) const
     return inner.contains(u'\'') ? token.stringValue() : text(inner);
 }
 
-Parser::DepthGuard::DepthGuard(Parser &parser) : parser_(parser)
+void Parser::DepthGuard::tooDeep()
 {
-    constexpr int maximumDepth = 200;
-    if (++parser_.depth_ > maximumDepth) {
-        --parser_.depth_;
-        parser_.fail(QStringLiteral("The statement is nested too deeply"));
-    }
+    --parser_.depth_;
+    parser_.fail(QStringLiteral("The statement is nested too deeply"));
 }
 
 // ---- token helpers -------------------------------------------------------------------------------
 
-void Parser::expectWord(L word)
+void Parser::failExpectedWord(QLatin1StringView word) const
 {
-    if (!acceptWord(word))
-        fail(QStringLiteral("Incorrect syntax: expected %1").arg(word));
+    fail(QStringLiteral("Incorrect syntax: expected %1").arg(word));
 }
 
-void Parser::expectSymbol(L symbol)
+void Parser::failExpectedSymbol(QLatin1StringView symbol) const
 {
-    if (!acceptSymbol(symbol))
-        fail(QStringLiteral("Incorrect syntax: expected '%1'").arg(symbol));
+    fail(QStringLiteral("Incorrect syntax: expected '%1'").arg(symbol));
 }
 
 QString Parser::expectIdentifier()
@@ -180,16 +108,6 @@ void Parser::unsupported(const QString &construct) const
     throw db::Error(
         QStringLiteral("The embedded database does not support %1 (line %2)").arg(construct).arg(peek().line),
         source_.toString());
-}
-
-bool Parser::isReserved(const Token &token)
-{
-    return reservedWords.contains(token);
-}
-
-bool Parser::atStatementStart() const
-{
-    return statementWords.contains(peek());
 }
 
 // ---- statements ----------------------------------------------------------------------------------
@@ -658,44 +576,79 @@ Statement Parser::parseDrop()
 
 // ---- names and types -----------------------------------------------------------------------------
 
-QStringList Parser::parseDottedName()
+// Reads the parts of a dotted name after those already in `parts` (at least the first one).
+void Parser::readDottedName(NameParts &parts)
 {
-    QStringList parts;
-    parts.reserve(4);
-    parts << expectIdentifier();
+    if (parts.isEmpty())
+        parts.append(expectIdentifier());
     while (peek().isSymbol("."_kw)) {
         next();
         if (peek().isSymbol("."_kw)) {
-            parts << QString(); // db..object
+            parts.append(QString()); // db..object
             continue;
         }
         if (peek().isSymbol("*"_kw))
             break; // t.* : the caller reads the star
-        parts << expectIdentifier();
+        parts.append(expectIdentifier());
     }
-    return parts;
+}
+
+QStringList Parser::parseDottedName()
+{
+    NameParts parts;
+    readDottedName(parts);
+    return QStringList(std::make_move_iterator(parts.begin()), std::make_move_iterator(parts.end()));
 }
 
 ObjectName Parser::parseObjectName()
 {
-    QStringList parts = parseDottedName();
-    if (parts.size() > 4)
+    NameParts parts;
+    readDottedName(parts);
+    const qsizetype n = parts.size();
+    if (n > 4)
         fail(QStringLiteral("Incorrect syntax: too many name parts"));
-    if (parts.size() == 4) {
-        if (!parts.first().isEmpty())
-            unsupported(QStringLiteral("linked servers (%1)").arg(parts.first()));
-        parts.removeFirst();
-    }
+    if (n == 4 && !parts.front().isEmpty())
+        unsupported(QStringLiteral("linked servers (%1)").arg(parts.front()));
     ObjectName name;
-    name.object = parts.takeLast();
-    if (!parts.isEmpty())
-        name.schema = parts.takeLast();
-    if (!parts.isEmpty())
-        name.database = parts.takeLast();
+    name.object = std::move(parts[n - 1]);
+    if (n >= 2)
+        name.schema = std::move(parts[n - 2]);
+    if (n >= 3)
+        name.database = std::move(parts[n - 3]);
     if (name.object.isEmpty())
         fail(QStringLiteral("Incorrect syntax: an object name"));
     return name;
 }
+
+namespace {
+
+// The lowercase name of a data type; the usual ones come from shared strings rather than new ones.
+QString typeNameOf(const Token &t)
+{
+    static const QString common[] = {
+        QStringLiteral("varchar"),   QStringLiteral("nvarchar"),      QStringLiteral("char"),
+        QStringLiteral("nchar"),     QStringLiteral("int"),           QStringLiteral("bigint"),
+        QStringLiteral("smallint"),  QStringLiteral("tinyint"),       QStringLiteral("bit"),
+        QStringLiteral("decimal"),   QStringLiteral("numeric"),       QStringLiteral("money"),
+        QStringLiteral("float"),     QStringLiteral("date"),          QStringLiteral("datetime"),
+        QStringLiteral("datetime2"), QStringLiteral("smalldatetime"), QStringLiteral("text")};
+    // the names hold only lowercase letters and digits: folding a letter's case is setting its 0x20 bit
+    auto isName = [&t](const QString &name) {
+        if (name.size() != t.text.size())
+            return false;
+        for (qsizetype i = 0; i < name.size(); ++i)
+            if ((t.text[i].unicode() | 0x20) != name[i].unicode())
+                return false;
+        return true;
+    };
+    if (t.is(TokenKind::Word))
+        for (const QString &name : common)
+            if (isName(name))
+                return name;
+    return t.name().toLower();
+}
+
+} // namespace
 
 TypeName Parser::parseType()
 {
@@ -703,7 +656,7 @@ TypeName Parser::parseType()
     const Token &t = peek();
     if (!t.is(TokenKind::Word) && !t.is(TokenKind::QuotedIdentifier))
         fail(QStringLiteral("Incorrect syntax: expected a data type"));
-    type.name = next().name().toLower();
+    type.name = typeNameOf(next());
     if (type.name == "sys"_kw && acceptSymbol("."_kw))
         type.name = expectIdentifier().toLower();
     if (type.name == "dbo"_kw && acceptSymbol("."_kw))
@@ -855,8 +808,9 @@ SelectBody Parser::parseQuerySpec()
 
 void Parser::parseSelectItems(SelectBody &body)
 {
+    body.items.reserve(16); // one allocation for the usual select lists
     do {
-        SelectItem item;
+        SelectItem &item = body.items.emplace_back();
         const Token &t = peek();
         if (t.is(TokenKind::Variable) && peek(1).isSymbol("="_kw)) {
             item.assignTo = text(next().text);
@@ -876,7 +830,6 @@ void Parser::parseSelectItems(SelectBody &body)
             item.expr = parseExpression();
             item.alias = parseAlias();
         }
-        body.items.push_back(std::move(item));
     } while (acceptSymbol(","_kw));
 }
 
@@ -912,23 +865,23 @@ std::vector<FromItem> Parser::parseFromList()
 {
     std::vector<FromItem> items;
     do {
-        FromItem item;
-        item.source = parseTableSource();
+        FromItem &item = items.emplace_back();
+        parseTableSource(item.source);
         while (true) {
-            Join join;
+            JoinKind kind;
             if (isOneOf(peek(), {"CROSS"_kw, "OUTER"_kw}) && peek(1).isWord("APPLY"_kw))
                 unsupported(QStringLiteral("%1 APPLY").arg(peek().text.toString().toUpper()));
             if (acceptWord("INNER"_kw)) {
                 if (isOneOf(peek(), {"LOOP"_kw, "HASH"_kw, "MERGE"_kw, "REMOTE"_kw}))
                     next();
                 expectWord("JOIN"_kw);
-                join.kind = JoinKind::Inner;
+                kind = JoinKind::Inner;
             } else if (acceptWord("JOIN"_kw)) {
-                join.kind = JoinKind::Inner;
+                kind = JoinKind::Inner;
             } else if (isOneOf(peek(), {"LEFT"_kw, "RIGHT"_kw, "FULL"_kw})) {
-                QString word = next().text.toString().toUpper();
-                join.kind = word == "LEFT"_kw    ? JoinKind::Left
-                            : word == "RIGHT"_kw ? JoinKind::Right
+                const Token &word = next();
+                kind = word.isWord("LEFT"_kw)    ? JoinKind::Left
+                       : word.isWord("RIGHT"_kw) ? JoinKind::Right
                                                  : JoinKind::Full;
                 acceptWord("OUTER"_kw);
                 if (isOneOf(peek(), {"LOOP"_kw, "HASH"_kw, "MERGE"_kw, "REMOTE"_kw}))
@@ -937,18 +890,20 @@ std::vector<FromItem> Parser::parseFromList()
             } else if (peek().isWord("CROSS"_kw) && peek(1).isWord("JOIN"_kw)) {
                 next();
                 next();
-                join.kind = JoinKind::Cross;
+                kind = JoinKind::Cross;
             } else {
                 break;
             }
-            join.source = parseTableSource();
-            if (join.kind != JoinKind::Cross) {
+            if (item.joins.empty())
+                item.joins.reserve(4);
+            Join &join = item.joins.emplace_back();
+            join.kind = kind;
+            parseTableSource(join.source);
+            if (kind != JoinKind::Cross) {
                 expectWord("ON"_kw);
                 join.on = parseExpression();
             }
-            item.joins.push_back(std::move(join));
         }
-        items.push_back(std::move(item));
     } while (acceptSymbol(","_kw));
     return items;
 }
@@ -984,9 +939,8 @@ void Parser::skipTableHints()
     expectSymbol(")"_kw);
 }
 
-TableSource Parser::parseTableSource()
+void Parser::parseTableSource(TableSource &source)
 {
-    TableSource source;
     if (acceptSymbol("("_kw)) {
         if (!peek().isWord("SELECT"_kw) && !peek().isWord("WITH"_kw) && !peek().isSymbol("("_kw))
             unsupported(QStringLiteral("parenthesised joins"));
@@ -1017,50 +971,151 @@ TableSource Parser::parseTableSource()
     skipTableHints();
     if (isOneOf(peek(), {"PIVOT"_kw, "UNPIVOT"_kw}))
         unsupported(peek().text.toString().toUpper());
-    return source;
 }
 
 // ---- expressions ---------------------------------------------------------------------------------
 
+namespace {
+
+// How tightly the operators between operands bind, loosest first. A predicate (comparison, IS, BETWEEN, IN,
+// LIKE) takes one operator of its level only, and NOT binds between AND and the predicates.
+enum Precedence {
+    NoOperator,
+    OrLevel,
+    AndLevel,
+    NotLevel,
+    PredicateLevel,
+    AdditiveLevel,
+    MultiplicativeLevel
+};
+
+bool isCharacter(const Token &t, char16_t c)
+{
+    return t.text.size() == 1 && t.text[0] == c;
+}
+
+Precedence precedenceOf(const Token &t)
+{
+    if (t.is(TokenKind::Symbol)) {
+        if (t.text.size() == 2)
+            return t.text[1] == u'=' || t.text[1] == u'<' || t.text[1] == u'>' ? PredicateLevel : NoOperator;
+        switch (t.text[0].unicode()) {
+        case u'+':
+        case u'-':
+        case u'&':
+        case u'|':
+        case u'^':
+            return AdditiveLevel;
+        case u'*':
+        case u'/':
+        case u'%':
+            return MultiplicativeLevel;
+        case u'=':
+        case u'<':
+        case u'>':
+            return PredicateLevel;
+        default:
+            return NoOperator;
+        }
+    }
+    if (!t.is(TokenKind::Word))
+        return NoOperator;
+    // most words after an operand are none of these: look at the first letter (any case) first
+    switch (t.text[0].unicode() | 0x20) {
+    case u'o':
+        return t.isWord("OR"_kw) ? OrLevel : NoOperator;
+    case u'a':
+        return t.isWord("AND"_kw) ? AndLevel : NoOperator;
+    case u'i':
+        return t.isWord("IS"_kw) || t.isWord("IN"_kw) ? PredicateLevel : NoOperator;
+    case u'l':
+        return t.isWord("LIKE"_kw) ? PredicateLevel : NoOperator;
+    case u'b':
+        return t.isWord("BETWEEN"_kw) ? PredicateLevel : NoOperator;
+    case u'n': // NOT only before BETWEEN, IN or LIKE: parsePredicate checks
+        return t.isWord("NOT"_kw) ? PredicateLevel : NoOperator;
+    default:
+        return NoOperator;
+    }
+}
+
+// CURRENT_TIMESTAMP and the other functions called without parentheses.
+bool isNiladicFunction(const Token &t)
+{
+    switch (t.text.size()) { // most words are none of them: look at the length first
+    case 4:
+        return t.isWord("USER"_kw);
+    case 11:
+        return t.isWord("SYSTEM_USER"_kw);
+    case 12:
+        return t.isWord("CURRENT_USER"_kw) || t.isWord("SESSION_USER"_kw);
+    case 17:
+        return t.isWord("CURRENT_TIMESTAMP"_kw);
+    default:
+        return false;
+    }
+}
+
+// A name is uppercase already when it has no lowercase letter and nothing outside ASCII.
+bool isUppercase(QStringView name)
+{
+    for (QChar c : name)
+        if (c.unicode() >= 0x80 || (c >= u'a' && c <= u'z'))
+            return false;
+    return true;
+}
+
+} // namespace
+
 ExprPtr Parser::parseExpression()
 {
-    return parseOr();
+    return parseBinary(OrLevel);
 }
 
-ExprPtr Parser::parseOr()
+// Precedence climbing: the operands of an operator are read by a call for the next tighter level, so a chain
+// of operators of one level is one loop and the operators associate to the left.
+ExprPtr Parser::parseBinary(int minimum)
 {
-    ExprPtr left = parseAnd();
-    while (acceptWord("OR"_kw))
-        left = makeBinary(QStringLiteral("OR"), std::move(left), parseAnd());
-    return left;
-}
-
-ExprPtr Parser::parseAnd()
-{
-    ExprPtr left = parseNot();
-    while (acceptWord("AND"_kw))
-        left = makeBinary(QStringLiteral("AND"), std::move(left), parseNot());
-    return left;
-}
-
-ExprPtr Parser::parseNot()
-{
-    DepthGuard guard(*this);
-    if (acceptWord("NOT"_kw)) {
-        auto e = makeExpr(ExprKind::Unary, QStringLiteral("NOT"));
-        e->operand = parseNot();
-        return e;
+    ExprPtr left;
+    bool logicalOnly = false; // after NOT or a predicate only AND and OR may follow
+    if (minimum <= NotLevel && peek().isWord("NOT"_kw)) {
+        DepthGuard guard(*this);
+        next();
+        left = makeExpr(ExprKind::Unary, QStringLiteral("NOT"));
+        left->operand = parseBinary(NotLevel);
+        logicalOnly = true;
+    } else {
+        left = parseUnary();
     }
-    return parsePredicate();
+    while (true) {
+        const Token &t = peek();
+        const Precedence precedence = precedenceOf(t);
+        if (precedence < minimum || precedence == NoOperator || (logicalOnly && precedence > AndLevel))
+            return left;
+        if (precedence == PredicateLevel) {
+            ExprPtr predicate = parsePredicate(left);
+            if (!predicate)
+                return left;
+            left = std::move(predicate);
+            logicalOnly = true;
+            continue;
+        }
+        QString op = precedence == OrLevel    ? QStringLiteral("OR")
+                     : precedence == AndLevel ? QStringLiteral("AND")
+                                              : operatorText(t.text[0]);
+        next();
+        ExprPtr right = parseBinary(precedence + 1);
+        left = makeBinary(std::move(op), std::move(left), std::move(right));
+    }
 }
 
-ExprPtr Parser::parsePredicate()
+// The predicate whose left operand is `left`, or null (with `left` untouched) when none follows.
+ExprPtr Parser::parsePredicate(ExprPtr &left)
 {
-    ExprPtr left = parseAdditive();
     const Token &t = peek();
     if (t.is(TokenKind::Symbol)) {
-        static const L comparisons[] = {"="_kw,  "<>"_kw, "!="_kw, "<"_kw, ">"_kw,
-                                        "<="_kw, ">="_kw, "!<"_kw, "!>"_kw};
+        static constexpr Keyword comparisons[] = {"="_kw,  "<>"_kw, "!="_kw, "<"_kw, ">"_kw,
+                                                  "<="_kw, ">="_kw, "!<"_kw, "!>"_kw};
         // the SQL spelling of each, shared by every node
         static const QString sqlTexts[] = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<>"),
                                            QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<="),
@@ -1070,11 +1125,11 @@ ExprPtr Parser::parsePredicate()
                 next();
                 if (isOneOf(peek(), {"ALL"_kw, "ANY"_kw, "SOME"_kw}))
                     unsupported(QStringLiteral("%1 with a subquery").arg(peek().text.toString().toUpper()));
-                const QString &sqlOp = sqlTexts[i];
-                return makeBinary(sqlOp, std::move(left), parseAdditive());
+                ExprPtr right = parseBinary(AdditiveLevel);
+                return makeBinary(sqlTexts[i], std::move(left), std::move(right));
             }
         }
-        return left;
+        return nullptr;
     }
     if (t.isWord("IS"_kw)) {
         next();
@@ -1085,7 +1140,9 @@ ExprPtr Parser::parsePredicate()
         return e;
     }
     bool negated = false;
-    if (t.isWord("NOT"_kw) && isOneOf(peek(1), {"BETWEEN"_kw, "IN"_kw, "LIKE"_kw})) {
+    if (t.isWord("NOT"_kw)) {
+        if (!isOneOf(peek(1), {"BETWEEN"_kw, "IN"_kw, "LIKE"_kw}))
+            return nullptr;
         next();
         negated = true;
     }
@@ -1093,9 +1150,9 @@ ExprPtr Parser::parsePredicate()
         auto e = makeExpr(ExprKind::Between);
         e->negated = negated;
         e->operand = std::move(left);
-        e->args.push_back(parseAdditive());
+        e->args.push_back(parseBinary(AdditiveLevel));
         expectWord("AND"_kw);
-        e->args.push_back(parseAdditive());
+        e->args.push_back(parseBinary(AdditiveLevel));
         return e;
     }
     if (acceptWord("IN"_kw)) {
@@ -1105,6 +1162,7 @@ ExprPtr Parser::parsePredicate()
             e = makeExpr(ExprKind::InQuery);
             e->query = parseQuery();
         } else {
+            DepthGuard guard(*this);
             e = makeExpr(ExprKind::InList);
             e->args.reserve(4);
             do {
@@ -1116,66 +1174,28 @@ ExprPtr Parser::parsePredicate()
         e->operand = std::move(left);
         return e;
     }
-    if (acceptWord("LIKE"_kw)) {
-        auto e = makeExpr(ExprKind::Like);
-        e->args.reserve(2);
-        e->negated = negated;
-        e->operand = std::move(left);
-        e->args.push_back(parseAdditive());
-        if (acceptWord("ESCAPE"_kw))
-            e->args.push_back(parseAdditive());
-        return e;
-    }
-    return left;
-}
-
-ExprPtr Parser::parseAdditive()
-{
-    ExprPtr left = parseMultiplicative();
-    while (true) {
-        const Token &t = peek();
-        if (t.is(TokenKind::Symbol) && t.text.size() == 1 &&
-            (t.text[0] == u'+' || t.text[0] == u'-' || t.text[0] == u'&' || t.text[0] == u'|' ||
-             t.text[0] == u'^')) {
-            QString op = operatorText(next().text[0]);
-            left = makeBinary(op, std::move(left), parseMultiplicative());
-        } else {
-            return left;
-        }
-    }
-}
-
-ExprPtr Parser::parseMultiplicative()
-{
-    ExprPtr left = parseUnary();
-    while (true) {
-        const Token &t = peek();
-        if (t.is(TokenKind::Symbol) && t.text.size() == 1 &&
-            (t.text[0] == u'*' || t.text[0] == u'/' || t.text[0] == u'%')) {
-            QString op = operatorText(next().text[0]);
-            left = makeBinary(op, std::move(left), parseUnary());
-        } else {
-            return left;
-        }
-    }
+    expectWord("LIKE"_kw);
+    auto e = makeExpr(ExprKind::Like);
+    e->negated = negated;
+    e->operand = std::move(left);
+    e->args.push_back(parseBinary(AdditiveLevel));
+    if (acceptWord("ESCAPE"_kw))
+        e->args.push_back(parseBinary(AdditiveLevel));
+    return e;
 }
 
 ExprPtr Parser::parseUnary()
 {
-    DepthGuard guard(*this);
     const Token &t = peek();
-    if (t.isSymbol("-"_kw) || t.isSymbol("+"_kw) || t.isSymbol("~"_kw)) {
+    if (t.is(TokenKind::Symbol) && (isCharacter(t, u'-') || isCharacter(t, u'+') || isCharacter(t, u'~'))) {
+        DepthGuard guard(*this);
         auto e = makeExpr(ExprKind::Unary, operatorText(next().text[0]));
         e->operand = parseUnary();
         return e;
     }
-    return parsePostfix();
-}
-
-ExprPtr Parser::parsePostfix()
-{
     ExprPtr e = parsePrimary();
-    while (acceptWord("COLLATE"_kw)) {
+    while (peek().isWord("COLLATE"_kw)) {
+        next();
         auto c = makeExpr(ExprKind::Collate, expectIdentifier());
         c->operand = std::move(e);
         e = std::move(c);
@@ -1185,7 +1205,6 @@ ExprPtr Parser::parsePostfix()
 
 ExprPtr Parser::parsePrimary()
 {
-    DepthGuard guard(*this);
     const Token &t = peek();
     switch (t.kind) {
     case TokenKind::Number:
@@ -1201,14 +1220,13 @@ ExprPtr Parser::parsePrimary()
         return makeExpr(ExprKind::Binary, text(next().text));
     case TokenKind::Variable:
         return makeExpr(ExprKind::Variable, text(next().text));
-    case TokenKind::Global: {
-        auto e = makeExpr(ExprKind::Global, next().text.toString().toUpper());
-        return e;
-    }
+    case TokenKind::Global:
+        return makeExpr(ExprKind::Global, next().text.toString().toUpper());
     case TokenKind::Parameter:
         return makeExpr(ExprKind::Parameter, text(next().text));
     case TokenKind::Symbol:
         if (t.isSymbol("("_kw)) {
+            DepthGuard guard(*this);
             next();
             ExprPtr e;
             if (peek().isWord("SELECT"_kw) || peek().isWord("WITH"_kw)) {
@@ -1238,42 +1256,65 @@ ExprPtr Parser::parsePrimary()
             expectSymbol(")"_kw);
             return e;
         }
-        if (isOneOf(t, {"CURRENT_TIMESTAMP"_kw, "CURRENT_USER"_kw, "SESSION_USER"_kw, "SYSTEM_USER"_kw,
-                        "USER"_kw}) &&
-            !peek(1).isSymbol("("_kw) && !peek(1).isSymbol("."_kw)) {
+        if (isNiladicFunction(t) && !peek(1).isSymbol("("_kw) && !peek(1).isSymbol("."_kw)) {
             return makeExpr(ExprKind::Function, next().text.toString().toUpper());
         }
         if (isReserved(t) && !(peek(1).isSymbol("("_kw) && isOneOf(t, {"LEFT"_kw, "RIGHT"_kw})))
             fail(QStringLiteral("Incorrect syntax"));
         [[fallthrough]];
     case TokenKind::QuotedIdentifier: {
-        if (t.is(TokenKind::Word) && peek(1).isSymbol("("_kw))
-            return parseFunction({}, text(next().text));
-        QStringList parts = parseDottedName();
+        if (t.is(TokenKind::Word) && peek(1).isSymbol("("_kw)) {
+            QString written = text(next().text);
+            return parseFunction(written, {});
+        }
+        QString first = nameOf(next()); // a name: checked above
+        if (!peek().isSymbol("."_kw)) { // the usual unqualified column
+            if (peek().isSymbol("("_kw))
+                return parseFunction(first, {});
+            auto e = makeExpr(ExprKind::Column, first);
+            e->setParts({&first, 1});
+            return e;
+        }
+        const Token &second = peek(1);
+        if ((second.is(TokenKind::QuotedIdentifier) || (second.is(TokenKind::Word) && !isReserved(second))) &&
+            !peek(2).isSymbol("."_kw) && !peek(2).isSymbol("("_kw)) { // the usual qualified column, t.name
+            next();
+            QString names[] = {std::move(first), nameOf(next())};
+            auto e = makeExpr(ExprKind::Column, names[1]);
+            e->setParts(names);
+            return e;
+        }
+        NameParts parts;
+        parts.append(std::move(first));
+        readDottedName(parts);
         if (peek().isSymbol("*"_kw) && tokens_[pos_ - 1].isSymbol("."_kw)) {
             next();
             auto e = makeExpr(ExprKind::Star);
-            e->parts = std::move(parts);
+            e->setParts(parts);
             return e;
         }
         if (peek().isSymbol("("_kw)) {
-            QString written = parts.takeLast();
-            return parseFunction(std::move(parts), written);
+            QString written = std::move(parts.back());
+            parts.pop_back();
+            return parseFunction(written, parts);
         }
-        auto e = makeExpr(ExprKind::Column, parts.last());
-        e->parts = std::move(parts);
+        auto e = makeExpr(ExprKind::Column, parts.back());
+        e->setParts(parts);
         return e;
     }
     }
     fail(QStringLiteral("Incorrect syntax"));
 }
 
-ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
+// `qualifier` holds the schema (and database) of a database function, and is taken over.
+ExprPtr Parser::parseFunction(const QString &written, std::span<QString> qualifier)
 {
-    QString name = written.toUpper();
+    DepthGuard guard(*this);
+    const QString name = isUppercase(written) ? written : written.toUpper();
+    auto is = [&name](L word) { return name.size() == word.size() && equalsKeyword(name, word); };
     expectSymbol("("_kw);
-    if (qualifiedName.isEmpty() && (name == "CAST"_kw || name == "TRY_CAST"_kw)) {
-        if (name == "TRY_CAST"_kw)
+    if (qualifier.empty() && (is("CAST"_kw) || is("TRY_CAST"_kw))) {
+        if (is("TRY_CAST"_kw))
             unsupported(QStringLiteral("TRY_CAST"));
         auto e = makeExpr(ExprKind::Cast);
         e->operand = parseExpression();
@@ -1282,8 +1323,8 @@ ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
         expectSymbol(")"_kw);
         return e;
     }
-    if (qualifiedName.isEmpty() && (name == "CONVERT"_kw || name == "TRY_CONVERT"_kw)) {
-        if (name == "TRY_CONVERT"_kw)
+    if (qualifier.empty() && (is("CONVERT"_kw) || is("TRY_CONVERT"_kw))) {
+        if (is("TRY_CONVERT"_kw))
             unsupported(QStringLiteral("TRY_CONVERT"));
         auto e = makeExpr(ExprKind::Convert);
         e->type = std::make_unique<TypeName>(parseType());
@@ -1295,8 +1336,9 @@ ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
         return e;
     }
     // built-ins by their uppercase name; a database function keeps its name as written
-    auto e = makeExpr(ExprKind::Function, qualifiedName.isEmpty() ? name : written);
-    e->parts = std::move(qualifiedName);
+    auto e = makeExpr(ExprKind::Function, qualifier.empty() ? name : written);
+    if (!qualifier.empty())
+        e->setParts(qualifier);
     if (!acceptSymbol(")"_kw)) {
         if (acceptSymbol("*"_kw)) {
             e->star = true;
@@ -1305,7 +1347,6 @@ ExprPtr Parser::parseFunction(QStringList qualifiedName, const QString &written)
                 e->distinct = true;
             else
                 acceptWord("ALL"_kw);
-            e->args.reserve(4); // one allocation for the usual argument counts
             do {
                 e->args.push_back(parseExpression());
             } while (acceptSymbol(","_kw));
@@ -1349,6 +1390,7 @@ std::unique_ptr<Window> Parser::parseWindow()
 
 ExprPtr Parser::parseCase()
 {
+    DepthGuard guard(*this);
     expectWord("CASE"_kw);
     auto e = makeExpr(ExprKind::Case);
     if (!peek().isWord("WHEN"_kw))

@@ -4,6 +4,8 @@
 #include "db/tsql/Tokenizer.h"
 
 #include <QString>
+#include <QVarLengthArray>
+#include <span>
 #include <vector>
 
 namespace db::tsql {
@@ -16,7 +18,8 @@ class Parser
 {
 public:
     // Where the names and literals of the tree keep their text: in strings of their own, or in the parsed
-    // source itself (no copies; the source must then outlive the tree and everything copied from it).
+    // source itself (no copies; the source must then outlive the tree and everything copied from it, and
+    // the parser the tree: its nodes are the parser's).
     enum class Names { Copied, InSource };
 
     explicit Parser(QStringView source, Names names = Names::Copied);
@@ -29,45 +32,58 @@ public:
     TypeName parseType();
     ObjectName parseObjectName();
 
-    // Token helpers.
-    const Token &peek(int ahead = 0) const
+    // Token helpers; the keyword ones are always inlined, so that each stays an integer comparison. The list
+    // always ends with End, and pos_ never passes it.
+    const Token &peek() const { return tokens_[pos_]; }
+    const Token &peek(int ahead) const
     {
-        size_t i = pos_ + size_t(ahead);
-        return i < tokens_.size() ? tokens_[i] : tokens_.back();
+        const size_t i = pos_ + size_t(ahead);
+        return tokens_[i < tokens_.size() ? i : tokens_.size() - 1];
     }
     const Token &next()
     {
-        const Token &t = peek();
-        if (pos_ + 1 < tokens_.size())
+        const Token &t = tokens_[pos_];
+        if (!t.is(TokenKind::End))
             ++pos_;
         return t;
     }
     bool atEnd() const { return peek().is(TokenKind::End); }
-    bool acceptWord(QLatin1StringView word)
+    [[gnu::always_inline]] bool acceptWord(Keyword word)
     {
         if (!peek().isWord(word))
             return false;
-        next();
+        ++pos_; // a word is never the End
         return true;
     }
-    bool acceptSymbol(QLatin1StringView symbol)
+    [[gnu::always_inline]] bool acceptSymbol(Keyword symbol)
     {
         if (!peek().isSymbol(symbol))
             return false;
-        next();
+        ++pos_;
         return true;
     }
-    void expectWord(QLatin1StringView word);
-    void expectSymbol(QLatin1StringView symbol);
+    [[gnu::always_inline]] void expectWord(Keyword word)
+    {
+        if (!acceptWord(word))
+            failExpectedWord(word);
+    }
+    [[gnu::always_inline]] void expectSymbol(Keyword symbol)
+    {
+        if (!acceptSymbol(symbol))
+            failExpectedSymbol(symbol);
+    }
     QString expectIdentifier(); // a bare word that is not reserved, or a quoted identifier
     [[noreturn]] void fail(const QString &message) const;
     [[noreturn]] void unsupported(const QString &construct) const;
     // True for words that end an expression or a clause, so they never stand as an implicit alias.
-    static bool isReserved(const Token &token);
+    static bool isReserved(const Token &token) { return token.isIn(WordGroup::Reserved); }
     // True where a statement of the subset, or one of the interpreter's, may start.
-    bool atStatementStart() const;
+    bool atStatementStart() const { return peek().isIn(WordGroup::StatementStart); }
 
 private:
+    [[noreturn]] void failExpectedWord(QLatin1StringView word) const;
+    [[noreturn]] void failExpectedSymbol(QLatin1StringView symbol) const;
+
     Statement parseSelectStatement();
     Statement parseInsert();
     Statement parseUpdate();
@@ -88,39 +104,64 @@ private:
     SelectBody parseQuerySpec();
     void parseSelectItems(SelectBody &body);
     std::vector<FromItem> parseFromList();
-    TableSource parseTableSource();
+    void parseTableSource(TableSource &source);
     void skipTableHints();
     bool atTableHints() const;
     std::vector<OrderItem> parseOrderBy();
     QString parseAlias();
 
-    ExprPtr parseOr();
-    ExprPtr parseAnd();
-    ExprPtr parseNot();
-    ExprPtr parsePredicate();
-    ExprPtr parseAdditive();
-    ExprPtr parseMultiplicative();
+    ExprPtr parseBinary(int minimumPrecedence);
+    ExprPtr parsePredicate(ExprPtr &left);
     ExprPtr parseUnary();
-    ExprPtr parsePostfix();
     ExprPtr parsePrimary();
-    ExprPtr parseFunction(QStringList qualifiedName, const QString &written);
+    ExprPtr parseFunction(const QString &written, std::span<QString> qualifier);
     ExprPtr parseCase();
     std::unique_ptr<Window> parseWindow();
+    using NameParts = QVarLengthArray<QString, 4>; // names rarely have more parts than four
+    void readDottedName(NameParts &parts);
     QStringList parseDottedName();
-    QString text(QStringView text) const;      // a token's text, copied or in the source as asked
-    QString nameOf(const Token &token) const;  // Token::name(), in the same way
+    ExprPtr makeExpr(ExprKind kind, QString text = {})
+    {
+        if (namesInSource_)
+            return arena_.make(kind, std::move(text));
+        return ExprPtr(new Expr(kind, std::move(text)));
+    }
+    ExprPtr makeBinary(QString op, ExprPtr left, ExprPtr right);
+    // A token's text, copied or in the source as asked.
+    QString text(QStringView text) const
+    {
+        if (namesInSource_ && !text.isEmpty()) {
+            // what QString::fromRawData makes, without the call: a string without a header of its own
+            auto *data = const_cast<char16_t *>(text.utf16());
+            return QString(QStringPrivate(nullptr, data, text.size()));
+        }
+        return text.toString();
+    }
+    // Token::name(), in the same way.
+    QString nameOf(const Token &token) const
+    {
+        return token.kind == TokenKind::QuotedIdentifier ? quotedName(token) : text(token.text);
+    }
+    QString quotedName(const Token &token) const;
     QString valueOf(const Token &token) const; // Token::stringValue(), in the same way
 
-    // Counts nesting so that a pathological text fails with an error instead of exhausting the stack.
+    // Counts nesting (parentheses, subqueries, CASE, calls, prefix operators) so that a pathological text
+    // fails with an error instead of exhausting the stack.
     class DepthGuard
     {
     public:
-        explicit DepthGuard(Parser &parser);
+        explicit DepthGuard(Parser &parser) : parser_(parser)
+        {
+            if (++parser_.depth_ > maximumDepth)
+                tooDeep();
+        }
         ~DepthGuard() { --parser_.depth_; }
         DepthGuard(const DepthGuard &) = delete;
         DepthGuard &operator=(const DepthGuard &) = delete;
 
     private:
+        static constexpr int maximumDepth = 200;
+        [[noreturn]] void tooDeep();
         Parser &parser_;
     };
 
@@ -129,6 +170,7 @@ private:
     size_t pos_ = 0;
     int depth_ = 0;
     bool namesInSource_ = false;
+    ExprArena arena_; // the nodes of a tree whose names are in the source
 };
 
 } // namespace db::tsql

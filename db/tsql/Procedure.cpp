@@ -10,8 +10,6 @@ namespace db::tsql {
 
 namespace {
 
-using L = QLatin1StringView;
-
 ExprPtr makeExpr(ExprKind kind, QString text = {})
 {
     return std::make_unique<Expr>(kind, std::move(text));
@@ -285,13 +283,13 @@ private:
     {
         ParsedBatch batch;
         const Token &first = p_.peek();
-        const bool create = first.isWord(L("CREATE"));
-        const bool alter = first.isWord(L("ALTER"));
+        const bool create = first.isWord("CREATE"_kw);
+        const bool alter = first.isWord("ALTER"_kw);
         if ((create || alter) && isRoutineWord(p_.peek(1), p_.peek(2), create)) {
             p_.next();
-            if (create && p_.peek().isWord(L("OR"))) {
+            if (create && p_.peek().isWord("OR"_kw)) {
                 p_.next();
-                p_.expectWord(L("ALTER"));
+                p_.expectWord("ALTER"_kw);
                 batch.replace = true;
             }
             if (alter)
@@ -300,20 +298,20 @@ private:
             batch.routine = parseRoutine();
             return batch;
         }
-        if (first.isWord(L("DROP")) && (isProcedureWord(p_.peek(1)) || p_.peek(1).isWord(L("FUNCTION")))) {
+        if (first.isWord("DROP"_kw) && (isProcedureWord(p_.peek(1)) || p_.peek(1).isWord("FUNCTION"_kw))) {
             p_.next();
             batch.kind = ParsedBatch::Kind::Drop;
-            batch.dropKind = p_.next().isWord(L("FUNCTION")) ? RoutineKind::Function : RoutineKind::Procedure;
+            batch.dropKind = p_.next().isWord("FUNCTION"_kw) ? RoutineKind::Function : RoutineKind::Procedure;
             batch.mustExist = true;
-            if (p_.peek().isWord(L("IF")) && p_.peek(1).isWord(L("EXISTS"))) {
+            if (p_.peek().isWord("IF"_kw) && p_.peek(1).isWord("EXISTS"_kw)) {
                 p_.next();
                 p_.next();
                 batch.mustExist = false;
             }
             do {
                 batch.dropped.push_back(p_.parseObjectName());
-            } while (p_.acceptSymbol(L(",")));
-            p_.acceptSymbol(L(";"));
+            } while (p_.acceptSymbol(","_kw));
+            p_.acceptSymbol(";"_kw);
             expectEnd();
             return batch;
         }
@@ -326,12 +324,12 @@ private:
         return batch;
     }
 
-    static bool isProcedureWord(const Token &t) { return t.isWord(L("PROC")) || t.isWord(L("PROCEDURE")); }
+    static bool isProcedureWord(const Token &t) { return t.isWord("PROC"_kw) || t.isWord("PROCEDURE"_kw); }
     static bool isRoutineWord(const Token &second, const Token &third, bool create)
     {
-        if (isProcedureWord(second) || second.isWord(L("FUNCTION")))
+        if (isProcedureWord(second) || second.isWord("FUNCTION"_kw))
             return true;
-        return create && second.isWord(L("OR")) && third.isWord(L("ALTER"));
+        return create && second.isWord("OR"_kw) && third.isWord("ALTER"_kw);
     }
 
     void expectEnd()
@@ -345,7 +343,7 @@ private:
         auto routine = std::make_shared<Routine>();
         routine_ = routine.get();
         routine->database = database_;
-        routine->kind = p_.next().isWord(L("FUNCTION")) ? RoutineKind::Function : RoutineKind::Procedure;
+        routine->kind = p_.next().isWord("FUNCTION"_kw) ? RoutineKind::Function : RoutineKind::Procedure;
         routine->name = p_.parseObjectName();
         if (!routine->name.schema.isEmpty() && routine->name.schema.compare(u"dbo", Qt::CaseInsensitive) != 0)
             p_.unsupported(QStringLiteral("the schema '%1'").arg(routine->name.schema));
@@ -354,34 +352,34 @@ private:
         declared_ = QHash<QString, TypeName>();
 
         const bool function = routine->kind == RoutineKind::Function;
-        bool parenthesised = p_.acceptSymbol(L("("));
+        bool parenthesised = p_.acceptSymbol("("_kw);
         if (function && !parenthesised)
             p_.fail(QStringLiteral("Incorrect syntax: expected '('"));
-        if (!(parenthesised && p_.peek().isSymbol(L(")")))) {
+        if (!(parenthesised && p_.peek().isSymbol(")"_kw))) {
             while (p_.peek().is(TokenKind::Variable)) {
                 routine->parameters.push_back(parseParameter(function));
-                if (!p_.acceptSymbol(L(",")))
+                if (!p_.acceptSymbol(","_kw))
                     break;
             }
         }
         if (parenthesised)
-            p_.expectSymbol(L(")"));
+            p_.expectSymbol(")"_kw);
 
         if (function) {
-            p_.expectWord(L("RETURNS"));
-            if (p_.peek().is(TokenKind::Variable) || p_.peek().isWord(L("TABLE")))
+            p_.expectWord("RETURNS"_kw);
+            if (p_.peek().is(TokenKind::Variable) || p_.peek().isWord("TABLE"_kw))
                 p_.unsupported(QStringLiteral("table-valued functions"));
             routine->returns = p_.parseType();
         }
-        if (p_.peek().isWord(L("WITH"))) {
+        if (p_.peek().isWord("WITH"_kw)) {
             p_.next();
-            if (!(function && p_.peek().isWord(L("SCHEMABINDING"))))
+            if (!(function && p_.peek().isWord("SCHEMABINDING"_kw)))
                 p_.unsupported(
                     QStringLiteral("the routine option %1").arg(p_.peek().text.toString().toUpper()));
             p_.next();
         }
-        p_.expectWord(L("AS"));
-        if (function && !p_.peek().isWord(L("BEGIN")))
+        p_.expectWord("AS"_kw);
+        if (function && !p_.peek().isWord("BEGIN"_kw))
             p_.unsupported(QStringLiteral("inline functions"));
         routine->body = parseStatementsUntilEnd();
         return routine;
@@ -391,12 +389,12 @@ private:
     {
         RoutineParameter parameter;
         parameter.name = p_.next().text.toString();
-        p_.acceptWord(L("AS"));
+        p_.acceptWord("AS"_kw);
         parameter.type = p_.parseType();
-        if (p_.acceptWord(L("VARYING")))
+        if (p_.acceptWord("VARYING"_kw))
             p_.unsupported(QStringLiteral("cursor parameters"));
         declare(parameter.name, parameter.type);
-        if (p_.acceptSymbol(L("="))) {
+        if (p_.acceptSymbol("="_kw)) {
             parameter.hasDefault = true;
             parameter.defaultValue = makeNode(NodeKind::Set, p_.peek());
             parameter.defaultValue->targets.push_back(parameter.name);
@@ -406,12 +404,12 @@ private:
             parameter.defaultValue->hasStatement = true;
             rewrite(*parameter.defaultValue);
         }
-        if (p_.acceptWord(L("OUT")) || p_.acceptWord(L("OUTPUT"))) {
+        if (p_.acceptWord("OUT"_kw) || p_.acceptWord("OUTPUT"_kw)) {
             if (function)
                 p_.fail(QStringLiteral("Functions have no OUTPUT parameters"));
             parameter.output = true;
         }
-        if (p_.acceptWord(L("READONLY")))
+        if (p_.acceptWord("READONLY"_kw))
             p_.unsupported(QStringLiteral("table-valued parameters"));
         return parameter;
     }
@@ -457,7 +455,7 @@ private:
         auto block = std::make_unique<Node>();
         block->kind = NodeKind::Block;
         while (true) {
-            while (p_.acceptSymbol(L(";"))) {
+            while (p_.acceptSymbol(";"_kw)) {
             }
             if (p_.atEnd())
                 break;
@@ -469,29 +467,29 @@ private:
     NodePtr parseBlock()
     {
         auto block = makeNode(NodeKind::Block, p_.peek());
-        p_.expectWord(L("BEGIN"));
+        p_.expectWord("BEGIN"_kw);
         while (true) {
-            while (p_.acceptSymbol(L(";"))) {
+            while (p_.acceptSymbol(";"_kw)) {
             }
-            if (p_.peek().isWord(L("END")))
+            if (p_.peek().isWord("END"_kw))
                 break;
             if (p_.atEnd())
                 p_.fail(QStringLiteral("Incorrect syntax: expected END"));
             block->children.push_back(parseNode());
         }
-        p_.expectWord(L("END"));
+        p_.expectWord("END"_kw);
         return block;
     }
 
     // Statements up to END followed by the word (TRY or CATCH).
-    NodePtr parseUntilEndOf(L word)
+    NodePtr parseUntilEndOf(Keyword word)
     {
         auto block = std::make_unique<Node>();
         block->kind = NodeKind::Block;
         while (true) {
-            while (p_.acceptSymbol(L(";"))) {
+            while (p_.acceptSymbol(";"_kw)) {
             }
-            if (p_.peek().isWord(L("END")) && p_.peek(1).isWord(word))
+            if (p_.peek().isWord("END"_kw) && p_.peek(1).isWord(word))
                 break;
             if (p_.atEnd())
                 p_.fail(QStringLiteral("Incorrect syntax: expected END %1").arg(word));
@@ -516,54 +514,54 @@ private:
     NodePtr parseNode()
     {
         const Token &t = p_.peek();
-        if (t.isWord(L("BEGIN"))) {
+        if (t.isWord("BEGIN"_kw)) {
             const Token &second = p_.peek(1);
-            if (second.isWord(L("TRY")))
+            if (second.isWord("TRY"_kw))
                 return parseTryCatch();
-            if (second.isWord(L("TRAN")) || second.isWord(L("TRANSACTION")))
+            if (second.isWord("TRAN"_kw) || second.isWord("TRANSACTION"_kw))
                 return parseTransaction(NodeKind::BeginTran);
-            if (second.isWord(L("DISTRIBUTED")))
+            if (second.isWord("DISTRIBUTED"_kw))
                 p_.unsupported(QStringLiteral("distributed transactions"));
             plainNo();
             return parseBlock();
         }
-        if (t.isWord(L("DECLARE")))
+        if (t.isWord("DECLARE"_kw))
             return parseDeclare();
-        if (t.isWord(L("SET")))
+        if (t.isWord("SET"_kw))
             return parseSet();
-        if (t.isWord(L("IF")))
+        if (t.isWord("IF"_kw))
             return parseIf();
-        if (t.isWord(L("WHILE")))
+        if (t.isWord("WHILE"_kw))
             return parseWhile();
-        if (t.isWord(L("BREAK")) || t.isWord(L("CONTINUE"))) {
+        if (t.isWord("BREAK"_kw) || t.isWord("CONTINUE"_kw)) {
             if (loops_ == 0)
                 p_.fail(QStringLiteral("%1 outside a WHILE loop").arg(t.text.toString().toUpper()));
-            auto node = makeNode(t.isWord(L("BREAK")) ? NodeKind::Break : NodeKind::Continue, t);
+            auto node = makeNode(t.isWord("BREAK"_kw) ? NodeKind::Break : NodeKind::Continue, t);
             p_.next();
             finish(*node);
             plainNo();
             return node;
         }
-        if (t.isWord(L("RETURN")))
+        if (t.isWord("RETURN"_kw))
             return parseReturn();
-        if (t.isWord(L("RAISERROR")))
+        if (t.isWord("RAISERROR"_kw))
             return parseRaiserror();
-        if (t.isWord(L("THROW")))
+        if (t.isWord("THROW"_kw))
             return parseThrow();
-        if (t.isWord(L("EXEC")) || t.isWord(L("EXECUTE")))
+        if (t.isWord("EXEC"_kw) || t.isWord("EXECUTE"_kw))
             return parseExec();
-        if (t.isWord(L("COMMIT")))
+        if (t.isWord("COMMIT"_kw))
             return parseTransaction(NodeKind::CommitTran);
-        if (t.isWord(L("ROLLBACK")))
+        if (t.isWord("ROLLBACK"_kw))
             return parseTransaction(NodeKind::RollbackTran);
-        if (t.isWord(L("SAVE")))
+        if (t.isWord("SAVE"_kw))
             p_.unsupported(QStringLiteral("SAVE TRANSACTION"));
-        if ((t.isWord(L("CREATE")) || t.isWord(L("ALTER"))) &&
-            (isProcedureWord(p_.peek(1)) || p_.peek(1).isWord(L("FUNCTION"))))
+        if ((t.isWord("CREATE"_kw) || t.isWord("ALTER"_kw)) &&
+            (isProcedureWord(p_.peek(1)) || p_.peek(1).isWord("FUNCTION"_kw)))
             p_.fail(QStringLiteral("'CREATE/ALTER %1' must be the first statement in a batch")
                         .arg(p_.peek(1).text.toString().toUpper()));
-        if (t.isWord(L("USE")) || t.isWord(L("PRINT")) || t.isWord(L("GOTO")) || t.isWord(L("WAITFOR")) ||
-            t.isWord(L("TRUNCATE")) || t.isWord(L("MERGE")))
+        if (t.isWord("USE"_kw) || t.isWord("PRINT"_kw) || t.isWord("GOTO"_kw) || t.isWord("WAITFOR"_kw) ||
+            t.isWord("TRUNCATE"_kw) || t.isWord("MERGE"_kw))
             p_.unsupported(t.text.toString().toUpper());
         return parseDataStatement();
     }
@@ -582,7 +580,7 @@ private:
             if (node->kind == NodeKind::Statement)
                 p_.fail(QStringLiteral("Invalid use of a side-effecting operator within a function"));
         }
-        if (!p_.atEnd() && !p_.peek().isSymbol(L(";")) && !p_.atStatementStart())
+        if (!p_.atEnd() && !p_.peek().isSymbol(";"_kw) && !p_.atStatementStart())
             p_.fail(QStringLiteral("Incorrect syntax"));
         rewrite(*node);
         finish(*node);
@@ -655,14 +653,14 @@ private:
                 p_.unsupported(QStringLiteral("cursors"));
             Declaration d;
             d.name = p_.next().text.toString();
-            p_.acceptWord(L("AS"));
-            if (p_.peek().isWord(L("TABLE")))
+            p_.acceptWord("AS"_kw);
+            if (p_.peek().isWord("TABLE"_kw))
                 p_.unsupported(QStringLiteral("table variables"));
-            if (p_.peek().isWord(L("CURSOR")))
+            if (p_.peek().isWord("CURSOR"_kw))
                 p_.unsupported(QStringLiteral("cursors"));
             d.type = p_.parseType();
             declare(d.name, d.type);
-            if (p_.acceptSymbol(L("="))) {
+            if (p_.acceptSymbol("="_kw)) {
                 std::vector<ExprPtr> value;
                 value.push_back(castTo(p_.parseExpression(), d.type));
                 NodePtr set = valueNode(NodeKind::Set, start, std::move(value));
@@ -671,7 +669,7 @@ private:
                 initial.push_back(std::move(set));
             }
             declaration->declared.push_back(std::move(d));
-        } while (p_.acceptSymbol(L(",")));
+        } while (p_.acceptSymbol(","_kw));
         finish(*declaration);
         block->source = declaration->source;
         block->children.push_back(std::move(declaration));
@@ -689,10 +687,10 @@ private:
         p_.next();
         if (!p_.peek().is(TokenKind::Variable)) {
             const Token &option = p_.peek();
-            if (option.isWord(L("NOCOUNT"))) {
+            if (option.isWord("NOCOUNT"_kw)) {
                 p_.next();
-                if (!p_.acceptWord(L("ON")))
-                    p_.expectWord(L("OFF"));
+                if (!p_.acceptWord("ON"_kw))
+                    p_.expectWord("OFF"_kw);
                 auto node = makeNode(NodeKind::Block, start);
                 finish(*node);
                 plainNo();
@@ -704,7 +702,7 @@ private:
         checkDeclared(variable);
         const Token &op = p_.next();
         ExprPtr value;
-        if (op.isSymbol(L("="))) {
+        if (op.isSymbol("="_kw)) {
             value = p_.parseExpression();
         } else if (op.is(TokenKind::Symbol) && op.text.size() == 2 && op.text[1] == u'=' &&
                    QStringView(u"+-*/%").contains(op.text[0])) {
@@ -742,9 +740,9 @@ private:
     {
         NodePtr node = parseCondition(NodeKind::If);
         node->children.push_back(parseNode());
-        while (p_.acceptSymbol(L(";"))) {
+        while (p_.acceptSymbol(";"_kw)) {
         }
-        if (p_.acceptWord(L("ELSE")))
+        if (p_.acceptWord("ELSE"_kw))
             node->children.push_back(parseNode());
         return node;
     }
@@ -758,7 +756,7 @@ private:
         return node;
     }
 
-    bool atStatementEnd() const { return p_.atEnd() || p_.peek().isSymbol(L(";")) || p_.atStatementStart(); }
+    bool atStatementEnd() const { return p_.atEnd() || p_.peek().isSymbol(";"_kw) || p_.atStatementStart(); }
 
     NodePtr parseReturn()
     {
@@ -792,22 +790,22 @@ private:
         const Token &start = p_.peek();
         p_.next();
         notInFunction(QStringLiteral("RAISERROR"));
-        p_.expectSymbol(L("("));
+        p_.expectSymbol("("_kw);
         std::vector<ExprPtr> values;
         if (p_.peek().is(TokenKind::Number))
             p_.unsupported(QStringLiteral("RAISERROR with a message number"));
         do {
             values.push_back(p_.parseExpression());
-        } while (p_.acceptSymbol(L(",")));
-        p_.expectSymbol(L(")"));
+        } while (p_.acceptSymbol(","_kw));
+        p_.expectSymbol(")"_kw);
         if (values.size() < 3)
             p_.fail(QStringLiteral("Incorrect syntax: RAISERROR needs a message, a severity and a state"));
-        if (p_.acceptWord(L("WITH"))) {
+        if (p_.acceptWord("WITH"_kw)) {
             do {
                 const Token &option = p_.next();
-                if (!option.isWord(L("NOWAIT")) && !option.isWord(L("LOG")))
+                if (!option.isWord("NOWAIT"_kw) && !option.isWord("LOG"_kw))
                     p_.unsupported(QStringLiteral("RAISERROR WITH %1").arg(option.text.toString().toUpper()));
-            } while (p_.acceptSymbol(L(",")));
+            } while (p_.acceptSymbol(","_kw));
         }
         NodePtr node = valueNode(NodeKind::Raiserror, start, std::move(values));
         rewrite(*node);
@@ -829,7 +827,7 @@ private:
             std::vector<ExprPtr> values;
             do {
                 values.push_back(p_.parseExpression());
-            } while (p_.acceptSymbol(L(",")));
+            } while (p_.acceptSymbol(","_kw));
             if (values.size() != 3)
                 p_.fail(QStringLiteral("Incorrect syntax: THROW needs a number, a message and a state"));
             node = valueNode(NodeKind::Throw, start, std::move(values));
@@ -846,9 +844,9 @@ private:
         p_.next();
         notInFunction(QStringLiteral("EXECUTE"));
         NodePtr node = makeNode(NodeKind::Exec, start);
-        if (p_.peek().isSymbol(L("(")))
+        if (p_.peek().isSymbol("("_kw))
             p_.unsupported(QStringLiteral("dynamic SQL (EXEC of a text)"));
-        if (p_.peek().is(TokenKind::Variable) && p_.peek(1).isSymbol(L("="))) {
+        if (p_.peek().is(TokenKind::Variable) && p_.peek(1).isSymbol("="_kw)) {
             node->returnVariable = p_.next().text.toString();
             checkDeclared(node->returnVariable);
             p_.next();
@@ -862,7 +860,7 @@ private:
         bool named = false;
         while (!atStatementEnd()) {
             ExecArgument argument;
-            if (p_.peek().is(TokenKind::Variable) && p_.peek(1).isSymbol(L("="))) {
+            if (p_.peek().is(TokenKind::Variable) && p_.peek(1).isSymbol("="_kw)) {
                 argument.parameter = p_.next().text.toString();
                 p_.next();
                 named = true;
@@ -871,10 +869,10 @@ private:
                                        "value'")
                             .arg(node->arguments.size() + 1));
             }
-            if (p_.acceptWord(L("DEFAULT"))) {
+            if (p_.acceptWord("DEFAULT"_kw)) {
                 argument.useDefault = true;
             } else if (p_.peek().is(TokenKind::Variable) &&
-                       (p_.peek(1).isWord(L("OUTPUT")) || p_.peek(1).isWord(L("OUT")))) {
+                       (p_.peek(1).isWord("OUTPUT"_kw) || p_.peek(1).isWord("OUT"_kw))) {
                 argument.variable = p_.next().text.toString();
                 checkDeclared(argument.variable);
                 argument.output = true;
@@ -882,11 +880,11 @@ private:
             } else {
                 argument.valueItem = int(values.size());
                 values.push_back(p_.parseExpression());
-                if (p_.acceptWord(L("OUTPUT")) || p_.acceptWord(L("OUT")))
+                if (p_.acceptWord("OUTPUT"_kw) || p_.acceptWord("OUT"_kw))
                     p_.fail(QStringLiteral("Only a variable can be passed as an OUTPUT argument"));
             }
             node->arguments.push_back(std::move(argument));
-            if (!p_.acceptSymbol(L(",")))
+            if (!p_.acceptSymbol(","_kw))
                 break;
         }
         if (!values.empty()) {
@@ -908,16 +906,16 @@ private:
                                                      : QStringLiteral("ROLLBACK TRANSACTION"));
         if (kind == NodeKind::BeginTran) {
             p_.next(); // TRAN
-        } else if (!p_.acceptWord(L("TRAN")) && !p_.acceptWord(L("TRANSACTION"))) {
-            p_.acceptWord(L("WORK"));
+        } else if (!p_.acceptWord("TRAN"_kw) && !p_.acceptWord("TRANSACTION"_kw)) {
+            p_.acceptWord("WORK"_kw);
         }
         // An optional transaction name, which T-SQL only checks loosely.
         const Token &name = p_.peek();
         if (name.is(TokenKind::QuotedIdentifier) ||
             (name.is(TokenKind::Word) && !Parser::isReserved(name) && !p_.atStatementStart() &&
-             !name.isWord(L("TRY")) && !name.isWord(L("CATCH"))))
+             !name.isWord("TRY"_kw) && !name.isWord("CATCH"_kw)))
             p_.next();
-        if (p_.peek().isWord(L("WITH")))
+        if (p_.peek().isWord("WITH"_kw))
             p_.unsupported(QStringLiteral("transaction options"));
         NodePtr node = makeNode(kind, start);
         finish(*node);
@@ -932,13 +930,13 @@ private:
         p_.next();
         notInFunction(QStringLiteral("BEGIN TRY"));
         NodePtr node = makeNode(NodeKind::TryCatch, start);
-        node->children.push_back(parseUntilEndOf(L("TRY")));
-        if (!(p_.peek().isWord(L("BEGIN")) && p_.peek(1).isWord(L("CATCH"))))
+        node->children.push_back(parseUntilEndOf("TRY"_kw));
+        if (!(p_.peek().isWord("BEGIN"_kw) && p_.peek(1).isWord("CATCH"_kw)))
             p_.fail(QStringLiteral("Incorrect syntax: expected BEGIN CATCH"));
         p_.next();
         p_.next();
         ++catches_;
-        node->children.push_back(parseUntilEndOf(L("CATCH")));
+        node->children.push_back(parseUntilEndOf("CATCH"_kw));
         --catches_;
         node->source = QStringLiteral("BEGIN TRY");
         plainNo();
@@ -961,7 +959,7 @@ Value constantOf(const Token &token, bool negative)
 {
     if (token.is(TokenKind::String) || token.is(TokenKind::UnicodeString))
         return token.stringValue();
-    if (token.isWord(L("NULL")))
+    if (token.isWord("NULL"_kw))
         return {};
     const QString text = (negative ? QStringLiteral("-") : QString()) + token.text.toString();
     bool ok = false;
@@ -1041,10 +1039,10 @@ std::optional<ExecCall> parseExecCall(const QString &text)
 {
     try {
         Parser p(text);
-        if (!p.acceptWord(L("EXEC")) && !p.acceptWord(L("EXECUTE")))
+        if (!p.acceptWord("EXEC"_kw) && !p.acceptWord("EXECUTE"_kw))
             return std::nullopt;
         ExecCall call;
-        if (p.peek().is(TokenKind::Variable) && p.peek(1).isSymbol(L("="))) {
+        if (p.peek().is(TokenKind::Variable) && p.peek(1).isSymbol("="_kw)) {
             call.returnVariable = p.next().text.toString();
             p.next();
         }
@@ -1053,30 +1051,30 @@ std::optional<ExecCall> parseExecCall(const QString &text)
                          (name.schema.isEmpty() ? QString() : name.schema + u'.') + name.object;
         if (name.schema.isEmpty() && !name.database.isEmpty())
             call.procedure = name.database + QStringLiteral("..") + name.object;
-        while (!p.atEnd() && !p.peek().isSymbol(L(";"))) {
+        while (!p.atEnd() && !p.peek().isSymbol(";"_kw)) {
             ExecCall::Argument argument;
-            if (!(p.peek().is(TokenKind::Variable) && p.peek(1).isSymbol(L("="))))
+            if (!(p.peek().is(TokenKind::Variable) && p.peek(1).isSymbol("="_kw)))
                 return std::nullopt;
             argument.parameter = p.next().text.toString();
             p.next();
             const Token &value = p.peek();
             if (value.is(TokenKind::Variable)) {
                 argument.outputVariable = p.next().text.toString();
-                if (!p.acceptWord(L("OUTPUT")) && !p.acceptWord(L("OUT")))
+                if (!p.acceptWord("OUTPUT"_kw) && !p.acceptWord("OUT"_kw))
                     return std::nullopt;
             } else {
-                const bool negative = p.acceptSymbol(L("-"));
+                const bool negative = p.acceptSymbol("-"_kw);
                 const Token &constant = p.next();
                 if (!constant.is(TokenKind::Number) && !constant.is(TokenKind::String) &&
-                    !constant.is(TokenKind::UnicodeString) && !constant.isWord(L("NULL")))
+                    !constant.is(TokenKind::UnicodeString) && !constant.isWord("NULL"_kw))
                     return std::nullopt;
                 argument.constant = constantOf(constant, negative);
             }
             call.arguments.push_back(std::move(argument));
-            if (!p.acceptSymbol(L(",")))
+            if (!p.acceptSymbol(","_kw))
                 break;
         }
-        p.acceptSymbol(L(";"));
+        p.acceptSymbol(";"_kw);
         if (!p.atEnd())
             return std::nullopt;
         return call;

@@ -3,241 +3,458 @@
 #include "db/Error.h"
 
 #include <array>
+#include <string_view>
 
 namespace db::tsql {
 
 namespace {
 
-// ASCII character classes, so that the common characters need no Unicode lookup.
-enum : unsigned char { wordStart = 1, wordPart = 2, digit = 4, blank = 8 };
+// What a token starting with an ASCII character may be; the scanner looks at one table entry per token.
+enum class Start : unsigned char {
+    Invalid, // no token starts with it
+    Word,
+    LetterN, // a word, or N'...'
+    Blank,
+    Newline,
+    Single,   // a symbol of one character: ( ) , ; = & | ^ ~
+    Operator, // a symbol of one or two characters: < <> <= > >= ! != !< !> + += * *= % %=
+    Minus,    // -- comment, - or -=
+    Slash,    // /* comment */, / or /=
+    Quote,    // '...'
+    Bracket,  // [...]
+    DoubleQuote,
+    Zero, // 0x1F, or a number
+    Digit,
+    Dot, // .5, or .
+    At,
+    Colon // :name, : or ::
+};
 
-constexpr std::array<unsigned char, 128> asciiClasses = [] {
-    std::array<unsigned char, 128> classes{};
+constexpr std::array<Start, 128> starts = [] {
+    std::array<Start, 128> table{};
     for (int c = 'a'; c <= 'z'; ++c)
-        classes[size_t(c)] = classes[size_t(c - 'a' + 'A')] = wordStart | wordPart;
-    for (int c = '0'; c <= '9'; ++c)
-        classes[size_t(c)] = digit | wordPart;
-    classes['_'] = classes['#'] = wordStart | wordPart;
-    classes['@'] = classes['$'] = wordPart;
-    for (char c : {' ', '\t', '\n', '\r', '\v', '\f'})
-        classes[size_t(c)] = blank;
-    return classes;
+        table[size_t(c)] = table[size_t(c - 'a' + 'A')] = Start::Word;
+    table['_'] = table['#'] = Start::Word;
+    table['N'] = table['n'] = Start::LetterN;
+    for (char c : {' ', '\t', '\r', '\v', '\f'})
+        table[size_t(c)] = Start::Blank;
+    table['\n'] = Start::Newline;
+    for (char c : {'(', ')', ',', ';', '=', '&', '|', '^', '~'})
+        table[size_t(c)] = Start::Single;
+    for (char c : {'<', '>', '!', '+', '*', '%'})
+        table[size_t(c)] = Start::Operator;
+    table['-'] = Start::Minus;
+    table['/'] = Start::Slash;
+    table['\''] = Start::Quote;
+    table['['] = Start::Bracket;
+    table['"'] = Start::DoubleQuote;
+    table['0'] = Start::Zero;
+    for (int c = '1'; c <= '9'; ++c)
+        table[size_t(c)] = Start::Digit;
+    table['.'] = Start::Dot;
+    table['@'] = Start::At;
+    table[':'] = Start::Colon;
+    return table;
 }();
 
-bool isWordStart(QChar c)
+// For each ASCII character that may stand inside a word: its byte in a word's key (upper case); 0 for the
+// others.
+constexpr std::array<uchar, 128> wordKeyBytes = [] {
+    std::array<uchar, 128> table{};
+    for (int c = 'A'; c <= 'Z'; ++c)
+        table[size_t(c)] = table[size_t(c - 'A' + 'a')] = uchar(c);
+    for (int c = '0'; c <= '9'; ++c)
+        table[size_t(c)] = uchar(c);
+    for (char c : {'_', '#', '@', '$'})
+        table[size_t(c)] = uchar(c);
+    return table;
+}();
+
+bool isWordStart(char16_t c)
 {
-    return c.unicode() < 128 ? (asciiClasses[c.unicode()] & wordStart) != 0 : c.isLetter();
+    if (c < 128)
+        return starts[c] == Start::Word || starts[c] == Start::LetterN;
+    return QChar(c).isLetter();
 }
 
-bool isWordPart(QChar c)
+bool isWordPart(char16_t c)
 {
-    return c.unicode() < 128 ? (asciiClasses[c.unicode()] & wordPart) != 0 : c.isLetterOrNumber();
+    return c < 128 ? wordKeyBytes[c] != 0 : QChar(c).isLetterOrNumber();
 }
 
-bool isDigit(QChar c)
+bool isDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
 }
 
-bool isBlank(QChar c)
+// ---- keyword groups ------------------------------------------------------------------------------
+
+constexpr QLatin1StringView reservedWords[] = {
+    "SELECT"_kw, "FROM"_kw,      "WHERE"_kw,  "GROUP"_kw,    "ORDER"_kw,       "HAVING"_kw,   "UNION"_kw,
+    "EXCEPT"_kw, "INTERSECT"_kw, "JOIN"_kw,   "INNER"_kw,    "LEFT"_kw,        "RIGHT"_kw,    "FULL"_kw,
+    "CROSS"_kw,  "OUTER"_kw,     "ON"_kw,     "AND"_kw,      "OR"_kw,          "NOT"_kw,      "AS"_kw,
+    "WITH"_kw,   "INTO"_kw,      "VALUES"_kw, "SET"_kw,      "UPDATE"_kw,      "DELETE"_kw,   "INSERT"_kw,
+    "OPTION"_kw, "FOR"_kw,       "WHEN"_kw,   "THEN"_kw,     "ELSE"_kw,        "END"_kw,      "CASE"_kw,
+    "IS"_kw,     "IN"_kw,        "LIKE"_kw,   "BETWEEN"_kw,  "NULL"_kw,        "EXISTS"_kw,   "COLLATE"_kw,
+    "OVER"_kw,   "APPLY"_kw,     "PIVOT"_kw,  "UNPIVOT"_kw,  "OFFSET"_kw,      "FETCH"_kw,    "BEGIN"_kw,
+    "IF"_kw,     "WHILE"_kw,     "RETURN"_kw, "DECLARE"_kw,  "EXEC"_kw,        "EXECUTE"_kw,  "CREATE"_kw,
+    "DROP"_kw,   "ALTER"_kw,     "MERGE"_kw,  "BY"_kw,       "TOP"_kw,         "DISTINCT"_kw, "ALL"_kw,
+    "PRINT"_kw,  "RAISERROR"_kw, "THROW"_kw,  "COMMIT"_kw,   "ROLLBACK"_kw,    "TRUNCATE"_kw, "OUTPUT"_kw,
+    "ESCAPE"_kw, "GO"_kw,        "BREAK"_kw,  "CONTINUE"_kw, "TABLESAMPLE"_kw, "USE"_kw,      "SAVE"_kw};
+
+// Where a statement of the subset, or one of the procedure interpreter's, may start.
+constexpr QLatin1StringView statementWords[] = {
+    "SELECT"_kw, "INSERT"_kw,   "UPDATE"_kw,  "DELETE"_kw,  "CREATE"_kw,   "ALTER"_kw,     "DROP"_kw,
+    "WITH"_kw,   "DECLARE"_kw,  "SET"_kw,     "IF"_kw,      "ELSE"_kw,     "WHILE"_kw,     "BEGIN"_kw,
+    "END"_kw,    "RETURN"_kw,   "EXEC"_kw,    "EXECUTE"_kw, "PRINT"_kw,    "RAISERROR"_kw, "THROW"_kw,
+    "COMMIT"_kw, "ROLLBACK"_kw, "SAVE"_kw,    "BREAK"_kw,   "CONTINUE"_kw, "TRUNCATE"_kw,  "MERGE"_kw,
+    "USE"_kw,    "GOTO"_kw,     "WAITFOR"_kw, "GRANT"_kw,   "DENY"_kw,     "REVOKE"_kw};
+
+constexpr QLatin1StringView tableHintWords[] = {
+    "NOLOCK"_kw,    "READUNCOMMITTED"_kw, "UPDLOCK"_kw,        "ROWLOCK"_kw,           "HOLDLOCK"_kw,
+    "NOWAIT"_kw,    "READPAST"_kw,        "TABLOCK"_kw,        "TABLOCKX"_kw,          "PAGLOCK"_kw,
+    "XLOCK"_kw,     "SERIALIZABLE"_kw,    "REPEATABLEREAD"_kw, "READCOMMITTED"_kw,     "INDEX"_kw,
+    "FORCESEEK"_kw, "FORCESCAN"_kw,       "NOEXPAND"_kw,       "READCOMMITTEDLOCK"_kw, "SNAPSHOT"_kw};
+
+// An open-addressing table of the grouped words by key, built by the compiler.
+struct GroupedWord
 {
-    return c.unicode() < 128 ? (asciiClasses[c.unicode()] & blank) != 0 : c.isSpace();
+    quint64 key = 0; // 0: a free slot
+    QLatin1StringView word;
+    uchar groups = 0;
+};
+
+// A power of two, some five times the number of grouped words, so that most words that are none of them
+// meet a free slot at once.
+constexpr size_t groupSlots = 512;
+
+constexpr size_t slotOf(quint64 key)
+{
+    return size_t((key * 0x9E3779B97F4A7C15ull) >> 55); // the top nine bits of a multiplicative hash
 }
 
+constexpr std::array<GroupedWord, groupSlots> groupedWords = [] {
+    std::array<GroupedWord, groupSlots> table{};
+    auto add = [&table](QLatin1StringView word, WordGroup group) {
+        const quint64 key = wordKey(word);
+        size_t i = slotOf(key);
+        while (table[i].key != 0 && std::string_view(table[i].word.data(), size_t(table[i].word.size())) !=
+                                        std::string_view(word.data(), size_t(word.size())))
+            i = (i + 1) % groupSlots;
+        table[i].key = key;
+        table[i].word = word;
+        table[i].groups |= uchar(group);
+    };
+    for (QLatin1StringView w : reservedWords)
+        add(w, WordGroup::Reserved);
+    for (QLatin1StringView w : statementWords)
+        add(w, WordGroup::StatementStart);
+    for (QLatin1StringView w : tableHintWords)
+        add(w, WordGroup::TableHint);
+    return table;
+}();
+
+// The groups of a word with the given key (never 0).
+uchar groupsOf(quint64 key, QStringView text)
+{
+    for (size_t i = slotOf(key);; i = (i + 1) % groupSlots) {
+        const GroupedWord &slot = groupedWords[i];
+        if (slot.key == 0)
+            return 0;
+        if (slot.key == key && (slot.word.size() < 8 || equalsKeyword(text, slot.word)))
+            return slot.groups;
+    }
+}
+
+// ---- scanner -------------------------------------------------------------------------------------
+
+// The scanner keeps its position in a local pointer in run(), where the common tokens (words, one-character
+// symbols, blanks) are read; the rarer ones have functions of their own that return where they end.
 class Scanner
 {
 public:
-    explicit Scanner(QStringView source) : source_(source) {}
+    explicit Scanner(QStringView source)
+        : source_(source), begin_(source.utf16()), end_(begin_ + source.size())
+    {
+    }
 
     std::vector<Token> run()
     {
-        std::vector<Token> tokens;
-        tokens.reserve(size_t(source_.size() / 2 + 2)); // dense SQL runs near one token in three characters
-        while (true) {
-            skipBlanksAndComments();
-            if (pos_ >= source_.size())
+        // list queries run near one token in four characters; denser text makes the list grow once or twice
+        tokens_.reserve(size_t(source_.size() / 3 + 16));
+        const char16_t *const end = end_;
+        const char16_t *p = begin_;
+        // The last character that ends a word sits just before wordGuard (if anywhere): words that start
+        // before it end by themselves before the end of the source.
+        const char16_t *wordGuard = end;
+        while (wordGuard > p && wordGuard[-1] < 128 && wordKeyBytes[wordGuard[-1]] != 0)
+            --wordGuard;
+        while (p < end) {
+            const char16_t c = *p;
+            if (c == u' ') { // the usual separator, on its own
+                ++p;
+                continue;
+            }
+            if (c >= 128) {
+                p = nonAscii(p);
+                continue;
+            }
+            switch (starts[c]) {
+            case Start::LetterN:
+                if (at(p + 1) == u'\'') {
+                    p = string(p, TokenKind::UnicodeString);
+                    break;
+                }
+                [[fallthrough]];
+            case Start::Word: {
+                const char16_t *start = p;
+                quint64 key = 0;
+                // a character ahead of wordGuard ends the word: no need to watch the end
+                p = p < wordGuard ? wordEnd<false>(p, key) : wordEnd<true>(p, key);
+                const QStringView text(start, p);
+                add(TokenKind::Word, start, text, key, key != 0 ? groupsOf(key, text) : uchar(0));
                 break;
-            tokens.push_back(next());
+            }
+            case Start::Single:
+                add(TokenKind::Symbol, p, QStringView(p, 1), keyOf(c));
+                ++p;
+                break;
+            case Start::Blank:
+                ++p;
+                break;
+            case Start::Newline:
+                ++line_;
+                ++p;
+                break;
+            case Start::Operator:
+                p = symbol(p);
+                break;
+            case Start::Minus:
+                p = at(p + 1) == u'-' ? skipLineComment(p) : symbol(p);
+                break;
+            case Start::Slash:
+                p = at(p + 1) == u'*' ? skipBlockComment(p) : symbol(p);
+                break;
+            case Start::Quote:
+                p = string(p, TokenKind::String);
+                break;
+            case Start::Bracket:
+                p = quotedIdentifier(p, u']');
+                break;
+            case Start::DoubleQuote:
+                p = quotedIdentifier(p, u'"');
+                break;
+            case Start::Zero:
+                p = at(p + 1) == u'x' || at(p + 1) == u'X' ? binary(p) : number(p);
+                break;
+            case Start::Digit:
+                p = number(p);
+                break;
+            case Start::Dot:
+                if (isDigit(at(p + 1))) {
+                    p = number(p);
+                } else {
+                    add(TokenKind::Symbol, p, QStringView(p, 1), keyOf(c));
+                    ++p;
+                }
+                break;
+            case Start::At:
+                p = variable(p);
+                break;
+            case Start::Colon:
+                p = isWordStart(at(p + 1)) && at(p + 1) != u'#' ? parameter(p) : symbol(p);
+                break;
+            case Start::Invalid:
+                symbol(p); // fails
+                break;
+            }
         }
-        Token end;
-        end.offset = source_.size();
-        end.line = line_;
-        tokens.push_back(end);
-        return tokens;
+        Token last; // End
+        last.offset = source_.size();
+        last.line = line_;
+        tokens_.push_back(last);
+        return std::move(tokens_);
     }
 
 private:
-    QChar at(qsizetype i) const { return i < source_.size() ? source_[i] : QChar(); }
-
-    void skipWordParts()
-    {
-        const QChar *data = source_.data();
-        const qsizetype size = source_.size();
-        qsizetype i = pos_;
-        while (i < size && isWordPart(data[i]))
-            ++i;
-        pos_ = i;
-    }
+    char16_t at(const char16_t *p) const { return p < end_ ? *p : u'\0'; }
 
     [[noreturn]] void fail(const QString &what) const
     {
         throw db::Error(QStringLiteral("%1 at line %2").arg(what).arg(line_), source_.toString());
     }
 
-    void advance()
+    void add(TokenKind kind, const char16_t *start, QStringView text, quint64 key = 0, uchar groups = 0)
     {
-        if (source_[pos_] == u'\n')
-            ++line_;
-        ++pos_;
+        tokens_.push_back(Token{text, start - begin_, key, line_, kind, groups});
     }
 
-    void skipBlanksAndComments()
+    // A token that may run over lines takes the one it starts on.
+    void addAtLine(int line, TokenKind kind, const char16_t *start, QStringView text)
     {
-        while (pos_ < source_.size()) {
-            QChar c = source_[pos_];
-            if (c == u' ') { // the usual separator, on its own
-                ++pos_;
-            } else if (isBlank(c)) {
-                advance();
-            } else if (c == u'-' && at(pos_ + 1) == u'-') {
-                while (pos_ < source_.size() && source_[pos_] != u'\n')
-                    ++pos_;
-            } else if (c == u'/' && at(pos_ + 1) == u'*') {
-                skipBlockComment();
-            } else {
-                return;
+        tokens_.push_back(Token{text, start - begin_, 0, line, kind, 0});
+    }
+
+    // The key of a scanned symbol, as Token::isSymbol() expects it.
+    static quint64 keyOf(char16_t c) { return quint64(c) | symbolBit; }
+    static quint64 keyOf(char16_t c, char16_t n) { return (quint64(c) << 8 | n) | symbolBit; }
+
+    const char16_t *nonAscii(const char16_t *p)
+    {
+        if (QChar(*p).isSpace())
+            return p + 1;
+        if (!QChar(*p).isLetter())
+            symbol(p); // fails
+        const char16_t *start = p;
+        p = skipWordParts(p + 1);
+        add(TokenKind::Word, start, QStringView(start, p)); // never a keyword: no key
+        return p;
+    }
+
+    // Where the word that goes on at p ends. The key gathers the bytes of its characters; it falls back to 0
+    // if a non-ASCII letter shows.
+    template <bool checkEnd> const char16_t *wordEnd(const char16_t *p, quint64 &key) const
+    {
+        while (!checkEnd || p < end_) {
+            const char16_t c = *p;
+            if (c >= 128) {
+                if (!isWordPart(c))
+                    break;
+                key = 0;
+                return skipWordParts(p);
             }
+            const uchar byte = wordKeyBytes[c];
+            if (byte == 0)
+                break;
+            key = key << 8 | byte;
+            ++p;
         }
+        return p;
     }
 
-    void skipBlockComment()
+    const char16_t *skipWordParts(const char16_t *p) const
+    {
+        while (p < end_ && isWordPart(*p))
+            ++p;
+        return p;
+    }
+
+    const char16_t *skipLineComment(const char16_t *p) const
+    {
+        while (p < end_ && *p != u'\n')
+            ++p;
+        return p;
+    }
+
+    const char16_t *skipBlockComment(const char16_t *p)
     {
         int depth = 0;
-        int startLine = line_;
-        while (pos_ < source_.size()) {
-            if (source_[pos_] == u'/' && at(pos_ + 1) == u'*') {
+        const int startLine = line_;
+        while (p < end_) {
+            if (*p == u'/' && at(p + 1) == u'*') {
                 ++depth;
-                pos_ += 2;
-            } else if (source_[pos_] == u'*' && at(pos_ + 1) == u'/') {
-                pos_ += 2;
+                p += 2;
+            } else if (*p == u'*' && at(p + 1) == u'/') {
+                p += 2;
                 if (--depth == 0)
-                    return;
+                    return p;
             } else {
-                advance();
+                if (*p == u'\n')
+                    ++line_;
+                ++p;
             }
         }
         line_ = startLine;
         fail(QStringLiteral("Missing end comment mark '*/'"));
     }
 
-    Token make(TokenKind kind, qsizetype start, int line, qsizetype textStart, qsizetype textEnd) const
+    // Scans from p to the closing `quote`, a doubled quote standing for one; returns the closing one.
+    const char16_t *scanQuoted(const char16_t *p, char16_t quote, const char *what)
     {
-        Token t;
-        t.kind = kind;
-        t.offset = start;
-        t.line = line;
-        t.text = QStringView(source_.data() + textStart, textEnd - textStart);
-        return t;
-    }
-
-    // Scans to the closing `quote`, a doubled quote standing for one; returns the position of the closing
-    // one.
-    qsizetype scanQuoted(QChar quote, const char *what)
-    {
-        int startLine = line_;
-        while (pos_ < source_.size()) {
-            if (source_[pos_] == quote) {
-                if (at(pos_ + 1) == quote) {
-                    pos_ += 2;
-                    continue;
-                }
-                return pos_++;
+        const int startLine = line_;
+        for (; p < end_; ++p) {
+            if (*p == quote) {
+                if (at(p + 1) != quote)
+                    return p;
+                ++p;
+            } else if (*p == u'\n') {
+                ++line_;
             }
-            advance();
         }
         line_ = startLine;
         fail(QString::fromLatin1(what));
     }
 
-    Token next()
+    // '...' or N'...' (its text without the N). The token takes the line it starts on.
+    const char16_t *string(const char16_t *p, TokenKind kind)
     {
-        const qsizetype start = pos_;
         const int line = line_;
-        const QChar c = source_[pos_];
-
-        // most tokens are plain words: take them first
-        if (c.unicode() < 128 && (asciiClasses[c.unicode()] & wordStart) &&
-            !((c == u'N' || c == u'n') && at(pos_ + 1) == u'\'')) {
-            ++pos_;
-            skipWordParts();
-            return make(TokenKind::Word, start, line, start, pos_);
-        }
-        if ((c == u'N' || c == u'n') && at(pos_ + 1) == u'\'') {
-            pos_ += 2;
-            scanQuoted(u'\'', "Unclosed quotation mark");
-            return make(TokenKind::UnicodeString, start, line, start + 1, pos_);
-        }
-        if (c == u'\'') {
-            ++pos_;
-            scanQuoted(u'\'', "Unclosed quotation mark");
-            return make(TokenKind::String, start, line, start, pos_);
-        }
-        if (c == u'[' || c == u'"') {
-            ++pos_;
-            qsizetype close = scanQuoted(c == u'[' ? u']' : u'"', "Unclosed quoted identifier");
-            return make(TokenKind::QuotedIdentifier, start, line, start + 1, close);
-        }
-        if (c == u'0' && (at(pos_ + 1) == u'x' || at(pos_ + 1) == u'X')) {
-            pos_ += 2;
-            while (at(pos_).isLetterOrNumber())
-                ++pos_;
-            return make(TokenKind::Binary, start, line, start, pos_);
-        }
-        if (isDigit(c) || (c == u'.' && isDigit(at(pos_ + 1)))) {
-            scanNumber();
-            return make(TokenKind::Number, start, line, start, pos_);
-        }
-        if (c == u'@') {
-            bool global = at(pos_ + 1) == u'@';
-            pos_ += global ? 2 : 1;
-            skipWordParts();
-            return make(global ? TokenKind::Global : TokenKind::Variable, start, line, start, pos_);
-        }
-        if (c == u':' && isWordStart(at(pos_ + 1)) && at(pos_ + 1) != u'#') {
-            ++pos_;
-            skipWordParts();
-            return make(TokenKind::Parameter, start, line, start, pos_);
-        }
-        if (isWordStart(c)) {
-            ++pos_;
-            skipWordParts();
-            return make(TokenKind::Word, start, line, start, pos_);
-        }
-        return symbol(start, line);
+        const char16_t *open = kind == TokenKind::UnicodeString ? p + 1 : p;
+        const char16_t *close = scanQuoted(open + 1, u'\'', "Unclosed quotation mark");
+        addAtLine(line, kind, p, QStringView(open, close + 1));
+        return close + 1;
     }
 
-    void scanNumber()
+    const char16_t *quotedIdentifier(const char16_t *p, char16_t quote)
     {
-        while (isDigit(at(pos_)))
-            ++pos_;
-        if (at(pos_) == u'.') {
-            ++pos_;
-            while (isDigit(at(pos_)))
-                ++pos_;
-        }
-        if ((at(pos_) == u'e' || at(pos_) == u'E') &&
-            (isDigit(at(pos_ + 1)) ||
-             ((at(pos_ + 1) == u'+' || at(pos_ + 1) == u'-') && isDigit(at(pos_ + 2))))) {
-            pos_ += 2;
-            while (isDigit(at(pos_)))
-                ++pos_;
-        }
+        const int line = line_;
+        const char16_t *close = scanQuoted(p + 1, quote, "Unclosed quoted identifier");
+        addAtLine(line, TokenKind::QuotedIdentifier, p, QStringView(p + 1, close));
+        return close + 1;
     }
 
-    Token symbol(qsizetype start, int line)
+    const char16_t *binary(const char16_t *p)
     {
-        const char16_t c = source_[pos_].unicode();
-        const char16_t n = at(pos_ + 1).unicode();
+        const char16_t *start = p;
+        p += 2;
+        while (QChar(at(p)).isLetterOrNumber())
+            ++p;
+        add(TokenKind::Binary, start, QStringView(start, p));
+        return p;
+    }
+
+    const char16_t *number(const char16_t *p)
+    {
+        const char16_t *start = p;
+        while (isDigit(at(p)))
+            ++p;
+        if (at(p) == u'.') {
+            ++p;
+            while (isDigit(at(p)))
+                ++p;
+        }
+        if ((at(p) == u'e' || at(p) == u'E') &&
+            (isDigit(at(p + 1)) || ((at(p + 1) == u'+' || at(p + 1) == u'-') && isDigit(at(p + 2))))) {
+            p += 2;
+            while (isDigit(at(p)))
+                ++p;
+        }
+        add(TokenKind::Number, start, QStringView(start, p));
+        return p;
+    }
+
+    const char16_t *variable(const char16_t *p)
+    {
+        const char16_t *start = p;
+        const bool global = at(p + 1) == u'@';
+        p = skipWordParts(p + (global ? 2 : 1));
+        add(global ? TokenKind::Global : TokenKind::Variable, start, QStringView(start, p));
+        return p;
+    }
+
+    const char16_t *parameter(const char16_t *p)
+    {
+        const char16_t *start = p;
+        p = skipWordParts(p + 1);
+        add(TokenKind::Parameter, start, QStringView(start, p));
+        return p;
+    }
+
+    // A symbol that may take two characters, or one that is not a symbol: that fails.
+    const char16_t *symbol(const char16_t *p)
+    {
+        const char16_t c = *p;
+        const char16_t n = at(p + 1);
         bool pair = false;
         switch (c) {
         case u'<':
@@ -263,16 +480,10 @@ private:
             break;
         }
         if (pair) {
-            pos_ += 2;
-            return make(TokenKind::Symbol, start, line, start, pos_);
+            add(TokenKind::Symbol, p, QStringView(p, 2), keyOf(c, n));
+            return p + 2;
         }
         switch (c) {
-        case u'(':
-        case u')':
-        case u',':
-        case u'.':
-        case u';':
-        case u'=':
         case u'<':
         case u'>':
         case u'+':
@@ -280,20 +491,18 @@ private:
         case u'*':
         case u'/':
         case u'%':
-        case u'&':
-        case u'|':
-        case u'^':
-        case u'~':
-            ++pos_;
-            return make(TokenKind::Symbol, start, line, start, pos_);
+            add(TokenKind::Symbol, p, QStringView(p, 1), keyOf(c));
+            return p + 1;
         default:
             fail(QStringLiteral("Incorrect syntax near '%1'").arg(QChar(c)));
         }
     }
 
     QStringView source_;
-    qsizetype pos_ = 0;
+    const char16_t *begin_;
+    const char16_t *end_;
     int line_ = 1;
+    std::vector<Token> tokens_;
 };
 
 QString undouble(QStringView text, QChar quote)
@@ -319,6 +528,23 @@ bool isGoLine(QStringView line)
 }
 
 } // namespace
+
+bool equalsKeyword(QStringView text, QLatin1StringView keyword)
+{
+    if (text.size() != keyword.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= u'a' && c <= u'z')
+            c = char16_t(c - (u'a' - u'A'));
+        char16_t k = char16_t(uchar(keyword.data()[i]));
+        if (k >= u'a' && k <= u'z')
+            k = char16_t(k - (u'a' - u'A'));
+        if (c != k)
+            return false;
+    }
+    return true;
+}
 
 QString Token::name() const
 {

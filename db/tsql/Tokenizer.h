@@ -3,11 +3,12 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QtGlobal>
 #include <vector>
 
 namespace db::tsql {
 
-enum class TokenKind {
+enum class TokenKind : unsigned char {
     Word,             // bare identifier or keyword: SELECT, nmPessoa, #temp, ##global
     QuotedIdentifier, // [name] or "name"; `text` holds the name without quotes
     String,           // '...' ; `text` holds the raw literal with its quotes
@@ -21,52 +22,68 @@ enum class TokenKind {
     End
 };
 
-// A Latin-1 literal whose size the compiler knows: "SELECT"_kw.
-constexpr QLatin1StringView operator""_kw(const char *text, size_t size)
+// A word's key: its last eight characters, ASCII upper-cased, one byte each. The bytes are never zero, so
+// for a word under eight characters the key alone tells the word; a longer one is confirmed by its text.
+// Words with other than ASCII characters are never keywords and get no key. Keywords are ASCII.
+constexpr quint64 wordKey(QLatin1StringView word)
 {
-    return QLatin1StringView(text, qsizetype(size));
+    if (word.isEmpty())
+        return ~quint64(0); // no word's key: key bytes stay below 0x80
+    quint64 key = 0;
+    for (qsizetype i = word.size() > 8 ? word.size() - 8 : 0; i < word.size(); ++i) {
+        const auto c = uchar(word.data()[i]);
+        key = key << 8 | (c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    }
+    return key;
+}
+
+// A symbol's key: its wordKey() with the top bit set, which no word's key has.
+constexpr quint64 symbolBit = quint64(1) << 63;
+
+// A keyword literal with its key, both worked out by the compiler: "SELECT"_kw. Elsewhere it serves as
+// the QLatin1StringView it is.
+struct Keyword : QLatin1StringView
+{
+    constexpr explicit Keyword(QLatin1StringView word) : QLatin1StringView(word), key(wordKey(word)) {}
+    quint64 key;
+};
+
+consteval Keyword operator""_kw(const char *text, size_t size)
+{
+    return Keyword(QLatin1StringView(text, qsizetype(size)));
 }
 
 // Case-insensitive equality with an ASCII keyword; cheaper than a Unicode comparison, and enough for
 // keywords.
-inline bool equalsKeyword(QStringView text, QLatin1StringView keyword)
-{
-    if (text.size() != keyword.size())
-        return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t c = text[i].unicode();
-        if (c >= u'a' && c <= u'z')
-            c = char16_t(c - (u'a' - u'A'));
-        char16_t k = char16_t(uchar(keyword.data()[i]));
-        if (k >= u'a' && k <= u'z')
-            k = char16_t(k - (u'a' - u'A'));
-        if (c != k)
-            return false;
-    }
-    return true;
-}
+bool equalsKeyword(QStringView text, QLatin1StringView keyword);
+
+// Groups of keywords the tokenizer marks on the word tokens that hold one of them (see Tokenizer.cpp).
+enum class WordGroup : unsigned char {
+    Reserved = 1,       // ends an expression or a clause, so never an implicit alias
+    StatementStart = 2, // a statement may start with it
+    TableHint = 4       // a table hint: NOLOCK, INDEX...
+};
 
 struct Token
 {
-    TokenKind kind = TokenKind::End;
     QStringView text; // a view into the tokenized source (for quoted identifiers: the name inside)
     qsizetype offset = 0;
+    quint64 key = 0; // wordKey() of a word, with symbolBit for a symbol; 0 for other tokens
     int line = 1;
+    TokenKind kind = TokenKind::End;
+    unsigned char groups = 0; // the WordGroup flags of a word
 
     bool is(TokenKind k) const { return kind == k; }
-    bool isWord(QLatin1StringView word) const
+    // Mostly one integer comparison, as the compiler works out a keyword's key; always inlined, so that it
+    // stays one in the parser's large functions.
+    [[gnu::always_inline]] bool isWord(Keyword word) const
     {
-        return kind == TokenKind::Word && text.size() == word.size() && equalsKeyword(text, word);
+        return key == word.key && (word.size() < 8 || equalsKeyword(text, word));
     }
-    bool isSymbol(QLatin1StringView symbol) const
-    {
-        if (kind != TokenKind::Symbol || text.size() != symbol.size())
-            return false;
-        for (qsizetype i = 0; i < text.size(); ++i)
-            if (text[i].unicode() != char16_t(uchar(symbol.data()[i])))
-                return false;
-        return true;
-    }
+    [[gnu::always_inline]] bool isSymbol(Keyword symbol) const { return key == (symbol.key | symbolBit); }
+    bool isWord(QLatin1StringView word) const { return isWord(Keyword(word)); }
+    bool isSymbol(QLatin1StringView symbol) const { return isSymbol(Keyword(symbol)); }
+    bool isIn(WordGroup group) const { return (groups & uchar(group)) != 0; }
     // The value of a quoted identifier with doubled closing quotes undone, or the word itself.
     QString name() const;
     // The value of a string literal with '' undone.

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -98,11 +100,17 @@ const RuntimeFunction *findFunction(const auto &table, const QString &name)
     return nullptr;
 }
 
-// QString::compare(..., Qt::CaseInsensitive) == 0 with ASCII done inline; equal names have equal sizes.
-bool sameName(QStringView a, QStringView b)
+bool hasNonAscii(QStringView text)
 {
-    if (a.size() != b.size())
-        return false;
+    char16_t all = 0;
+    for (QChar c : text)
+        all |= c.unicode();
+    return all >= 0x80;
+}
+
+// sameName() for names of the same size.
+bool sameNameOfSize(QStringView a, QStringView b)
+{
     for (qsizetype i = 0; i < a.size(); ++i) {
         const char16_t x = a[i].unicode();
         const char16_t y = b[i].unicode();
@@ -117,25 +125,114 @@ bool sameName(QStringView a, QStringView b)
     return true;
 }
 
-bool isPlainIdentifier(const QString &name)
+// QString::compare(..., Qt::CaseInsensitive) == 0 with ASCII done inline; equal names have equal sizes.
+inline bool sameName(QStringView a, QStringView b)
 {
-    if (name.isEmpty() || name.size() > 64)
+    return a.size() == b.size() && sameNameOfSize(a, b);
+}
+
+// The characters of an unquoted SQLite name: letters and '_' anywhere, digits after the first.
+enum : uchar { nameStart = 1, nameDigit = 2 };
+constexpr auto nameCharacters = [] {
+    std::array<uchar, 128> table{};
+    for (int c = 'a'; c <= 'z'; ++c)
+        table[size_t(c)] = table[size_t(c - 'a' + 'A')] = nameStart;
+    table['_'] = nameStart;
+    for (int c = '0'; c <= '9'; ++c)
+        table[size_t(c)] = nameDigit;
+    return table;
+}();
+
+// sqlite3_keyword_check() for a name of at most 64 characters. Kept out of line (here and in other rare
+// paths marked so): inlined, it would make every name's check save and restore registers it does not use.
+[[gnu::noinline]] bool isKeywordOfSqlite(QStringView name)
+{
+    char buffer[64];
+    if (name.size() > qsizetype(sizeof buffer))
         return false;
-    bool digits = false;
-    for (qsizetype i = 0; i < name.size(); ++i) {
-        char16_t c = name[i].unicode();
-        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-        bool digit = i > 0 && c >= '0' && c <= '9';
-        if (!letter && !digit)
-            return false;
-        digits = digits || digit;
-    }
-    if (name.size() < 2 || digits)
-        return true; // SQLite has no one-letter keyword, and none with a digit
-    char buffer[65];
     for (qsizetype i = 0; i < name.size(); ++i)
         buffer[i] = char(name[i].unicode());
-    return sqlite3_keyword_check(buffer, int(name.size())) == 0;
+    return sqlite3_keyword_check(buffer, int(name.size())) != 0;
+}
+
+// SQLite's keywords by length, as masks of their first and last letters: these rule out nearly every name
+// without asking SQLite.
+class KeywordShapes
+{
+public:
+    KeywordShapes()
+    {
+        for (int i = 0, n = sqlite3_keyword_count(); i < n; ++i) {
+            const char *word = nullptr;
+            int size = 0;
+            if (sqlite3_keyword_name(i, &word, &size) != SQLITE_OK || size < 1 || size > maxLength)
+                continue;
+            first_[size] |= letterBit(word[0]);
+            last_[size] |= letterBit(word[size - 1]);
+        }
+    }
+    // False when no keyword has the name's length, first letter and last letter (any case).
+    bool maybeKeyword(QStringView name) const
+    {
+        const qsizetype size = name.size();
+        return size > maxLength || ((first_[size] & letterBit(name.front().unicode())) &&
+                                    (last_[size] & letterBit(name.back().unicode())));
+    }
+
+private:
+    static constexpr int maxLength = 31; // SQLite's longest is 17 letters; longer ones are asked for
+    static quint32 letterBit(char16_t c) { return quint32(1) << ((c | 0x20) & 31); }
+    quint32 first_[maxLength + 1] = {};
+    quint32 last_[maxLength + 1] = {};
+};
+
+const KeywordShapes keywordShapes;
+
+// True for SQLite's keywords, in any case.
+bool isKeyword(QStringView name)
+{
+    return keywordShapes.maybeKeyword(name) && isKeywordOfSqlite(name);
+}
+
+// True when the four UTF-16 characters packed in `block` are all ASCII letters. Each 16-bit lane, folded to
+// lower case by setting 0x20, lies in 'a'..'z' exactly when adding 0x80 - 'a' sets its bit 7 and adding
+// 0x7F - 'z' does not; an ASCII lane never carries into the next.
+bool areFourLetters(quint64 block)
+{
+    constexpr quint64 lanes = 0x0001000100010001;
+    if (block & (0xFF80 * lanes))
+        return false; // not all ASCII
+    const quint64 folded = block | (0x20 * lanes);
+    const quint64 fromA = folded + (0x80 - 'a') * lanes;
+    const quint64 pastZ = folded + (0x7F - 'z') * lanes;
+    return (fromA & ~pastZ & (0x80 * lanes)) == 0x80 * lanes;
+}
+
+// Copies the name to `to`, which has room for it, and tells whether its characters need no quotes: letters,
+// digits and '_', no digit first, at most 64 of them. One pass does both, as most names are plain.
+bool copyPlainCharacters(QStringView name, char16_t *to)
+{
+    const qsizetype size = name.size();
+    if (size == 0 || size > 64)
+        return false;
+    const char16_t *from = name.utf16();
+    qsizetype i = 0;
+    for (; i + 4 <= size; i += 4) { // most names are letters: four at a time while they are
+        quint64 block;
+        std::memcpy(&block, from + i, sizeof block);
+        if (!areFourLetters(block))
+            break;
+        std::memcpy(to + i, &block, sizeof block);
+    }
+    char16_t wide = 0; // a character beyond ASCII sets bits above 0x7F
+    for (; i < size; ++i) {
+        const char16_t c = from[i];
+        to[i] = c;
+        if (!nameCharacters[c & 0x7F])
+            return false;
+        wide |= c;
+    }
+    return wide < 0x80 && (nameCharacters[from[0]] & nameStart);
 }
 
 QString declaredType(const TypeName &type)
@@ -204,6 +301,8 @@ struct ScopeTable
     std::vector<ResultColumn> derivedColumns; // for derived tables
     bool derived = false;
     const std::vector<CatalogColumn> *columns = nullptr; // a base table's, when the catalog knows it
+    bool qualify = false;                                // print the schema before the name
+    const TableSource *source = nullptr;                 // what the FROM list names, when it does
 
     const CatalogColumn *column(const QString &name) const
     {
@@ -219,6 +318,85 @@ struct Scope
 {
     std::vector<ScopeTable> tables;
     const Scope *outer = nullptr;
+    // Whether a table here or further out has columns that the catalog or a derived table's list knows:
+    // without one, no column resolves to a type.
+    bool knowsColumns = false;
+    // Whether a table here or further out is derived: without one, every column keeps a collation.
+    bool hasDerived = false;
+
+    explicit Scope(const Scope *outerScope = nullptr)
+        : outer(outerScope), knowsColumns(outer && outer->knowsColumns),
+          hasDerived(outer && outer->hasDerived)
+    {
+    }
+    void add(ScopeTable table)
+    {
+        knowsColumns = knowsColumns || table.columns || !table.derivedColumns.empty();
+        hasDerived = hasDerived || table.derived;
+        tables.push_back(std::move(table));
+    }
+};
+
+// ---- the output --------------------------------------------------------------------------------
+
+// The translated text, written in place into a QString of its own: appending is a copy after one capacity
+// check, and the QString is handed over at the end without another copy. The QString's size is its
+// capacity; only the first size() characters are text.
+class OutputText
+{
+public:
+    explicit OutputText(qsizetype expected) { grow(expected); }
+
+    void append(QStringView text)
+    {
+        char16_t *to = room(text.size());
+        const char16_t *from = text.utf16();
+        for (qsizetype i = 0; i < text.size(); ++i)
+            to[i] = from[i];
+        at_ += text.size();
+    }
+    void append(QLatin1StringView text)
+    {
+        char16_t *to = room(text.size());
+        for (qsizetype i = 0; i < text.size(); ++i)
+            to[i] = uchar(text.data()[i]);
+        at_ += text.size();
+    }
+    void append(char16_t c)
+    {
+        *room(1) = c;
+        ++at_;
+    }
+    // Room for `count` more characters, written by the caller, who then calls grown() with how many it wrote.
+    char16_t *room(qsizetype count)
+    {
+        if (at_ + count > end_)
+            grow(count);
+        return at_;
+    }
+    void grown(qsizetype count) { at_ += count; }
+
+    QString take()
+    {
+        text_.resize(at_ - begin_);
+        begin_ = at_ = end_ = nullptr;
+        return std::move(text_);
+    }
+
+private:
+    [[gnu::noinline]] void grow(qsizetype count)
+    {
+        const qsizetype size = at_ - begin_;
+        text_.resize(std::max(size + count, 2 * text_.size()));
+        begin_ = reinterpret_cast<char16_t *>(text_.data());
+        at_ = begin_ + size;
+        end_ = begin_ + text_.size();
+    }
+
+    QString text_;
+    char16_t *begin_ = nullptr;
+    char16_t *at_ = nullptr;
+    char16_t *end_ = nullptr;
 };
 
 // ---- the printer ---------------------------------------------------------------------------------
@@ -227,16 +405,15 @@ class Printer
 {
 public:
     Printer(Catalog &catalog, const DatabaseNames &names, const QString &source)
-        : catalog_(catalog), names_(names), source_(source)
+        : catalog_(catalog), names_(names), source_(source), out_(source.size() + source.size() / 2 + 64)
     {
-        out_.reserve(source.size() * 2);
     }
 
     Translation run(const Statement &statement)
     {
         std::visit([this](const auto &s) { print(s); }, statement);
         Translation t;
-        t.sql = QString(reinterpret_cast<const QChar *>(out_.data()), qsizetype(out_.size()));
+        t.sql = out_.take();
         t.statementCount = statementCount_;
         t.resultColumns = std::move(resultColumns_);
         return t;
@@ -249,46 +426,98 @@ private:
     }
     [[noreturn]] void fail(const QString &message) const { throw db::Error(message, source_); }
 
-    // The output grows in a plain buffer: appending to it is inline, with no sharing to check.
-    void put(QStringView text) { out_.append(text.utf16(), size_t(text.size())); }
-    void put(L text)
+    void put(QStringView text) { out_.append(text); }
+    // A piece of SQL text: its size known here, the copy compiles to a few moves.
+    template <size_t size> void put(const char16_t (&text)[size])
     {
-        const size_t at = out_.size();
-        out_.resize(at + size_t(text.size()));
-        for (qsizetype i = 0; i < text.size(); ++i)
-            out_[at + size_t(i)] = char16_t(uchar(text.data()[i]));
+        std::copy_n(text, size - 1, out_.room(size - 1));
+        out_.grown(size - 1);
     }
-    void put(QChar c) { out_ += c.unicode(); }
-    // An ASCII name in lowercase, as QString::toLower() gives it, without the copy.
+    void put(L text) { out_.append(text); }
+    void put(QChar c) { out_.append(c.unicode()); }
+    // A name in lowercase, as QString::toLower() gives it; an ASCII one without a copy.
     void putLower(const QString &name)
     {
-        for (QChar c : name)
-            if (c.unicode() >= 0x80) {
-                put(name.toLower());
-                return;
-            }
-        for (QChar c : name) {
-            char16_t u = c.unicode();
-            out_ += u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+        char16_t *to = out_.room(name.size());
+        char16_t wide = 0;
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char16_t u = name[i].unicode();
+            wide |= u;
+            to[i] = u >= u'A' && u <= u'Z' ? char16_t(u | 0x20) : u;
         }
+        if (wide < 0x80)
+            out_.grown(name.size());
+        else
+            put(name.toLower());
     }
     // A string literal in quotes, its quotes doubled.
     void putQuoted(QStringView text)
     {
-        out_ += u'\'';
+        char16_t *to = out_.room(2 * text.size() + 2);
+        qsizetype n = 0;
+        to[n++] = u'\'';
         for (QChar c : text) {
-            out_ += c.unicode();
+            to[n++] = c.unicode();
             if (c == u'\'')
-                out_ += c.unicode();
+                to[n++] = u'\'';
         }
-        out_ += u'\'';
+        to[n++] = u'\'';
+        out_.grown(n);
+    }
+
+    void putNumber(int n)
+    {
+        char16_t digits[12];
+        qsizetype count = 0;
+        unsigned u = n < 0 ? 0u - unsigned(n) : unsigned(n);
+        do
+            digits[count++] = char16_t(u'0' + u % 10);
+        while (u /= 10);
+        if (n < 0)
+            put(u'-');
+        while (count)
+            put(QChar(digits[--count]));
+    }
+
+    // TypeName::normalized(castDefaults) as a string literal, written without making the string.
+    void putTypeLiteral(const TypeName &type, bool castDefaults = false)
+    {
+        const QString &name = type.name;
+        const bool character = is(name, "char"_kw) || is(name, "varchar"_kw) || is(name, "nchar"_kw) ||
+                               is(name, "nvarchar"_kw) || is(name, "binary"_kw) || is(name, "varbinary"_kw);
+        const bool decimal = is(name, "decimal"_kw) || is(name, "numeric"_kw) || is(name, "dec"_kw);
+        if (!character && !decimal) {
+            putQuoted(name);
+            return;
+        }
+        put(u'\'');
+        put(is(name, "dec"_kw) ? QStringView(u"decimal") : QStringView(name));
+        put(u'(');
+        if (decimal) {
+            putNumber(type.precision >= 0 ? type.precision : 18);
+            put(u',');
+            putNumber(type.scale >= 0 ? type.scale : 0);
+        } else if (type.max) {
+            put(u"max");
+        } else {
+            putNumber(type.length >= 0 ? type.length : (castDefaults ? 30 : 1));
+        }
+        put(u")'");
     }
 
     void identifier(const QString &name)
     {
-        if (isPlainIdentifier(name)) {
-            put(name);
-        } else if (!name.contains(u']')) {
+        // one-letter aliases are the commonest names, and no keyword has one letter
+        if (name.size() == 1 && name[0].unicode() < 0x80 && (nameCharacters[name[0].unicode()] & nameStart))
+            put(name[0]);
+        else if (copyPlainCharacters(name, out_.room(name.size())) && !isKeyword(name))
+            out_.grown(name.size());
+        else
+            quotedIdentifier(name);
+    }
+    [[gnu::noinline]] void quotedIdentifier(const QString &name)
+    {
+        if (!name.contains(u']')) {
             put(u'[');
             put(name);
             put(u']');
@@ -309,27 +538,19 @@ private:
 
     Resolved resolve(const ObjectName &name) const
     {
-        Resolved r;
-        r.object = name.object;
         if (name.isTemporary()) {
             if (!name.database.isEmpty() && !sameName(name.database, u"tempdb"))
                 fail(QStringLiteral("Database name '%1' ignored, referencing object in tempdb.")
                          .arg(name.database));
-            r.schema = QStringLiteral("temp");
-            return r;
+            return {QStringLiteral("temp"), name.object};
         }
         if (!name.schema.isEmpty() && !sameName(name.schema, u"dbo"))
             unsupported(QStringLiteral("the schema '%1'").arg(name.schema));
-        r.schema = QStringLiteral("main");
         if (name.database.isEmpty() || sameName(name.database, names_.mainDatabase))
-            return r;
-        for (const QString &attached : names_.attached) {
-            if (sameName(attached, name.database)) {
-                r.schema = attached;
-                r.qualify = true;
-                return r;
-            }
-        }
+            return {QStringLiteral("main"), name.object};
+        for (const QString &attached : names_.attached)
+            if (sameName(attached, name.database))
+                return {attached, name.object, true};
         fail(QStringLiteral("Database '%1' does not exist. Make sure that the name is entered correctly.")
                  .arg(name.database));
     }
@@ -358,24 +579,31 @@ private:
 
     Scope scopeOf(const std::vector<FromItem> &from, const Scope *outer) const
     {
-        Scope scope;
-        scope.outer = outer;
+        Scope scope(outer);
         auto add = [&](const TableSource &source) {
-            ScopeTable t;
             if (source.query) {
-                t.derived = true;
-                t.alias = source.alias;
-                Scope empty;
-                empty.outer = outer;
-                t.derivedColumns = queryColumns(*source.query, &empty);
-            } else {
-                Resolved r = resolve(source.name);
-                t.schema = r.schema;
-                t.object = r.object;
-                t.alias = source.alias.isEmpty() ? r.object : source.alias;
-                t.columns = catalog_.table(t.schema, t.object);
+                Scope empty(outer);
+                scope.add({source.alias,
+                           {},
+                           {},
+                           queryColumns(*source.query, &empty),
+                           true,
+                           nullptr,
+                           false,
+                           &source});
+                return;
             }
-            scope.tables.push_back(std::move(t));
+            Resolved r = resolve(source.name);
+            const std::vector<CatalogColumn> *columns = catalog_.table(r.schema, r.object);
+            QString alias = source.alias.isEmpty() ? r.object : source.alias;
+            scope.add({std::move(alias),
+                       std::move(r.schema),
+                       std::move(r.object),
+                       {},
+                       false,
+                       columns,
+                       r.qualify,
+                       &source});
         };
         size_t count = 0;
         for (const FromItem &item : from)
@@ -404,6 +632,8 @@ private:
 
     std::optional<TypeName> lookupColumn(const QStringList &parts, const Scope *scope) const
     {
+        if (!scope || !scope->knowsColumns)
+            return std::nullopt;
         const QString &column = parts.last();
         for (const Scope *s = scope; s; s = s->outer) {
             std::optional<TypeName> found;
@@ -517,6 +747,8 @@ private:
             return true;
         if (e.kind != ExprKind::Column)
             return false;
+        if (!scope || !scope->hasDerived)
+            return true;
         const QStringList &parts = e.parts;
         for (const Scope *s = scope; s; s = s->outer) {
             for (const ScopeTable &t : s->tables) {
@@ -584,11 +816,20 @@ private:
     // The name and type of each select-list item of the query's first branch (stars expanded).
     std::vector<ResultColumn> queryColumns(const Query &q, const Scope *outer) const
     {
-        std::vector<ResultColumn> columns;
+        const SelectBody &body = firstBranch(q);
+        return itemColumns(body, scopeOf(body.from, outer));
+    }
+
+    // The branch whose select list names a query's columns.
+    static const SelectBody &firstBranch(const Query &q)
+    {
         const SelectBody &body = q.branches.front();
-        if (body.nested)
-            return queryColumns(*body.nested, outer);
-        Scope scope = scopeOf(body.from, outer);
+        return body.nested ? firstBranch(*body.nested) : body;
+    }
+
+    std::vector<ResultColumn> itemColumns(const SelectBody &body, const Scope &scope) const
+    {
+        std::vector<ResultColumn> columns;
         columns.reserve(body.items.size());
         for (const SelectItem &item : body.items) {
             if (item.expr->kind == ExprKind::Star) {
@@ -623,25 +864,35 @@ private:
         return true;
     }
 
-    void setResultColumns(const Query &q)
+    void setResultColumns(const std::vector<ResultColumn> &columns)
     {
         resultColumns_.clear();
-        for (const ResultColumn &c : queryColumns(q, nullptr))
+        resultColumns_.reserve(columns.size());
+        for (const ResultColumn &c : columns)
             resultColumns_.push_back(c.type ? columnOf(*c.type, ownCopy(c.name)) : std::nullopt);
     }
 
     // ---- expressions ----
 
-    void exprList(const std::vector<ExprPtr> &list, const Scope *scope)
+    void exprList(std::span<const ExprPtr> list, const Scope *scope)
     {
         for (size_t i = 0; i < list.size(); ++i) {
             if (i)
-                put(", "_kw);
+                put(u", ");
             expr(*list[i], scope);
         }
     }
 
+    // Column references are the commonest nodes: printed without entering the big switch below.
     void expr(const Expr &e, const Scope *scope)
+    {
+        if (e.kind == ExprKind::Column)
+            columnReference(e.parts);
+        else
+            anyExpr(e, scope);
+    }
+
+    [[gnu::noinline]] void anyExpr(const Expr &e, const Scope *scope)
     {
         switch (e.kind) {
         case ExprKind::Number:
@@ -651,12 +902,12 @@ private:
             putQuoted(e.text);
             return;
         case ExprKind::Binary:
-            put("X'"_kw);
+            put(u"X'");
             put(QStringView(e.text).mid(2));
             put(u'\'');
             return;
         case ExprKind::Null:
-            put("NULL"_kw);
+            put(u"NULL");
             return;
         case ExprKind::Column:
             columnReference(e.parts);
@@ -674,7 +925,7 @@ private:
             return;
         case ExprKind::Global:
             if (is(e.text, "@@ROWCOUNT"_kw)) {
-                put("tsql_rowcount()"_kw);
+                put(u"tsql_rowcount()");
                 return;
             }
             unsupported(e.text);
@@ -688,20 +939,20 @@ private:
             function(e, scope);
             return;
         case ExprKind::Cast:
-            put("tsql_cast("_kw);
+            put(u"tsql_cast(");
             expr(*e.operand, scope);
-            put(", "_kw);
-            putQuoted(e.type->normalized(true));
+            put(u", ");
+            putTypeLiteral(*e.type, true);
             put(u')');
             return;
         case ExprKind::Convert:
-            put("tsql_convert("_kw);
-            putQuoted(e.type->normalized(true));
-            put(", "_kw);
+            put(u"tsql_convert(");
+            putTypeLiteral(*e.type, true);
+            put(u", ");
             expr(*e.operand, scope);
-            put(", "_kw);
+            put(u", ");
             if (e.args.empty())
-                put("NULL"_kw);
+                put(u"NULL");
             else
                 expr(*e.args.front(), scope);
             put(u')');
@@ -714,7 +965,7 @@ private:
             comparedOperand(*e.operand, e.args[0].get(), scope);
             put(e.negated ? " NOT BETWEEN "_kw : " BETWEEN "_kw);
             comparedValue(*e.args[0], *e.operand, scope);
-            put(" AND "_kw);
+            put(u" AND ");
             comparedValue(*e.args[1], *e.operand, scope);
             put(u')');
             return;
@@ -726,12 +977,12 @@ private:
             if (e.kind == ExprKind::InList) {
                 for (size_t i = 0; i < e.args.size(); ++i) {
                     if (i)
-                        put(", "_kw);
+                        put(u", ");
                     comparedValue(*e.args[i], *e.operand, scope);
                 }
             } else
                 query(*e.query, scope);
-            put("))"_kw);
+            put(u"))");
             return;
         case ExprKind::Like:
             like(e, scope);
@@ -742,7 +993,7 @@ private:
             put(e.negated ? " IS NOT NULL)"_kw : " IS NULL)"_kw);
             return;
         case ExprKind::Exists:
-            put("EXISTS ("_kw);
+            put(u"EXISTS (");
             query(*e.query, scope);
             put(u')');
             return;
@@ -754,7 +1005,7 @@ private:
         case ExprKind::Collate:
             put(u'(');
             expr(*e.operand, scope);
-            put(") COLLATE "_kw);
+            put(u") COLLATE ");
             put(collation(e.text));
             return;
         }
@@ -778,17 +1029,39 @@ private:
         identifier(parts.last());
     }
 
-    QString collation(const QString &name) const
+    L collation(const QString &name) const
     {
-        QString upper = name.toUpper();
+        // Collation names are ASCII: put in capitals here without a new string; others take the long way.
+        char16_t buffer[128];
+        QString other;
+        QStringView upper;
+        if (name.size() <= qsizetype(std::size(buffer)) && !hasNonAscii(name)) {
+            for (qsizetype i = 0; i < name.size(); ++i) {
+                const char16_t c = name[i].unicode();
+                buffer[i] = c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
+            }
+            upper = QStringView(buffer, name.size());
+        } else {
+            other = name.toUpper();
+            upper = other;
+        }
+        auto has = [upper](L part) {
+            for (qsizetype at = 0; at + part.size() <= upper.size(); ++at)
+                if (is(upper.sliced(at, part.size()), part))
+                    return true;
+            return false;
+        };
+        auto ends = [upper](L part) {
+            return upper.size() >= part.size() && is(upper.last(part.size()), part);
+        };
         if (is(upper, "DATABASE_DEFAULT"_kw))
-            return QStringLiteral("TSQL_CI");
-        if (upper.contains(u"_BIN") || upper.contains(u"_CS_"))
-            return QStringLiteral("BINARY");
-        if (upper.endsWith(u"_CI_AI") || upper.contains(u"_CI_AI_"))
-            return QStringLiteral("TSQL_CI_AI");
-        if (upper.endsWith(u"_CI_AS") || upper.contains(u"_CI_AS_"))
-            return QStringLiteral("TSQL_CI");
+            return "TSQL_CI"_kw;
+        if (has("_BIN"_kw) || has("_CS_"_kw))
+            return "BINARY"_kw;
+        if (ends("_CI_AI"_kw) || has("_CI_AI_"_kw))
+            return "TSQL_CI_AI"_kw;
+        if (ends("_CI_AS"_kw) || has("_CI_AS_"_kw))
+            return "TSQL_CI"_kw;
         unsupported(QStringLiteral("the collation %1").arg(name));
     }
 
@@ -797,7 +1070,7 @@ private:
         if (is(e.text, "+"_kw)) {
             expr(*e.operand, scope);
         } else if (is(e.text, "NOT"_kw)) {
-            put("NOT ("_kw);
+            put(u"NOT (");
             expr(*e.operand, scope);
             put(u')');
         } else {
@@ -811,9 +1084,9 @@ private:
     void binary(const Expr &e, const Scope *scope)
     {
         if (is(e.text, "+"_kw)) {
-            put("tsql_add("_kw);
+            put(u"tsql_add(");
             expr(*e.args[0], scope);
-            put(", "_kw);
+            put(u", ");
             expr(*e.args[1], scope);
             put(u')');
             return;
@@ -823,9 +1096,9 @@ private:
         put(u'(');
         // A decimal column may hold an integral value as an SQLite integer; T-SQL still divides it exactly.
         if (is(e.text, "/"_kw) && (fractional(*e.args[0], scope) || fractional(*e.args[1], scope))) {
-            put("CAST("_kw);
+            put(u"CAST(");
             expr(*e.args[0], scope);
-            put(" AS REAL) / "_kw);
+            put(u" AS REAL) / ");
             expr(*e.args[1], scope);
             put(u')');
             return;
@@ -845,7 +1118,7 @@ private:
             expr(*e.args[1], scope);
         }
         if (comparison && needsDefaultCollation(*e.args[0], e.args[1].get(), scope))
-            put(" COLLATE TSQL_CI"_kw);
+            put(u" COLLATE TSQL_CI");
         put(u')');
     }
 
@@ -862,10 +1135,10 @@ private:
             expr(value, scope);
             return;
         }
-        put("tsql_cast("_kw);
+        put(u"tsql_cast(");
         expr(value, scope);
-        put(", "_kw);
-        putQuoted(type->normalized());
+        put(u", ");
+        putTypeLiteral(*type);
         put(u')');
     }
 
@@ -881,7 +1154,7 @@ private:
         if (needsDefaultCollation(e, other, scope)) {
             put(u'(');
             expr(e, scope);
-            put(") COLLATE TSQL_CI"_kw);
+            put(u") COLLATE TSQL_CI");
         } else {
             expr(e, scope);
         }
@@ -889,36 +1162,33 @@ private:
 
     void caseExpr(const Expr &e, const Scope *scope)
     {
-        put("CASE"_kw);
+        put(u"CASE");
         if (e.operand) {
             put(u' ');
             comparedOperand(*e.operand, e.args.front().get(), scope);
         }
         size_t pairs = (e.args.size() - (e.hasElse ? 1 : 0)) / 2;
         for (size_t i = 0; i < pairs; ++i) {
-            put(" WHEN "_kw);
+            put(u" WHEN ");
             expr(*e.args[2 * i], scope);
-            put(" THEN "_kw);
+            put(u" THEN ");
             expr(*e.args[2 * i + 1], scope);
         }
         if (e.hasElse) {
-            put(" ELSE "_kw);
+            put(u" ELSE ");
             expr(*e.args.back(), scope);
         }
-        put(" END"_kw);
+        put(u" END");
     }
 
     // The collation that a COLLATE clause at the top of a LIKE operand asks for, or empty.
-    QString likeCollation(const Expr &e) const
-    {
-        return e.kind == ExprKind::Collate ? collation(e.text) : QString();
-    }
+    L likeCollation(const Expr &e) const { return e.kind == ExprKind::Collate ? collation(e.text) : L(); }
 
     void like(const Expr &e, const Scope *scope)
     {
         const Expr *subject = e.operand.get();
         const Expr *pattern = e.args[0].get();
-        QString wanted = likeCollation(*subject);
+        L wanted = likeCollation(*subject);
         if (wanted.isEmpty())
             wanted = likeCollation(*pattern);
         if (!wanted.isEmpty()) {
@@ -927,17 +1197,17 @@ private:
             if (pattern->kind == ExprKind::Collate)
                 pattern = pattern->operand.get();
         }
-        if (is(wanted, "BINARY"_kw))
+        if (wanted == "BINARY"_kw)
             unsupported(QStringLiteral("LIKE under a case-sensitive collation"));
         if (e.negated)
-            put("NOT "_kw);
-        if (is(wanted, "TSQL_CI_AI"_kw)) {
-            put("tsql_like_ai("_kw);
+            put(u"NOT ");
+        if (wanted == "TSQL_CI_AI"_kw) {
+            put(u"tsql_like_ai(");
             expr(*pattern, scope);
-            put(", "_kw);
+            put(u", ");
             expr(*subject, scope);
             if (e.args.size() > 1) {
-                put(", "_kw);
+                put(u", ");
                 expr(*e.args[1], scope);
             }
             put(u')');
@@ -945,10 +1215,10 @@ private:
         }
         put(u'(');
         expr(*subject, scope);
-        put(" LIKE "_kw);
+        put(u" LIKE ");
         expr(*pattern, scope);
         if (e.args.size() > 1) {
-            put(" ESCAPE "_kw);
+            put(u" ESCAPE ");
             expr(*e.args[1], scope);
         }
         put(u')');
@@ -964,12 +1234,13 @@ private:
                                                   : QStringLiteral("%1 to %2").arg(minArgs).arg(maxArgs)));
     }
 
-    QString datePart(const Expr &arg) const
+    L datePart(const Expr &arg) const
     {
         if (arg.kind == ExprKind::Column && arg.parts.size() == 1) {
-            QString name = arg.parts.first().toLower();
+            const QString &name = arg.parts.first();
+            const QString lower = hasNonAscii(name) ? name.toLower() : QString(); // ASCII: compared as it is
             for (const DatePartName &d : datePartNames)
-                if (is(name, d.alias))
+                if (lower.isNull() ? equalsKeyword(name, d.alias) : is(lower, d.alias))
                     return d.part;
         }
         fail(QStringLiteral("Invalid parameter 1 specified for a date function: not a date part."));
@@ -992,32 +1263,32 @@ private:
         if (is(name, "CURRENT_TIMESTAMP"_kw) || is(name, "SYSDATETIME"_kw)) {
             if (is(name, "SYSDATETIME"_kw))
                 checkArgs(e, 0, 0, *this);
-            put("tsql_getdate()"_kw);
+            put(u"tsql_getdate()");
             return;
         }
         if (is(name, "IIF"_kw)) {
             checkArgs(e, 3, 3, *this);
-            put("CASE WHEN "_kw);
+            put(u"CASE WHEN ");
             expr(*e.args[0], scope);
-            put(" THEN "_kw);
+            put(u" THEN ");
             expr(*e.args[1], scope);
-            put(" ELSE "_kw);
+            put(u" ELSE ");
             expr(*e.args[2], scope);
-            put(" END"_kw);
+            put(u" END");
             return;
         }
         if (is(name, "DATEADD"_kw) || is(name, "DATEDIFF"_kw) || is(name, "DATEPART"_kw) ||
             is(name, "DATENAME"_kw)) {
             checkArgs(e, is(name, "DATEPART"_kw) || is(name, "DATENAME"_kw) ? 2 : 3,
                       is(name, "DATEPART"_kw) || is(name, "DATENAME"_kw) ? 2 : 3, *this);
-            put("tsql_"_kw);
+            put(u"tsql_");
             putLower(name);
-            put("('"_kw);
+            put(u"('");
             put(datePart(*e.args[0]));
-            put("', "_kw);
+            put(u"', ");
             for (size_t i = 1; i < e.args.size(); ++i) {
                 if (i > 1)
-                    put(", "_kw);
+                    put(u", ");
                 expr(*e.args[i], scope);
             }
             put(u')');
@@ -1025,10 +1296,10 @@ private:
         }
         if (is(name, "FORMAT"_kw)) {
             checkArgs(e, 2, 3, *this);
-            put("tsql_format("_kw);
+            put(u"tsql_format(");
             exprList(e.args, scope);
             if (e.args.size() == 2)
-                put(", NULL"_kw);
+                put(u", NULL");
             put(u')');
             return;
         }
@@ -1036,7 +1307,7 @@ private:
             if (e.over)
                 unsupported(QStringLiteral("OVER on %1").arg(name));
             checkArgs(e, f->minArgs, f->maxArgs, *this);
-            put("tsql_"_kw);
+            put(u"tsql_");
             putLower(name);
             put(u'(');
             exprList(e.args, scope);
@@ -1062,9 +1333,9 @@ private:
                                    is(t->name, "smallint"_kw) || is(t->name, "tinyint"_kw));
         }
         if (integerAverage)
-            put("CAST("_kw);
+            put(u"CAST(");
         if (is(name, "COUNT_BIG"_kw))
-            put("count"_kw);
+            put(u"count");
         else
             putLower(name);
         put(u'(');
@@ -1072,14 +1343,14 @@ private:
             put(u'*');
         } else {
             if (e.distinct)
-                put("DISTINCT "_kw);
+                put(u"DISTINCT ");
             exprList(e.args, scope);
         }
         put(u')');
         if (e.over)
             window(*e.over, scope);
         if (integerAverage)
-            put(" AS INTEGER)"_kw);
+            put(u" AS INTEGER)");
     }
 
     void objectFromPartsCheck(const QStringList &qualifier, const QString &name) const
@@ -1095,17 +1366,17 @@ private:
 
     void window(const Window &w, const Scope *scope)
     {
-        put(" OVER ("_kw);
+        put(u" OVER (");
         bool space = false;
         if (!w.partitionBy.empty()) {
-            put("PARTITION BY "_kw);
+            put(u"PARTITION BY ");
             exprList(w.partitionBy, scope);
             space = true;
         }
         if (!w.orderBy.empty()) {
             if (space)
                 put(u' ');
-            put("ORDER BY "_kw);
+            put(u"ORDER BY ");
             orderBy(w.orderBy, scope);
             space = true;
         }
@@ -1117,60 +1388,58 @@ private:
         put(u')');
     }
 
-    // For each select-list item: the name of its column (its alias, else a plain column's own name), whether
-    // that name is its alias, and whether its text needs the default collation to sort.
-    struct SortedItem
+    // A select list as an ORDER BY sees it: items stand for themselves by position or by the name of their
+    // column (their alias, else a plain column's own name). Whether an item's text needs the default
+    // collation to sort is worked out only for the items an order names.
+    struct SortedItems
     {
-        QString name;
-        bool aliased = false;
-        bool needsCollation = false;
-        bool star = false;
+        const std::vector<SelectItem> *items = nullptr;
+        const Scope *scope = nullptr;
+        size_t size() const { return items ? items->size() : 0; }
     };
-    using SortedItems = std::vector<SortedItem>;
 
-    SortedItems sortedItems(const SelectBody &body, const Scope *scope) const
+    bool needsCollation(const SortedItems &selected, size_t i) const
     {
-        SortedItems items;
-        items.reserve(body.items.size());
-        for (const SelectItem &item : body.items) {
-            const bool star = item.expr->kind == ExprKind::Star;
-            const bool aliased = !item.alias.isEmpty();
-            const QString name =
-                aliased || item.expr->kind != ExprKind::Column ? item.alias : item.expr->parts.last();
-            items.push_back(
-                {name, aliased, !star && needsDefaultCollation(*item.expr, nullptr, scope), star});
-        }
-        return items;
+        const Expr &e = *(*selected.items)[i].expr;
+        return e.kind != ExprKind::Star && needsDefaultCollation(e, nullptr, selected.scope);
+    }
+
+    static QStringView columnName(const SelectItem &item)
+    {
+        return !item.alias.isEmpty() || item.expr->kind != ExprKind::Column
+                   ? QStringView(item.alias)
+                   : QStringView(item.expr->parts.last());
     }
 
     // A sort or grouping term; an expression's text sorts under the default collation, as in T-SQL. A
     // select-list alias or position stands for its item; so does a plain column's own name in a union's
     // order, which SQLite would take for the first item reading that column, whatever its alias.
-    void sortTerm(const Expr &e, const Scope *scope, const SortedItems *items)
+    void sortTerm(const Expr &e, const Scope *scope, const SortedItems *selected)
     {
+        const size_t count = selected ? selected->size() : 0;
         bool wrap = false;
         if (e.kind == ExprKind::Number) {
             bool ok = false;
             qsizetype position = e.text.toLongLong(&ok);
-            wrap = ok && items && position >= 1 && position <= qsizetype(items->size()) &&
-                   (*items)[size_t(position - 1)].needsCollation;
+            wrap = ok && position >= 1 && position <= qsizetype(count) &&
+                   needsCollation(*selected, size_t(position - 1));
         } else if (e.kind == ExprKind::Column && e.parts.size() == 1 && !lookupColumn(e.parts, scope)) {
-            if (items) {
-                bool afterStar = false;
-                for (size_t i = 0; i < items->size(); ++i) {
-                    const SortedItem &item = (*items)[i];
-                    afterStar = afterStar || item.star;
-                    if (item.name.isEmpty() || !sameName(item.name, e.parts.first()))
-                        continue;
-                    if (!item.aliased && !afterStar) {
-                        put(QString::number(i + 1));
-                        if (item.needsCollation)
-                            put(" COLLATE TSQL_CI"_kw);
-                        return;
-                    }
-                    wrap = item.needsCollation;
-                    break;
+            bool afterStar = false;
+            for (size_t i = 0; i < count; ++i) {
+                const SelectItem &item = (*selected->items)[i];
+                afterStar = afterStar || item.expr->kind == ExprKind::Star;
+                const QStringView name = columnName(item);
+                if (name.isEmpty() || !sameName(name, e.parts.first()))
+                    continue;
+                const bool collate = needsCollation(*selected, i);
+                if (item.alias.isEmpty() && !afterStar) {
+                    putNumber(int(i + 1));
+                    if (collate)
+                        put(u" COLLATE TSQL_CI");
+                    return;
                 }
+                wrap = collate;
+                break;
             }
         } else {
             wrap = needsDefaultCollation(e, nullptr, scope);
@@ -1178,7 +1447,7 @@ private:
         if (wrap) {
             put(u'(');
             expr(e, scope);
-            put(") COLLATE TSQL_CI"_kw);
+            put(u") COLLATE TSQL_CI");
         } else {
             expr(e, scope);
         }
@@ -1189,10 +1458,10 @@ private:
     {
         for (size_t i = 0; i < items.size(); ++i) {
             if (i)
-                put(", "_kw);
+                put(u", ");
             sortTerm(*items[i].expr, scope, selected);
             if (items[i].descending)
-                put(" DESC"_kw);
+                put(u" DESC");
         }
     }
 
@@ -1201,49 +1470,50 @@ private:
     void query(const Query &q, const Scope *outer)
     {
         if (!q.with.empty()) {
-            put("WITH RECURSIVE "_kw);
+            put(u"WITH RECURSIVE ");
             for (size_t i = 0; i < q.with.size(); ++i) {
                 if (i)
-                    put(", "_kw);
+                    put(u", ");
                 identifier(q.with[i].name);
                 if (!q.with[i].columns.isEmpty()) {
                     put(u'(');
                     identifierList(q.with[i].columns);
                     put(u')');
                 }
-                put(" AS ("_kw);
+                put(u" AS (");
                 query(*q.with[i].query, outer);
                 put(u')');
             }
             put(u' ');
         }
         const bool compound = q.branches.size() > 1;
-        SortedItems firstItems; // a compound's ORDER BY names the first branch's items
+        Scope first; // the first branch's, for a compound's ORDER BY, which names its items
+        SortedItems firstItems;
         for (size_t i = 0; i < q.branches.size(); ++i) {
             if (i) {
                 switch (q.operators[i - 1]) {
                 case SetOperator::Union:
-                    put(" UNION "_kw);
+                    put(u" UNION ");
                     break;
                 case SetOperator::UnionAll:
-                    put(" UNION ALL "_kw);
+                    put(u" UNION ALL ");
                     break;
                 case SetOperator::Except:
-                    put(" EXCEPT "_kw);
+                    put(u" EXCEPT ");
                     break;
                 case SetOperator::Intersect:
-                    put(" INTERSECT "_kw);
+                    put(u" INTERSECT ");
                     break;
                 }
             }
             const SelectBody &body = q.branches[i];
             if (i == 0 && compound && !body.nested) {
-                Scope first = scopeOf(body.from, outer);
-                firstItems = sortedItems(body, &first);
+                first = scopeOf(body.from, outer);
+                firstItems = {&body.items, &first};
             }
             if (compound && (body.top || body.nested)) {
                 // SQLite allows no LIMIT inside a compound's member: wrap it
-                put("SELECT * FROM ("_kw);
+                put(u"SELECT * FROM (");
                 branch(body, outer, nullptr, nullptr, nullptr);
                 put(u')');
             } else if (compound) {
@@ -1254,7 +1524,7 @@ private:
         }
         if (compound) {
             if (!q.orderBy.empty()) {
-                put(" ORDER BY "_kw);
+                put(u" ORDER BY ");
                 orderBy(q.orderBy, outer, &firstItems);
             }
             limit(q.fetch.get(), q.offset.get(), outer);
@@ -1265,13 +1535,13 @@ private:
     {
         if (!fetch && !offset)
             return;
-        put(" LIMIT "_kw);
+        put(u" LIMIT ");
         if (fetch)
             expr(*fetch, scope);
         else
-            put("-1"_kw);
+            put(u"-1");
         if (offset) {
-            put(" OFFSET "_kw);
+            put(u" OFFSET ");
             expr(*offset, scope);
         }
     }
@@ -1281,11 +1551,11 @@ private:
     {
         if (body.nested) {
             if (order && (!order->empty() || fetch || offset)) {
-                put("SELECT * FROM ("_kw);
+                put(u"SELECT * FROM (");
                 query(*body.nested, outer);
                 put(u')');
                 if (!order->empty()) {
-                    put(" ORDER BY "_kw);
+                    put(u" ORDER BY ");
                     orderBy(*order, outer);
                 }
                 limit(fetch, offset, outer);
@@ -1301,103 +1571,94 @@ private:
             if (!item.assignTo.isEmpty())
                 unsupported(QStringLiteral("assigning variables in a SELECT outside a procedure"));
             if (i)
-                put(", "_kw);
+                put(u", ");
             expr(*item.expr, &scope);
             if (!item.alias.isEmpty()) {
-                put(" AS "_kw);
-                aliasName(item.alias);
+                put(u" AS ");
+                identifier(item.alias); // SQLite names the column exactly as written
             }
         }
         if (!body.from.empty()) {
-            put(" FROM "_kw);
+            put(u" FROM ");
             fromList(body.from, &scope);
         }
         if (body.where) {
-            put(" WHERE "_kw);
+            put(u" WHERE ");
             expr(*body.where, &scope);
         }
         if (!body.groupBy.empty()) {
-            put(" GROUP BY "_kw);
+            put(u" GROUP BY ");
             for (size_t i = 0; i < body.groupBy.size(); ++i) {
                 if (i)
-                    put(", "_kw);
+                    put(u", ");
                 sortTerm(*body.groupBy[i], &scope, nullptr);
             }
         }
         if (body.having) {
-            put(" HAVING "_kw);
+            put(u" HAVING ");
             expr(*body.having, &scope);
         }
         if (order && !order->empty()) {
-            put(" ORDER BY "_kw);
-            SortedItems items = sortedItems(body, &scope);
+            put(u" ORDER BY ");
+            const SortedItems items{&body.items, &scope};
             orderBy(*order, &scope, &items);
         }
         if (body.top) {
             if (fetch || offset)
                 fail(QStringLiteral("A TOP can not be used in the same query or sub-query as a OFFSET."));
-            put(" LIMIT "_kw);
+            put(u" LIMIT ");
             expr(*body.top, &scope);
         } else {
             limit(fetch, offset, &scope);
         }
-    }
-
-    void aliasName(const QString &alias)
-    {
-        // An alias is always bracketed so that SQLite names the column exactly as written.
-        if (isPlainIdentifier(alias) || alias.contains(u']'))
-            identifier(alias);
-        else {
-            put(u'[');
-            put(alias);
-            put(u']');
-        }
+        if (&body == resultBranch_)
+            setResultColumns(itemColumns(body, scope)); // with the scope already at hand
     }
 
     void identifierList(const QStringList &names)
     {
         for (qsizetype i = 0; i < names.size(); ++i) {
             if (i)
-                put(", "_kw);
+                put(u", ");
             identifier(names[i]);
         }
     }
 
     void fromList(const std::vector<FromItem> &from, const Scope *scope)
     {
+        size_t table = 0; // the scope's tables are the list's, in its order
         for (size_t i = 0; i < from.size(); ++i) {
             if (i)
-                put(", "_kw);
-            tableSource(from[i].source, scope);
+                put(u", ");
+            tableSource(from[i].source, scope, table++);
             for (const Join &join : from[i].joins) {
                 switch (join.kind) {
                 case JoinKind::Inner:
-                    put(" INNER JOIN "_kw);
+                    put(u" INNER JOIN ");
                     break;
                 case JoinKind::Left:
-                    put(" LEFT JOIN "_kw);
+                    put(u" LEFT JOIN ");
                     break;
                 case JoinKind::Right:
-                    put(" RIGHT JOIN "_kw);
+                    put(u" RIGHT JOIN ");
                     break;
                 case JoinKind::Full:
-                    put(" FULL JOIN "_kw);
+                    put(u" FULL JOIN ");
                     break;
                 case JoinKind::Cross:
-                    put(" CROSS JOIN "_kw);
+                    put(u" CROSS JOIN ");
                     break;
                 }
-                tableSource(join.source, scope);
+                tableSource(join.source, scope, table++);
                 if (join.on) {
-                    put(" ON "_kw);
+                    put(u" ON ");
                     expr(*join.on, scope);
                 }
             }
         }
     }
 
-    void tableSource(const TableSource &source, const Scope *scope)
+    void tableSource(const TableSource &source, const Scope *scope, size_t table)
     {
         if (source.query) {
             if (!source.columnAliases.isEmpty())
@@ -1405,11 +1666,14 @@ private:
             put(u'(');
             query(*source.query, scope ? scope->outer : nullptr);
             put(u')');
+        } else if (scope && table < scope->tables.size() && scope->tables[table].source == &source) {
+            const ScopeTable &t = scope->tables[table]; // resolved already
+            objectName({t.schema, t.object, t.qualify});
         } else {
             objectName(resolve(source.name));
         }
         if (!source.alias.isEmpty()) {
-            put(" AS "_kw);
+            put(u" AS ");
             identifier(source.alias);
         }
     }
@@ -1421,10 +1685,10 @@ private:
     void writeValue(const CatalogColumn *column, const std::function<void()> &value)
     {
         if (column && (column->type.isExactNumeric() || column->type.isDate())) {
-            put("tsql_cast("_kw);
+            put(u"tsql_cast(");
             value();
-            put(", "_kw);
-            putQuoted(column->type.normalized());
+            put(u", ");
+            putTypeLiteral(column->type);
             put(u')');
         } else {
             value();
@@ -1438,8 +1702,8 @@ private:
 
     void print(const SelectStatement &s)
     {
+        resultBranch_ = &firstBranch(*s.query);
         query(*s.query, nullptr);
-        setResultColumns(*s.query);
     }
 
     void print(const InsertStatement &s)
@@ -1456,14 +1720,14 @@ private:
         for (const QString &name : names)
             columns.push_back(catalog_.column(target.schema, target.object, name));
 
-        put("INSERT INTO "_kw);
+        put(u"INSERT INTO ");
         objectName(target);
         if (s.defaultValues) {
-            put(" DEFAULT VALUES"_kw);
+            put(u" DEFAULT VALUES");
             return;
         }
         if (!names.isEmpty()) {
-            put(" ("_kw);
+            put(u" (");
             identifierList(names);
             put(u')');
         }
@@ -1471,7 +1735,7 @@ private:
             insertQuery(*s.query, columns);
             return;
         }
-        put(" VALUES "_kw);
+        put(u" VALUES ");
         for (size_t r = 0; r < s.rows.size(); ++r) {
             const auto &row = s.rows[r];
             if (!names.isEmpty() && row.size() != size_t(names.size()))
@@ -1480,11 +1744,11 @@ private:
                     "VALUES clause. The number of values in the VALUES clause must match the number "
                     "of columns specified in the INSERT statement."));
             if (r)
-                put(", "_kw);
+                put(u", ");
             put(u'(');
             for (size_t i = 0; i < row.size(); ++i) {
                 if (i)
-                    put(", "_kw);
+                    put(u", ");
                 writeValue(i < columns.size() ? columns[i] : nullptr, [&] { expr(*row[i], nullptr); });
             }
             put(u')');
@@ -1500,18 +1764,18 @@ private:
             return;
         }
         // Convert each value by position through a named intermediate result.
-        put("WITH tsql_source("_kw);
+        put(u"WITH tsql_source(");
         for (size_t i = 0; i < columns.size(); ++i)
             put(QStringLiteral("%1tsql_c%2").arg(i ? QStringLiteral(", ") : QString()).arg(i + 1));
-        put(") AS ("_kw);
+        put(u") AS (");
         query(q, nullptr);
-        put(") SELECT "_kw);
+        put(u") SELECT ");
         for (size_t i = 0; i < columns.size(); ++i) {
             if (i)
-                put(", "_kw);
+                put(u", ");
             writeValue(columns[i], [&] { put(QStringLiteral("tsql_c%1").arg(i + 1)); });
         }
-        put(" FROM tsql_source"_kw);
+        put(u" FROM tsql_source");
     }
 
     // The FROM list's table that a T-SQL UPDATE/DELETE names as its target (by alias or by name).
@@ -1550,24 +1814,24 @@ private:
             t.schema = target.schema;
             t.object = target.object;
             t.alias = target.object;
-            scope.tables.push_back(t);
+            scope.add(std::move(t));
         }
         for (const Assignment &a : s.assignments)
             if (a.column.first().startsWith(u'@'))
                 unsupported(QStringLiteral("assigning variables in an UPDATE outside a procedure"));
 
-        put("UPDATE "_kw);
+        put(u"UPDATE ");
         objectName(target);
         if (source) {
-            put(" AS tsql_target"_kw);
+            put(u" AS tsql_target");
         }
-        put(" SET "_kw);
+        put(u" SET ");
         for (size_t i = 0; i < s.assignments.size(); ++i) {
             const Assignment &a = s.assignments[i];
             if (i)
-                put(", "_kw);
+                put(u", ");
             identifier(a.column.last());
-            put(" = "_kw);
+            put(u" = ");
             const CatalogColumn *column = catalog_.column(target.schema, target.object, a.column.last());
             writeValue(column, [&] {
                 if (source)
@@ -1578,29 +1842,29 @@ private:
         }
         if (source) {
             // The T-SQL FROM runs as it is in a subquery; its rows are matched to the target by rowid.
-            put(" FROM (SELECT "_kw);
+            put(u" FROM (SELECT ");
             identifier(source->alias.isEmpty() ? target.object : source->alias);
-            put(".rowid AS tsql_rowid"_kw);
+            put(u".rowid AS tsql_rowid");
             for (size_t i = 0; i < s.assignments.size(); ++i) {
-                put(", "_kw);
+                put(u", ");
                 expr(*s.assignments[i].value, &scope);
                 put(QStringLiteral(" AS tsql_v%1").arg(i + 1));
             }
-            put(" FROM "_kw);
+            put(u" FROM ");
             fromList(s.from, &scope);
             if (s.where) {
-                put(" WHERE "_kw);
+                put(u" WHERE ");
                 expr(*s.where, &scope);
             }
-            put(") AS tsql_from WHERE tsql_target.rowid = tsql_from.tsql_rowid"_kw);
+            put(u") AS tsql_from WHERE tsql_target.rowid = tsql_from.tsql_rowid");
             return;
         }
         if (!s.from.empty()) {
-            put(" FROM "_kw);
+            put(u" FROM ");
             fromList(s.from, &scope);
         }
         if (s.where) {
-            put(" WHERE "_kw);
+            put(u" WHERE ");
             expr(*s.where, &scope);
         }
     }
@@ -1612,24 +1876,24 @@ private:
             unsupported(QStringLiteral("deleting from a derived table"));
         Resolved target = resolve(source ? source->name : s.target);
         Scope scope = scopeOf(s.from, nullptr);
-        put("DELETE FROM "_kw);
+        put(u"DELETE FROM ");
         objectName(target);
         if (s.from.empty()) {
             if (s.where) {
-                put(" WHERE "_kw);
+                put(u" WHERE ");
                 expr(*s.where, nullptr);
             }
             return;
         }
-        put(" WHERE rowid IN (SELECT "_kw);
+        put(u" WHERE rowid IN (SELECT ");
         if (source)
             identifier(source->alias.isEmpty() ? target.object : source->alias);
         else
             objectName(target);
-        put(".rowid FROM "_kw);
+        put(u".rowid FROM ");
         fromList(s.from, &scope);
         if (s.where) {
-            put(" WHERE "_kw);
+            put(u" WHERE ");
             expr(*s.where, &scope);
         }
         put(u')');
@@ -1640,29 +1904,29 @@ private:
         identifier(c.name);
         put(u' ');
         if (autoKey) {
-            put("INTEGER PRIMARY KEY AUTOINCREMENT"_kw);
+            put(u"INTEGER PRIMARY KEY AUTOINCREMENT");
         } else {
             put(declaredType(c.type));
             if (c.primaryKey)
-                put(" PRIMARY KEY"_kw);
+                put(u" PRIMARY KEY");
         }
         if (c.nullable == false)
-            put(" NOT NULL"_kw);
+            put(u" NOT NULL");
         if (c.unique)
-            put(" UNIQUE"_kw);
+            put(u" UNIQUE");
         if (c.defaultValue) {
-            put(" DEFAULT ("_kw);
+            put(u" DEFAULT (");
             expr(*c.defaultValue, nullptr);
             put(u')');
         }
         if (!c.collation.isEmpty()) {
-            put(" COLLATE "_kw);
+            put(u" COLLATE ");
             put(collation(c.collation));
         } else if (c.type.isText()) {
-            put(" COLLATE TSQL_CI"_kw);
+            put(u" COLLATE TSQL_CI");
         }
         if (c.check) {
-            put(" CHECK ("_kw);
+            put(u" CHECK (");
             expr(*c.check, nullptr);
             put(u')');
         }
@@ -1675,10 +1939,10 @@ private:
         Resolved r = resolve(fk.table);
         if (r.schema != table.schema)
             unsupported(QStringLiteral("a foreign key to another database (%1)").arg(fk.table.object));
-        put(" REFERENCES "_kw);
+        put(u" REFERENCES ");
         identifier(r.object);
         if (!fk.columns.isEmpty()) {
-            put(" ("_kw);
+            put(u" (");
             identifierList(fk.columns);
             put(u')');
         }
@@ -1724,34 +1988,34 @@ private:
 
         put(is(target.schema, "temp"_kw) ? "CREATE TEMP TABLE "_kw : "CREATE TABLE "_kw);
         objectName(target);
-        put(" ("_kw);
+        put(u" (");
         for (size_t i = 0; i < s.columns.size(); ++i) {
             if (i)
-                put(", "_kw);
+                put(u", ");
             columnDefinition(s.columns[i], int(i) == identity, target);
         }
         for (size_t i = 0; i < s.constraints.size(); ++i) {
             if (int(i) == keyConstraint)
                 continue;
             const TableConstraint &c = s.constraints[i];
-            put(", "_kw);
+            put(u", ");
             if (!c.name.isEmpty()) {
-                put("CONSTRAINT "_kw);
+                put(u"CONSTRAINT ");
                 identifier(c.name);
                 put(u' ');
             }
             switch (c.kind) {
             case TableConstraint::Kind::PrimaryKey:
-                put("PRIMARY KEY ("_kw);
+                put(u"PRIMARY KEY (");
                 break;
             case TableConstraint::Kind::Unique:
-                put("UNIQUE ("_kw);
+                put(u"UNIQUE (");
                 break;
             case TableConstraint::Kind::ForeignKey:
-                put("FOREIGN KEY ("_kw);
+                put(u"FOREIGN KEY (");
                 break;
             case TableConstraint::Kind::Check:
-                put("CHECK ("_kw);
+                put(u"CHECK (");
                 expr(*c.check, nullptr);
                 put(u')');
                 continue;
@@ -1769,7 +2033,7 @@ private:
                 identifier(target.schema);
                 put(u'.');
             }
-            put("sqlite_sequence (name, seq) VALUES ("_kw);
+            put(u"sqlite_sequence (name, seq) VALUES (");
             putQuoted(target.object);
             put(QStringLiteral(", %1)").arg(s.columns[size_t(identity)].identitySeed - 1));
             ++statementCount_;
@@ -1797,19 +2061,19 @@ private:
         Resolved table = resolve(s.table);
         put(s.unique ? "CREATE UNIQUE INDEX "_kw : "CREATE INDEX "_kw);
         indexName(table, s.name);
-        put(" ON "_kw);
+        put(u" ON ");
         identifier(table.object);
-        put(" ("_kw);
+        put(u" (");
         for (size_t i = 0; i < s.columns.size(); ++i) {
             if (i)
-                put(", "_kw);
+                put(u", ");
             identifier(s.columns[i].name);
             if (s.columns[i].descending)
-                put(" DESC"_kw);
+                put(u" DESC");
         }
         put(u')');
         if (s.where) {
-            put(" WHERE "_kw);
+            put(u" WHERE ");
             expr(*s.where, nullptr);
         }
     }
@@ -1820,11 +2084,11 @@ private:
         put(is(view.schema, "temp"_kw) ? "CREATE TEMP VIEW "_kw : "CREATE VIEW "_kw);
         objectName(view);
         if (!s.columns.isEmpty()) {
-            put(" ("_kw);
+            put(u" (");
             identifierList(s.columns);
             put(u')');
         }
-        put(" AS "_kw);
+        put(u" AS ");
         query(*s.query, nullptr);
     }
 
@@ -1838,9 +2102,9 @@ private:
                 unsupported(QStringLiteral("adding an IDENTITY column"));
             if (i)
                 put(";\n"_kw);
-            put("ALTER TABLE "_kw);
+            put(u"ALTER TABLE ");
             objectName(table);
-            put(" ADD COLUMN "_kw);
+            put(u" ADD COLUMN ");
             columnDefinition(c, false, table);
             ++statementCount_;
         }
@@ -1861,16 +2125,16 @@ private:
                 Resolved r = resolve(s.names[i]);
                 put(s.what == DropStatement::What::Table ? "DROP TABLE "_kw : "DROP VIEW "_kw);
                 if (s.ifExists)
-                    put("IF EXISTS "_kw);
+                    put(u"IF EXISTS ");
                 objectName(r);
                 if (s.what == DropStatement::What::Table)
                     catalog_.dropTable(r.schema, r.object);
                 break;
             }
             case DropStatement::What::Index:
-                put("DROP INDEX "_kw);
+                put(u"DROP INDEX ");
                 if (s.ifExists)
-                    put("IF EXISTS "_kw);
+                    put(u"IF EXISTS ");
                 indexName(resolve(s.indexTables[i]), s.names[i].object);
                 break;
             }
@@ -1880,9 +2144,10 @@ private:
     Catalog &catalog_;
     const DatabaseNames &names_;
     const QString &source_;
-    std::u16string out_;
+    OutputText out_;
     int statementCount_ = 1;
     std::vector<std::optional<db::Column>> resultColumns_;
+    const SelectBody *resultBranch_ = nullptr; // the SELECT statement's branch that names its columns
 };
 
 bool changesCatalog(const Statement &s)

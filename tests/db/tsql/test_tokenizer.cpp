@@ -73,10 +73,101 @@ TEST(Tokenizer, ReadsEveryKindOfToken)
          {"w:a", "o:<>", "w:b", "o:!=", "w:c", "o:<=", "w:d", "o:>=", "w:e", "o:!<", "w:f", "o:+=", "#:1"}},
         {"a -- comment\n/* block /* nested */ still */ b", {"w:a", "w:b"}},
         {"x-1 y/2 n", {"w:x", "o:-", "#:1", "w:y", "o:/", "#:2", "w:n"}},
+        {"Ação_1 SELECTÃ éx nmPessoa", {"w:Ação_1", "w:SELECTÃ", "w:éx", "w:nmPessoa"}},
+        {"C.cdContrato,P.nm;fim",
+         {"w:C", "o:.", "w:cdContrato", "o:,", "w:P", "o:.", "w:nm", "o:;", "w:fim"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source.toStdString());
         EXPECT_EQ(describe(c.source), c.tokens);
+    }
+}
+
+// The first token of the text, alone and followed by more, so that a word ends both at the end of the text
+// and before another character. The tokens point into the texts, which the struct keeps.
+struct FirstTokens
+{
+    explicit FirstTokens(const QString &source)
+        : alone(source), followed(source + " x"), tokens{tokenize(alone).front(), tokenize(followed).front()}
+    {
+    }
+    QString alone, followed;
+    std::vector<Token> tokens;
+};
+
+TEST(Tokenizer, MatchesKeywordsInAnyCaseAndOnlyWholeWords)
+{
+    const struct
+    {
+        QString source;
+        Keyword keyword;
+        bool matches;
+    } cases[] = {
+        {"select", "SELECT"_kw, true},
+        {"SeLeCt", "SELECT"_kw, true},
+        {"SELECTS", "SELECT"_kw, false},
+        {"SELEC", "SELECT"_kw, false},
+        {"SELEÇT", "SELECT"_kw, false},
+        {"SELECTÃ", "SELECT"_kw, false},
+        {"[SELECT]", "SELECT"_kw, false},
+        {"'SELECT'", "SELECT"_kw, false},
+        {"@SELECT", "SELECT"_kw, false},
+        {"#tmp", "#TMP"_kw, true},
+        {"distinct", "DISTINCT"_kw, true}, // eight characters: the key holds all of them
+        {"XDISTINCT", "DISTINCT"_kw, false},
+        {"ReadCommittedLock", "READCOMMITTEDLOCK"_kw, true}, // longer: the text decides
+        {"XEADCOMMITTEDLOCK", "READCOMMITTEDLOCK"_kw, false},
+        {"AREADCOMMITTEDLOCK", "READCOMMITTEDLOCK"_kw, false},
+        {"READCOMMITTEDLOC", "READCOMMITTEDLOCK"_kw, false},
+        {"current_timestamp", "CURRENT_TIMESTAMP"_kw, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        const FirstTokens first(c.source);
+        for (const Token &t : first.tokens) {
+            EXPECT_EQ(t.isWord(c.keyword), c.matches);
+            EXPECT_EQ(t.isWord(QLatin1StringView(c.keyword)), c.matches); // worked out when it runs
+            EXPECT_FALSE(t.isSymbol(c.keyword));
+        }
+    }
+    const auto tokens = tokenize(u"<> < ( x");
+    EXPECT_TRUE(tokens[0].isSymbol("<>"_kw));
+    EXPECT_FALSE(tokens[0].isSymbol("<"_kw));
+    EXPECT_TRUE(tokens[1].isSymbol("<"_kw));
+    EXPECT_TRUE(tokens[2].isSymbol(QLatin1StringView("(")));
+    EXPECT_FALSE(tokens[3].isSymbol("x"_kw));
+    EXPECT_FALSE(tokens[4].isWord("x"_kw)); // the end
+}
+
+TEST(Tokenizer, MarksReservedWordsStatementWordsAndTableHints)
+{
+    const struct
+    {
+        QString source;
+        bool reserved, statement, tableHint;
+    } cases[] = {
+        {"select", true, true, false},
+        {"Goto", false, true, false},
+        {"on", true, false, false},
+        {"nolock", false, false, true},
+        {"INDEX", false, false, true},
+        {"READCOMMITTEDLOCK", false, false, true},
+        {"XREADCOMMITTEDLOCK", false, false, false},
+        {"TableSample", true, false, false},
+        {"CONTINUE", true, true, false},
+        {"nmPessoa", false, false, false},
+        {"ENDÃ", false, false, false},
+        {"[SELECT]", false, false, false},
+        {"'END'", false, false, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        const FirstTokens first(c.source);
+        for (const Token &t : first.tokens) {
+            EXPECT_EQ(t.isIn(WordGroup::Reserved), c.reserved);
+            EXPECT_EQ(t.isIn(WordGroup::StatementStart), c.statement);
+            EXPECT_EQ(t.isIn(WordGroup::TableHint), c.tableHint);
+        }
     }
 }
 

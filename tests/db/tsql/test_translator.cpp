@@ -450,6 +450,8 @@ const UnsupportedCase unsupportedCases[] = {
     {"CREATE TABLE tbX (a INT PRIMARY KEY, b INT IDENTITY)", "IDENTITY"},
     {"SELECT nmPessoa FROM tbgPessoa WHERE nmPessoa COLLATE Latin1_General_CS_AS LIKE 'a%'",
      "case-sensitive"},
+    {"SELECT nmPessoa FROM tbgPessoa WHERE nmPessoa COLLATE Latin1_General_CI_XX = 'a'",
+     "collation Latin1_General_CI_XX"},
     {"SELECT idPessoa ^ 1 FROM tbgPessoa", "exclusive or"},
     {"SELECT @v = nmPessoa FROM tbgPessoa", "assigning variables"},
     {"SELECT ROW_NUMBER() FROM tbgPessoa", "OVER"},

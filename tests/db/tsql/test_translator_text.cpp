@@ -36,6 +36,36 @@ TEST(TranslatorText, EmitsTheRuntimeForms)
          "SELECT tsql_rowcount(), tsql_scope_identity(), tsql_getdate(), tsql_newid(), fnNome(1)"},
         {"SELECT [Order], [Nome Completo], [a]]b] FROM [dbo].[t]",
          "SELECT [Order], [Nome Completo], \"a]b\" FROM t"},
+        // SQLite's keywords in any case need quotes; so do names it cannot read bare, or longer than 64
+        {"SELECT [key], [Replace], [abort], [CURRENT_TIMESTAMP], [x1], [_a], [1a], [Adesão], [a\"b] FROM "
+         "[Index]",
+         "SELECT [key], [Replace], [abort], [CURRENT_TIMESTAMP], x1, _a, [1a], [Adesão], [a\"b] FROM "
+         "[Index]"},
+        {"SELECT [abcd_1], [ABCDEFGH], [zz{z], [Az`a], [A@Za], [Zz[a], [abcdé], [ašaa], [Transactions], "
+         "[WINDOW]",
+         "SELECT abcd_1, ABCDEFGH, [zz{z], [Az`a], [A@Za], [Zz[a], [abcdé], [ašaa], Transactions, [WINDOW]"},
+        {"SELECT [Abcdefghij0123456789Abcdefghij0123456789Abcdefghij0123456789Abcde], "
+         "[Abcdefghij0123456789Abcdefghij0123456789Abcdefghij0123456789Abcd]",
+         "SELECT [Abcdefghij0123456789Abcdefghij0123456789Abcdefghij0123456789Abcde], "
+         "Abcdefghij0123456789Abcdefghij0123456789Abcdefghij0123456789Abcd"},
+        {"SELECT CAST(x AS char), CAST(x AS nchar(5)), CAST(x AS varbinary(max)), CAST(x AS binary), "
+         "CAST(x AS numeric(5)), CAST(x AS dec(7,3)), CAST(x AS datetime2(3)), CAST(x AS float(24)), "
+         "CAST(x AS decimal(38, 10)), CAST(x AS varchar(8000))",
+         "SELECT tsql_cast(x, 'char(30)'), tsql_cast(x, 'nchar(5)'), tsql_cast(x, 'varbinary(max)'), "
+         "tsql_cast(x, 'binary(30)'), tsql_cast(x, 'numeric(5,0)'), tsql_cast(x, 'decimal(7,3)'), "
+         "tsql_cast(x, 'datetime2'), tsql_cast(x, 'float'), tsql_cast(x, 'decimal(38,10)'), "
+         "tsql_cast(x, 'varchar(8000)')"},
+        {"SELECT 1 WHERE a COLLATE Latin1_General_CS_AS = b AND c COLLATE latin1_general_bin2 = d AND e "
+         "COLLATE "
+         "database_default = f AND g COLLATE SQL_Latin1_General_CP1_CI_AS = h AND i COLLATE "
+         "Latin1_General_CI_AI_WS = j",
+         "SELECT 1 WHERE ((((((a) COLLATE BINARY = b) AND ((c) COLLATE BINARY = d)) AND ((e) COLLATE TSQL_CI "
+         "= "
+         "f)) AND ((g) COLLATE TSQL_CI = h)) AND ((i) COLLATE TSQL_CI_AI = j))"},
+        {"SELECT DATEADD(Mm, 1, d), DATEPART(WeekDay, d), DATEDIFF(yYyY, a, b), DATENAME(Q, d)",
+         "SELECT tsql_dateadd('month', 1, d), tsql_datepart('weekday', d), tsql_datediff('year', a, b), "
+         "tsql_datename('quarter', d)"},
+        {"SELECT a, b AS y, * FROM t ORDER BY a, y, 3", "SELECT a, b AS y, * FROM t ORDER BY 1, y, 3"},
         {"CREATE TABLE t (id INT IDENTITY(1,1) PRIMARY KEY, n VARCHAR(10) NOT NULL, v DECIMAL(10,2) DEFAULT "
          "0, "
          "d DATETIME DEFAULT GETDATE(), c CHAR(2) COLLATE Latin1_General_CI_AI)",
