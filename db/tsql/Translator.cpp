@@ -1237,7 +1237,8 @@ private:
         case Operator::ExclusiveOr:
             unsupported(QStringLiteral("the ^ (exclusive or) operator"));
         case Operator::Divide:
-            // A decimal column may hold an integral value as an SQLite integer; T-SQL still divides it exactly.
+            // A decimal column may hold an integral value as an SQLite integer; T-SQL still divides it
+            // exactly.
             if (fractional(left, scope) || fractional(right, scope)) {
                 put(u"(CAST(");
                 expr(left, scope);
@@ -1376,8 +1377,9 @@ private:
     [[noreturn, gnu::noinline]] void wrongArgumentCount(const Expr &e, int minArgs, int maxArgs) const
     {
         fail(QStringLiteral("The %1 function requires %2 argument(s).")
-                 .arg(e.text.toLower(), minArgs == maxArgs ? QString::number(minArgs)
-                                                           : QStringLiteral("%1 to %2").arg(minArgs).arg(maxArgs)));
+                 .arg(e.text.toLower(), minArgs == maxArgs
+                                            ? QString::number(minArgs)
+                                            : QStringLiteral("%1 to %2").arg(minArgs).arg(maxArgs)));
     }
 
     L datePart(const Expr &arg) const
