@@ -412,7 +412,7 @@ class OutputText
 public:
     explicit OutputText(qsizetype expected) { grow(expected); }
 
-    void append(QStringView text)
+    [[gnu::always_inline]] void append(QStringView text)
     {
         char16_t *to = room(text.size());
         const char16_t *from = text.utf16();
@@ -420,7 +420,7 @@ public:
             to[i] = from[i];
         at_ += text.size();
     }
-    void append(QLatin1StringView text)
+    [[gnu::always_inline]] void append(QLatin1StringView text)
     {
         char16_t *to = room(text.size());
         for (qsizetype i = 0; i < text.size(); ++i)
@@ -493,7 +493,7 @@ private:
 
     void put(QStringView text) { out_.append(text); }
     // A piece of SQL text: its size known here, the copy compiles to a few moves.
-    template <size_t size> void put(const char16_t (&text)[size])
+    template <size_t size> [[gnu::always_inline]] void put(const char16_t (&text)[size])
     {
         std::copy_n(text, size - 1, out_.room(size - 1));
         out_.grown(size - 1);
@@ -565,7 +565,7 @@ private:
         put(u")'");
     }
 
-    void identifier(const QString &name)
+    [[gnu::always_inline]] void identifier(const QString &name)
     {
         // one-letter aliases are the commonest names, and no keyword has one letter
         if (name.size() == 1 && name[0].unicode() < 0x80 && (nameCharacters[name[0].unicode()] & nameStart))
@@ -950,8 +950,10 @@ private:
         }
     }
 
-    // Column references are the commonest nodes: printed without entering the big switch below.
-    void expr(const Expr &e, const Scope *scope)
+    // Column references are the commonest nodes: printed without entering the switch below. This, the name
+    // and the small appends are inlined into every caller (always_inline): called, each would cost more in
+    // the call than in its work.
+    [[gnu::always_inline]] void expr(const Expr &e, const Scope *scope)
     {
         if (e.kind == ExprKind::Column)
             columnReference(e.parts);
@@ -1124,7 +1126,7 @@ private:
         put(collation(e.text));
     }
 
-    void columnReference(const QStringList &parts)
+    [[gnu::always_inline]] void columnReference(const QStringList &parts)
     {
         if (parts.size() > 2)
             return databaseColumnReference(parts);

@@ -116,11 +116,13 @@ TEST(TranslatorText, SyntaxErrorsCarryTheStatement)
     for (const char *bad : {"SELECT FROM", "SELECT a FROM t WHERE", "SELECT (1", "UPDATE t a = 1", "",
                             "SELECT a b c", "SELECT DATEADD(semana, 1, d)", "SELECT LEFT('a')"}) {
         SCOPED_TRACE(bad);
-        try {
-            translator.translate(QString::fromUtf8(bad));
-            ADD_FAILURE() << "no error";
-        } catch (const db::Error &e) {
-            EXPECT_EQ(e.statement(), QString::fromUtf8(bad));
+        for (int attempt = 1; attempt <= 2; ++attempt) { // a failed text leaves nothing cached
+            try {
+                translator.translate(QString::fromUtf8(bad));
+                ADD_FAILURE() << "no error on attempt " << attempt;
+            } catch (const db::Error &e) {
+                EXPECT_EQ(e.statement(), QString::fromUtf8(bad));
+            }
         }
     }
 }
