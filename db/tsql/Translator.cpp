@@ -358,11 +358,12 @@ struct ResultColumn
     bool collated = false;
 };
 
+// Its names point into the statement's tree, the database names or literals, which all outlive it.
 struct ScopeTable
 {
-    QString alias;  // the alias, or the table's own name
-    QString schema; // SQLite schema of a base table; empty for a derived table
-    QString object;
+    QStringView alias;  // the alias, or the table's own name
+    QStringView schema; // SQLite schema of a base table; empty for a derived table
+    QStringView object;
     std::vector<ResultColumn> derivedColumns; // for derived tables
     bool derived = false;
     const std::vector<CatalogColumn> *columns = nullptr; // a base table's, when the catalog knows it
@@ -565,7 +566,7 @@ private:
         put(u")'");
     }
 
-    [[gnu::always_inline]] void identifier(const QString &name)
+    [[gnu::always_inline]] void identifier(QStringView name)
     {
         // one-letter aliases are the commonest names, and no keyword has one letter
         if (name.size() == 1 && name[0].unicode() < 0x80 && (nameCharacters[name[0].unicode()] & nameStart))
@@ -573,21 +574,21 @@ private:
         else
             longerIdentifier(name);
     }
-    [[gnu::noinline]] void longerIdentifier(const QString &name)
+    [[gnu::noinline]] void longerIdentifier(QStringView name)
     {
         if (copyPlainCharacters(name, out_.room(name.size())) && !isKeyword(name))
             out_.grown(name.size());
         else
             quotedIdentifier(name);
     }
-    [[gnu::noinline]] void quotedIdentifier(const QString &name)
+    [[gnu::noinline]] void quotedIdentifier(QStringView name)
     {
         if (!name.contains(u']')) {
             put(u'[');
             put(name);
             put(u']');
         } else {
-            QString copy = name;
+            QString copy = name.toString();
             put(u'"' + copy.replace(u'"', QStringLiteral("\"\"")) + u'"');
         }
     }
@@ -620,13 +621,14 @@ private:
                  .arg(name.database));
     }
 
-    void objectName(const Resolved &r)
+    void objectName(const Resolved &r) { objectName(r.schema, r.object, r.qualify); }
+    void objectName(QStringView schema, QStringView object, bool qualify)
     {
-        if (r.qualify) {
-            identifier(r.schema);
+        if (qualify) {
+            identifier(schema);
             put(u'.');
         }
-        identifier(r.object);
+        identifier(object);
     }
 
     static ObjectName objectFromParts(QStringList parts)
@@ -660,10 +662,9 @@ private:
             }
             Resolved r = resolve(source.name);
             const std::vector<CatalogColumn> *columns = catalog_.table(r.schema, r.object);
-            QString alias = source.alias.isEmpty() ? r.object : source.alias;
-            scope.add({std::move(alias),
-                       std::move(r.schema),
-                       std::move(r.object),
+            scope.add({source.alias.isEmpty() ? QStringView(r.object) : QStringView(source.alias),
+                       r.schema,
+                       r.object,
                        {},
                        false,
                        columns,
@@ -894,6 +895,13 @@ private:
         return body.nested ? firstBranch(*body.nested) : body;
     }
 
+    // An item's alias, else a plain column's own name, else empty.
+    static const QString &itemName(const SelectItem &item)
+    {
+        return item.alias.isEmpty() && item.expr->kind == ExprKind::Column ? item.expr->parts.last()
+                                                                           : item.alias;
+    }
+
     std::vector<ResultColumn> itemColumns(const SelectBody &body, const Scope &scope) const
     {
         std::vector<ResultColumn> columns;
@@ -904,10 +912,7 @@ private:
                     return {};
                 continue;
             }
-            QString name = item.alias;
-            if (name.isEmpty() && item.expr->kind == ExprKind::Column)
-                name = item.expr->parts.last();
-            columns.push_back({name, typeOf(*item.expr, &scope), hasCollation(*item.expr, &scope)});
+            columns.push_back({itemName(item), typeOf(*item.expr, &scope), hasCollation(*item.expr, &scope)});
         }
         return columns;
     }
@@ -929,6 +934,22 @@ private:
                 columns.push_back({c.name, c.type, true});
         }
         return true;
+    }
+
+    // The statement's result columns: only names and types, straight from the items unless a star needs them
+    // expanded.
+    void setResultColumns(const SelectBody &body, const Scope &scope)
+    {
+        const auto &items = body.items;
+        if (std::any_of(items.begin(), items.end(),
+                        [](const SelectItem &i) { return i.expr->kind == ExprKind::Star; }))
+            return setResultColumns(itemColumns(body, scope));
+        resultColumns_.clear();
+        resultColumns_.reserve(items.size());
+        for (const SelectItem &item : items) {
+            const std::optional<TypeName> type = typeOf(*item.expr, &scope);
+            resultColumns_.push_back(type ? columnOf(*type, ownCopy(itemName(item))) : std::nullopt);
+        }
     }
 
     void setResultColumns(const std::vector<ResultColumn> &columns)
@@ -1761,7 +1782,7 @@ private:
             limit(fetch, offset, &scope);
         }
         if (&body == resultBranch_)
-            setResultColumns(itemColumns(body, scope)); // with the scope already at hand
+            setResultColumns(body, scope); // with the scope already at hand
     }
 
     void identifierList(const QStringList &names)
@@ -1817,7 +1838,7 @@ private:
             put(u')');
         } else if (scope && table < scope->tables.size() && scope->tables[table].source == &source) {
             const ScopeTable &t = scope->tables[table]; // resolved already
-            objectName({t.schema, t.object, t.qualify});
+            objectName(t.schema, t.object, t.qualify);
         } else {
             objectName(resolve(source.name));
         }
