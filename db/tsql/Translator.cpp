@@ -492,14 +492,14 @@ private:
     }
     [[noreturn]] void fail(const QString &message) const { throw db::Error(message, source_); }
 
-    void put(QStringView text) { out_.append(text); }
+    [[gnu::always_inline]] void put(QStringView text) { out_.append(text); }
     // A piece of SQL text: its size known here, the copy compiles to a few moves.
     template <size_t size> [[gnu::always_inline]] void put(const char16_t (&text)[size])
     {
         std::copy_n(text, size - 1, out_.room(size - 1));
         out_.grown(size - 1);
     }
-    void put(L text) { out_.append(text); }
+    [[gnu::always_inline]] void put(L text) { out_.append(text); }
     // An operator with a blank on each side.
     void putSpaced(QStringView text)
     {
@@ -510,7 +510,7 @@ private:
         to[text.size() + 1] = u' ';
         out_.grown(text.size() + 2);
     }
-    void put(QChar c) { out_.append(c.unicode()); }
+    [[gnu::always_inline]] void put(QChar c) { out_.append(c.unicode()); }
     // A string literal in quotes, its quotes doubled.
     void putQuoted(QStringView text)
     {
