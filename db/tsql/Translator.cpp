@@ -990,7 +990,7 @@ private:
         case ExprKind::Number:
         case ExprKind::Variable:
         case ExprKind::Parameter:
-            put(e.text);
+            asWritten(e);
             return;
         case ExprKind::String:
             putQuoted(e.text);
@@ -1002,7 +1002,7 @@ private:
             put(u"NULL");
             return;
         case ExprKind::Column:
-            columnReference(e.parts);
+            column(e);
             return;
         case ExprKind::Star:
             star(e);
@@ -1050,6 +1050,9 @@ private:
             return;
         }
     }
+
+    [[gnu::noinline]] void asWritten(const Expr &e) { put(e.text); }
+    [[gnu::noinline]] void column(const Expr &e) { columnReference(e.parts); }
 
     [[gnu::noinline]] void binaryLiteral(const Expr &e)
     {
@@ -1247,46 +1250,62 @@ private:
 
     [[gnu::noinline]] void binary(const Expr &e, const Scope *scope)
     {
-        const Expr &left = *e.args[0];
-        const Expr &right = *e.args[1];
         switch (operatorOf(e.text)) {
         case Operator::Add:
-            put(u"tsql_add(");
-            expr(left, scope);
-            put(u", ");
-            expr(right, scope);
-            put(u')');
-            return;
+            return addition(e, scope);
         case Operator::ExclusiveOr:
             unsupported(QStringLiteral("the ^ (exclusive or) operator"));
         case Operator::Divide:
-            // A decimal column may hold an integral value as an SQLite integer; T-SQL still divides it
-            // exactly.
-            if (fractional(left, scope) || fractional(right, scope)) {
-                put(u"(CAST(");
-                expr(left, scope);
-                put(u" AS REAL) / ");
-                expr(right, scope);
-                put(u')');
-                return;
-            }
-            break;
+            return division(e, scope);
         case Operator::Comparison:
-            put(u'(');
-            comparedValue(left, right, scope);
-            putSpaced(e.text);
-            comparedValue(right, left, scope);
-            if (needsDefaultCollation(left, &right, scope))
-                put(u" COLLATE TSQL_CI");
-            put(u')');
-            return;
+            return comparison(e, scope);
         case Operator::Other:
-            break;
+            return plainBinary(e, scope);
         }
-        put(u'(');
+    }
+
+    [[gnu::noinline]] void addition(const Expr &e, const Scope *scope)
+    {
+        put(u"tsql_add(");
+        expr(*e.args[0], scope);
+        put(u", ");
+        expr(*e.args[1], scope);
+        put(u')');
+    }
+
+    [[gnu::noinline]] void division(const Expr &e, const Scope *scope)
+    {
+        const Expr &left = *e.args[0];
+        const Expr &right = *e.args[1];
+        // A decimal column may hold an integral value as an SQLite integer; T-SQL still divides it exactly.
+        if (!fractional(left, scope) && !fractional(right, scope))
+            return plainBinary(e, scope);
+        put(u"(CAST(");
         expr(left, scope);
-        putSpaced(e.text);
+        put(u" AS REAL) / ");
         expr(right, scope);
+        put(u')');
+    }
+
+    [[gnu::noinline]] void comparison(const Expr &e, const Scope *scope)
+    {
+        const Expr &left = *e.args[0];
+        const Expr &right = *e.args[1];
+        put(u'(');
+        comparedValue(left, right, scope);
+        putSpaced(e.text);
+        comparedValue(right, left, scope);
+        if (needsDefaultCollation(left, &right, scope))
+            put(u" COLLATE TSQL_CI");
+        put(u')');
+    }
+
+    [[gnu::noinline]] void plainBinary(const Expr &e, const Scope *scope)
+    {
+        put(u'(');
+        expr(*e.args[0], scope);
+        putSpaced(e.text);
+        expr(*e.args[1], scope);
         put(u')');
     }
 
