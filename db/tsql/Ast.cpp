@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <new>
 
 namespace db::tsql {
@@ -87,30 +88,62 @@ ExprArena::~ExprArena()
 {
     for (const auto &block : blocks_) {
         std::byte *end = block == blocks_.back() ? next_ : std::end(block->nodes);
-        for (std::byte *node = block->nodes; node != end; node += sizeof(Expr))
-            std::launder(reinterpret_cast<Expr *>(node))->~Expr(); // its children are ours too
+        for (std::byte *memory = block->nodes; memory != end; memory += sizeof(Expr)) {
+            Expr *node = std::launder(reinterpret_cast<Expr *>(memory));
+            if (node->ownsMemory())
+                node->~Expr(); // its children are ours too
+        }
     }
 }
 
-ExprPtr ExprArena::makeSlowly(ExprKind kind, QString &&text)
+bool ExprArena::newBlock()
 {
-    if (!poolNodes) // under the sanitizer
-        return ExprPtr(new Expr(kind, std::move(text)));
+    if (!poolNodes)
+        return false;
     blocks_.push_back(std::make_unique_for_overwrite<Block>());
     next_ = blocks_.back()->nodes;
     end_ = std::end(blocks_.back()->nodes);
-    return make(kind, std::move(text));
+    return true;
 }
 
-void ExprList::grow(std::size_t capacity)
+void *ExprArena::allocateSlowly(std::size_t size)
 {
-    auto bigger = std::make_unique<ExprPtr[]>(capacity);
-    std::move(begin(), end(), bigger.get());
-    heap_ = std::move(bigger);
-    capacity_ = capacity;
+    if (!poolNodes) // under the sanitizer
+        return nullptr;
+    if (size > roomBlockSize / 4) { // a block of its own, keeping the current one
+        room_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        return room_.back().get();
+    }
+    room_.push_back(std::make_unique_for_overwrite<std::byte[]>(roomBlockSize));
+    roomNext_ = room_.back().get();
+    roomEnd_ = roomNext_ + roomBlockSize;
+    return allocate(size);
 }
 
-void Expr::setManyParts(std::span<QString> names)
+ExprList::~ExprList()
+{
+    std::destroy_n(data_, size_);
+    if (!inArena_)
+        ::operator delete(data_);
+}
+
+void ExprList::grow(std::size_t capacity, ExprArena *arena)
+{
+    void *room = arena ? arena->allocate(capacity * sizeof(ExprPtr)) : nullptr;
+    const bool inArena = room != nullptr;
+    if (!room)
+        room = ::operator new(capacity * sizeof(ExprPtr));
+    auto *bigger = static_cast<ExprPtr *>(room);
+    std::uninitialized_move_n(data_, size_, bigger);
+    std::destroy_n(data_, size_);
+    if (!inArena_)
+        ::operator delete(data_);
+    data_ = bigger;
+    capacity_ = std::uint32_t(capacity);
+    inArena_ = inArena;
+}
+
+void Expr::setPartsOnHeap(std::span<QString> names)
 {
     parts = QStringList(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
 }
