@@ -275,15 +275,17 @@ inline void ExprList::reserve(std::size_t n, ExprArena *arena)
 
 inline void Expr::setParts(std::span<QString> names, ExprArena *arena)
 {
-    auto ownsNothing = [](const QString &name) { return !name.data_ptr().isMutable(); };
-    void *room = arena && !names.empty() && std::all_of(names.begin(), names.end(), ownsNothing)
-                     ? arena->allocate(names.size() * sizeof(QString))
-                     : nullptr;
-    if (!room)
+    if (!arena || names.empty())
         return setPartsOnHeap(names);
-    // the names own nothing, so their room is never ended
-    auto *own = static_cast<QString *>(room);
-    std::uninitialized_move(names.begin(), names.end(), own);
+    for (const QString &name : names)
+        if (name.data_ptr().isMutable())
+            return setPartsOnHeap(names);
+    auto *own = static_cast<QString *>(arena->allocate(names.size() * sizeof(QString)));
+    if (!own)
+        return setPartsOnHeap(names);
+    // the names own nothing, so copying one copies a view and their room is never ended
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ::new (own + i) QString(names[i]);
     // a list without a header of its own: it neither frees nor changes the room (a change copies first)
     QStringList(QArrayDataPointer<QString>(nullptr, own, qsizetype(names.size()))).swap(parts);
 }
