@@ -115,7 +115,7 @@ public:
         ::new (data_ + size_) ExprPtr(std::move(e));
         ++size_;
     }
-    void reserve(std::size_t n, ExprArena *arena = nullptr);
+    [[gnu::always_inline]] inline void reserve(std::size_t n, ExprArena *arena = nullptr);
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     ExprPtr *data() { return data_; }
@@ -133,7 +133,7 @@ public:
     bool ownsMemory() const { return data_ && !inArena_; }
 
 private:
-    void grow(std::size_t capacity, ExprArena *arena);
+    [[gnu::noinline]] void grow(std::size_t capacity, ExprArena *arena);
     bool startInArena(std::size_t capacity, ExprArena *arena);
 
     ExprPtr *data_ = nullptr;

@@ -50,7 +50,7 @@ Parser::Parser(QStringView source, Names names)
 {
 }
 
-ExprPtr Parser::makeBinary(const QString &op, ExprPtr left, ExprPtr right)
+ExprPtr Parser::makeBinary(const QString &op, ExprPtr &&left, ExprPtr &&right)
 {
     auto e = makeExpr(ExprKind::Binary_, op);
     e->args.reserve(2, room());
@@ -1189,18 +1189,31 @@ ExprPtr Parser::parsePredicate(ExprPtr &left)
     return e;
 }
 
+// An operand: kept small enough to be inlined where operands are read, the rare cases out of line.
 ExprPtr Parser::parseUnary()
 {
     const Token &t = peek();
-    if (t.isSymbol("-"_kw) || t.isSymbol("+"_kw) || t.isSymbol("~"_kw)) {
-        DepthGuard guard(*this);
-        auto e = makeExpr(ExprKind::Unary, operatorText(next().text[0]));
-        e->operand = parseUnary();
-        return e;
-    }
+    if (t.isSymbol("-"_kw) || t.isSymbol("+"_kw) || t.isSymbol("~"_kw))
+        return parsePrefixed();
     ExprPtr e = parsePrimary();
-    while (peek().isWord("COLLATE"_kw)) {
-        next();
+    if (peek().isWord("COLLATE"_kw))
+        return parseCollations(std::move(e));
+    return e;
+}
+
+// - + ~ before an operand.
+ExprPtr Parser::parsePrefixed()
+{
+    DepthGuard guard(*this);
+    auto e = makeExpr(ExprKind::Unary, operatorText(next().text[0]));
+    e->operand = parseUnary();
+    return e;
+}
+
+// The COLLATE clauses after `e`.
+ExprPtr Parser::parseCollations(ExprPtr e)
+{
+    while (acceptWord("COLLATE"_kw)) {
         auto c = makeExpr(ExprKind::Collate, expectIdentifier());
         c->operand = std::move(e);
         e = std::move(c);

@@ -112,7 +112,9 @@ private:
 
     ExprPtr parseBinary(int minimumPrecedence);
     ExprPtr parsePredicate(ExprPtr &left);
-    ExprPtr parseUnary();
+    [[gnu::always_inline]] inline ExprPtr parseUnary();
+    [[gnu::noinline]] ExprPtr parsePrefixed();
+    [[gnu::noinline]] ExprPtr parseCollations(ExprPtr e);
     ExprPtr parsePrimary();
     ExprPtr parseName();
     [[gnu::noinline]] ExprPtr parseLongName(QString first);
@@ -129,7 +131,7 @@ private:
             return arena_.make(kind, std::forward<Text>(text)...);
         return ExprPtr(new Expr(kind, std::forward<Text>(text)...));
     }
-    ExprPtr makeBinary(const QString &op, ExprPtr left, ExprPtr right);
+    ExprPtr makeBinary(const QString &op, ExprPtr &&left, ExprPtr &&right);
     // Where the operands and names of new nodes take their room: the arena's, or null for the heap.
     ExprArena *room() { return namesInSource_ ? &arena_ : nullptr; }
     [[gnu::always_inline]] void addArgument(Expr &e, ExprPtr argument)
