@@ -5,7 +5,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
