@@ -60,6 +60,24 @@ private:
 };
 
 thread_local NodePool exprPool;
+thread_local NodePool operandPairPool; // the room of two operands, what most nodes with operands take
+
+constexpr std::size_t pairSize = 2 * sizeof(ExprPtr);
+
+void *newOperandRoom(std::size_t size)
+{
+    if (poolNodes && size == pairSize)
+        if (void *room = operandPairPool.take())
+            return room;
+    return ::operator new(size);
+}
+
+void deleteOperandRoom(void *room, std::size_t size)
+{
+    if (poolNodes && size == pairSize && operandPairPool.keep(room))
+        return;
+    ::operator delete(room);
+}
 
 bool isCharacterType(const QString &name)
 {
@@ -123,8 +141,8 @@ void *ExprArena::allocateSlowly(std::size_t size)
 ExprList::~ExprList()
 {
     std::destroy_n(data_, size_);
-    if (!inArena_)
-        ::operator delete(data_);
+    if (data_ && !inArena_)
+        deleteOperandRoom(data_, capacity_ * sizeof(ExprPtr));
 }
 
 void ExprList::grow(std::size_t capacity, ExprArena *arena)
@@ -132,12 +150,12 @@ void ExprList::grow(std::size_t capacity, ExprArena *arena)
     void *room = arena ? arena->allocate(capacity * sizeof(ExprPtr)) : nullptr;
     const bool inArena = room != nullptr;
     if (!room)
-        room = ::operator new(capacity * sizeof(ExprPtr));
+        room = newOperandRoom(capacity * sizeof(ExprPtr));
     auto *bigger = static_cast<ExprPtr *>(room);
     std::uninitialized_move_n(data_, size_, bigger);
     std::destroy_n(data_, size_);
-    if (!inArena_)
-        ::operator delete(data_);
+    if (data_ && !inArena_)
+        deleteOperandRoom(data_, capacity_ * sizeof(ExprPtr));
     data_ = bigger;
     capacity_ = std::uint32_t(capacity);
     inArena_ = inArena;
