@@ -72,6 +72,9 @@ void *newOperandRoom(std::size_t size)
     return ::operator new(size);
 }
 
+thread_local NodePool ownNamesPool; // the room of a node's own two names
+constexpr std::size_t ownNamesSize = 2 * sizeof(QString);
+
 void deleteOperandRoom(void *room, std::size_t size)
 {
     if (poolNodes && size == pairSize && operandPairPool.keep(room))
@@ -163,6 +166,15 @@ void ExprList::grow(std::size_t capacity, ExprArena *arena)
 
 void Expr::setPartsOnHeap(std::span<QString> names)
 {
+    if (poolNodes && !names.empty() && names.size() <= 2 && !ownNames_) {
+        void *room = ownNamesPool.take();
+        ownNames_ = static_cast<QString *>(room ? room : ::operator new(ownNamesSize));
+        ::new (ownNames_) QString(std::move(names[0]));
+        ::new (ownNames_ + 1) QString(names.size() > 1 ? std::move(names[1]) : QString());
+        // a list without a header of its own: it neither frees nor changes the names (a change copies first)
+        QStringList(QArrayDataPointer<QString>(nullptr, ownNames_, qsizetype(names.size()))).swap(parts);
+        return;
+    }
     parts = QStringList(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
 }
 
@@ -199,6 +211,13 @@ bool TypeName::isExactNumeric() const
 bool TypeName::isDate() const
 {
     return name == "date"_kw || name == "datetime"_kw || name == "smalldatetime"_kw || name == "datetime2"_kw;
+}
+
+void Expr::releaseOwnNames()
+{
+    std::destroy_n(ownNames_, 2);
+    if (!ownNamesPool.keep(ownNames_))
+        ::operator delete(ownNames_);
 }
 
 } // namespace db::tsql

@@ -157,8 +157,9 @@ private:
 
 public:
     QString text;
-    // In a tree made in an ExprArena, a name whose parts own no memory keeps them in the arena and `parts`
-    // only looks at them (see setParts): a copy of the list must not outlive the arena.
+    // A name keeps its parts in the arena of its tree when they own no memory, or else (outside an arena) in
+    // room of the node's own when there are one or two, and `parts` only looks at them (see setParts): a
+    // copy of the list must not outlive the node.
     QStringList parts;
     ExprPtr operand;
     ExprList args;
@@ -169,8 +170,13 @@ public:
     explicit Expr(ExprKind k) : kind(k) {}
     Expr(ExprKind k, QString &&t) : kind(k), text(std::move(t)) {}
     Expr(ExprKind k, const QString &t) : kind(k), text(t) {}
-    Expr(const Expr &) = delete; // `parts` may point into an arena
+    Expr(const Expr &) = delete; // `parts` may point into an arena or the node's own names
     Expr &operator=(const Expr &) = delete;
+    ~Expr()
+    {
+        if (ownNames_)
+            releaseOwnNames();
+    }
 
     // Makes `names` the node's parts, taking them over; with room from `arena` when it is given.
     void setParts(std::span<QString> names, ExprArena *arena = nullptr);
@@ -182,13 +188,16 @@ public:
 
 private:
     void setPartsOnHeap(std::span<QString> names);
+    void releaseOwnNames();
     // True when ending the node frees something: the arena skips the others.
     bool ownsMemory() const
     {
         // a list has room (a capacity) only with a header of its own
         return text.data_ptr().isMutable() || parts.capacity() != 0 || args.ownsMemory() || query || type ||
-               over;
+               over || ownNames_;
     }
+
+    QString *ownNames_ = nullptr; // outside an arena: the two names `parts` looks at, from a per-thread pool
 };
 
 inline void ExprDeleter::operator()(Expr *node) const noexcept
