@@ -8,8 +8,9 @@ namespace {
 
 using L = QLatin1StringView;
 
-// The text of a one-character operator, shared rather than allocated for every node.
-QString operatorText(QChar op)
+// The text of a one-character operator (one of + - * / % & | ^ ~), shared rather than allocated for every
+// node.
+const QString &operatorText(QChar op)
 {
     static const QString texts[] = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
                                     QStringLiteral("/"), QStringLiteral("%"), QStringLiteral("&"),
@@ -17,7 +18,8 @@ QString operatorText(QChar op)
     for (const QString &t : texts)
         if (t[0] == op)
             return t;
-    return QString(op);
+    Q_UNREACHABLE();
+    return texts[0];
 }
 
 [[gnu::always_inline]] inline bool isOneOf(const Token &t, std::initializer_list<Keyword> words)
@@ -48,11 +50,12 @@ Parser::Parser(QStringView source, Names names)
 {
 }
 
-ExprPtr Parser::makeBinary(QString op, ExprPtr left, ExprPtr right)
+ExprPtr Parser::makeBinary(const QString &op, ExprPtr &&left, ExprPtr &&right)
 {
-    auto e = makeExpr(ExprKind::Binary_, std::move(op));
-    e->args.push_back(std::move(left));
-    e->args.push_back(std::move(right));
+    auto e = makeExpr(ExprKind::Binary_, op);
+    e->args.reserve(2, room());
+    addArgument(*e, std::move(left));
+    addArgument(*e, std::move(right));
     return e;
 }
 
@@ -989,51 +992,51 @@ enum Precedence {
     MultiplicativeLevel
 };
 
-bool isCharacter(const Token &t, char16_t c)
+// The key a token holding `word` has, and the one of a token holding `symbol`: case labels for a switch
+// on Token::key.
+constexpr quint64 wordKeyOf(Keyword word)
 {
-    return t.text.size() == 1 && t.text[0] == c;
+    return word.key;
+}
+constexpr quint64 symbolKeyOf(Keyword symbol)
+{
+    return symbol.key | symbolBit;
 }
 
+// One switch on the token's key, which tells every operator (all keywords of under eight characters).
 Precedence precedenceOf(const Token &t)
 {
-    if (t.is(TokenKind::Symbol)) {
-        if (t.text.size() == 2)
-            return t.text[1] == u'=' || t.text[1] == u'<' || t.text[1] == u'>' ? PredicateLevel : NoOperator;
-        switch (t.text[0].unicode()) {
-        case u'+':
-        case u'-':
-        case u'&':
-        case u'|':
-        case u'^':
-            return AdditiveLevel;
-        case u'*':
-        case u'/':
-        case u'%':
-            return MultiplicativeLevel;
-        case u'=':
-        case u'<':
-        case u'>':
-            return PredicateLevel;
-        default:
-            return NoOperator;
-        }
-    }
-    if (!t.is(TokenKind::Word))
-        return NoOperator;
-    // most words after an operand are none of these: look at the first letter (any case) first
-    switch (t.text[0].unicode() | 0x20) {
-    case u'o':
-        return t.isWord("OR"_kw) ? OrLevel : NoOperator;
-    case u'a':
-        return t.isWord("AND"_kw) ? AndLevel : NoOperator;
-    case u'i':
-        return t.isWord("IS"_kw) || t.isWord("IN"_kw) ? PredicateLevel : NoOperator;
-    case u'l':
-        return t.isWord("LIKE"_kw) ? PredicateLevel : NoOperator;
-    case u'b':
-        return t.isWord("BETWEEN"_kw) ? PredicateLevel : NoOperator;
-    case u'n': // NOT only before BETWEEN, IN or LIKE: parsePredicate checks
-        return t.isWord("NOT"_kw) ? PredicateLevel : NoOperator;
+    switch (t.key) {
+    case symbolKeyOf("+"_kw):
+    case symbolKeyOf("-"_kw):
+    case symbolKeyOf("&"_kw):
+    case symbolKeyOf("|"_kw):
+    case symbolKeyOf("^"_kw):
+        return AdditiveLevel;
+    case symbolKeyOf("*"_kw):
+    case symbolKeyOf("/"_kw):
+    case symbolKeyOf("%"_kw):
+        return MultiplicativeLevel;
+    case symbolKeyOf("="_kw):
+    case symbolKeyOf("<"_kw):
+    case symbolKeyOf(">"_kw):
+    case symbolKeyOf("<>"_kw):
+    case symbolKeyOf("!="_kw):
+    case symbolKeyOf("<="_kw):
+    case symbolKeyOf(">="_kw):
+    case symbolKeyOf("!<"_kw):
+    case symbolKeyOf("!>"_kw):
+        return PredicateLevel;
+    case wordKeyOf("OR"_kw):
+        return OrLevel;
+    case wordKeyOf("AND"_kw):
+        return AndLevel;
+    case wordKeyOf("IS"_kw):
+    case wordKeyOf("IN"_kw):
+    case wordKeyOf("LIKE"_kw):
+    case wordKeyOf("BETWEEN"_kw):
+    case wordKeyOf("NOT"_kw): // NOT only before BETWEEN, IN or LIKE: parsePredicate checks
+        return PredicateLevel;
     default:
         return NoOperator;
     }
@@ -1100,12 +1103,14 @@ ExprPtr Parser::parseBinary(int minimum)
             logicalOnly = true;
             continue;
         }
-        QString op = precedence == OrLevel    ? QStringLiteral("OR")
-                     : precedence == AndLevel ? QStringLiteral("AND")
-                                              : operatorText(t.text[0]);
+        static const QString orText = QStringLiteral("OR");
+        static const QString andText = QStringLiteral("AND");
+        const QString &op = precedence == OrLevel    ? orText
+                            : precedence == AndLevel ? andText
+                                                     : operatorText(t.text[0]);
         next();
         ExprPtr right = parseBinary(precedence + 1);
-        left = makeBinary(std::move(op), std::move(left), std::move(right));
+        left = makeBinary(op, std::move(left), std::move(right));
     }
 }
 
@@ -1150,9 +1155,9 @@ ExprPtr Parser::parsePredicate(ExprPtr &left)
         auto e = makeExpr(ExprKind::Between);
         e->negated = negated;
         e->operand = std::move(left);
-        e->args.push_back(parseBinary(AdditiveLevel));
+        addArgument(*e, parseBinary(AdditiveLevel));
         expectWord("AND"_kw);
-        e->args.push_back(parseBinary(AdditiveLevel));
+        addArgument(*e, parseBinary(AdditiveLevel));
         return e;
     }
     if (acceptWord("IN"_kw)) {
@@ -1164,9 +1169,9 @@ ExprPtr Parser::parsePredicate(ExprPtr &left)
         } else {
             DepthGuard guard(*this);
             e = makeExpr(ExprKind::InList);
-            e->args.reserve(4);
+            e->args.reserve(4, room());
             do {
-                e->args.push_back(parseExpression());
+                addArgument(*e, parseExpression());
             } while (acceptSymbol(","_kw));
         }
         expectSymbol(")"_kw);
@@ -1178,24 +1183,37 @@ ExprPtr Parser::parsePredicate(ExprPtr &left)
     auto e = makeExpr(ExprKind::Like);
     e->negated = negated;
     e->operand = std::move(left);
-    e->args.push_back(parseBinary(AdditiveLevel));
+    addArgument(*e, parseBinary(AdditiveLevel));
     if (acceptWord("ESCAPE"_kw))
-        e->args.push_back(parseBinary(AdditiveLevel));
+        addArgument(*e, parseBinary(AdditiveLevel));
     return e;
 }
 
+// An operand: kept small enough to be inlined where operands are read, the rare cases out of line.
 ExprPtr Parser::parseUnary()
 {
     const Token &t = peek();
-    if (t.is(TokenKind::Symbol) && (isCharacter(t, u'-') || isCharacter(t, u'+') || isCharacter(t, u'~'))) {
-        DepthGuard guard(*this);
-        auto e = makeExpr(ExprKind::Unary, operatorText(next().text[0]));
-        e->operand = parseUnary();
-        return e;
-    }
+    if (t.isSymbol("-"_kw) || t.isSymbol("+"_kw) || t.isSymbol("~"_kw))
+        return parsePrefixed();
     ExprPtr e = parsePrimary();
-    while (peek().isWord("COLLATE"_kw)) {
-        next();
+    if (peek().isWord("COLLATE"_kw))
+        return parseCollations(std::move(e));
+    return e;
+}
+
+// - + ~ before an operand.
+ExprPtr Parser::parsePrefixed()
+{
+    DepthGuard guard(*this);
+    auto e = makeExpr(ExprKind::Unary, operatorText(next().text[0]));
+    e->operand = parseUnary();
+    return e;
+}
+
+// The COLLATE clauses after `e`.
+ExprPtr Parser::parseCollations(ExprPtr e)
+{
+    while (acceptWord("COLLATE"_kw)) {
         auto c = makeExpr(ExprKind::Collate, expectIdentifier());
         c->operand = std::move(e);
         e = std::move(c);
@@ -1262,48 +1280,57 @@ ExprPtr Parser::parsePrimary()
         if (isReserved(t) && !(peek(1).isSymbol("("_kw) && isOneOf(t, {"LEFT"_kw, "RIGHT"_kw})))
             fail(QStringLiteral("Incorrect syntax"));
         [[fallthrough]];
-    case TokenKind::QuotedIdentifier: {
-        if (t.is(TokenKind::Word) && peek(1).isSymbol("("_kw)) {
-            QString written = text(next().text);
-            return parseFunction(written, {});
-        }
-        QString first = nameOf(next()); // a name: checked above
-        if (!peek().isSymbol("."_kw)) { // the usual unqualified column
-            if (peek().isSymbol("("_kw))
-                return parseFunction(first, {});
-            auto e = makeExpr(ExprKind::Column, first);
-            e->setParts({&first, 1});
-            return e;
-        }
-        const Token &second = peek(1);
-        if ((second.is(TokenKind::QuotedIdentifier) || (second.is(TokenKind::Word) && !isReserved(second))) &&
-            !peek(2).isSymbol("."_kw) && !peek(2).isSymbol("("_kw)) { // the usual qualified column, t.name
-            next();
-            QString names[] = {std::move(first), nameOf(next())};
-            auto e = makeExpr(ExprKind::Column, names[1]);
-            e->setParts(names);
-            return e;
-        }
-        NameParts parts;
-        parts.append(std::move(first));
-        readDottedName(parts);
-        if (peek().isSymbol("*"_kw) && tokens_[pos_ - 1].isSymbol("."_kw)) {
-            next();
-            auto e = makeExpr(ExprKind::Star);
-            e->setParts(parts);
-            return e;
-        }
-        if (peek().isSymbol("("_kw)) {
-            QString written = std::move(parts.back());
-            parts.pop_back();
-            return parseFunction(written, parts);
-        }
-        auto e = makeExpr(ExprKind::Column, parts.back());
-        e->setParts(parts);
-        return e;
-    }
+    case TokenKind::QuotedIdentifier:
+        return parseName();
     }
     fail(QStringLiteral("Incorrect syntax"));
+}
+
+// A column, t.* or a function call, at a name.
+ExprPtr Parser::parseName()
+{
+    if (peek().is(TokenKind::Word) && peek(1).isSymbol("("_kw))
+        return parseFunction(text(next().text), {});
+    QString first = nameOf(next()); // a name: checked by the caller
+    if (!peek().isSymbol("."_kw)) { // the usual unqualified column
+        if (peek().isSymbol("("_kw))
+            return parseFunction(first, {});
+        auto e = makeExpr(ExprKind::Column, first);
+        e->setParts({&first, 1}, room());
+        return e;
+    }
+    const Token &second = peek(1);
+    if ((second.is(TokenKind::QuotedIdentifier) || (second.is(TokenKind::Word) && !isReserved(second))) &&
+        !peek(2).isSymbol("."_kw) && !peek(2).isSymbol("("_kw)) { // the usual qualified column, t.name
+        next();
+        QString names[] = {std::move(first), nameOf(next())};
+        auto e = makeExpr(ExprKind::Column, names[1]);
+        e->setParts(names, room());
+        return e;
+    }
+    return parseLongName(std::move(first));
+}
+
+// A name of more parts than two after its first, `first`: a column, t.* or a database function's call.
+ExprPtr Parser::parseLongName(QString first)
+{
+    NameParts parts;
+    parts.append(std::move(first));
+    readDottedName(parts);
+    if (peek().isSymbol("*"_kw) && tokens_[pos_ - 1].isSymbol("."_kw)) {
+        next();
+        auto e = makeExpr(ExprKind::Star);
+        e->setParts(parts, room());
+        return e;
+    }
+    if (peek().isSymbol("("_kw)) {
+        QString written = std::move(parts.back());
+        parts.pop_back();
+        return parseFunction(written, parts);
+    }
+    auto e = makeExpr(ExprKind::Column, parts.back());
+    e->setParts(parts, room());
+    return e;
 }
 
 // `qualifier` holds the schema (and database) of a database function, and is taken over.
@@ -1313,7 +1340,10 @@ ExprPtr Parser::parseFunction(const QString &written, std::span<QString> qualifi
     const QString name = isUppercase(written) ? written : written.toUpper();
     auto is = [&name](L word) { return name.size() == word.size() && equalsKeyword(name, word); };
     expectSymbol("("_kw);
-    if (qualifier.empty() && (is("CAST"_kw) || is("TRY_CAST"_kw))) {
+    // CAST, CONVERT and their TRY_ forms: most calls are none of them, which their length tells
+    const bool castOrConvert =
+        qualifier.empty() && (name.size() == 4 || name.size() == 7 || name.size() == 8 || name.size() == 11);
+    if (castOrConvert && (is("CAST"_kw) || is("TRY_CAST"_kw))) {
         if (is("TRY_CAST"_kw))
             unsupported(QStringLiteral("TRY_CAST"));
         auto e = makeExpr(ExprKind::Cast);
@@ -1323,7 +1353,7 @@ ExprPtr Parser::parseFunction(const QString &written, std::span<QString> qualifi
         expectSymbol(")"_kw);
         return e;
     }
-    if (qualifier.empty() && (is("CONVERT"_kw) || is("TRY_CONVERT"_kw))) {
+    if (castOrConvert && (is("CONVERT"_kw) || is("TRY_CONVERT"_kw))) {
         if (is("TRY_CONVERT"_kw))
             unsupported(QStringLiteral("TRY_CONVERT"));
         auto e = makeExpr(ExprKind::Convert);
@@ -1331,14 +1361,14 @@ ExprPtr Parser::parseFunction(const QString &written, std::span<QString> qualifi
         expectSymbol(","_kw);
         e->operand = parseExpression();
         if (acceptSymbol(","_kw))
-            e->args.push_back(parseExpression());
+            addArgument(*e, parseExpression());
         expectSymbol(")"_kw);
         return e;
     }
     // built-ins by their uppercase name; a database function keeps its name as written
     auto e = makeExpr(ExprKind::Function, qualifier.empty() ? name : written);
     if (!qualifier.empty())
-        e->setParts(qualifier);
+        e->setParts(qualifier, room());
     if (!acceptSymbol(")"_kw)) {
         if (acceptSymbol("*"_kw)) {
             e->star = true;
@@ -1348,7 +1378,7 @@ ExprPtr Parser::parseFunction(const QString &written, std::span<QString> qualifi
             else
                 acceptWord("ALL"_kw);
             do {
-                e->args.push_back(parseExpression());
+                addArgument(*e, parseExpression());
             } while (acceptSymbol(","_kw));
         }
         expectSymbol(")"_kw);
@@ -1395,16 +1425,16 @@ ExprPtr Parser::parseCase()
     auto e = makeExpr(ExprKind::Case);
     if (!peek().isWord("WHEN"_kw))
         e->operand = parseExpression();
-    e->args.reserve(4);
+    e->args.reserve(4, room());
     while (acceptWord("WHEN"_kw)) {
-        e->args.push_back(parseExpression());
+        addArgument(*e, parseExpression());
         expectWord("THEN"_kw);
-        e->args.push_back(parseExpression());
+        addArgument(*e, parseExpression());
     }
     if (e->args.empty())
         fail(QStringLiteral("Incorrect syntax: CASE without WHEN"));
     if (acceptWord("ELSE"_kw)) {
-        e->args.push_back(parseExpression());
+        addArgument(*e, parseExpression());
         e->hasElse = true;
     }
     expectWord("END"_kw);
