@@ -2,10 +2,51 @@
 
 #include "db/Error.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace db::tsql {
+
+// Appends to a TokenList whose room is allocated, not initialised: the tokens are written into it.
+class TokenWriter
+{
+public:
+    explicit TokenWriter(size_t capacity) { grow(capacity); }
+
+    void add(TokenKind kind, QStringView text, quint64 key, uchar groups)
+    {
+        if (next_ == limit_)
+            grow(2 * list_.capacity_);
+        // a Token needs no destructor
+        ::new (next_++) Token{key, text.utf16(), quint32(text.size()), kind, groups};
+    }
+    TokenList finish()
+    {
+        list_.size_ = size_t(next_ - list_.data_);
+        return std::move(list_);
+    }
+
+private:
+    void grow(size_t capacity)
+    {
+        const size_t size = size_t(next_ - list_.data_);
+        Token *data = std::allocator<Token>().allocate(capacity);
+        if (size > 0)
+            std::memcpy(static_cast<void *>(data), list_.data_, size * sizeof(Token));
+        std::allocator<Token>().deallocate(list_.data_, list_.capacity_);
+        list_.data_ = data;
+        list_.capacity_ = capacity;
+        next_ = data + size;
+        limit_ = data + capacity;
+    }
+
+    TokenList list_;
+    Token *next_ = nullptr; // where the next token goes
+    Token *limit_ = nullptr;
+};
 
 namespace {
 
@@ -13,9 +54,8 @@ namespace {
 enum class Start : unsigned char {
     Invalid, // no token starts with it
     Word,
-    LetterN, // a word, or N'...'
-    Blank,
-    Newline,
+    LetterN,  // a word, or N'...'
+    Blank,    // blanks and line breaks
     Single,   // a symbol of one character: ( ) , ; = & | ^ ~
     Operator, // a symbol of one or two characters: < <> <= > >= ! != !< !> + += * *= % %=
     Minus,    // -- comment, - or -=
@@ -36,9 +76,8 @@ constexpr std::array<Start, 128> starts = [] {
         table[size_t(c)] = table[size_t(c - 'a' + 'A')] = Start::Word;
     table['_'] = table['#'] = Start::Word;
     table['N'] = table['n'] = Start::LetterN;
-    for (char c : {' ', '\t', '\r', '\v', '\f'})
+    for (char c : {' ', '\t', '\n', '\r', '\v', '\f'})
         table[size_t(c)] = Start::Blank;
-    table['\n'] = Start::Newline;
     for (char c : {'(', ')', ',', ';', '=', '&', '|', '^', '~'})
         table[size_t(c)] = Start::Single;
     for (char c : {'<', '>', '!', '+', '*', '%'})
@@ -178,10 +217,8 @@ public:
     {
     }
 
-    std::vector<Token> run()
+    TokenList run()
     {
-        // list queries run near one token in four characters; denser text makes the list grow once or twice
-        tokens_.reserve(size_t(source_.size() / 3 + 16));
         const char16_t *const end = end_;
         const char16_t *p = begin_;
         // The last character that ends a word sits just before wordGuard (if anywhere): words that start
@@ -212,18 +249,14 @@ public:
                 // a character ahead of wordGuard ends the word: no need to watch the end
                 p = p < wordGuard ? wordEnd<false>(p, key) : wordEnd<true>(p, key);
                 const QStringView text(start, p);
-                add(TokenKind::Word, start, text, key, key != 0 ? groupsOf(key, text) : uchar(0));
+                add(TokenKind::Word, text, key, key != 0 ? groupsOf(key, text) : uchar(0));
                 break;
             }
             case Start::Single:
-                add(TokenKind::Symbol, p, QStringView(p, 1), keyOf(c));
+                add(TokenKind::Symbol, QStringView(p, 1), keyOf(c));
                 ++p;
                 break;
             case Start::Blank:
-                ++p;
-                break;
-            case Start::Newline:
-                ++line_;
                 ++p;
                 break;
             case Start::Operator:
@@ -254,7 +287,7 @@ public:
                 if (isDigit(at(p + 1))) {
                     p = number(p);
                 } else {
-                    add(TokenKind::Symbol, p, QStringView(p, 1), keyOf(c));
+                    add(TokenKind::Symbol, QStringView(p, 1), keyOf(c));
                     ++p;
                 }
                 break;
@@ -269,30 +302,23 @@ public:
                 break;
             }
         }
-        Token last; // End
-        last.offset = source_.size();
-        last.line = line_;
-        tokens_.push_back(last);
-        return std::move(tokens_);
+        add(TokenKind::End, QStringView(end, end));
+        return tokens_.finish();
     }
 
 private:
     char16_t at(const char16_t *p) const { return p < end_ ? *p : u'\0'; }
 
-    [[noreturn]] void fail(const QString &what) const
+    // Fails naming the line of the text at `where`.
+    [[noreturn]] void fail(const QString &what, const char16_t *where) const
     {
-        throw db::Error(QStringLiteral("%1 at line %2").arg(what).arg(line_), source_.toString());
+        throw db::Error(QStringLiteral("%1 at line %2").arg(what).arg(lineAt(source_, where - begin_)),
+                        source_.toString());
     }
 
-    void add(TokenKind kind, const char16_t *start, QStringView text, quint64 key = 0, uchar groups = 0)
+    void add(TokenKind kind, QStringView text, quint64 key = 0, uchar groups = 0)
     {
-        tokens_.push_back(Token{text, start - begin_, key, line_, kind, groups});
-    }
-
-    // A token that may run over lines takes the one it starts on.
-    void addAtLine(int line, TokenKind kind, const char16_t *start, QStringView text)
-    {
-        tokens_.push_back(Token{text, start - begin_, 0, line, kind, 0});
+        tokens_.add(kind, text, key, groups);
     }
 
     // The key of a scanned symbol, as Token::isSymbol() expects it.
@@ -307,7 +333,7 @@ private:
             symbol(p); // fails
         const char16_t *start = p;
         p = skipWordParts(p + 1);
-        add(TokenKind::Word, start, QStringView(start, p)); // never a keyword: no key
+        add(TokenKind::Word, QStringView(start, p)); // never a keyword: no key
         return p;
     }
 
@@ -316,7 +342,7 @@ private:
     template <bool checkEnd> const char16_t *wordEnd(const char16_t *p, quint64 &key) const
     {
         while (!checkEnd || p < end_) {
-            const char16_t c = *p;
+            const unsigned c = *p;
             if (c >= 128) {
                 if (!isWordPart(c))
                     break;
@@ -348,8 +374,8 @@ private:
 
     const char16_t *skipBlockComment(const char16_t *p)
     {
+        const char16_t *const start = p;
         int depth = 0;
-        const int startLine = line_;
         while (p < end_) {
             if (*p == u'/' && at(p + 1) == u'*') {
                 ++depth;
@@ -359,47 +385,40 @@ private:
                 if (--depth == 0)
                     return p;
             } else {
-                if (*p == u'\n')
-                    ++line_;
                 ++p;
             }
         }
-        line_ = startLine;
-        fail(QStringLiteral("Missing end comment mark '*/'"));
+        fail(QStringLiteral("Missing end comment mark '*/'"), start);
     }
 
-    // Scans from p to the closing `quote`, a doubled quote standing for one; returns the closing one.
-    const char16_t *scanQuoted(const char16_t *p, char16_t quote, const char *what)
+    // Scans from p to the closing `quote`, a doubled quote standing for one; returns the closing one. A
+    // token left open fails at the line of its `start`.
+    const char16_t *scanQuoted(const char16_t *start, const char16_t *p, char16_t quote,
+                               const char *what) const
     {
-        const int startLine = line_;
         for (; p < end_; ++p) {
             if (*p == quote) {
                 if (at(p + 1) != quote)
                     return p;
                 ++p;
-            } else if (*p == u'\n') {
-                ++line_;
             }
         }
-        line_ = startLine;
-        fail(QString::fromLatin1(what));
+        fail(QString::fromLatin1(what), start);
     }
 
-    // '...' or N'...' (its text without the N). The token takes the line it starts on.
+    // '...' or N'...' (its text without the N).
     const char16_t *string(const char16_t *p, TokenKind kind)
     {
-        const int line = line_;
         const char16_t *open = kind == TokenKind::UnicodeString ? p + 1 : p;
-        const char16_t *close = scanQuoted(open + 1, u'\'', "Unclosed quotation mark");
-        addAtLine(line, kind, p, QStringView(open, close + 1));
+        const char16_t *close = scanQuoted(p, open + 1, u'\'', "Unclosed quotation mark");
+        add(kind, QStringView(open, close + 1));
         return close + 1;
     }
 
     const char16_t *quotedIdentifier(const char16_t *p, char16_t quote)
     {
-        const int line = line_;
-        const char16_t *close = scanQuoted(p + 1, quote, "Unclosed quoted identifier");
-        addAtLine(line, TokenKind::QuotedIdentifier, p, QStringView(p + 1, close));
+        const char16_t *close = scanQuoted(p, p + 1, quote, "Unclosed quoted identifier");
+        add(TokenKind::QuotedIdentifier, QStringView(p + 1, close));
         return close + 1;
     }
 
@@ -409,7 +428,7 @@ private:
         p += 2;
         while (QChar(at(p)).isLetterOrNumber())
             ++p;
-        add(TokenKind::Binary, start, QStringView(start, p));
+        add(TokenKind::Binary, QStringView(start, p));
         return p;
     }
 
@@ -429,7 +448,7 @@ private:
             while (isDigit(at(p)))
                 ++p;
         }
-        add(TokenKind::Number, start, QStringView(start, p));
+        add(TokenKind::Number, QStringView(start, p));
         return p;
     }
 
@@ -438,7 +457,7 @@ private:
         const char16_t *start = p;
         const bool global = at(p + 1) == u'@';
         p = skipWordParts(p + (global ? 2 : 1));
-        add(global ? TokenKind::Global : TokenKind::Variable, start, QStringView(start, p));
+        add(global ? TokenKind::Global : TokenKind::Variable, QStringView(start, p));
         return p;
     }
 
@@ -446,7 +465,7 @@ private:
     {
         const char16_t *start = p;
         p = skipWordParts(p + 1);
-        add(TokenKind::Parameter, start, QStringView(start, p));
+        add(TokenKind::Parameter, QStringView(start, p));
         return p;
     }
 
@@ -480,7 +499,7 @@ private:
             break;
         }
         if (pair) {
-            add(TokenKind::Symbol, p, QStringView(p, 2), keyOf(c, n));
+            add(TokenKind::Symbol, QStringView(p, 2), keyOf(c, n));
             return p + 2;
         }
         switch (c) {
@@ -491,18 +510,18 @@ private:
         case u'*':
         case u'/':
         case u'%':
-            add(TokenKind::Symbol, p, QStringView(p, 1), keyOf(c));
+            add(TokenKind::Symbol, QStringView(p, 1), keyOf(c));
             return p + 1;
         default:
-            fail(QStringLiteral("Incorrect syntax near '%1'").arg(QChar(c)));
+            fail(QStringLiteral("Incorrect syntax near '%1'").arg(QChar(c)), p);
         }
     }
 
     QStringView source_;
     const char16_t *begin_;
     const char16_t *end_;
-    int line_ = 1;
-    std::vector<Token> tokens_;
+    // list queries run near one token in four characters; denser text makes the list grow once or twice
+    TokenWriter tokens_{size_t(source_.size() / 3 + 16)};
 };
 
 QString undouble(QStringView text, QChar quote)
@@ -548,6 +567,7 @@ bool equalsKeyword(QStringView text, QLatin1StringView keyword)
 
 QString Token::name() const
 {
+    const QStringView text = this->text();
     if (kind != TokenKind::QuotedIdentifier)
         return text.toString();
     // The opening quote sits just before the text.
@@ -557,13 +577,33 @@ QString Token::name() const
 
 QString Token::stringValue() const
 {
+    const QStringView text = this->text();
     QStringView inner = text.mid(1, text.size() - 2); // N'...' keeps only the quoted part in `text`
     return inner.contains(u'\'') ? undouble(inner, u'\'') : inner.toString();
 }
 
-std::vector<Token> tokenize(QStringView source)
+TokenList tokenize(QStringView source)
 {
+    if (source.size() > qsizetype(std::numeric_limits<quint32>::max()))
+        throw db::Error(QStringLiteral("The text is too long to be read"), QString());
     return Scanner(source).run();
+}
+
+int lineAt(QStringView source, qsizetype offset)
+{
+    return 1 + int(source.first(std::min(offset, source.size())).count(u'\n'));
+}
+
+int LineCounter::lineAt(qsizetype offset)
+{
+    if (offset < offset_) { // gone back: count again from the start
+        offset_ = 0;
+        line_ = 1;
+    }
+    offset = std::min(offset, source_.size());
+    line_ += int(source_.sliced(offset_, offset - offset_).count(u'\n'));
+    offset_ = offset;
+    return line_;
 }
 
 QStringList splitBatches(const QString &script)
