@@ -10,42 +10,31 @@
 
 namespace db::tsql {
 
-// Appends to a TokenList whose room is allocated, not initialised: the tokens are written into it.
+// Makes room in a TokenList whose tokens are written into allocated, not initialised, memory: the
+// scanner keeps the place of the next token in a local pointer and writes there.
 class TokenWriter
 {
 public:
-    explicit TokenWriter(size_t capacity) { grow(capacity); }
-
-    void add(TokenKind kind, QStringView text, quint64 key, uchar groups)
+    // Room for `capacity` tokens; returns where the first goes.
+    static Token *start(TokenList &list, size_t capacity)
     {
-        if (next_ == limit_)
-            grow(2 * list_.capacity_);
-        // a Token needs no destructor
-        ::new (next_++) Token{key, text.utf16(), quint32(text.size()), kind, groups};
+        list.data_ = std::allocator<Token>().allocate(capacity);
+        list.capacity_ = capacity;
+        return list.data_;
     }
-    TokenList finish()
+    static Token *limit(const TokenList &list) { return list.data_ + list.capacity_; }
+    // Twice the room; returns where the next token goes in it.
+    static Token *grow(TokenList &list, Token *next)
     {
-        list_.size_ = size_t(next_ - list_.data_);
-        return std::move(list_);
+        const size_t size = size_t(next - list.data_);
+        Token *data = std::allocator<Token>().allocate(2 * list.capacity_);
+        std::memcpy(static_cast<void *>(data), list.data_, size * sizeof(Token));
+        std::allocator<Token>().deallocate(list.data_, list.capacity_);
+        list.data_ = data;
+        list.capacity_ *= 2;
+        return data + size;
     }
-
-private:
-    void grow(size_t capacity)
-    {
-        const size_t size = size_t(next_ - list_.data_);
-        Token *data = std::allocator<Token>().allocate(capacity);
-        if (size > 0)
-            std::memcpy(static_cast<void *>(data), list_.data_, size * sizeof(Token));
-        std::allocator<Token>().deallocate(list_.data_, list_.capacity_);
-        list_.data_ = data;
-        list_.capacity_ = capacity;
-        next_ = data + size;
-        limit_ = data + capacity;
-    }
-
-    TokenList list_;
-    Token *next_ = nullptr; // where the next token goes
-    Token *limit_ = nullptr;
+    static void finish(TokenList &list, const Token *next) { list.size_ = size_t(next - list.data_); }
 };
 
 namespace {
@@ -219,6 +208,10 @@ public:
 
     TokenList run()
     {
+        TokenList tokens;
+        // list queries run near one token in four characters; denser text makes the list grow once or twice
+        Token *next = TokenWriter::start(tokens, size_t(source_.size() / 3 + 16));
+        Token *limit = TokenWriter::limit(tokens);
         const char16_t *const end = end_;
         const char16_t *p = begin_;
         // The last character that ends a word sits just before wordGuard (if anywhere): words that start
@@ -232,14 +225,22 @@ public:
                 ++p;
                 continue;
             }
+            // A step writes one token at most, at `next`, and moves `next` on if it does.
+            if (next == limit) {
+                next = TokenWriter::grow(tokens, next);
+                limit = TokenWriter::limit(tokens);
+            }
             if (c >= 128) {
-                p = nonAscii(p);
+                if (QChar(c).isSpace())
+                    ++p;
+                else
+                    p = nonAsciiWord(p, *next++);
                 continue;
             }
             switch (starts[c]) {
             case Start::LetterN:
                 if (at(p + 1) == u'\'') {
-                    p = string(p, TokenKind::UnicodeString);
+                    p = string(p, TokenKind::UnicodeString, *next++);
                     break;
                 }
                 [[fallthrough]];
@@ -249,61 +250,64 @@ public:
                 // a character ahead of wordGuard ends the word: no need to watch the end
                 p = p < wordGuard ? wordEnd<false>(p, key) : wordEnd<true>(p, key);
                 const QStringView text(start, p);
-                add(TokenKind::Word, text, key, key != 0 ? groupsOf(key, text) : uchar(0));
+                put(*next++, TokenKind::Word, text, key, key != 0 ? groupsOf(key, text) : uchar(0));
                 break;
             }
             case Start::Single:
-                add(TokenKind::Symbol, QStringView(p, 1), keyOf(c));
+                put(*next++, TokenKind::Symbol, QStringView(p, 1), keyOf(c));
                 ++p;
                 break;
             case Start::Blank:
                 ++p;
                 break;
             case Start::Operator:
-                p = symbol(p);
+                p = symbol(p, *next++);
                 break;
             case Start::Minus:
-                p = at(p + 1) == u'-' ? skipLineComment(p) : symbol(p);
+                p = at(p + 1) == u'-' ? skipLineComment(p) : symbol(p, *next++);
                 break;
             case Start::Slash:
-                p = at(p + 1) == u'*' ? skipBlockComment(p) : symbol(p);
+                p = at(p + 1) == u'*' ? skipBlockComment(p) : symbol(p, *next++);
                 break;
             case Start::Quote:
-                p = string(p, TokenKind::String);
+                p = string(p, TokenKind::String, *next++);
                 break;
             case Start::Bracket:
-                p = quotedIdentifier(p, u']');
+                p = quotedIdentifier(p, u']', *next++);
                 break;
             case Start::DoubleQuote:
-                p = quotedIdentifier(p, u'"');
+                p = quotedIdentifier(p, u'"', *next++);
                 break;
             case Start::Zero:
-                p = at(p + 1) == u'x' || at(p + 1) == u'X' ? binary(p) : number(p);
+                p = at(p + 1) == u'x' || at(p + 1) == u'X' ? binary(p, *next++) : number(p, *next++);
                 break;
             case Start::Digit:
-                p = number(p);
+                p = number(p, *next++);
                 break;
             case Start::Dot:
                 if (isDigit(at(p + 1))) {
-                    p = number(p);
+                    p = number(p, *next++);
                 } else {
-                    add(TokenKind::Symbol, QStringView(p, 1), keyOf(c));
+                    put(*next++, TokenKind::Symbol, QStringView(p, 1), keyOf(c));
                     ++p;
                 }
                 break;
             case Start::At:
-                p = variable(p);
+                p = variable(p, *next++);
                 break;
             case Start::Colon:
-                p = isWordStart(at(p + 1)) && at(p + 1) != u'#' ? parameter(p) : symbol(p);
+                p = isWordStart(at(p + 1)) && at(p + 1) != u'#' ? parameter(p, *next++) : symbol(p, *next++);
                 break;
             case Start::Invalid:
-                symbol(p); // fails
+                symbol(p, *next); // fails
                 break;
             }
         }
-        add(TokenKind::End, QStringView(end, end));
-        return tokens_.finish();
+        if (next == limit)
+            next = TokenWriter::grow(tokens, next);
+        put(*next++, TokenKind::End, QStringView(end, end));
+        TokenWriter::finish(tokens, next);
+        return tokens;
     }
 
 private:
@@ -316,24 +320,23 @@ private:
                         source_.toString());
     }
 
-    void add(TokenKind kind, QStringView text, quint64 key = 0, uchar groups = 0)
+    // Writes a token into its place in the list (a Token needs no destructor).
+    static void put(Token &place, TokenKind kind, QStringView text, quint64 key = 0, uchar groups = 0)
     {
-        tokens_.add(kind, text, key, groups);
+        ::new (&place) Token{key, text.utf16(), quint32(text.size()), kind, groups};
     }
 
     // The key of a scanned symbol, as Token::isSymbol() expects it.
     static quint64 keyOf(char16_t c) { return quint64(c) | symbolBit; }
     static quint64 keyOf(char16_t c, char16_t n) { return (quint64(c) << 8 | n) | symbolBit; }
 
-    const char16_t *nonAscii(const char16_t *p)
+    const char16_t *nonAsciiWord(const char16_t *p, Token &token)
     {
-        if (QChar(*p).isSpace())
-            return p + 1;
         if (!QChar(*p).isLetter())
-            symbol(p); // fails
+            symbol(p, token); // fails
         const char16_t *start = p;
         p = skipWordParts(p + 1);
-        add(TokenKind::Word, QStringView(start, p)); // never a keyword: no key
+        put(token, TokenKind::Word, QStringView(start, p)); // never a keyword: no key
         return p;
     }
 
@@ -407,32 +410,32 @@ private:
     }
 
     // '...' or N'...' (its text without the N).
-    const char16_t *string(const char16_t *p, TokenKind kind)
+    const char16_t *string(const char16_t *p, TokenKind kind, Token &token)
     {
         const char16_t *open = kind == TokenKind::UnicodeString ? p + 1 : p;
         const char16_t *close = scanQuoted(p, open + 1, u'\'', "Unclosed quotation mark");
-        add(kind, QStringView(open, close + 1));
+        put(token, kind, QStringView(open, close + 1));
         return close + 1;
     }
 
-    const char16_t *quotedIdentifier(const char16_t *p, char16_t quote)
+    const char16_t *quotedIdentifier(const char16_t *p, char16_t quote, Token &token)
     {
         const char16_t *close = scanQuoted(p, p + 1, quote, "Unclosed quoted identifier");
-        add(TokenKind::QuotedIdentifier, QStringView(p + 1, close));
+        put(token, TokenKind::QuotedIdentifier, QStringView(p + 1, close));
         return close + 1;
     }
 
-    const char16_t *binary(const char16_t *p)
+    const char16_t *binary(const char16_t *p, Token &token)
     {
         const char16_t *start = p;
         p += 2;
         while (QChar(at(p)).isLetterOrNumber())
             ++p;
-        add(TokenKind::Binary, QStringView(start, p));
+        put(token, TokenKind::Binary, QStringView(start, p));
         return p;
     }
 
-    const char16_t *number(const char16_t *p)
+    const char16_t *number(const char16_t *p, Token &token)
     {
         const char16_t *start = p;
         while (isDigit(at(p)))
@@ -448,29 +451,29 @@ private:
             while (isDigit(at(p)))
                 ++p;
         }
-        add(TokenKind::Number, QStringView(start, p));
+        put(token, TokenKind::Number, QStringView(start, p));
         return p;
     }
 
-    const char16_t *variable(const char16_t *p)
+    const char16_t *variable(const char16_t *p, Token &token)
     {
         const char16_t *start = p;
         const bool global = at(p + 1) == u'@';
         p = skipWordParts(p + (global ? 2 : 1));
-        add(global ? TokenKind::Global : TokenKind::Variable, QStringView(start, p));
+        put(token, global ? TokenKind::Global : TokenKind::Variable, QStringView(start, p));
         return p;
     }
 
-    const char16_t *parameter(const char16_t *p)
+    const char16_t *parameter(const char16_t *p, Token &token)
     {
         const char16_t *start = p;
         p = skipWordParts(p + 1);
-        add(TokenKind::Parameter, QStringView(start, p));
+        put(token, TokenKind::Parameter, QStringView(start, p));
         return p;
     }
 
     // A symbol that may take two characters, or one that is not a symbol: that fails.
-    const char16_t *symbol(const char16_t *p)
+    const char16_t *symbol(const char16_t *p, Token &token)
     {
         const char16_t c = *p;
         const char16_t n = at(p + 1);
@@ -499,7 +502,7 @@ private:
             break;
         }
         if (pair) {
-            add(TokenKind::Symbol, QStringView(p, 2), keyOf(c, n));
+            put(token, TokenKind::Symbol, QStringView(p, 2), keyOf(c, n));
             return p + 2;
         }
         switch (c) {
@@ -510,7 +513,7 @@ private:
         case u'*':
         case u'/':
         case u'%':
-            add(TokenKind::Symbol, QStringView(p, 1), keyOf(c));
+            put(token, TokenKind::Symbol, QStringView(p, 1), keyOf(c));
             return p + 1;
         default:
             fail(QStringLiteral("Incorrect syntax near '%1'").arg(QChar(c)), p);
@@ -520,8 +523,6 @@ private:
     QStringView source_;
     const char16_t *begin_;
     const char16_t *end_;
-    // list queries run near one token in four characters; denser text makes the list grow once or twice
-    TokenWriter tokens_{size_t(source_.size() / 3 + 16)};
 };
 
 QString undouble(QStringView text, QChar quote)
