@@ -61,13 +61,13 @@ ExprPtr Parser::makeBinary(const QString &op, ExprPtr &&left, ExprPtr &&right)
 
 QString Parser::quotedName(const Token &token) const
 {
-    const QChar close = token.text.data()[-1] == u'[' ? u']' : u'"';
-    return token.text.contains(close) ? token.name() : text(token.text);
+    const QChar close = token.text().data()[-1] == u'[' ? u']' : u'"';
+    return token.text().contains(close) ? token.name() : text(token.text());
 }
 
 QString Parser::valueOf(const Token &token) const
 {
-    QStringView inner = token.text.mid(1, token.text.size() - 2);
+    QStringView inner = token.text().mid(1, token.text().size() - 2);
     return inner.contains(u'\'') ? token.stringValue() : text(inner);
 }
 
@@ -101,16 +101,17 @@ void Parser::fail(const QString &message) const
 {
     const Token &t = peek();
     QString near = t.is(TokenKind::End) ? QStringLiteral("the end of the statement")
-                                        : QStringLiteral("'%1'").arg(t.text.left(40));
-    throw db::Error(QStringLiteral("%1 near %2 (line %3)").arg(message, near).arg(t.line),
+                                        : QStringLiteral("'%1'").arg(t.text().left(40));
+    throw db::Error(QStringLiteral("%1 near %2 (line %3)").arg(message, near).arg(lineOf(t)),
                     source_.toString());
 }
 
 void Parser::unsupported(const QString &construct) const
 {
-    throw db::Error(
-        QStringLiteral("The embedded database does not support %1 (line %2)").arg(construct).arg(peek().line),
-        source_.toString());
+    throw db::Error(QStringLiteral("The embedded database does not support %1 (line %2)")
+                        .arg(construct)
+                        .arg(lineOf(peek())),
+                    source_.toString());
 }
 
 // ---- statements ----------------------------------------------------------------------------------
@@ -148,7 +149,7 @@ Statement Parser::parseStatement()
     if (t.isWord("DROP"_kw))
         return parseDrop();
     if (t.is(TokenKind::Word))
-        unsupported(QStringLiteral("the statement %1").arg(t.text.toString().toUpper()));
+        unsupported(QStringLiteral("the statement %1").arg(t.text().toString().toUpper()));
     fail(QStringLiteral("Incorrect syntax"));
 }
 
@@ -205,19 +206,19 @@ Statement Parser::parseUpdate()
     do {
         Assignment a;
         if (peek().is(TokenKind::Variable)) {
-            a.column << text(next().text);
+            a.column << text(next().text());
         } else {
             a.column = parseDottedName();
         }
         const Token &op = next();
         if (op.isSymbol("="_kw)) {
             a.value = parseExpression();
-        } else if (op.is(TokenKind::Symbol) && op.text.size() == 2 && op.text[1] == u'=' &&
-                   QStringView(u"+-*/%").contains(op.text[0])) {
+        } else if (op.is(TokenKind::Symbol) && op.text().size() == 2 && op.text()[1] == u'=' &&
+                   QStringView(u"+-*/%").contains(op.text()[0])) {
             auto current = makeExpr(a.column.first().startsWith(u'@') ? ExprKind::Variable : ExprKind::Column,
                                     a.column.first());
             current->parts = a.column;
-            a.value = makeBinary(op.text.left(1).toString(), std::move(current), parseExpression());
+            a.value = makeBinary(op.text().left(1).toString(), std::move(current), parseExpression());
         } else {
             fail(QStringLiteral("Incorrect syntax: expected '='"));
         }
@@ -274,7 +275,7 @@ Statement Parser::parseCreate()
         acceptWord("CLUSTERED"_kw);
     if (peek().isWord("INDEX"_kw))
         return parseCreateIndex(unique);
-    unsupported(QStringLiteral("CREATE %1").arg(peek().text.toString().toUpper()));
+    unsupported(QStringLiteral("CREATE %1").arg(peek().text().toString().toUpper()));
 }
 
 Statement Parser::parseCreateTable()
@@ -341,9 +342,9 @@ ColumnDef Parser::parseColumnDef()
             c.identity = true;
             if (acceptSymbol("("_kw)) {
                 bool negative = acceptSymbol("-"_kw);
-                c.identitySeed = next().text.toLongLong() * (negative ? -1 : 1);
+                c.identitySeed = next().text().toLongLong() * (negative ? -1 : 1);
                 expectSymbol(","_kw);
-                c.identityIncrement = next().text.toLongLong();
+                c.identityIncrement = next().text().toLongLong();
                 expectSymbol(")"_kw);
             }
         } else if (acceptWord("NOT"_kw)) {
@@ -433,7 +434,7 @@ ForeignKey Parser::parseReferences()
     QStringList actions;
     while (peek().isWord("ON"_kw) && (peek(1).isWord("DELETE"_kw) || peek(1).isWord("UPDATE"_kw))) {
         next();
-        QString event = next().text.toString().toUpper();
+        QString event = next().text().toString().toUpper();
         QString action;
         if (acceptWord("CASCADE"_kw))
             action = QStringLiteral("CASCADE");
@@ -519,11 +520,11 @@ Statement Parser::parseAlter()
 {
     expectWord("ALTER"_kw);
     if (!acceptWord("TABLE"_kw))
-        unsupported(QStringLiteral("ALTER %1").arg(peek().text.toString().toUpper()));
+        unsupported(QStringLiteral("ALTER %1").arg(peek().text().toString().toUpper()));
     AlterTableAdd s;
     s.table = parseObjectName();
     if (!acceptWord("ADD"_kw))
-        unsupported(QStringLiteral("ALTER TABLE %1").arg(peek().text.toString().toUpper()));
+        unsupported(QStringLiteral("ALTER TABLE %1").arg(peek().text().toString().toUpper()));
     do {
         if (isOneOf(peek(), {"CONSTRAINT"_kw, "PRIMARY"_kw, "UNIQUE"_kw, "FOREIGN"_kw, "CHECK"_kw}))
             unsupported(QStringLiteral("ALTER TABLE ADD CONSTRAINT"));
@@ -543,7 +544,7 @@ Statement Parser::parseDrop()
     else if (acceptWord("INDEX"_kw))
         s.what = DropStatement::What::Index;
     else
-        unsupported(QStringLiteral("DROP %1").arg(peek().text.toString().toUpper()));
+        unsupported(QStringLiteral("DROP %1").arg(peek().text().toString().toUpper()));
     if (acceptWord("IF"_kw)) {
         expectWord("EXISTS"_kw);
         s.ifExists = true;
@@ -637,10 +638,10 @@ QString typeNameOf(const Token &t)
         QStringLiteral("datetime2"), QStringLiteral("smalldatetime"), QStringLiteral("text")};
     // the names hold only lowercase letters and digits: folding a letter's case is setting its 0x20 bit
     auto isName = [&t](const QString &name) {
-        if (name.size() != t.text.size())
+        if (name.size() != t.text().size())
             return false;
         for (qsizetype i = 0; i < name.size(); ++i)
-            if ((t.text[i].unicode() | 0x20) != name[i].unicode())
+            if ((t.text()[i].unicode() | 0x20) != name[i].unicode())
                 return false;
         return true;
     };
@@ -679,10 +680,10 @@ TypeName Parser::parseType()
             const Token &n = next();
             if (!n.is(TokenKind::Number))
                 fail(QStringLiteral("Incorrect syntax: a type length"));
-            int first = n.text.toInt();
+            int first = n.text().toInt();
             if (acceptSymbol(","_kw)) {
                 type.precision = first;
-                type.scale = next().text.toInt();
+                type.scale = next().text().toInt();
             } else if (type.isExactNumeric()) {
                 type.precision = first;
             } else {
@@ -751,7 +752,7 @@ void Parser::parseQueryBody(Query &query)
         }
     }
     if (peek().isWord("FOR"_kw) && !peek(1).isWord("REPLICATION"_kw))
-        unsupported(QStringLiteral("FOR %1").arg(peek(1).text.toString().toUpper()));
+        unsupported(QStringLiteral("FOR %1").arg(peek(1).text().toString().toUpper()));
     if (peek().isWord("OPTION"_kw))
         unsupported(QStringLiteral("OPTION"));
 }
@@ -780,7 +781,7 @@ SelectBody Parser::parseQuerySpec()
             body.top = makeExpr(n.is(TokenKind::Number)     ? ExprKind::Number
                                 : n.is(TokenKind::Variable) ? ExprKind::Variable
                                                             : ExprKind::Parameter,
-                                text(n.text));
+                                text(n.text()));
         }
         if (peek().isWord("PERCENT"_kw))
             unsupported(QStringLiteral("TOP ... PERCENT"));
@@ -797,12 +798,12 @@ SelectBody Parser::parseQuerySpec()
     if (acceptWord("GROUP"_kw)) {
         expectWord("BY"_kw);
         if (isOneOf(peek(), {"ROLLUP"_kw, "CUBE"_kw, "GROUPING"_kw}))
-            unsupported(QStringLiteral("GROUP BY %1").arg(peek().text.toString().toUpper()));
+            unsupported(QStringLiteral("GROUP BY %1").arg(peek().text().toString().toUpper()));
         do {
             body.groupBy.push_back(parseExpression());
         } while (acceptSymbol(","_kw));
         if (peek().isWord("WITH"_kw) && isOneOf(peek(1), {"ROLLUP"_kw, "CUBE"_kw}))
-            unsupported(QStringLiteral("GROUP BY ... WITH %1").arg(peek(1).text.toString().toUpper()));
+            unsupported(QStringLiteral("GROUP BY ... WITH %1").arg(peek(1).text().toString().toUpper()));
     }
     if (acceptWord("HAVING"_kw))
         body.having = parseExpression();
@@ -816,7 +817,7 @@ void Parser::parseSelectItems(SelectBody &body)
         SelectItem &item = body.items.emplace_back();
         const Token &t = peek();
         if (t.is(TokenKind::Variable) && peek(1).isSymbol("="_kw)) {
-            item.assignTo = text(next().text);
+            item.assignTo = text(next().text());
             next();
             item.expr = parseExpression();
         } else if ((t.is(TokenKind::QuotedIdentifier) || t.is(TokenKind::String) ||
@@ -873,7 +874,7 @@ std::vector<FromItem> Parser::parseFromList()
         while (true) {
             JoinKind kind;
             if (isOneOf(peek(), {"CROSS"_kw, "OUTER"_kw}) && peek(1).isWord("APPLY"_kw))
-                unsupported(QStringLiteral("%1 APPLY").arg(peek().text.toString().toUpper()));
+                unsupported(QStringLiteral("%1 APPLY").arg(peek().text().toString().toUpper()));
             if (acceptWord("INNER"_kw)) {
                 if (isOneOf(peek(), {"LOOP"_kw, "HASH"_kw, "MERGE"_kw, "REMOTE"_kw}))
                     next();
@@ -927,7 +928,7 @@ void Parser::skipTableHints()
     expectSymbol("("_kw);
     do {
         if (!tableHints.contains(peek()))
-            unsupported(QStringLiteral("the table hint %1").arg(peek().text.toString().toUpper()));
+            unsupported(QStringLiteral("the table hint %1").arg(peek().text().toString().toUpper()));
         next();
         if (acceptSymbol("("_kw)) {
             int depth = 1;
@@ -953,14 +954,14 @@ void Parser::parseTableSource(TableSource &source)
         if (peek().is(TokenKind::Variable))
             unsupported(QStringLiteral("table variables"));
         if (isOneOf(peek(), {"OPENQUERY"_kw, "OPENROWSET"_kw, "OPENXML"_kw, "OPENJSON"_kw}))
-            unsupported(peek().text.toString().toUpper());
+            unsupported(peek().text().toString().toUpper());
         source.name = parseObjectName();
         if (peek().isSymbol("("_kw) && !atTableHints())
             unsupported(QStringLiteral("table-valued functions (%1)").arg(source.name.object));
     }
     skipTableHints();
     if (isOneOf(peek(), {"PIVOT"_kw, "UNPIVOT"_kw}))
-        unsupported(peek().text.toString().toUpper());
+        unsupported(peek().text().toString().toUpper());
     if (peek().isWord("TABLESAMPLE"_kw))
         unsupported(QStringLiteral("TABLESAMPLE"));
     bool as = acceptWord("AS"_kw);
@@ -973,7 +974,7 @@ void Parser::parseTableSource(TableSource &source)
         source.columnAliases = parseColumnList();
     skipTableHints();
     if (isOneOf(peek(), {"PIVOT"_kw, "UNPIVOT"_kw}))
-        unsupported(peek().text.toString().toUpper());
+        unsupported(peek().text().toString().toUpper());
 }
 
 // ---- expressions ---------------------------------------------------------------------------------
@@ -1045,7 +1046,7 @@ Precedence precedenceOf(const Token &t)
 // CURRENT_TIMESTAMP and the other functions called without parentheses.
 bool isNiladicFunction(const Token &t)
 {
-    switch (t.text.size()) { // most words are none of them: look at the length first
+    switch (t.text().size()) { // most words are none of them: look at the length first
     case 4:
         return t.isWord("USER"_kw);
     case 11:
@@ -1107,7 +1108,7 @@ ExprPtr Parser::parseBinary(int minimum)
         static const QString andText = QStringLiteral("AND");
         const QString &op = precedence == OrLevel    ? orText
                             : precedence == AndLevel ? andText
-                                                     : operatorText(t.text[0]);
+                                                     : operatorText(t.text()[0]);
         next();
         ExprPtr right = parseBinary(precedence + 1);
         left = makeBinary(op, std::move(left), std::move(right));
@@ -1129,7 +1130,7 @@ ExprPtr Parser::parsePredicate(ExprPtr &left)
             if (t.isSymbol(comparisons[i])) {
                 next();
                 if (isOneOf(peek(), {"ALL"_kw, "ANY"_kw, "SOME"_kw}))
-                    unsupported(QStringLiteral("%1 with a subquery").arg(peek().text.toString().toUpper()));
+                    unsupported(QStringLiteral("%1 with a subquery").arg(peek().text().toString().toUpper()));
                 ExprPtr right = parseBinary(AdditiveLevel);
                 return makeBinary(sqlTexts[i], std::move(left), std::move(right));
             }
@@ -1205,7 +1206,7 @@ ExprPtr Parser::parseUnary()
 ExprPtr Parser::parsePrefixed()
 {
     DepthGuard guard(*this);
-    auto e = makeExpr(ExprKind::Unary, operatorText(next().text[0]));
+    auto e = makeExpr(ExprKind::Unary, operatorText(next().text()[0]));
     e->operand = parseUnary();
     return e;
 }
@@ -1226,7 +1227,7 @@ ExprPtr Parser::parsePrimary()
     const Token &t = peek();
     switch (t.kind) {
     case TokenKind::Number:
-        return makeExpr(ExprKind::Number, text(next().text));
+        return makeExpr(ExprKind::Number, text(next().text()));
     case TokenKind::String:
     case TokenKind::UnicodeString: {
         auto e = makeExpr(ExprKind::String, valueOf(t));
@@ -1235,13 +1236,13 @@ ExprPtr Parser::parsePrimary()
         return e;
     }
     case TokenKind::Binary:
-        return makeExpr(ExprKind::Binary, text(next().text));
+        return makeExpr(ExprKind::Binary, text(next().text()));
     case TokenKind::Variable:
-        return makeExpr(ExprKind::Variable, text(next().text));
+        return makeExpr(ExprKind::Variable, text(next().text()));
     case TokenKind::Global:
-        return makeExpr(ExprKind::Global, next().text.toString().toUpper());
+        return makeExpr(ExprKind::Global, next().text().toString().toUpper());
     case TokenKind::Parameter:
-        return makeExpr(ExprKind::Parameter, text(next().text));
+        return makeExpr(ExprKind::Parameter, text(next().text()));
     case TokenKind::Symbol:
         if (t.isSymbol("("_kw)) {
             DepthGuard guard(*this);
@@ -1275,7 +1276,7 @@ ExprPtr Parser::parsePrimary()
             return e;
         }
         if (isNiladicFunction(t) && !peek(1).isSymbol("("_kw) && !peek(1).isSymbol("."_kw)) {
-            return makeExpr(ExprKind::Function, next().text.toString().toUpper());
+            return makeExpr(ExprKind::Function, next().text().toString().toUpper());
         }
         if (isReserved(t) && !(peek(1).isSymbol("("_kw) && isOneOf(t, {"LEFT"_kw, "RIGHT"_kw})))
             fail(QStringLiteral("Incorrect syntax"));
@@ -1290,7 +1291,7 @@ ExprPtr Parser::parsePrimary()
 ExprPtr Parser::parseName()
 {
     if (peek().is(TokenKind::Word) && peek(1).isSymbol("("_kw))
-        return parseFunction(text(next().text), {});
+        return parseFunction(text(next().text()), {});
     QString first = nameOf(next()); // a name: checked by the caller
     if (!peek().isSymbol("."_kw)) { // the usual unqualified column
         if (peek().isSymbol("("_kw))
@@ -1410,7 +1411,7 @@ std::unique_ptr<Window> Parser::parseWindow()
             const Token &t = next();
             if (!t.is(TokenKind::Word) && !t.is(TokenKind::Number))
                 fail(QStringLiteral("Incorrect syntax in a window frame"));
-            words << t.text.toString().toUpper();
+            words << t.text().toString().toUpper();
         }
         w->frame = words.join(u' ');
     }

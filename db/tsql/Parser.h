@@ -73,6 +73,9 @@ public:
             failExpectedSymbol(symbol);
     }
     QString expectIdentifier(); // a bare word that is not reserved, or a quoted identifier
+    // Where a token of this parser starts in its source, and on which line.
+    qsizetype offsetOf(const Token &token) const { return token.offsetIn(source_); }
+    int lineOf(const Token &token) const { return lineAt(source_, offsetOf(token)); }
     [[noreturn]] void fail(const QString &message) const;
     [[noreturn]] void unsupported(const QString &construct) const;
     // True for words that end an expression or a clause, so they never stand as an implicit alias.
@@ -151,7 +154,7 @@ private:
     // Token::name(), in the same way.
     QString nameOf(const Token &token) const
     {
-        return token.kind == TokenKind::QuotedIdentifier ? quotedName(token) : text(token.text);
+        return token.kind == TokenKind::QuotedIdentifier ? quotedName(token) : text(token.text());
     }
     QString quotedName(const Token &token) const;
     QString valueOf(const Token &token) const; // Token::stringValue(), in the same way
@@ -177,7 +180,7 @@ private:
     };
 
     QStringView source_;
-    std::vector<Token> tokens_;
+    TokenList tokens_;
     size_t pos_ = 0;
     int depth_ = 0;
     bool namesInSource_ = false;
