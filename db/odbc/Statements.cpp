@@ -44,7 +44,7 @@ QString decimalType(const Value &value)
 // Where a token ends in the source (a quoted identifier's text leaves out its closing quote).
 qsizetype sourceEnd(const QString &sql, const tsql::Token &token)
 {
-    const qsizetype end = token.text.data() - sql.constData() + token.text.size();
+    const qsizetype end = token.textBegin - QStringView(sql).utf16() + token.textSize;
     return token.is(tsql::TokenKind::QuotedIdentifier) ? end + 1 : end;
 }
 
@@ -53,7 +53,7 @@ qsizetype sourceEnd(const QString &sql, const tsql::Token &token)
 PositionalStatement positionalStatement(const QString &sql, const Params &params)
 {
     PositionalStatement result;
-    const std::vector<tsql::Token> tokens = tsql::tokenize(sql);
+    const tsql::TokenList tokens = tsql::tokenize(sql);
     const bool hasParameters = std::any_of(tokens.begin(), tokens.end(), [](const tsql::Token &token) {
         return token.is(tsql::TokenKind::Parameter);
     });
@@ -65,7 +65,7 @@ PositionalStatement positionalStatement(const QString &sql, const Params &params
     // comments of a statement with parameters are left out.
     qsizetype copied = 0;
     for (const tsql::Token &token : tokens) {
-        const qsizetype gapEnd = token.is(tsql::TokenKind::End) ? sql.size() : token.offset;
+        const qsizetype gapEnd = token.is(tsql::TokenKind::End) ? sql.size() : token.offsetIn(sql);
         const QStringView gap = QStringView(sql).mid(copied, gapEnd - copied);
         const bool commented = gap.contains(u"--") || gap.contains(u"/*");
         result.sql += commented ? (gap.contains(u'\n') ? QStringView(u"\n") : QStringView(u" ")) : gap;
@@ -73,12 +73,13 @@ PositionalStatement positionalStatement(const QString &sql, const Params &params
             break;
         copied = sourceEnd(sql, token);
         if (!token.is(tsql::TokenKind::Parameter)) {
-            result.sql += QStringView(sql).mid(token.offset, copied - token.offset);
+            const qsizetype offset = token.offsetIn(sql);
+            result.sql += QStringView(sql).mid(offset, copied - offset);
             continue;
         }
-        const Param *param = params.find(token.text.toString());
+        const Param *param = params.find(token.text().toString());
         if (!param)
-            throw Error(QString("No value given for parameter '%1'.").arg(token.text), sql);
+            throw Error(QString("No value given for parameter '%1'.").arg(token.text()), sql);
         // A decimal travels as its exact text; the cast keeps it a number wherever the marker stands.
         const bool decimal = param->type == Type::Decimal || param->value.type() == Type::Decimal;
         result.sql += decimal ? "CAST(? AS " + decimalType(param->value) + ")" : QStringLiteral("?");

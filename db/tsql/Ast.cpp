@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 #include <new>
 
 namespace db::tsql {
@@ -59,6 +60,27 @@ private:
 };
 
 thread_local NodePool exprPool;
+thread_local NodePool operandPairPool; // the room of two operands, what most nodes with operands take
+
+constexpr std::size_t pairSize = 2 * sizeof(ExprPtr);
+
+void *newOperandRoom(std::size_t size)
+{
+    if (poolNodes && size == pairSize)
+        if (void *room = operandPairPool.take())
+            return room;
+    return ::operator new(size);
+}
+
+thread_local NodePool ownNamesPool; // the room of a node's own two names
+constexpr std::size_t ownNamesSize = 2 * sizeof(QString);
+
+void deleteOperandRoom(void *room, std::size_t size)
+{
+    if (poolNodes && size == pairSize && operandPairPool.keep(room))
+        return;
+    ::operator delete(room);
+}
 
 bool isCharacterType(const QString &name)
 {
@@ -87,31 +109,72 @@ ExprArena::~ExprArena()
 {
     for (const auto &block : blocks_) {
         std::byte *end = block == blocks_.back() ? next_ : std::end(block->nodes);
-        for (std::byte *node = block->nodes; node != end; node += sizeof(Expr))
-            std::launder(reinterpret_cast<Expr *>(node))->~Expr(); // its children are ours too
+        for (std::byte *memory = block->nodes; memory != end; memory += sizeof(Expr)) {
+            Expr *node = std::launder(reinterpret_cast<Expr *>(memory));
+            if (node->ownsMemory())
+                node->~Expr(); // its children are ours too
+        }
     }
 }
 
-ExprPtr ExprArena::makeSlowly(ExprKind kind, QString &&text)
+bool ExprArena::newBlock()
 {
-    if (!poolNodes) // under the sanitizer
-        return ExprPtr(new Expr(kind, std::move(text)));
+    if (!poolNodes)
+        return false;
     blocks_.push_back(std::make_unique_for_overwrite<Block>());
     next_ = blocks_.back()->nodes;
     end_ = std::end(blocks_.back()->nodes);
-    return make(kind, std::move(text));
+    return true;
 }
 
-void ExprList::grow(std::size_t capacity)
+void *ExprArena::allocateSlowly(std::size_t size)
 {
-    auto bigger = std::make_unique<ExprPtr[]>(capacity);
-    std::move(begin(), end(), bigger.get());
-    heap_ = std::move(bigger);
-    capacity_ = capacity;
+    if (!poolNodes) // under the sanitizer
+        return nullptr;
+    if (size > roomBlockSize / 4) { // a block of its own, keeping the current one
+        room_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        return room_.back().get();
+    }
+    room_.push_back(std::make_unique_for_overwrite<std::byte[]>(roomBlockSize));
+    roomNext_ = room_.back().get();
+    roomEnd_ = roomNext_ + roomBlockSize;
+    return allocate(size);
 }
 
-void Expr::setManyParts(std::span<QString> names)
+ExprList::~ExprList()
 {
+    std::destroy_n(data_, size_);
+    if (data_ && !inArena_)
+        deleteOperandRoom(data_, capacity_ * sizeof(ExprPtr));
+}
+
+void ExprList::grow(std::size_t capacity, ExprArena *arena)
+{
+    void *room = arena ? arena->allocate(capacity * sizeof(ExprPtr)) : nullptr;
+    const bool inArena = room != nullptr;
+    if (!room)
+        room = newOperandRoom(capacity * sizeof(ExprPtr));
+    auto *bigger = static_cast<ExprPtr *>(room);
+    std::uninitialized_move_n(data_, size_, bigger);
+    std::destroy_n(data_, size_);
+    if (data_ && !inArena_)
+        deleteOperandRoom(data_, capacity_ * sizeof(ExprPtr));
+    data_ = bigger;
+    capacity_ = std::uint32_t(capacity);
+    inArena_ = inArena;
+}
+
+void Expr::setPartsOnHeap(std::span<QString> names)
+{
+    if (poolNodes && !names.empty() && names.size() <= 2 && !ownNames_) {
+        void *room = ownNamesPool.take();
+        ownNames_ = static_cast<QString *>(room ? room : ::operator new(ownNamesSize));
+        ::new (ownNames_) QString(std::move(names[0]));
+        ::new (ownNames_ + 1) QString(names.size() > 1 ? std::move(names[1]) : QString());
+        // a list without a header of its own: it neither frees nor changes the names (a change copies first)
+        QStringList(QArrayDataPointer<QString>(nullptr, ownNames_, qsizetype(names.size()))).swap(parts);
+        return;
+    }
     parts = QStringList(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
 }
 
@@ -148,6 +211,13 @@ bool TypeName::isExactNumeric() const
 bool TypeName::isDate() const
 {
     return name == "date"_kw || name == "datetime"_kw || name == "smalldatetime"_kw || name == "datetime2"_kw;
+}
+
+void Expr::releaseOwnNames()
+{
+    std::destroy_n(ownNames_, 2);
+    if (!ownNamesPool.keep(ownNames_))
+        ::operator delete(ownNames_);
 }
 
 } // namespace db::tsql

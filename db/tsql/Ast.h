@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -66,7 +67,7 @@ struct Window
     QString frame; // ROWS/RANGE clause, already in SQL words shared by both dialects
 };
 
-enum class ExprKind {
+enum class ExprKind : unsigned char {
     Number, // text: the literal
     String, // text: the value; unicode for N'...'
     Binary, // text: 0x...
@@ -92,49 +93,52 @@ enum class ExprKind {
     Collate,   // operand; text: collation name
 };
 
-// The operands of a node, with room for two inside the node itself (binary operators and most functions) and
-// the heap beyond. It offers the std::vector operations the tree's readers use.
+class ExprArena;
+
+// The operands of a node. In a tree made in an ExprArena their room comes from the arena as well; otherwise
+// from the heap. It offers the std::vector operations the tree's readers use.
 class ExprList
 {
 public:
     ExprList() = default;
     ExprList(const ExprList &) = delete;
     ExprList &operator=(const ExprList &) = delete;
+    ~ExprList();
 
-    void push_back(ExprPtr e)
+    void push_back(ExprPtr e) { push_back(std::move(e), nullptr); }
+    // Grows with room from `arena`, or from the heap when it is null.
+    [[gnu::always_inline]] void push_back(ExprPtr e, ExprArena *arena)
     {
         if (size_ == capacity_)
-            grow(capacity_ * 2);
-        data()[size_++] = std::move(e);
+            reserve(capacity_ == 0 ? 2 : std::size_t(capacity_) * 2, arena);
+        ::new (data_ + size_) ExprPtr(std::move(e));
+        ++size_;
     }
-    void reserve(std::size_t n)
-    {
-        if (n > capacity_)
-            grow(n);
-    }
+    [[gnu::always_inline]] inline void reserve(std::size_t n, ExprArena *arena = nullptr);
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    ExprPtr *data() { return heap_ ? heap_.get() : inline_; }
-    const ExprPtr *data() const { return heap_ ? heap_.get() : inline_; }
-    ExprPtr &operator[](std::size_t i) { return data()[i]; }
-    const ExprPtr &operator[](std::size_t i) const { return data()[i]; }
-    ExprPtr &front() { return data()[0]; }
-    const ExprPtr &front() const { return data()[0]; }
-    ExprPtr &back() { return data()[size_ - 1]; }
-    const ExprPtr &back() const { return data()[size_ - 1]; }
-    ExprPtr *begin() { return data(); }
-    ExprPtr *end() { return data() + size_; }
-    const ExprPtr *begin() const { return data(); }
-    const ExprPtr *end() const { return data() + size_; }
+    ExprPtr *data() { return data_; }
+    const ExprPtr *data() const { return data_; }
+    ExprPtr &operator[](std::size_t i) { return data_[i]; }
+    const ExprPtr &operator[](std::size_t i) const { return data_[i]; }
+    ExprPtr &front() { return data_[0]; }
+    const ExprPtr &front() const { return data_[0]; }
+    ExprPtr &back() { return data_[size_ - 1]; }
+    const ExprPtr &back() const { return data_[size_ - 1]; }
+    ExprPtr *begin() { return data_; }
+    ExprPtr *end() { return data_ + size_; }
+    const ExprPtr *begin() const { return data_; }
+    const ExprPtr *end() const { return data_ + size_; }
+    bool ownsMemory() const { return data_ && !inArena_; }
 
 private:
-    void grow(std::size_t capacity);
+    [[gnu::noinline]] void grow(std::size_t capacity, ExprArena *arena);
+    bool startInArena(std::size_t capacity, ExprArena *arena);
 
-    static constexpr std::size_t inlineCapacity = 2;
-    ExprPtr inline_[inlineCapacity];
-    std::unique_ptr<ExprPtr[]> heap_; // all the operands once there are more than two
-    std::size_t size_ = 0;
-    std::size_t capacity_ = inlineCapacity;
+    ExprPtr *data_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ : 31 = 0;
+    std::uint32_t inArena_ : 1 = 0; // the room is the arena's
 };
 
 struct Expr
@@ -145,9 +149,17 @@ struct Expr
     bool unicode = false;
     bool star = false;
     bool hasElse = false;
+
+private:
+    friend class ExprArena;
+    friend struct ExprDeleter;
+    bool inArena_ = false; // here, to share the word of the flags
+
+public:
     QString text;
-    // A name of one or two parts is kept inside the node and `parts` only looks at it (see setParts): a copy
-    // of the list must not outlive the node.
+    // A name keeps its parts in the arena of its tree when they own no memory, or else (outside an arena) in
+    // room of the node's own when there are one or two, and `parts` only looks at them (see setParts): a
+    // copy of the list must not outlive the node.
     QStringList parts;
     ExprPtr operand;
     ExprList args;
@@ -155,20 +167,19 @@ struct Expr
     std::unique_ptr<TypeName> type;
     std::unique_ptr<Window> over;
 
-    explicit Expr(ExprKind k, QString t = {}) : kind(k), text(std::move(t)) {}
-    Expr(const Expr &) = delete; // `parts` may point into the node itself
+    explicit Expr(ExprKind k) : kind(k) {}
+    Expr(ExprKind k, QString &&t) : kind(k), text(std::move(t)) {}
+    Expr(ExprKind k, const QString &t) : kind(k), text(t) {}
+    Expr(const Expr &) = delete; // `parts` may point into an arena or the node's own names
     Expr &operator=(const Expr &) = delete;
-
-    // Makes `names` the node's parts, taking them over.
-    void setParts(std::span<QString> names)
+    ~Expr()
     {
-        if (names.size() > std::size(ownParts_))
-            return setManyParts(names);
-        for (std::size_t i = 0; i < names.size(); ++i)
-            ownParts_[i].swap(names[i]);
-        // a list without a header of its own: it neither frees nor changes ownParts_ (a change copies first)
-        parts = QStringList(QArrayDataPointer<QString>(nullptr, ownParts_, qsizetype(names.size())));
+        if (ownNames_)
+            releaseOwnNames();
     }
+
+    // Makes `names` the node's parts, taking them over; with room from `arena` when it is given.
+    void setParts(std::span<QString> names, ExprArena *arena = nullptr);
 
     // Nodes outside an arena come from a per-thread pool of freed ones: a tree has hundreds and each
     // statement makes a new one.
@@ -176,12 +187,17 @@ struct Expr
     static void operator delete(void *node, std::size_t size) noexcept;
 
 private:
-    void setManyParts(std::span<QString> names);
+    void setPartsOnHeap(std::span<QString> names);
+    void releaseOwnNames();
+    // True when ending the node frees something: the arena skips the others.
+    bool ownsMemory() const
+    {
+        // a list has room (a capacity) only with a header of its own
+        return text.data_ptr().isMutable() || parts.capacity() != 0 || args.ownsMemory() || query || type ||
+               over || ownNames_;
+    }
 
-    friend class ExprArena;
-    friend struct ExprDeleter;
-    QString ownParts_[2];
-    bool inArena_ = false;
+    QString *ownNames_ = nullptr; // outside an arena: the two names `parts` looks at, from a per-thread pool
 };
 
 inline void ExprDeleter::operator()(Expr *node) const noexcept
@@ -190,9 +206,10 @@ inline void ExprDeleter::operator()(Expr *node) const noexcept
         delete node;
 }
 
-// The nodes of one tree, made in blocks and ended all together in one pass over the blocks rather than by a
-// walk down the tree. Its nodes must not outlive it. Under AddressSanitizer it makes plain heap nodes, so
-// that the sanitizer sees each node's own lifetime.
+// The nodes of one tree and the room of their operands and names, made in blocks and ended all together in
+// one pass over the blocks rather than by a walk down the tree; a node that owns no memory is not ended at
+// all. Its nodes must not outlive it, and their children must be its own nodes. Under AddressSanitizer it
+// makes plain heap nodes and gives no room, so that the sanitizer sees each node's own lifetime.
 class ExprArena
 {
 public:
@@ -201,14 +218,25 @@ public:
     ExprArena &operator=(const ExprArena &) = delete;
     ~ExprArena();
 
-    ExprPtr make(ExprKind kind, QString &&text)
+    template <typename... Text> ExprPtr make(ExprKind kind, Text &&...text)
     {
         if (next_ == end_) // also always under the sanitizer
-            return makeSlowly(kind, std::move(text));
-        Expr *node = ::new (next_) Expr(kind, std::move(text));
+            return makeSlowly(kind, std::forward<Text>(text)...);
+        Expr *node = ::new (next_) Expr(kind, std::forward<Text>(text)...);
         node->inArena_ = true;
         next_ += sizeof(Expr);
         return ExprPtr(node);
+    }
+
+    // `size` bytes, aligned for a pointer, that live as long as the arena; null under the sanitizer.
+    void *allocate(std::size_t size)
+    {
+        size = (size + alignof(void *) - 1) & ~(alignof(void *) - 1);
+        if (size > std::size_t(roomEnd_ - roomNext_))
+            return allocateSlowly(size);
+        void *room = roomNext_;
+        roomNext_ += size;
+        return room;
     }
 
 private:
@@ -217,13 +245,58 @@ private:
     {
         alignas(Expr) std::byte nodes[blockSize * sizeof(Expr)];
     };
+    static constexpr std::size_t roomBlockSize = 4096; // bytes
 
-    ExprPtr makeSlowly(ExprKind kind, QString &&text);
+    template <typename... Text> ExprPtr makeSlowly(ExprKind kind, Text &&...text)
+    {
+        if (!newBlock()) // under the sanitizer
+            return ExprPtr(new Expr(kind, std::forward<Text>(text)...));
+        return make(kind, std::forward<Text>(text)...);
+    }
+    bool newBlock(); // false under the sanitizer
+    void *allocateSlowly(std::size_t size);
 
     std::vector<std::unique_ptr<Block>> blocks_;
     std::byte *next_ = nullptr; // the next free node of the last block
     std::byte *end_ = nullptr;
+    std::vector<std::unique_ptr<std::byte[]>> room_;
+    std::byte *roomNext_ = nullptr; // the free room of the last room block
+    std::byte *roomEnd_ = nullptr;
 };
+
+inline bool ExprList::startInArena(std::size_t capacity, ExprArena *arena)
+{
+    void *room = arena && !data_ ? arena->allocate(capacity * sizeof(ExprPtr)) : nullptr;
+    if (!room)
+        return false;
+    data_ = static_cast<ExprPtr *>(room);
+    capacity_ = std::uint32_t(capacity);
+    inArena_ = 1;
+    return true;
+}
+
+inline void ExprList::reserve(std::size_t n, ExprArena *arena)
+{
+    if (n > capacity_ && !startInArena(n, arena))
+        grow(n, arena);
+}
+
+inline void Expr::setParts(std::span<QString> names, ExprArena *arena)
+{
+    if (!arena || names.empty())
+        return setPartsOnHeap(names);
+    for (const QString &name : names)
+        if (name.data_ptr().isMutable())
+            return setPartsOnHeap(names);
+    auto *own = static_cast<QString *>(arena->allocate(names.size() * sizeof(QString)));
+    if (!own)
+        return setPartsOnHeap(names);
+    // the names own nothing, so copying one copies a view and their room is never ended
+    for (std::size_t i = 0; i < names.size(); ++i)
+        ::new (own + i) QString(names[i]);
+    // a list without a header of its own: it neither frees nor changes the room (a change copies first)
+    QStringList(QArrayDataPointer<QString>(nullptr, own, qsizetype(names.size()))).swap(parts);
+}
 
 struct TableSource
 {

@@ -8,8 +8,9 @@ namespace {
 
 using L = QLatin1StringView;
 
-// The text of a one-character operator, shared rather than allocated for every node.
-QString operatorText(QChar op)
+// The text of a one-character operator (one of + - * / % & | ^ ~), shared rather than allocated for every
+// node.
+const QString &operatorText(QChar op)
 {
     static const QString texts[] = {QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("*"),
                                     QStringLiteral("/"), QStringLiteral("%"), QStringLiteral("&"),
@@ -17,7 +18,8 @@ QString operatorText(QChar op)
     for (const QString &t : texts)
         if (t[0] == op)
             return t;
-    return QString(op);
+    Q_UNREACHABLE();
+    return texts[0];
 }
 
 [[gnu::always_inline]] inline bool isOneOf(const Token &t, std::initializer_list<Keyword> words)
@@ -48,23 +50,24 @@ Parser::Parser(QStringView source, Names names)
 {
 }
 
-ExprPtr Parser::makeBinary(QString op, ExprPtr left, ExprPtr right)
+ExprPtr Parser::makeBinary(const QString &op, ExprPtr &&left, ExprPtr &&right)
 {
-    auto e = makeExpr(ExprKind::Binary_, std::move(op));
-    e->args.push_back(std::move(left));
-    e->args.push_back(std::move(right));
+    auto e = makeExpr(ExprKind::Binary_, op);
+    e->args.reserve(2, room());
+    addArgument(*e, std::move(left));
+    addArgument(*e, std::move(right));
     return e;
 }
 
 QString Parser::quotedName(const Token &token) const
 {
-    const QChar close = token.text.data()[-1] == u'[' ? u']' : u'"';
-    return token.text.contains(close) ? token.name() : text(token.text);
+    const QChar close = token.text().data()[-1] == u'[' ? u']' : u'"';
+    return token.text().contains(close) ? token.name() : text(token.text());
 }
 
 QString Parser::valueOf(const Token &token) const
 {
-    QStringView inner = token.text.mid(1, token.text.size() - 2);
+    QStringView inner = token.text().mid(1, token.text().size() - 2);
     return inner.contains(u'\'') ? token.stringValue() : text(inner);
 }
 
@@ -98,16 +101,17 @@ void Parser::fail(const QString &message) const
 {
     const Token &t = peek();
     QString near = t.is(TokenKind::End) ? QStringLiteral("the end of the statement")
-                                        : QStringLiteral("'%1'").arg(t.text.left(40));
-    throw db::Error(QStringLiteral("%1 near %2 (line %3)").arg(message, near).arg(t.line),
+                                        : QStringLiteral("'%1'").arg(t.text().left(40));
+    throw db::Error(QStringLiteral("%1 near %2 (line %3)").arg(message, near).arg(lineOf(t)),
                     source_.toString());
 }
 
 void Parser::unsupported(const QString &construct) const
 {
-    throw db::Error(
-        QStringLiteral("The embedded database does not support %1 (line %2)").arg(construct).arg(peek().line),
-        source_.toString());
+    throw db::Error(QStringLiteral("The embedded database does not support %1 (line %2)")
+                        .arg(construct)
+                        .arg(lineOf(peek())),
+                    source_.toString());
 }
 
 // ---- statements ----------------------------------------------------------------------------------
@@ -145,7 +149,7 @@ Statement Parser::parseStatement()
     if (t.isWord("DROP"_kw))
         return parseDrop();
     if (t.is(TokenKind::Word))
-        unsupported(QStringLiteral("the statement %1").arg(t.text.toString().toUpper()));
+        unsupported(QStringLiteral("the statement %1").arg(t.text().toString().toUpper()));
     fail(QStringLiteral("Incorrect syntax"));
 }
 
@@ -202,19 +206,19 @@ Statement Parser::parseUpdate()
     do {
         Assignment a;
         if (peek().is(TokenKind::Variable)) {
-            a.column << text(next().text);
+            a.column << text(next().text());
         } else {
             a.column = parseDottedName();
         }
         const Token &op = next();
         if (op.isSymbol("="_kw)) {
             a.value = parseExpression();
-        } else if (op.is(TokenKind::Symbol) && op.text.size() == 2 && op.text[1] == u'=' &&
-                   QStringView(u"+-*/%").contains(op.text[0])) {
+        } else if (op.is(TokenKind::Symbol) && op.text().size() == 2 && op.text()[1] == u'=' &&
+                   QStringView(u"+-*/%").contains(op.text()[0])) {
             auto current = makeExpr(a.column.first().startsWith(u'@') ? ExprKind::Variable : ExprKind::Column,
                                     a.column.first());
             current->parts = a.column;
-            a.value = makeBinary(op.text.left(1).toString(), std::move(current), parseExpression());
+            a.value = makeBinary(op.text().left(1).toString(), std::move(current), parseExpression());
         } else {
             fail(QStringLiteral("Incorrect syntax: expected '='"));
         }
@@ -271,7 +275,7 @@ Statement Parser::parseCreate()
         acceptWord("CLUSTERED"_kw);
     if (peek().isWord("INDEX"_kw))
         return parseCreateIndex(unique);
-    unsupported(QStringLiteral("CREATE %1").arg(peek().text.toString().toUpper()));
+    unsupported(QStringLiteral("CREATE %1").arg(peek().text().toString().toUpper()));
 }
 
 Statement Parser::parseCreateTable()
@@ -338,9 +342,9 @@ ColumnDef Parser::parseColumnDef()
             c.identity = true;
             if (acceptSymbol("("_kw)) {
                 bool negative = acceptSymbol("-"_kw);
-                c.identitySeed = next().text.toLongLong() * (negative ? -1 : 1);
+                c.identitySeed = next().text().toLongLong() * (negative ? -1 : 1);
                 expectSymbol(","_kw);
-                c.identityIncrement = next().text.toLongLong();
+                c.identityIncrement = next().text().toLongLong();
                 expectSymbol(")"_kw);
             }
         } else if (acceptWord("NOT"_kw)) {
@@ -430,7 +434,7 @@ ForeignKey Parser::parseReferences()
     QStringList actions;
     while (peek().isWord("ON"_kw) && (peek(1).isWord("DELETE"_kw) || peek(1).isWord("UPDATE"_kw))) {
         next();
-        QString event = next().text.toString().toUpper();
+        QString event = next().text().toString().toUpper();
         QString action;
         if (acceptWord("CASCADE"_kw))
             action = QStringLiteral("CASCADE");
@@ -516,11 +520,11 @@ Statement Parser::parseAlter()
 {
     expectWord("ALTER"_kw);
     if (!acceptWord("TABLE"_kw))
-        unsupported(QStringLiteral("ALTER %1").arg(peek().text.toString().toUpper()));
+        unsupported(QStringLiteral("ALTER %1").arg(peek().text().toString().toUpper()));
     AlterTableAdd s;
     s.table = parseObjectName();
     if (!acceptWord("ADD"_kw))
-        unsupported(QStringLiteral("ALTER TABLE %1").arg(peek().text.toString().toUpper()));
+        unsupported(QStringLiteral("ALTER TABLE %1").arg(peek().text().toString().toUpper()));
     do {
         if (isOneOf(peek(), {"CONSTRAINT"_kw, "PRIMARY"_kw, "UNIQUE"_kw, "FOREIGN"_kw, "CHECK"_kw}))
             unsupported(QStringLiteral("ALTER TABLE ADD CONSTRAINT"));
@@ -540,7 +544,7 @@ Statement Parser::parseDrop()
     else if (acceptWord("INDEX"_kw))
         s.what = DropStatement::What::Index;
     else
-        unsupported(QStringLiteral("DROP %1").arg(peek().text.toString().toUpper()));
+        unsupported(QStringLiteral("DROP %1").arg(peek().text().toString().toUpper()));
     if (acceptWord("IF"_kw)) {
         expectWord("EXISTS"_kw);
         s.ifExists = true;
@@ -634,10 +638,10 @@ QString typeNameOf(const Token &t)
         QStringLiteral("datetime2"), QStringLiteral("smalldatetime"), QStringLiteral("text")};
     // the names hold only lowercase letters and digits: folding a letter's case is setting its 0x20 bit
     auto isName = [&t](const QString &name) {
-        if (name.size() != t.text.size())
+        if (name.size() != t.text().size())
             return false;
         for (qsizetype i = 0; i < name.size(); ++i)
-            if ((t.text[i].unicode() | 0x20) != name[i].unicode())
+            if ((t.text()[i].unicode() | 0x20) != name[i].unicode())
                 return false;
         return true;
     };
@@ -676,10 +680,10 @@ TypeName Parser::parseType()
             const Token &n = next();
             if (!n.is(TokenKind::Number))
                 fail(QStringLiteral("Incorrect syntax: a type length"));
-            int first = n.text.toInt();
+            int first = n.text().toInt();
             if (acceptSymbol(","_kw)) {
                 type.precision = first;
-                type.scale = next().text.toInt();
+                type.scale = next().text().toInt();
             } else if (type.isExactNumeric()) {
                 type.precision = first;
             } else {
@@ -748,7 +752,7 @@ void Parser::parseQueryBody(Query &query)
         }
     }
     if (peek().isWord("FOR"_kw) && !peek(1).isWord("REPLICATION"_kw))
-        unsupported(QStringLiteral("FOR %1").arg(peek(1).text.toString().toUpper()));
+        unsupported(QStringLiteral("FOR %1").arg(peek(1).text().toString().toUpper()));
     if (peek().isWord("OPTION"_kw))
         unsupported(QStringLiteral("OPTION"));
 }
@@ -777,7 +781,7 @@ SelectBody Parser::parseQuerySpec()
             body.top = makeExpr(n.is(TokenKind::Number)     ? ExprKind::Number
                                 : n.is(TokenKind::Variable) ? ExprKind::Variable
                                                             : ExprKind::Parameter,
-                                text(n.text));
+                                text(n.text()));
         }
         if (peek().isWord("PERCENT"_kw))
             unsupported(QStringLiteral("TOP ... PERCENT"));
@@ -794,12 +798,12 @@ SelectBody Parser::parseQuerySpec()
     if (acceptWord("GROUP"_kw)) {
         expectWord("BY"_kw);
         if (isOneOf(peek(), {"ROLLUP"_kw, "CUBE"_kw, "GROUPING"_kw}))
-            unsupported(QStringLiteral("GROUP BY %1").arg(peek().text.toString().toUpper()));
+            unsupported(QStringLiteral("GROUP BY %1").arg(peek().text().toString().toUpper()));
         do {
             body.groupBy.push_back(parseExpression());
         } while (acceptSymbol(","_kw));
         if (peek().isWord("WITH"_kw) && isOneOf(peek(1), {"ROLLUP"_kw, "CUBE"_kw}))
-            unsupported(QStringLiteral("GROUP BY ... WITH %1").arg(peek(1).text.toString().toUpper()));
+            unsupported(QStringLiteral("GROUP BY ... WITH %1").arg(peek(1).text().toString().toUpper()));
     }
     if (acceptWord("HAVING"_kw))
         body.having = parseExpression();
@@ -813,7 +817,7 @@ void Parser::parseSelectItems(SelectBody &body)
         SelectItem &item = body.items.emplace_back();
         const Token &t = peek();
         if (t.is(TokenKind::Variable) && peek(1).isSymbol("="_kw)) {
-            item.assignTo = text(next().text);
+            item.assignTo = text(next().text());
             next();
             item.expr = parseExpression();
         } else if ((t.is(TokenKind::QuotedIdentifier) || t.is(TokenKind::String) ||
@@ -870,7 +874,7 @@ std::vector<FromItem> Parser::parseFromList()
         while (true) {
             JoinKind kind;
             if (isOneOf(peek(), {"CROSS"_kw, "OUTER"_kw}) && peek(1).isWord("APPLY"_kw))
-                unsupported(QStringLiteral("%1 APPLY").arg(peek().text.toString().toUpper()));
+                unsupported(QStringLiteral("%1 APPLY").arg(peek().text().toString().toUpper()));
             if (acceptWord("INNER"_kw)) {
                 if (isOneOf(peek(), {"LOOP"_kw, "HASH"_kw, "MERGE"_kw, "REMOTE"_kw}))
                     next();
@@ -924,7 +928,7 @@ void Parser::skipTableHints()
     expectSymbol("("_kw);
     do {
         if (!tableHints.contains(peek()))
-            unsupported(QStringLiteral("the table hint %1").arg(peek().text.toString().toUpper()));
+            unsupported(QStringLiteral("the table hint %1").arg(peek().text().toString().toUpper()));
         next();
         if (acceptSymbol("("_kw)) {
             int depth = 1;
@@ -950,14 +954,14 @@ void Parser::parseTableSource(TableSource &source)
         if (peek().is(TokenKind::Variable))
             unsupported(QStringLiteral("table variables"));
         if (isOneOf(peek(), {"OPENQUERY"_kw, "OPENROWSET"_kw, "OPENXML"_kw, "OPENJSON"_kw}))
-            unsupported(peek().text.toString().toUpper());
+            unsupported(peek().text().toString().toUpper());
         source.name = parseObjectName();
         if (peek().isSymbol("("_kw) && !atTableHints())
             unsupported(QStringLiteral("table-valued functions (%1)").arg(source.name.object));
     }
     skipTableHints();
     if (isOneOf(peek(), {"PIVOT"_kw, "UNPIVOT"_kw}))
-        unsupported(peek().text.toString().toUpper());
+        unsupported(peek().text().toString().toUpper());
     if (peek().isWord("TABLESAMPLE"_kw))
         unsupported(QStringLiteral("TABLESAMPLE"));
     bool as = acceptWord("AS"_kw);
@@ -970,7 +974,7 @@ void Parser::parseTableSource(TableSource &source)
         source.columnAliases = parseColumnList();
     skipTableHints();
     if (isOneOf(peek(), {"PIVOT"_kw, "UNPIVOT"_kw}))
-        unsupported(peek().text.toString().toUpper());
+        unsupported(peek().text().toString().toUpper());
 }
 
 // ---- expressions ---------------------------------------------------------------------------------
@@ -989,51 +993,51 @@ enum Precedence {
     MultiplicativeLevel
 };
 
-bool isCharacter(const Token &t, char16_t c)
+// The key a token holding `word` has, and the one of a token holding `symbol`: case labels for a switch
+// on Token::key.
+constexpr quint64 wordKeyOf(Keyword word)
 {
-    return t.text.size() == 1 && t.text[0] == c;
+    return word.key;
+}
+constexpr quint64 symbolKeyOf(Keyword symbol)
+{
+    return symbol.key | symbolBit;
 }
 
+// One switch on the token's key, which tells every operator (all keywords of under eight characters).
 Precedence precedenceOf(const Token &t)
 {
-    if (t.is(TokenKind::Symbol)) {
-        if (t.text.size() == 2)
-            return t.text[1] == u'=' || t.text[1] == u'<' || t.text[1] == u'>' ? PredicateLevel : NoOperator;
-        switch (t.text[0].unicode()) {
-        case u'+':
-        case u'-':
-        case u'&':
-        case u'|':
-        case u'^':
-            return AdditiveLevel;
-        case u'*':
-        case u'/':
-        case u'%':
-            return MultiplicativeLevel;
-        case u'=':
-        case u'<':
-        case u'>':
-            return PredicateLevel;
-        default:
-            return NoOperator;
-        }
-    }
-    if (!t.is(TokenKind::Word))
-        return NoOperator;
-    // most words after an operand are none of these: look at the first letter (any case) first
-    switch (t.text[0].unicode() | 0x20) {
-    case u'o':
-        return t.isWord("OR"_kw) ? OrLevel : NoOperator;
-    case u'a':
-        return t.isWord("AND"_kw) ? AndLevel : NoOperator;
-    case u'i':
-        return t.isWord("IS"_kw) || t.isWord("IN"_kw) ? PredicateLevel : NoOperator;
-    case u'l':
-        return t.isWord("LIKE"_kw) ? PredicateLevel : NoOperator;
-    case u'b':
-        return t.isWord("BETWEEN"_kw) ? PredicateLevel : NoOperator;
-    case u'n': // NOT only before BETWEEN, IN or LIKE: parsePredicate checks
-        return t.isWord("NOT"_kw) ? PredicateLevel : NoOperator;
+    switch (t.key) {
+    case symbolKeyOf("+"_kw):
+    case symbolKeyOf("-"_kw):
+    case symbolKeyOf("&"_kw):
+    case symbolKeyOf("|"_kw):
+    case symbolKeyOf("^"_kw):
+        return AdditiveLevel;
+    case symbolKeyOf("*"_kw):
+    case symbolKeyOf("/"_kw):
+    case symbolKeyOf("%"_kw):
+        return MultiplicativeLevel;
+    case symbolKeyOf("="_kw):
+    case symbolKeyOf("<"_kw):
+    case symbolKeyOf(">"_kw):
+    case symbolKeyOf("<>"_kw):
+    case symbolKeyOf("!="_kw):
+    case symbolKeyOf("<="_kw):
+    case symbolKeyOf(">="_kw):
+    case symbolKeyOf("!<"_kw):
+    case symbolKeyOf("!>"_kw):
+        return PredicateLevel;
+    case wordKeyOf("OR"_kw):
+        return OrLevel;
+    case wordKeyOf("AND"_kw):
+        return AndLevel;
+    case wordKeyOf("IS"_kw):
+    case wordKeyOf("IN"_kw):
+    case wordKeyOf("LIKE"_kw):
+    case wordKeyOf("BETWEEN"_kw):
+    case wordKeyOf("NOT"_kw): // NOT only before BETWEEN, IN or LIKE: parsePredicate checks
+        return PredicateLevel;
     default:
         return NoOperator;
     }
@@ -1042,7 +1046,7 @@ Precedence precedenceOf(const Token &t)
 // CURRENT_TIMESTAMP and the other functions called without parentheses.
 bool isNiladicFunction(const Token &t)
 {
-    switch (t.text.size()) { // most words are none of them: look at the length first
+    switch (t.text().size()) { // most words are none of them: look at the length first
     case 4:
         return t.isWord("USER"_kw);
     case 11:
@@ -1100,12 +1104,14 @@ ExprPtr Parser::parseBinary(int minimum)
             logicalOnly = true;
             continue;
         }
-        QString op = precedence == OrLevel    ? QStringLiteral("OR")
-                     : precedence == AndLevel ? QStringLiteral("AND")
-                                              : operatorText(t.text[0]);
+        static const QString orText = QStringLiteral("OR");
+        static const QString andText = QStringLiteral("AND");
+        const QString &op = precedence == OrLevel    ? orText
+                            : precedence == AndLevel ? andText
+                                                     : operatorText(t.text()[0]);
         next();
         ExprPtr right = parseBinary(precedence + 1);
-        left = makeBinary(std::move(op), std::move(left), std::move(right));
+        left = makeBinary(op, std::move(left), std::move(right));
     }
 }
 
@@ -1124,7 +1130,7 @@ ExprPtr Parser::parsePredicate(ExprPtr &left)
             if (t.isSymbol(comparisons[i])) {
                 next();
                 if (isOneOf(peek(), {"ALL"_kw, "ANY"_kw, "SOME"_kw}))
-                    unsupported(QStringLiteral("%1 with a subquery").arg(peek().text.toString().toUpper()));
+                    unsupported(QStringLiteral("%1 with a subquery").arg(peek().text().toString().toUpper()));
                 ExprPtr right = parseBinary(AdditiveLevel);
                 return makeBinary(sqlTexts[i], std::move(left), std::move(right));
             }
@@ -1150,9 +1156,9 @@ ExprPtr Parser::parsePredicate(ExprPtr &left)
         auto e = makeExpr(ExprKind::Between);
         e->negated = negated;
         e->operand = std::move(left);
-        e->args.push_back(parseBinary(AdditiveLevel));
+        addArgument(*e, parseBinary(AdditiveLevel));
         expectWord("AND"_kw);
-        e->args.push_back(parseBinary(AdditiveLevel));
+        addArgument(*e, parseBinary(AdditiveLevel));
         return e;
     }
     if (acceptWord("IN"_kw)) {
@@ -1164,9 +1170,9 @@ ExprPtr Parser::parsePredicate(ExprPtr &left)
         } else {
             DepthGuard guard(*this);
             e = makeExpr(ExprKind::InList);
-            e->args.reserve(4);
+            e->args.reserve(4, room());
             do {
-                e->args.push_back(parseExpression());
+                addArgument(*e, parseExpression());
             } while (acceptSymbol(","_kw));
         }
         expectSymbol(")"_kw);
@@ -1178,24 +1184,37 @@ ExprPtr Parser::parsePredicate(ExprPtr &left)
     auto e = makeExpr(ExprKind::Like);
     e->negated = negated;
     e->operand = std::move(left);
-    e->args.push_back(parseBinary(AdditiveLevel));
+    addArgument(*e, parseBinary(AdditiveLevel));
     if (acceptWord("ESCAPE"_kw))
-        e->args.push_back(parseBinary(AdditiveLevel));
+        addArgument(*e, parseBinary(AdditiveLevel));
     return e;
 }
 
+// An operand: kept small enough to be inlined where operands are read, the rare cases out of line.
 ExprPtr Parser::parseUnary()
 {
     const Token &t = peek();
-    if (t.is(TokenKind::Symbol) && (isCharacter(t, u'-') || isCharacter(t, u'+') || isCharacter(t, u'~'))) {
-        DepthGuard guard(*this);
-        auto e = makeExpr(ExprKind::Unary, operatorText(next().text[0]));
-        e->operand = parseUnary();
-        return e;
-    }
+    if (t.isSymbol("-"_kw) || t.isSymbol("+"_kw) || t.isSymbol("~"_kw))
+        return parsePrefixed();
     ExprPtr e = parsePrimary();
-    while (peek().isWord("COLLATE"_kw)) {
-        next();
+    if (peek().isWord("COLLATE"_kw))
+        return parseCollations(std::move(e));
+    return e;
+}
+
+// - + ~ before an operand.
+ExprPtr Parser::parsePrefixed()
+{
+    DepthGuard guard(*this);
+    auto e = makeExpr(ExprKind::Unary, operatorText(next().text()[0]));
+    e->operand = parseUnary();
+    return e;
+}
+
+// The COLLATE clauses after `e`.
+ExprPtr Parser::parseCollations(ExprPtr e)
+{
+    while (acceptWord("COLLATE"_kw)) {
         auto c = makeExpr(ExprKind::Collate, expectIdentifier());
         c->operand = std::move(e);
         e = std::move(c);
@@ -1208,7 +1227,7 @@ ExprPtr Parser::parsePrimary()
     const Token &t = peek();
     switch (t.kind) {
     case TokenKind::Number:
-        return makeExpr(ExprKind::Number, text(next().text));
+        return makeExpr(ExprKind::Number, text(next().text()));
     case TokenKind::String:
     case TokenKind::UnicodeString: {
         auto e = makeExpr(ExprKind::String, valueOf(t));
@@ -1217,13 +1236,13 @@ ExprPtr Parser::parsePrimary()
         return e;
     }
     case TokenKind::Binary:
-        return makeExpr(ExprKind::Binary, text(next().text));
+        return makeExpr(ExprKind::Binary, text(next().text()));
     case TokenKind::Variable:
-        return makeExpr(ExprKind::Variable, text(next().text));
+        return makeExpr(ExprKind::Variable, text(next().text()));
     case TokenKind::Global:
-        return makeExpr(ExprKind::Global, next().text.toString().toUpper());
+        return makeExpr(ExprKind::Global, next().text().toString().toUpper());
     case TokenKind::Parameter:
-        return makeExpr(ExprKind::Parameter, text(next().text));
+        return makeExpr(ExprKind::Parameter, text(next().text()));
     case TokenKind::Symbol:
         if (t.isSymbol("("_kw)) {
             DepthGuard guard(*this);
@@ -1257,53 +1276,62 @@ ExprPtr Parser::parsePrimary()
             return e;
         }
         if (isNiladicFunction(t) && !peek(1).isSymbol("("_kw) && !peek(1).isSymbol("."_kw)) {
-            return makeExpr(ExprKind::Function, next().text.toString().toUpper());
+            return makeExpr(ExprKind::Function, next().text().toString().toUpper());
         }
         if (isReserved(t) && !(peek(1).isSymbol("("_kw) && isOneOf(t, {"LEFT"_kw, "RIGHT"_kw})))
             fail(QStringLiteral("Incorrect syntax"));
         [[fallthrough]];
-    case TokenKind::QuotedIdentifier: {
-        if (t.is(TokenKind::Word) && peek(1).isSymbol("("_kw)) {
-            QString written = text(next().text);
-            return parseFunction(written, {});
-        }
-        QString first = nameOf(next()); // a name: checked above
-        if (!peek().isSymbol("."_kw)) { // the usual unqualified column
-            if (peek().isSymbol("("_kw))
-                return parseFunction(first, {});
-            auto e = makeExpr(ExprKind::Column, first);
-            e->setParts({&first, 1});
-            return e;
-        }
-        const Token &second = peek(1);
-        if ((second.is(TokenKind::QuotedIdentifier) || (second.is(TokenKind::Word) && !isReserved(second))) &&
-            !peek(2).isSymbol("."_kw) && !peek(2).isSymbol("("_kw)) { // the usual qualified column, t.name
-            next();
-            QString names[] = {std::move(first), nameOf(next())};
-            auto e = makeExpr(ExprKind::Column, names[1]);
-            e->setParts(names);
-            return e;
-        }
-        NameParts parts;
-        parts.append(std::move(first));
-        readDottedName(parts);
-        if (peek().isSymbol("*"_kw) && tokens_[pos_ - 1].isSymbol("."_kw)) {
-            next();
-            auto e = makeExpr(ExprKind::Star);
-            e->setParts(parts);
-            return e;
-        }
-        if (peek().isSymbol("("_kw)) {
-            QString written = std::move(parts.back());
-            parts.pop_back();
-            return parseFunction(written, parts);
-        }
-        auto e = makeExpr(ExprKind::Column, parts.back());
-        e->setParts(parts);
-        return e;
-    }
+    case TokenKind::QuotedIdentifier:
+        return parseName();
     }
     fail(QStringLiteral("Incorrect syntax"));
+}
+
+// A column, t.* or a function call, at a name.
+ExprPtr Parser::parseName()
+{
+    if (peek().is(TokenKind::Word) && peek(1).isSymbol("("_kw))
+        return parseFunction(text(next().text()), {});
+    QString first = nameOf(next()); // a name: checked by the caller
+    if (!peek().isSymbol("."_kw)) { // the usual unqualified column
+        if (peek().isSymbol("("_kw))
+            return parseFunction(first, {});
+        auto e = makeExpr(ExprKind::Column, first);
+        e->setParts({&first, 1}, room());
+        return e;
+    }
+    const Token &second = peek(1);
+    if ((second.is(TokenKind::QuotedIdentifier) || (second.is(TokenKind::Word) && !isReserved(second))) &&
+        !peek(2).isSymbol("."_kw) && !peek(2).isSymbol("("_kw)) { // the usual qualified column, t.name
+        next();
+        QString names[] = {std::move(first), nameOf(next())};
+        auto e = makeExpr(ExprKind::Column, names[1]);
+        e->setParts(names, room());
+        return e;
+    }
+    return parseLongName(std::move(first));
+}
+
+// A name of more parts than two after its first, `first`: a column, t.* or a database function's call.
+ExprPtr Parser::parseLongName(QString first)
+{
+    NameParts parts;
+    parts.append(std::move(first));
+    readDottedName(parts);
+    if (peek().isSymbol("*"_kw) && tokens_[pos_ - 1].isSymbol("."_kw)) {
+        next();
+        auto e = makeExpr(ExprKind::Star);
+        e->setParts(parts, room());
+        return e;
+    }
+    if (peek().isSymbol("("_kw)) {
+        QString written = std::move(parts.back());
+        parts.pop_back();
+        return parseFunction(written, parts);
+    }
+    auto e = makeExpr(ExprKind::Column, parts.back());
+    e->setParts(parts, room());
+    return e;
 }
 
 // `qualifier` holds the schema (and database) of a database function, and is taken over.
@@ -1313,7 +1341,10 @@ ExprPtr Parser::parseFunction(const QString &written, std::span<QString> qualifi
     const QString name = isUppercase(written) ? written : written.toUpper();
     auto is = [&name](L word) { return name.size() == word.size() && equalsKeyword(name, word); };
     expectSymbol("("_kw);
-    if (qualifier.empty() && (is("CAST"_kw) || is("TRY_CAST"_kw))) {
+    // CAST, CONVERT and their TRY_ forms: most calls are none of them, which their length tells
+    const bool castOrConvert =
+        qualifier.empty() && (name.size() == 4 || name.size() == 7 || name.size() == 8 || name.size() == 11);
+    if (castOrConvert && (is("CAST"_kw) || is("TRY_CAST"_kw))) {
         if (is("TRY_CAST"_kw))
             unsupported(QStringLiteral("TRY_CAST"));
         auto e = makeExpr(ExprKind::Cast);
@@ -1323,7 +1354,7 @@ ExprPtr Parser::parseFunction(const QString &written, std::span<QString> qualifi
         expectSymbol(")"_kw);
         return e;
     }
-    if (qualifier.empty() && (is("CONVERT"_kw) || is("TRY_CONVERT"_kw))) {
+    if (castOrConvert && (is("CONVERT"_kw) || is("TRY_CONVERT"_kw))) {
         if (is("TRY_CONVERT"_kw))
             unsupported(QStringLiteral("TRY_CONVERT"));
         auto e = makeExpr(ExprKind::Convert);
@@ -1331,14 +1362,14 @@ ExprPtr Parser::parseFunction(const QString &written, std::span<QString> qualifi
         expectSymbol(","_kw);
         e->operand = parseExpression();
         if (acceptSymbol(","_kw))
-            e->args.push_back(parseExpression());
+            addArgument(*e, parseExpression());
         expectSymbol(")"_kw);
         return e;
     }
     // built-ins by their uppercase name; a database function keeps its name as written
     auto e = makeExpr(ExprKind::Function, qualifier.empty() ? name : written);
     if (!qualifier.empty())
-        e->setParts(qualifier);
+        e->setParts(qualifier, room());
     if (!acceptSymbol(")"_kw)) {
         if (acceptSymbol("*"_kw)) {
             e->star = true;
@@ -1348,7 +1379,7 @@ ExprPtr Parser::parseFunction(const QString &written, std::span<QString> qualifi
             else
                 acceptWord("ALL"_kw);
             do {
-                e->args.push_back(parseExpression());
+                addArgument(*e, parseExpression());
             } while (acceptSymbol(","_kw));
         }
         expectSymbol(")"_kw);
@@ -1380,7 +1411,7 @@ std::unique_ptr<Window> Parser::parseWindow()
             const Token &t = next();
             if (!t.is(TokenKind::Word) && !t.is(TokenKind::Number))
                 fail(QStringLiteral("Incorrect syntax in a window frame"));
-            words << t.text.toString().toUpper();
+            words << t.text().toString().toUpper();
         }
         w->frame = words.join(u' ');
     }
@@ -1395,16 +1426,16 @@ ExprPtr Parser::parseCase()
     auto e = makeExpr(ExprKind::Case);
     if (!peek().isWord("WHEN"_kw))
         e->operand = parseExpression();
-    e->args.reserve(4);
+    e->args.reserve(4, room());
     while (acceptWord("WHEN"_kw)) {
-        e->args.push_back(parseExpression());
+        addArgument(*e, parseExpression());
         expectWord("THEN"_kw);
-        e->args.push_back(parseExpression());
+        addArgument(*e, parseExpression());
     }
     if (e->args.empty())
         fail(QStringLiteral("Incorrect syntax: CASE without WHEN"));
     if (acceptWord("ELSE"_kw)) {
-        e->args.push_back(parseExpression());
+        addArgument(*e, parseExpression());
         e->hasElse = true;
     }
     expectWord("END"_kw);

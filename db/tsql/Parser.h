@@ -73,6 +73,9 @@ public:
             failExpectedSymbol(symbol);
     }
     QString expectIdentifier(); // a bare word that is not reserved, or a quoted identifier
+    // Where a token of this parser starts in its source, and on which line.
+    qsizetype offsetOf(const Token &token) const { return token.offsetIn(source_); }
+    int lineOf(const Token &token) const { return lineAt(source_, offsetOf(token)); }
     [[noreturn]] void fail(const QString &message) const;
     [[noreturn]] void unsupported(const QString &construct) const;
     // True for words that end an expression or a clause, so they never stand as an implicit alias.
@@ -112,21 +115,32 @@ private:
 
     ExprPtr parseBinary(int minimumPrecedence);
     ExprPtr parsePredicate(ExprPtr &left);
-    ExprPtr parseUnary();
+    [[gnu::always_inline]] inline ExprPtr parseUnary();
+    [[gnu::noinline]] ExprPtr parsePrefixed();
+    [[gnu::noinline]] ExprPtr parseCollations(ExprPtr e);
     ExprPtr parsePrimary();
+    ExprPtr parseName();
+    [[gnu::noinline]] ExprPtr parseLongName(QString first);
     ExprPtr parseFunction(const QString &written, std::span<QString> qualifier);
     ExprPtr parseCase();
     std::unique_ptr<Window> parseWindow();
     using NameParts = QVarLengthArray<QString, 4>; // names rarely have more parts than four
     void readDottedName(NameParts &parts);
     QStringList parseDottedName();
-    ExprPtr makeExpr(ExprKind kind, QString text = {})
+    // A new node with the given text, if any; always inlined, as it is made in place.
+    template <typename... Text> [[gnu::always_inline]] ExprPtr makeExpr(ExprKind kind, Text &&...text)
     {
         if (namesInSource_)
-            return arena_.make(kind, std::move(text));
-        return ExprPtr(new Expr(kind, std::move(text)));
+            return arena_.make(kind, std::forward<Text>(text)...);
+        return ExprPtr(new Expr(kind, std::forward<Text>(text)...));
     }
-    ExprPtr makeBinary(QString op, ExprPtr left, ExprPtr right);
+    ExprPtr makeBinary(const QString &op, ExprPtr &&left, ExprPtr &&right);
+    // Where the operands and names of new nodes take their room: the arena's, or null for the heap.
+    ExprArena *room() { return namesInSource_ ? &arena_ : nullptr; }
+    [[gnu::always_inline]] void addArgument(Expr &e, ExprPtr argument)
+    {
+        e.args.push_back(std::move(argument), room());
+    }
     // A token's text, copied or in the source as asked.
     QString text(QStringView text) const
     {
@@ -140,7 +154,7 @@ private:
     // Token::name(), in the same way.
     QString nameOf(const Token &token) const
     {
-        return token.kind == TokenKind::QuotedIdentifier ? quotedName(token) : text(token.text);
+        return token.kind == TokenKind::QuotedIdentifier ? quotedName(token) : text(token.text());
     }
     QString quotedName(const Token &token) const;
     QString valueOf(const Token &token) const; // Token::stringValue(), in the same way
@@ -166,7 +180,7 @@ private:
     };
 
     QStringView source_;
-    std::vector<Token> tokens_;
+    TokenList tokens_;
     size_t pos_ = 0;
     int depth_ = 0;
     bool namesInSource_ = false;

@@ -263,7 +263,7 @@ class BatchParser
 {
 public:
     BatchParser(const QString &text, const QString &database, const DatabaseNames &names)
-        : text_(text), database_(database), names_(names), p_(text)
+        : text_(text), database_(database), names_(names), p_(text), lines_(text)
     {
     }
 
@@ -274,7 +274,7 @@ public:
         } catch (const ScriptError &) {
             throw;
         } catch (const db::Error &error) {
-            throw ScriptError(error.message(), text_, p_.peek().line);
+            throw ScriptError(error.message(), text_, p_.lineOf(p_.peek()));
         }
     }
 
@@ -375,7 +375,7 @@ private:
             p_.next();
             if (!(function && p_.peek().isWord("SCHEMABINDING"_kw)))
                 p_.unsupported(
-                    QStringLiteral("the routine option %1").arg(p_.peek().text.toString().toUpper()));
+                    QStringLiteral("the routine option %1").arg(p_.peek().text().toString().toUpper()));
             p_.next();
         }
         p_.expectWord("AS"_kw);
@@ -388,7 +388,7 @@ private:
     RoutineParameter parseParameter(bool function)
     {
         RoutineParameter parameter;
-        parameter.name = p_.next().text.toString();
+        parameter.name = p_.next().text().toString();
         p_.acceptWord("AS"_kw);
         parameter.type = p_.parseType();
         if (p_.acceptWord("VARYING"_kw))
@@ -438,15 +438,15 @@ private:
     {
         auto node = std::make_unique<Node>();
         node->kind = kind;
-        node->line = start.line;
-        startOffset_ = start.offset;
+        startOffset_ = p_.offsetOf(start);
+        node->line = lines_.lineAt(startOffset_);
         return node;
     }
 
     // The text from the node's first token to the next one's.
     void finish(Node &node)
     {
-        const qsizetype end = p_.atEnd() ? text_.size() : p_.peek().offset;
+        const qsizetype end = p_.atEnd() ? text_.size() : p_.offsetOf(p_.peek());
         node.source = text_.mid(startOffset_, end - startOffset_).trimmed();
     }
 
@@ -535,7 +535,7 @@ private:
             return parseWhile();
         if (t.isWord("BREAK"_kw) || t.isWord("CONTINUE"_kw)) {
             if (loops_ == 0)
-                p_.fail(QStringLiteral("%1 outside a WHILE loop").arg(t.text.toString().toUpper()));
+                p_.fail(QStringLiteral("%1 outside a WHILE loop").arg(t.text().toString().toUpper()));
             auto node = makeNode(t.isWord("BREAK"_kw) ? NodeKind::Break : NodeKind::Continue, t);
             p_.next();
             finish(*node);
@@ -559,10 +559,10 @@ private:
         if ((t.isWord("CREATE"_kw) || t.isWord("ALTER"_kw)) &&
             (isProcedureWord(p_.peek(1)) || p_.peek(1).isWord("FUNCTION"_kw)))
             p_.fail(QStringLiteral("'CREATE/ALTER %1' must be the first statement in a batch")
-                        .arg(p_.peek(1).text.toString().toUpper()));
+                        .arg(p_.peek(1).text().toString().toUpper()));
         if (t.isWord("USE"_kw) || t.isWord("PRINT"_kw) || t.isWord("GOTO"_kw) || t.isWord("WAITFOR"_kw) ||
             t.isWord("TRUNCATE"_kw) || t.isWord("MERGE"_kw))
-            p_.unsupported(t.text.toString().toUpper());
+            p_.unsupported(t.text().toString().toUpper());
         return parseDataStatement();
     }
 
@@ -652,7 +652,7 @@ private:
             if (!p_.peek().is(TokenKind::Variable))
                 p_.unsupported(QStringLiteral("cursors"));
             Declaration d;
-            d.name = p_.next().text.toString();
+            d.name = p_.next().text().toString();
             p_.acceptWord("AS"_kw);
             if (p_.peek().isWord("TABLE"_kw))
                 p_.unsupported(QStringLiteral("table variables"));
@@ -696,17 +696,17 @@ private:
                 plainNo();
                 return node;
             }
-            p_.unsupported(QStringLiteral("SET %1").arg(option.text.toString().toUpper()));
+            p_.unsupported(QStringLiteral("SET %1").arg(option.text().toString().toUpper()));
         }
-        const QString variable = p_.next().text.toString();
+        const QString variable = p_.next().text().toString();
         checkDeclared(variable);
         const Token &op = p_.next();
         ExprPtr value;
         if (op.isSymbol("="_kw)) {
             value = p_.parseExpression();
-        } else if (op.is(TokenKind::Symbol) && op.text.size() == 2 && op.text[1] == u'=' &&
-                   QStringView(u"+-*/%").contains(op.text[0])) {
-            auto binary = makeExpr(ExprKind::Binary_, op.text.left(1).toString());
+        } else if (op.is(TokenKind::Symbol) && op.text().size() == 2 && op.text()[1] == u'=' &&
+                   QStringView(u"+-*/%").contains(op.text()[0])) {
+            auto binary = makeExpr(ExprKind::Binary_, op.text().left(1).toString());
             binary->args.push_back(makeExpr(ExprKind::Variable, variable));
             binary->args.push_back(p_.parseExpression());
             value = std::move(binary);
@@ -804,7 +804,8 @@ private:
             do {
                 const Token &option = p_.next();
                 if (!option.isWord("NOWAIT"_kw) && !option.isWord("LOG"_kw))
-                    p_.unsupported(QStringLiteral("RAISERROR WITH %1").arg(option.text.toString().toUpper()));
+                    p_.unsupported(
+                        QStringLiteral("RAISERROR WITH %1").arg(option.text().toString().toUpper()));
             } while (p_.acceptSymbol(","_kw));
         }
         NodePtr node = valueNode(NodeKind::Raiserror, start, std::move(values));
@@ -847,7 +848,7 @@ private:
         if (p_.peek().isSymbol("("_kw))
             p_.unsupported(QStringLiteral("dynamic SQL (EXEC of a text)"));
         if (p_.peek().is(TokenKind::Variable) && p_.peek(1).isSymbol("="_kw)) {
-            node->returnVariable = p_.next().text.toString();
+            node->returnVariable = p_.next().text().toString();
             checkDeclared(node->returnVariable);
             p_.next();
         } else if (p_.peek().is(TokenKind::Variable)) {
@@ -861,7 +862,7 @@ private:
         while (!atStatementEnd()) {
             ExecArgument argument;
             if (p_.peek().is(TokenKind::Variable) && p_.peek(1).isSymbol("="_kw)) {
-                argument.parameter = p_.next().text.toString();
+                argument.parameter = p_.next().text().toString();
                 p_.next();
                 named = true;
             } else if (named) {
@@ -873,7 +874,7 @@ private:
                 argument.useDefault = true;
             } else if (p_.peek().is(TokenKind::Variable) &&
                        (p_.peek(1).isWord("OUTPUT"_kw) || p_.peek(1).isWord("OUT"_kw))) {
-                argument.variable = p_.next().text.toString();
+                argument.variable = p_.next().text().toString();
                 checkDeclared(argument.variable);
                 argument.output = true;
                 p_.next();
@@ -947,6 +948,7 @@ private:
     QString database_;
     const DatabaseNames &names_;
     Parser p_;
+    LineCounter lines_; // the statements' lines, counted as the parser goes on
     Routine *routine_ = nullptr;
     std::optional<QHash<QString, TypeName>> declared_; // procedures and functions: every variable declared
     QHash<QString, TypeName> scriptTypes_;             // scripts: the types of the variables declared so far
@@ -961,7 +963,7 @@ Value constantOf(const Token &token, bool negative)
         return token.stringValue();
     if (token.isWord("NULL"_kw))
         return {};
-    const QString text = (negative ? QStringLiteral("-") : QString()) + token.text.toString();
+    const QString text = (negative ? QStringLiteral("-") : QString()) + token.text().toString();
     bool ok = false;
     const qint64 integer = text.toLongLong(&ok);
     if (ok)
@@ -1043,7 +1045,7 @@ std::optional<ExecCall> parseExecCall(const QString &text)
             return std::nullopt;
         ExecCall call;
         if (p.peek().is(TokenKind::Variable) && p.peek(1).isSymbol("="_kw)) {
-            call.returnVariable = p.next().text.toString();
+            call.returnVariable = p.next().text().toString();
             p.next();
         }
         const ObjectName name = p.parseObjectName();
@@ -1055,11 +1057,11 @@ std::optional<ExecCall> parseExecCall(const QString &text)
             ExecCall::Argument argument;
             if (!(p.peek().is(TokenKind::Variable) && p.peek(1).isSymbol("="_kw)))
                 return std::nullopt;
-            argument.parameter = p.next().text.toString();
+            argument.parameter = p.next().text().toString();
             p.next();
             const Token &value = p.peek();
             if (value.is(TokenKind::Variable)) {
-                argument.outputVariable = p.next().text.toString();
+                argument.outputVariable = p.next().text().toString();
                 if (!p.acceptWord("OUTPUT"_kw) && !p.acceptWord("OUT"_kw))
                     return std::nullopt;
             } else {

@@ -2,10 +2,40 @@
 
 #include "db/Error.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <limits>
 #include <string_view>
 
 namespace db::tsql {
+
+// Makes room in a TokenList whose tokens are written into allocated, not initialised, memory: the
+// scanner keeps the place of the next token in a local pointer and writes there.
+class TokenWriter
+{
+public:
+    // Room for `capacity` tokens; returns where the first goes.
+    static Token *start(TokenList &list, size_t capacity)
+    {
+        list.data_ = std::allocator<Token>().allocate(capacity);
+        list.capacity_ = capacity;
+        return list.data_;
+    }
+    static Token *limit(const TokenList &list) { return list.data_ + list.capacity_; }
+    // Twice the room; returns where the next token goes in it.
+    static Token *grow(TokenList &list, Token *next)
+    {
+        const size_t size = size_t(next - list.data_);
+        Token *data = std::allocator<Token>().allocate(2 * list.capacity_);
+        std::memcpy(static_cast<void *>(data), list.data_, size * sizeof(Token));
+        std::allocator<Token>().deallocate(list.data_, list.capacity_);
+        list.data_ = data;
+        list.capacity_ *= 2;
+        return data + size;
+    }
+    static void finish(TokenList &list, const Token *next) { list.size_ = size_t(next - list.data_); }
+};
 
 namespace {
 
@@ -13,9 +43,8 @@ namespace {
 enum class Start : unsigned char {
     Invalid, // no token starts with it
     Word,
-    LetterN, // a word, or N'...'
-    Blank,
-    Newline,
+    LetterN,  // a word, or N'...'
+    Blank,    // blanks and line breaks
     Single,   // a symbol of one character: ( ) , ; = & | ^ ~
     Operator, // a symbol of one or two characters: < <> <= > >= ! != !< !> + += * *= % %=
     Minus,    // -- comment, - or -=
@@ -36,9 +65,8 @@ constexpr std::array<Start, 128> starts = [] {
         table[size_t(c)] = table[size_t(c - 'a' + 'A')] = Start::Word;
     table['_'] = table['#'] = Start::Word;
     table['N'] = table['n'] = Start::LetterN;
-    for (char c : {' ', '\t', '\r', '\v', '\f'})
+    for (char c : {' ', '\t', '\n', '\r', '\v', '\f'})
         table[size_t(c)] = Start::Blank;
-    table['\n'] = Start::Newline;
     for (char c : {'(', ')', ',', ';', '=', '&', '|', '^', '~'})
         table[size_t(c)] = Start::Single;
     for (char c : {'<', '>', '!', '+', '*', '%'})
@@ -178,10 +206,12 @@ public:
     {
     }
 
-    std::vector<Token> run()
+    TokenList run()
     {
+        TokenList tokens;
         // list queries run near one token in four characters; denser text makes the list grow once or twice
-        tokens_.reserve(size_t(source_.size() / 3 + 16));
+        Token *next = TokenWriter::start(tokens, size_t(source_.size() / 3 + 16));
+        Token *limit = TokenWriter::limit(tokens);
         const char16_t *const end = end_;
         const char16_t *p = begin_;
         // The last character that ends a word sits just before wordGuard (if anywhere): words that start
@@ -195,14 +225,22 @@ public:
                 ++p;
                 continue;
             }
+            // A step writes one token at most, at `next`, and moves `next` on if it does.
+            if (next == limit) {
+                next = TokenWriter::grow(tokens, next);
+                limit = TokenWriter::limit(tokens);
+            }
             if (c >= 128) {
-                p = nonAscii(p);
+                if (QChar(c).isSpace())
+                    ++p;
+                else
+                    p = nonAsciiWord(p, *next++);
                 continue;
             }
             switch (starts[c]) {
             case Start::LetterN:
                 if (at(p + 1) == u'\'') {
-                    p = string(p, TokenKind::UnicodeString);
+                    p = string(p, TokenKind::UnicodeString, *next++);
                     break;
                 }
                 [[fallthrough]];
@@ -212,102 +250,93 @@ public:
                 // a character ahead of wordGuard ends the word: no need to watch the end
                 p = p < wordGuard ? wordEnd<false>(p, key) : wordEnd<true>(p, key);
                 const QStringView text(start, p);
-                add(TokenKind::Word, start, text, key, key != 0 ? groupsOf(key, text) : uchar(0));
+                put(*next++, TokenKind::Word, text, key, key != 0 ? groupsOf(key, text) : uchar(0));
                 break;
             }
             case Start::Single:
-                add(TokenKind::Symbol, p, QStringView(p, 1), keyOf(c));
+                put(*next++, TokenKind::Symbol, QStringView(p, 1), keyOf(c));
                 ++p;
                 break;
             case Start::Blank:
                 ++p;
                 break;
-            case Start::Newline:
-                ++line_;
-                ++p;
-                break;
             case Start::Operator:
-                p = symbol(p);
+                p = symbol(p, *next++);
                 break;
             case Start::Minus:
-                p = at(p + 1) == u'-' ? skipLineComment(p) : symbol(p);
+                p = at(p + 1) == u'-' ? skipLineComment(p) : symbol(p, *next++);
                 break;
             case Start::Slash:
-                p = at(p + 1) == u'*' ? skipBlockComment(p) : symbol(p);
+                p = at(p + 1) == u'*' ? skipBlockComment(p) : symbol(p, *next++);
                 break;
             case Start::Quote:
-                p = string(p, TokenKind::String);
+                p = string(p, TokenKind::String, *next++);
                 break;
             case Start::Bracket:
-                p = quotedIdentifier(p, u']');
+                p = quotedIdentifier(p, u']', *next++);
                 break;
             case Start::DoubleQuote:
-                p = quotedIdentifier(p, u'"');
+                p = quotedIdentifier(p, u'"', *next++);
                 break;
             case Start::Zero:
-                p = at(p + 1) == u'x' || at(p + 1) == u'X' ? binary(p) : number(p);
+                p = at(p + 1) == u'x' || at(p + 1) == u'X' ? binary(p, *next++) : number(p, *next++);
                 break;
             case Start::Digit:
-                p = number(p);
+                p = number(p, *next++);
                 break;
             case Start::Dot:
                 if (isDigit(at(p + 1))) {
-                    p = number(p);
+                    p = number(p, *next++);
                 } else {
-                    add(TokenKind::Symbol, p, QStringView(p, 1), keyOf(c));
+                    put(*next++, TokenKind::Symbol, QStringView(p, 1), keyOf(c));
                     ++p;
                 }
                 break;
             case Start::At:
-                p = variable(p);
+                p = variable(p, *next++);
                 break;
             case Start::Colon:
-                p = isWordStart(at(p + 1)) && at(p + 1) != u'#' ? parameter(p) : symbol(p);
+                p = isWordStart(at(p + 1)) && at(p + 1) != u'#' ? parameter(p, *next++) : symbol(p, *next++);
                 break;
             case Start::Invalid:
-                symbol(p); // fails
+                symbol(p, *next); // fails
                 break;
             }
         }
-        Token last; // End
-        last.offset = source_.size();
-        last.line = line_;
-        tokens_.push_back(last);
-        return std::move(tokens_);
+        if (next == limit)
+            next = TokenWriter::grow(tokens, next);
+        put(*next++, TokenKind::End, QStringView(end, end));
+        TokenWriter::finish(tokens, next);
+        return tokens;
     }
 
 private:
     char16_t at(const char16_t *p) const { return p < end_ ? *p : u'\0'; }
 
-    [[noreturn]] void fail(const QString &what) const
+    // Fails naming the line of the text at `where`.
+    [[noreturn]] void fail(const QString &what, const char16_t *where) const
     {
-        throw db::Error(QStringLiteral("%1 at line %2").arg(what).arg(line_), source_.toString());
+        throw db::Error(QStringLiteral("%1 at line %2").arg(what).arg(lineAt(source_, where - begin_)),
+                        source_.toString());
     }
 
-    void add(TokenKind kind, const char16_t *start, QStringView text, quint64 key = 0, uchar groups = 0)
+    // Writes a token into its place in the list (a Token needs no destructor).
+    static void put(Token &place, TokenKind kind, QStringView text, quint64 key = 0, uchar groups = 0)
     {
-        tokens_.push_back(Token{text, start - begin_, key, line_, kind, groups});
-    }
-
-    // A token that may run over lines takes the one it starts on.
-    void addAtLine(int line, TokenKind kind, const char16_t *start, QStringView text)
-    {
-        tokens_.push_back(Token{text, start - begin_, 0, line, kind, 0});
+        ::new (&place) Token{key, text.utf16(), quint32(text.size()), kind, groups};
     }
 
     // The key of a scanned symbol, as Token::isSymbol() expects it.
     static quint64 keyOf(char16_t c) { return quint64(c) | symbolBit; }
     static quint64 keyOf(char16_t c, char16_t n) { return (quint64(c) << 8 | n) | symbolBit; }
 
-    const char16_t *nonAscii(const char16_t *p)
+    const char16_t *nonAsciiWord(const char16_t *p, Token &token)
     {
-        if (QChar(*p).isSpace())
-            return p + 1;
         if (!QChar(*p).isLetter())
-            symbol(p); // fails
+            symbol(p, token); // fails
         const char16_t *start = p;
         p = skipWordParts(p + 1);
-        add(TokenKind::Word, start, QStringView(start, p)); // never a keyword: no key
+        put(token, TokenKind::Word, QStringView(start, p)); // never a keyword: no key
         return p;
     }
 
@@ -316,7 +345,7 @@ private:
     template <bool checkEnd> const char16_t *wordEnd(const char16_t *p, quint64 &key) const
     {
         while (!checkEnd || p < end_) {
-            const char16_t c = *p;
+            const unsigned c = *p;
             if (c >= 128) {
                 if (!isWordPart(c))
                     break;
@@ -348,8 +377,8 @@ private:
 
     const char16_t *skipBlockComment(const char16_t *p)
     {
+        const char16_t *const start = p;
         int depth = 0;
-        const int startLine = line_;
         while (p < end_) {
             if (*p == u'/' && at(p + 1) == u'*') {
                 ++depth;
@@ -359,61 +388,54 @@ private:
                 if (--depth == 0)
                     return p;
             } else {
-                if (*p == u'\n')
-                    ++line_;
                 ++p;
             }
         }
-        line_ = startLine;
-        fail(QStringLiteral("Missing end comment mark '*/'"));
+        fail(QStringLiteral("Missing end comment mark '*/'"), start);
     }
 
-    // Scans from p to the closing `quote`, a doubled quote standing for one; returns the closing one.
-    const char16_t *scanQuoted(const char16_t *p, char16_t quote, const char *what)
+    // Scans from p to the closing `quote`, a doubled quote standing for one; returns the closing one. A
+    // token left open fails at the line of its `start`.
+    const char16_t *scanQuoted(const char16_t *start, const char16_t *p, char16_t quote,
+                               const char *what) const
     {
-        const int startLine = line_;
         for (; p < end_; ++p) {
             if (*p == quote) {
                 if (at(p + 1) != quote)
                     return p;
                 ++p;
-            } else if (*p == u'\n') {
-                ++line_;
             }
         }
-        line_ = startLine;
-        fail(QString::fromLatin1(what));
+        fail(QString::fromLatin1(what), start);
     }
 
-    // '...' or N'...' (its text without the N). The token takes the line it starts on.
-    const char16_t *string(const char16_t *p, TokenKind kind)
+    // '...' or N'...' (its text without the N).
+    const char16_t *string(const char16_t *p, TokenKind kind, Token &token)
     {
-        const int line = line_;
         const char16_t *open = kind == TokenKind::UnicodeString ? p + 1 : p;
-        const char16_t *close = scanQuoted(open + 1, u'\'', "Unclosed quotation mark");
-        addAtLine(line, kind, p, QStringView(open, close + 1));
+        const char16_t *close = scanQuoted(p, open + 1, u'\'', "Unclosed quotation mark");
+        put(token, kind, QStringView(open, close + 1));
         return close + 1;
     }
 
-    const char16_t *quotedIdentifier(const char16_t *p, char16_t quote)
+    const char16_t *quotedIdentifier(const char16_t *p, char16_t quote, Token &token)
     {
-        const int line = line_;
-        const char16_t *close = scanQuoted(p + 1, quote, "Unclosed quoted identifier");
-        addAtLine(line, TokenKind::QuotedIdentifier, p, QStringView(p + 1, close));
+        const char16_t *close = scanQuoted(p, p + 1, quote, "Unclosed quoted identifier");
+        put(token, TokenKind::QuotedIdentifier, QStringView(p + 1, close));
         return close + 1;
     }
 
-    const char16_t *binary(const char16_t *p)
+    const char16_t *binary(const char16_t *p, Token &token)
     {
         const char16_t *start = p;
         p += 2;
         while (QChar(at(p)).isLetterOrNumber())
             ++p;
-        add(TokenKind::Binary, start, QStringView(start, p));
+        put(token, TokenKind::Binary, QStringView(start, p));
         return p;
     }
 
-    const char16_t *number(const char16_t *p)
+    const char16_t *number(const char16_t *p, Token &token)
     {
         const char16_t *start = p;
         while (isDigit(at(p)))
@@ -429,29 +451,29 @@ private:
             while (isDigit(at(p)))
                 ++p;
         }
-        add(TokenKind::Number, start, QStringView(start, p));
+        put(token, TokenKind::Number, QStringView(start, p));
         return p;
     }
 
-    const char16_t *variable(const char16_t *p)
+    const char16_t *variable(const char16_t *p, Token &token)
     {
         const char16_t *start = p;
         const bool global = at(p + 1) == u'@';
         p = skipWordParts(p + (global ? 2 : 1));
-        add(global ? TokenKind::Global : TokenKind::Variable, start, QStringView(start, p));
+        put(token, global ? TokenKind::Global : TokenKind::Variable, QStringView(start, p));
         return p;
     }
 
-    const char16_t *parameter(const char16_t *p)
+    const char16_t *parameter(const char16_t *p, Token &token)
     {
         const char16_t *start = p;
         p = skipWordParts(p + 1);
-        add(TokenKind::Parameter, start, QStringView(start, p));
+        put(token, TokenKind::Parameter, QStringView(start, p));
         return p;
     }
 
     // A symbol that may take two characters, or one that is not a symbol: that fails.
-    const char16_t *symbol(const char16_t *p)
+    const char16_t *symbol(const char16_t *p, Token &token)
     {
         const char16_t c = *p;
         const char16_t n = at(p + 1);
@@ -480,7 +502,7 @@ private:
             break;
         }
         if (pair) {
-            add(TokenKind::Symbol, p, QStringView(p, 2), keyOf(c, n));
+            put(token, TokenKind::Symbol, QStringView(p, 2), keyOf(c, n));
             return p + 2;
         }
         switch (c) {
@@ -491,18 +513,16 @@ private:
         case u'*':
         case u'/':
         case u'%':
-            add(TokenKind::Symbol, p, QStringView(p, 1), keyOf(c));
+            put(token, TokenKind::Symbol, QStringView(p, 1), keyOf(c));
             return p + 1;
         default:
-            fail(QStringLiteral("Incorrect syntax near '%1'").arg(QChar(c)));
+            fail(QStringLiteral("Incorrect syntax near '%1'").arg(QChar(c)), p);
         }
     }
 
     QStringView source_;
     const char16_t *begin_;
     const char16_t *end_;
-    int line_ = 1;
-    std::vector<Token> tokens_;
 };
 
 QString undouble(QStringView text, QChar quote)
@@ -548,6 +568,7 @@ bool equalsKeyword(QStringView text, QLatin1StringView keyword)
 
 QString Token::name() const
 {
+    const QStringView text = this->text();
     if (kind != TokenKind::QuotedIdentifier)
         return text.toString();
     // The opening quote sits just before the text.
@@ -557,13 +578,33 @@ QString Token::name() const
 
 QString Token::stringValue() const
 {
+    const QStringView text = this->text();
     QStringView inner = text.mid(1, text.size() - 2); // N'...' keeps only the quoted part in `text`
     return inner.contains(u'\'') ? undouble(inner, u'\'') : inner.toString();
 }
 
-std::vector<Token> tokenize(QStringView source)
+TokenList tokenize(QStringView source)
 {
+    if (source.size() > qsizetype(std::numeric_limits<quint32>::max()))
+        throw db::Error(QStringLiteral("The text is too long to be read"), QString());
     return Scanner(source).run();
+}
+
+int lineAt(QStringView source, qsizetype offset)
+{
+    return 1 + int(source.first(std::min(offset, source.size())).count(u'\n'));
+}
+
+int LineCounter::lineAt(qsizetype offset)
+{
+    if (offset < offset_) { // gone back: count again from the start
+        offset_ = 0;
+        line_ = 1;
+    }
+    offset = std::min(offset, source_.size());
+    line_ += int(source_.sliced(offset_, offset - offset_).count(u'\n'));
+    offset_ = offset;
+    return line_;
 }
 
 QStringList splitBatches(const QString &script)

@@ -4,15 +4,16 @@
 #include <QStringList>
 #include <QStringView>
 #include <QtGlobal>
-#include <vector>
+#include <memory>
+#include <utility>
 
 namespace db::tsql {
 
 enum class TokenKind : unsigned char {
     Word,             // bare identifier or keyword: SELECT, nmPessoa, #temp, ##global
-    QuotedIdentifier, // [name] or "name"; `text` holds the name without quotes
-    String,           // '...' ; `text` holds the raw literal with its quotes
-    UnicodeString,    // N'...' ; `text` holds the quoted part, without the N
+    QuotedIdentifier, // [name] or "name"; `text()` holds the name without quotes
+    String,           // '...' ; `text()` holds the raw literal with its quotes
+    UnicodeString,    // N'...' ; `text()` holds the quoted part, without the N
     Number,           // 12, 1.50, .5, 1e3
     Binary,           // 0x1F
     Variable,         // @name
@@ -66,19 +67,28 @@ enum class WordGroup : unsigned char {
 
 struct Token
 {
-    QStringView text; // a view into the tokenized source (for quoted identifiers: the name inside)
-    qsizetype offset = 0;
     quint64 key = 0; // wordKey() of a word, with symbolBit for a symbol; 0 for other tokens
-    int line = 1;
+    const char16_t *textBegin = nullptr; // where text() starts in the tokenized source
+    quint32 textSize = 0;
     TokenKind kind = TokenKind::End;
     unsigned char groups = 0; // the WordGroup flags of a word
 
+    // A view into the tokenized source (for quoted identifiers: the name inside).
+    QStringView text() const { return QStringView(textBegin, qsizetype(textSize)); }
+    // Where the token starts in the source it was read from: a quoted identifier and N'...' start one
+    // character before their text.
+    qsizetype offsetIn(QStringView source) const
+    {
+        const qsizetype textOffset = textBegin - source.utf16();
+        return kind == TokenKind::QuotedIdentifier || kind == TokenKind::UnicodeString ? textOffset - 1
+                                                                                       : textOffset;
+    }
     bool is(TokenKind k) const { return kind == k; }
     // Mostly one integer comparison, as the compiler works out a keyword's key; always inlined, so that it
     // stays one in the parser's large functions.
     [[gnu::always_inline]] bool isWord(Keyword word) const
     {
-        return key == word.key && (word.size() < 8 || equalsKeyword(text, word));
+        return key == word.key && (word.size() < 8 || equalsKeyword(text(), word));
     }
     [[gnu::always_inline]] bool isSymbol(Keyword symbol) const { return key == (symbol.key | symbolBit); }
     bool isWord(QLatin1StringView word) const { return isWord(Keyword(word)); }
@@ -90,9 +100,59 @@ struct Token
     QString stringValue() const;
 };
 
+// The tokens of a text, in an array that the tokenizer fills without initialising it first.
+class TokenList
+{
+public:
+    TokenList() = default;
+    TokenList(TokenList &&other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0))
+    {
+    }
+    TokenList &operator=(TokenList &&other) noexcept
+    {
+        std::swap(data_, other.data_);
+        std::swap(size_, other.size_);
+        std::swap(capacity_, other.capacity_);
+        return *this;
+    }
+    ~TokenList() { std::allocator<Token>().deallocate(data_, capacity_); }
+
+    size_t size() const { return size_; }
+    const Token &operator[](size_t i) const { return data_[i]; }
+    const Token &front() const { return data_[0]; }
+    const Token &back() const { return data_[size_ - 1]; }
+    const Token *begin() const { return data_; }
+    const Token *end() const { return data_ + size_; }
+
+private:
+    friend class TokenWriter;
+    Token *data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
 // Splits T-SQL text into tokens; comments and blanks are dropped. The source must outlive the tokens.
-// An unterminated literal, identifier or comment throws db::Error. The last token is always End.
-std::vector<Token> tokenize(QStringView source);
+// An unterminated literal, identifier or comment throws db::Error. The last token is always End; it
+// stands at the end of the source.
+TokenList tokenize(QStringView source);
+
+// The line (from 1) that holds the character at `offset`: tokens keep no line of their own.
+int lineAt(QStringView source, qsizetype offset);
+
+// lineAt() for offsets that mostly go forward, as a parser reads: it counts on from the last answer.
+class LineCounter
+{
+public:
+    explicit LineCounter(QStringView source) : source_(source) {}
+    int lineAt(qsizetype offset);
+
+private:
+    QStringView source_;
+    qsizetype offset_ = 0;
+    int line_ = 1;
+};
 
 // Splits a script into batches at lines holding only GO (any case, blanks and a trailing comment allowed).
 // Batches that hold only blanks are dropped. GO inside a string or a block comment does not split.

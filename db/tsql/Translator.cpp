@@ -30,42 +30,108 @@ bool is(QStringView text, L word)
 
 // ---- tables --------------------------------------------------------------------------------------
 
-// T-SQL functions that become the runtime's tsql_<name> with the same arguments.
-struct RuntimeFunction
+// The functions the printer knows, by how they are written in SQLite.
+enum class Written : uchar {
+    Runtime, // the runtime's tsql_<name> with the same arguments
+    Native,  // SQLite's own, kept by name: same meaning in both dialects
+    Window,  // window-only: SQLite has them with T-SQL's meaning; they need OVER
+    Now,     // CURRENT_TIMESTAMP, SYSDATETIME
+    Iif,
+    DatePart, // a date part first: DATEADD(DAY, ...)
+    Format,
+};
+
+struct KnownFunction
 {
     L name;
+    L written; // the name in SQLite, lowercase (COUNT_BIG is count)
+    Written how;
     int minArgs;
     int maxArgs;
 };
 
-constexpr RuntimeFunction runtimeFunctions[] = {
-    {"ISNULL"_kw, 2, 2},     {"LEN"_kw, 1, 1},
-    {"DATALENGTH"_kw, 1, 1}, {"LEFT"_kw, 2, 2},
-    {"RIGHT"_kw, 2, 2},      {"SUBSTRING"_kw, 3, 3},
-    {"CHARINDEX"_kw, 2, 3},  {"REPLACE"_kw, 3, 3},
-    {"REPLICATE"_kw, 2, 2},  {"SPACE"_kw, 1, 1},
-    {"LTRIM"_kw, 1, 1},      {"RTRIM"_kw, 1, 1},
-    {"UPPER"_kw, 1, 1},      {"LOWER"_kw, 1, 1},
-    {"STR"_kw, 1, 3},        {"ABS"_kw, 1, 1},
-    {"FLOOR"_kw, 1, 1},      {"CEILING"_kw, 1, 1},
-    {"ROUND"_kw, 2, 3},      {"POWER"_kw, 2, 2},
-    {"YEAR"_kw, 1, 1},       {"MONTH"_kw, 1, 1},
-    {"DAY"_kw, 1, 1},        {"EOMONTH"_kw, 1, 2},
-    {"NEWID"_kw, 0, 0},      {"SCOPE_IDENTITY"_kw, 0, 0},
-    {"GETDATE"_kw, 0, 0},
+// By the length of the name, so that a lookup reads only the names of its length.
+constexpr KnownFunction knownFunctions[] = {
+    {"IIF"_kw, "iif"_kw, Written::Iif, 3, 3},
+    {"LEN"_kw, "len"_kw, Written::Runtime, 1, 1},
+    {"STR"_kw, "str"_kw, Written::Runtime, 1, 3},
+    {"ABS"_kw, "abs"_kw, Written::Runtime, 1, 1},
+    {"DAY"_kw, "day"_kw, Written::Runtime, 1, 1},
+    {"SUM"_kw, "sum"_kw, Written::Native, 1, 1},
+    {"MIN"_kw, "min"_kw, Written::Native, 1, 1},
+    {"MAX"_kw, "max"_kw, Written::Native, 1, 1},
+    {"AVG"_kw, "avg"_kw, Written::Native, 1, 1},
+    {"LAG"_kw, "lag"_kw, Written::Window, 1, 3},
+    {"LEFT"_kw, "left"_kw, Written::Runtime, 2, 2},
+    {"YEAR"_kw, "year"_kw, Written::Runtime, 1, 1},
+    {"RANK"_kw, "rank"_kw, Written::Window, 0, 0},
+    {"LEAD"_kw, "lead"_kw, Written::Window, 1, 3},
+    {"RIGHT"_kw, "right"_kw, Written::Runtime, 2, 2},
+    {"SPACE"_kw, "space"_kw, Written::Runtime, 1, 1},
+    {"LTRIM"_kw, "ltrim"_kw, Written::Runtime, 1, 1},
+    {"RTRIM"_kw, "rtrim"_kw, Written::Runtime, 1, 1},
+    {"UPPER"_kw, "upper"_kw, Written::Runtime, 1, 1},
+    {"LOWER"_kw, "lower"_kw, Written::Runtime, 1, 1},
+    {"FLOOR"_kw, "floor"_kw, Written::Runtime, 1, 1},
+    {"ROUND"_kw, "round"_kw, Written::Runtime, 2, 3},
+    {"POWER"_kw, "power"_kw, Written::Runtime, 2, 2},
+    {"MONTH"_kw, "month"_kw, Written::Runtime, 1, 1},
+    {"NEWID"_kw, "newid"_kw, Written::Runtime, 0, 0},
+    {"COUNT"_kw, "count"_kw, Written::Native, 1, 1},
+    {"NTILE"_kw, "ntile"_kw, Written::Window, 1, 1},
+    {"ISNULL"_kw, "isnull"_kw, Written::Runtime, 2, 2},
+    {"FORMAT"_kw, "format"_kw, Written::Format, 2, 3},
+    {"NULLIF"_kw, "nullif"_kw, Written::Native, 2, 2},
+    {"REPLACE"_kw, "replace"_kw, Written::Runtime, 3, 3},
+    {"CEILING"_kw, "ceiling"_kw, Written::Runtime, 1, 1},
+    {"EOMONTH"_kw, "eomonth"_kw, Written::Runtime, 1, 2},
+    {"GETDATE"_kw, "getdate"_kw, Written::Runtime, 0, 0},
+    {"DATEADD"_kw, "dateadd"_kw, Written::DatePart, 3, 3},
+    {"DATEDIFF"_kw, "datediff"_kw, Written::DatePart, 3, 3},
+    {"DATEPART"_kw, "datepart"_kw, Written::DatePart, 2, 2},
+    {"DATENAME"_kw, "datename"_kw, Written::DatePart, 2, 2},
+    {"COALESCE"_kw, "coalesce"_kw, Written::Native, 2, 1000},
+    {"SUBSTRING"_kw, "substring"_kw, Written::Runtime, 3, 3},
+    {"CHARINDEX"_kw, "charindex"_kw, Written::Runtime, 2, 3},
+    {"REPLICATE"_kw, "replicate"_kw, Written::Runtime, 2, 2},
+    {"COUNT_BIG"_kw, "count"_kw, Written::Native, 1, 1},
+    {"DATALENGTH"_kw, "datalength"_kw, Written::Runtime, 1, 1},
+    {"ROW_NUMBER"_kw, "row_number"_kw, Written::Window, 0, 0},
+    {"DENSE_RANK"_kw, "dense_rank"_kw, Written::Window, 0, 0},
+    {"LAST_VALUE"_kw, "last_value"_kw, Written::Window, 1, 1},
+    {"SYSDATETIME"_kw, "sysdatetime"_kw, Written::Now, 0, 0},
+    {"FIRST_VALUE"_kw, "first_value"_kw, Written::Window, 1, 1},
+    {"SCOPE_IDENTITY"_kw, "scope_identity"_kw, Written::Runtime, 0, 0},
+    {"CURRENT_TIMESTAMP"_kw, "current_timestamp"_kw, Written::Now, 0, 0},
 };
+constexpr qsizetype longestFunctionName = 17;
+static_assert(std::is_sorted(std::begin(knownFunctions), std::end(knownFunctions),
+                             [](const KnownFunction &a, const KnownFunction &b) {
+                                 return a.name.size() < b.name.size();
+                             }));
+static_assert(std::size(knownFunctions) < 255);
 
-// SQLite's own functions, kept by name: same meaning in both dialects.
-constexpr RuntimeFunction nativeFunctions[] = {
-    {"COALESCE"_kw, 2, 1000}, {"NULLIF"_kw, 2, 2}, {"COUNT"_kw, 1, 1}, {"SUM"_kw, 1, 1},
-    {"MIN"_kw, 1, 1},         {"MAX"_kw, 1, 1},    {"AVG"_kw, 1, 1},
-};
+// The first entry of each length in knownFunctions.
+constexpr auto functionsOfLength = [] {
+    std::array<uchar, longestFunctionName + 2> first{};
+    for (qsizetype size = 0, i = 0; size <= longestFunctionName + 1; ++size) {
+        while (i < qsizetype(std::size(knownFunctions)) && knownFunctions[i].name.size() < size)
+            ++i;
+        first[size_t(size)] = uchar(i);
+    }
+    return first;
+}();
 
-// Window-only functions: SQLite has them with T-SQL's meaning; they need OVER.
-constexpr RuntimeFunction windowFunctions[] = {
-    {"ROW_NUMBER"_kw, 0, 0}, {"RANK"_kw, 0, 0}, {"DENSE_RANK"_kw, 0, 0},  {"NTILE"_kw, 1, 1},
-    {"LEAD"_kw, 1, 3},       {"LAG"_kw, 1, 3},  {"FIRST_VALUE"_kw, 1, 1}, {"LAST_VALUE"_kw, 1, 1},
-};
+const KnownFunction *knownFunction(QStringView name)
+{
+    const qsizetype size = name.size();
+    if (size > longestFunctionName)
+        return nullptr;
+    for (size_t i = functionsOfLength[size_t(size)]; i < functionsOfLength[size_t(size + 1)]; ++i)
+        if (knownFunctions[i].name.front() == name.front() && is(name, knownFunctions[i].name))
+            return &knownFunctions[i];
+    return nullptr;
+}
 
 struct DatePartName
 {
@@ -91,14 +157,6 @@ constexpr DatePartName datePartNames[] = {
     {"s"_kw, "second"_kw},        {"millisecond"_kw, "millisecond"_kw},
     {"ms"_kw, "millisecond"_kw},
 };
-
-const RuntimeFunction *findFunction(const auto &table, const QString &name)
-{
-    for (const RuntimeFunction &f : table)
-        if (is(name, f.name))
-            return &f;
-    return nullptr;
-}
 
 bool hasNonAscii(QStringView text)
 {
@@ -216,16 +274,23 @@ bool copyPlainCharacters(QStringView name, char16_t *to)
     if (size == 0 || size > 64)
         return false;
     const char16_t *from = name.utf16();
-    qsizetype i = 0;
-    for (; i + 4 <= size; i += 4) { // most names are letters: four at a time while they are
+    if (size >= 4) {
+        // Most names are letters only: four at a time, the last four overlapping the ones before when the
+        // size is not a multiple of four.
+        bool letters = true;
         quint64 block;
-        std::memcpy(&block, from + i, sizeof block);
-        if (!areFourLetters(block))
-            break;
-        std::memcpy(to + i, &block, sizeof block);
+        for (qsizetype i = 0; i + 4 < size; i += 4) {
+            std::memcpy(&block, from + i, sizeof block);
+            std::memcpy(to + i, &block, sizeof block);
+            letters &= areFourLetters(block);
+        }
+        std::memcpy(&block, from + size - 4, sizeof block);
+        std::memcpy(to + size - 4, &block, sizeof block);
+        if (letters & areFourLetters(block))
+            return true;
     }
     char16_t wide = 0; // a character beyond ASCII sets bits above 0x7F
-    for (; i < size; ++i) {
+    for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = from[i];
         to[i] = c;
         if (!nameCharacters[c & 0x7F])
@@ -293,11 +358,12 @@ struct ResultColumn
     bool collated = false;
 };
 
+// Its names point into the statement's tree, the database names or literals, which all outlive it.
 struct ScopeTable
 {
-    QString alias;  // the alias, or the table's own name
-    QString schema; // SQLite schema of a base table; empty for a derived table
-    QString object;
+    QStringView alias;  // the alias, or the table's own name
+    QStringView schema; // SQLite schema of a base table; empty for a derived table
+    QStringView object;
     std::vector<ResultColumn> derivedColumns; // for derived tables
     bool derived = false;
     const std::vector<CatalogColumn> *columns = nullptr; // a base table's, when the catalog knows it
@@ -347,7 +413,7 @@ class OutputText
 public:
     explicit OutputText(qsizetype expected) { grow(expected); }
 
-    void append(QStringView text)
+    [[gnu::always_inline]] void append(QStringView text)
     {
         char16_t *to = room(text.size());
         const char16_t *from = text.utf16();
@@ -355,7 +421,7 @@ public:
             to[i] = from[i];
         at_ += text.size();
     }
-    void append(QLatin1StringView text)
+    [[gnu::always_inline]] void append(QLatin1StringView text)
     {
         char16_t *to = room(text.size());
         for (qsizetype i = 0; i < text.size(); ++i)
@@ -426,30 +492,25 @@ private:
     }
     [[noreturn]] void fail(const QString &message) const { throw db::Error(message, source_); }
 
-    void put(QStringView text) { out_.append(text); }
+    [[gnu::always_inline]] void put(QStringView text) { out_.append(text); }
     // A piece of SQL text: its size known here, the copy compiles to a few moves.
-    template <size_t size> void put(const char16_t (&text)[size])
+    template <size_t size> [[gnu::always_inline]] void put(const char16_t (&text)[size])
     {
         std::copy_n(text, size - 1, out_.room(size - 1));
         out_.grown(size - 1);
     }
-    void put(L text) { out_.append(text); }
-    void put(QChar c) { out_.append(c.unicode()); }
-    // A name in lowercase, as QString::toLower() gives it; an ASCII one without a copy.
-    void putLower(const QString &name)
+    [[gnu::always_inline]] void put(L text) { out_.append(text); }
+    // An operator with a blank on each side.
+    void putSpaced(QStringView text)
     {
-        char16_t *to = out_.room(name.size());
-        char16_t wide = 0;
-        for (qsizetype i = 0; i < name.size(); ++i) {
-            const char16_t u = name[i].unicode();
-            wide |= u;
-            to[i] = u >= u'A' && u <= u'Z' ? char16_t(u | 0x20) : u;
-        }
-        if (wide < 0x80)
-            out_.grown(name.size());
-        else
-            put(name.toLower());
+        char16_t *to = out_.room(text.size() + 2);
+        to[0] = u' ';
+        for (qsizetype i = 0; i < text.size(); ++i)
+            to[i + 1] = text[i].unicode();
+        to[text.size() + 1] = u' ';
+        out_.grown(text.size() + 2);
     }
+    [[gnu::always_inline]] void put(QChar c) { out_.append(c.unicode()); }
     // A string literal in quotes, its quotes doubled.
     void putQuoted(QStringView text)
     {
@@ -505,24 +566,29 @@ private:
         put(u")'");
     }
 
-    void identifier(const QString &name)
+    [[gnu::always_inline]] void identifier(QStringView name)
     {
         // one-letter aliases are the commonest names, and no keyword has one letter
         if (name.size() == 1 && name[0].unicode() < 0x80 && (nameCharacters[name[0].unicode()] & nameStart))
             put(name[0]);
-        else if (copyPlainCharacters(name, out_.room(name.size())) && !isKeyword(name))
+        else
+            longerIdentifier(name);
+    }
+    [[gnu::noinline]] void longerIdentifier(QStringView name)
+    {
+        if (copyPlainCharacters(name, out_.room(name.size())) && !isKeyword(name))
             out_.grown(name.size());
         else
             quotedIdentifier(name);
     }
-    [[gnu::noinline]] void quotedIdentifier(const QString &name)
+    [[gnu::noinline]] void quotedIdentifier(QStringView name)
     {
         if (!name.contains(u']')) {
             put(u'[');
             put(name);
             put(u']');
         } else {
-            QString copy = name;
+            QString copy = name.toString();
             put(u'"' + copy.replace(u'"', QStringLiteral("\"\"")) + u'"');
         }
     }
@@ -555,13 +621,14 @@ private:
                  .arg(name.database));
     }
 
-    void objectName(const Resolved &r)
+    void objectName(const Resolved &r) { objectName(r.schema, r.object, r.qualify); }
+    void objectName(QStringView schema, QStringView object, bool qualify)
     {
-        if (r.qualify) {
-            identifier(r.schema);
+        if (qualify) {
+            identifier(schema);
             put(u'.');
         }
-        identifier(r.object);
+        identifier(object);
     }
 
     static ObjectName objectFromParts(QStringList parts)
@@ -595,10 +662,9 @@ private:
             }
             Resolved r = resolve(source.name);
             const std::vector<CatalogColumn> *columns = catalog_.table(r.schema, r.object);
-            QString alias = source.alias.isEmpty() ? r.object : source.alias;
-            scope.add({std::move(alias),
-                       std::move(r.schema),
-                       std::move(r.object),
+            scope.add({source.alias.isEmpty() ? QStringView(r.object) : QStringView(source.alias),
+                       r.schema,
+                       r.object,
                        {},
                        false,
                        columns,
@@ -747,9 +813,11 @@ private:
             return true;
         if (e.kind != ExprKind::Column)
             return false;
-        if (!scope || !scope->hasDerived)
-            return true;
-        const QStringList &parts = e.parts;
+        return !scope || !scope->hasDerived || columnHasCollation(e.parts, scope);
+    }
+    // hasCollation() for a column when a table in scope is derived.
+    [[gnu::noinline]] bool columnHasCollation(const QStringList &parts, const Scope *scope) const
+    {
         for (const Scope *s = scope; s; s = s->outer) {
             for (const ScopeTable &t : s->tables) {
                 if (parts.size() >= 2 && !sameName(t.alias, parts[parts.size() - 2]))
@@ -827,6 +895,13 @@ private:
         return body.nested ? firstBranch(*body.nested) : body;
     }
 
+    // An item's alias, else a plain column's own name, else empty.
+    static const QString &itemName(const SelectItem &item)
+    {
+        return item.alias.isEmpty() && item.expr->kind == ExprKind::Column ? item.expr->parts.last()
+                                                                           : item.alias;
+    }
+
     std::vector<ResultColumn> itemColumns(const SelectBody &body, const Scope &scope) const
     {
         std::vector<ResultColumn> columns;
@@ -837,10 +912,7 @@ private:
                     return {};
                 continue;
             }
-            QString name = item.alias;
-            if (name.isEmpty() && item.expr->kind == ExprKind::Column)
-                name = item.expr->parts.last();
-            columns.push_back({name, typeOf(*item.expr, &scope), hasCollation(*item.expr, &scope)});
+            columns.push_back({itemName(item), typeOf(*item.expr, &scope), hasCollation(*item.expr, &scope)});
         }
         return columns;
     }
@@ -864,6 +936,22 @@ private:
         return true;
     }
 
+    // The statement's result columns: only names and types, straight from the items unless a star needs them
+    // expanded.
+    void setResultColumns(const SelectBody &body, const Scope &scope)
+    {
+        const auto &items = body.items;
+        if (std::any_of(items.begin(), items.end(),
+                        [](const SelectItem &i) { return i.expr->kind == ExprKind::Star; }))
+            return setResultColumns(itemColumns(body, scope));
+        resultColumns_.clear();
+        resultColumns_.reserve(items.size());
+        for (const SelectItem &item : items) {
+            const std::optional<TypeName> type = typeOf(*item.expr, &scope);
+            resultColumns_.push_back(type ? columnOf(*type, ownCopy(itemName(item))) : std::nullopt);
+        }
+    }
+
     void setResultColumns(const std::vector<ResultColumn> &columns)
     {
         resultColumns_.clear();
@@ -883,8 +971,10 @@ private:
         }
     }
 
-    // Column references are the commonest nodes: printed without entering the big switch below.
-    void expr(const Expr &e, const Scope *scope)
+    // Column references are the commonest nodes: printed without entering the switch below. This, the name
+    // and the small appends are inlined into every caller (always_inline): called, each would cost more in
+    // the call than in its work.
+    [[gnu::always_inline]] void expr(const Expr &e, const Scope *scope)
     {
         if (e.kind == ExprKind::Column)
             columnReference(e.parts);
@@ -892,43 +982,34 @@ private:
             anyExpr(e, scope);
     }
 
+    // Every case but the plainest is a function of its own, kept out of line: the switch then jumps straight
+    // to it instead of first saving the registers that the biggest case would need.
     [[gnu::noinline]] void anyExpr(const Expr &e, const Scope *scope)
     {
         switch (e.kind) {
         case ExprKind::Number:
-            put(e.text);
+        case ExprKind::Variable:
+        case ExprKind::Parameter:
+            asWritten(e);
             return;
         case ExprKind::String:
             putQuoted(e.text);
             return;
         case ExprKind::Binary:
-            put(u"X'");
-            put(QStringView(e.text).mid(2));
-            put(u'\'');
+            binaryLiteral(e);
             return;
         case ExprKind::Null:
             put(u"NULL");
             return;
         case ExprKind::Column:
-            columnReference(e.parts);
+            column(e);
             return;
         case ExprKind::Star:
-            if (!e.parts.isEmpty()) {
-                columnReference(e.parts);
-                put(u'.');
-            }
-            put(u'*');
-            return;
-        case ExprKind::Variable:
-        case ExprKind::Parameter:
-            put(e.text);
+            star(e);
             return;
         case ExprKind::Global:
-            if (is(e.text, "@@ROWCOUNT"_kw)) {
-                put(u"tsql_rowcount()");
-                return;
-            }
-            unsupported(e.text);
+            global(e);
+            return;
         case ExprKind::Unary:
             unary(e, scope);
             return;
@@ -939,93 +1020,153 @@ private:
             function(e, scope);
             return;
         case ExprKind::Cast:
-            put(u"tsql_cast(");
-            expr(*e.operand, scope);
-            put(u", ");
-            putTypeLiteral(*e.type, true);
-            put(u')');
+            cast(e, scope);
             return;
         case ExprKind::Convert:
-            put(u"tsql_convert(");
-            putTypeLiteral(*e.type, true);
-            put(u", ");
-            expr(*e.operand, scope);
-            put(u", ");
-            if (e.args.empty())
-                put(u"NULL");
-            else
-                expr(*e.args.front(), scope);
-            put(u')');
+            convert(e, scope);
             return;
         case ExprKind::Case:
             caseExpr(e, scope);
             return;
         case ExprKind::Between:
-            put(u'(');
-            comparedOperand(*e.operand, e.args[0].get(), scope);
-            put(e.negated ? " NOT BETWEEN "_kw : " BETWEEN "_kw);
-            comparedValue(*e.args[0], *e.operand, scope);
-            put(u" AND ");
-            comparedValue(*e.args[1], *e.operand, scope);
-            put(u')');
+            between(e, scope);
             return;
         case ExprKind::InList:
         case ExprKind::InQuery:
-            put(u'(');
-            comparedOperand(*e.operand, e.kind == ExprKind::InList ? e.args.front().get() : nullptr, scope);
-            put(e.negated ? " NOT IN ("_kw : " IN ("_kw);
-            if (e.kind == ExprKind::InList) {
-                for (size_t i = 0; i < e.args.size(); ++i) {
-                    if (i)
-                        put(u", ");
-                    comparedValue(*e.args[i], *e.operand, scope);
-                }
-            } else
-                query(*e.query, scope);
-            put(u"))");
+            in(e, scope);
             return;
         case ExprKind::Like:
             like(e, scope);
             return;
         case ExprKind::IsNull:
-            put(u'(');
-            expr(*e.operand, scope);
-            put(e.negated ? " IS NOT NULL)"_kw : " IS NULL)"_kw);
+            isNull(e, scope);
             return;
         case ExprKind::Exists:
-            put(u"EXISTS (");
-            query(*e.query, scope);
-            put(u')');
-            return;
         case ExprKind::Subquery:
-            put(u'(');
-            query(*e.query, scope);
-            put(u')');
+            subquery(e, scope);
             return;
         case ExprKind::Collate:
-            put(u'(');
-            expr(*e.operand, scope);
-            put(u") COLLATE ");
-            put(collation(e.text));
+            collate(e, scope);
             return;
         }
     }
 
-    void columnReference(const QStringList &parts)
+    [[gnu::noinline]] void asWritten(const Expr &e) { put(e.text); }
+    [[gnu::noinline]] void column(const Expr &e) { columnReference(e.parts); }
+
+    [[gnu::noinline]] void binaryLiteral(const Expr &e)
     {
-        if (parts.size() > 2) {
-            QStringList qualifier = parts.mid(0, parts.size() - 1);
-            if (qualifier.size() > 3)
-                unsupported(QStringLiteral("linked servers"));
-            objectName(resolve(objectFromParts(qualifier)));
+        put(u"X'");
+        put(QStringView(e.text).mid(2));
+        put(u'\'');
+    }
+
+    [[gnu::noinline]] void star(const Expr &e)
+    {
+        if (!e.parts.isEmpty()) {
+            columnReference(e.parts);
             put(u'.');
-            identifier(parts.last());
-            return;
         }
+        put(u'*');
+    }
+
+    [[gnu::noinline]] void global(const Expr &e)
+    {
+        if (!is(e.text, "@@ROWCOUNT"_kw))
+            unsupported(e.text);
+        put(u"tsql_rowcount()");
+    }
+
+    [[gnu::noinline]] void cast(const Expr &e, const Scope *scope)
+    {
+        put(u"tsql_cast(");
+        expr(*e.operand, scope);
+        put(u", ");
+        putTypeLiteral(*e.type, true);
+        put(u')');
+    }
+
+    [[gnu::noinline]] void convert(const Expr &e, const Scope *scope)
+    {
+        put(u"tsql_convert(");
+        putTypeLiteral(*e.type, true);
+        put(u", ");
+        expr(*e.operand, scope);
+        put(u", ");
+        if (e.args.empty())
+            put(u"NULL");
+        else
+            expr(*e.args.front(), scope);
+        put(u')');
+    }
+
+    [[gnu::noinline]] void between(const Expr &e, const Scope *scope)
+    {
+        put(u'(');
+        comparedOperand(*e.operand, e.args[0].get(), scope);
+        put(e.negated ? " NOT BETWEEN "_kw : " BETWEEN "_kw);
+        comparedValue(*e.args[0], *e.operand, scope);
+        put(u" AND ");
+        comparedValue(*e.args[1], *e.operand, scope);
+        put(u')');
+    }
+
+    [[gnu::noinline]] void in(const Expr &e, const Scope *scope)
+    {
+        put(u'(');
+        comparedOperand(*e.operand, e.kind == ExprKind::InList ? e.args.front().get() : nullptr, scope);
+        put(e.negated ? " NOT IN ("_kw : " IN ("_kw);
+        if (e.kind == ExprKind::InList) {
+            for (size_t i = 0; i < e.args.size(); ++i) {
+                if (i)
+                    put(u", ");
+                comparedValue(*e.args[i], *e.operand, scope);
+            }
+        } else
+            query(*e.query, scope);
+        put(u"))");
+    }
+
+    [[gnu::noinline]] void isNull(const Expr &e, const Scope *scope)
+    {
+        put(u'(');
+        expr(*e.operand, scope);
+        put(e.negated ? " IS NOT NULL)"_kw : " IS NULL)"_kw);
+    }
+
+    // EXISTS (query) or (query)
+    [[gnu::noinline]] void subquery(const Expr &e, const Scope *scope)
+    {
+        put(e.kind == ExprKind::Exists ? "EXISTS ("_kw : "("_kw);
+        query(*e.query, scope);
+        put(u')');
+    }
+
+    [[gnu::noinline]] void collate(const Expr &e, const Scope *scope)
+    {
+        put(u'(');
+        expr(*e.operand, scope);
+        put(u") COLLATE ");
+        put(collation(e.text));
+    }
+
+    [[gnu::always_inline]] void columnReference(const QStringList &parts)
+    {
+        if (parts.size() > 2)
+            return databaseColumnReference(parts);
         if (parts.size() == 2) {
             identifier(parts.first());
             put(u'.');
         }
+        identifier(parts.last());
+    }
+    [[gnu::noinline]] void databaseColumnReference(const QStringList &parts)
+    {
+        QStringList qualifier = parts.mid(0, parts.size() - 1);
+        if (qualifier.size() > 3)
+            unsupported(QStringLiteral("linked servers"));
+        objectName(resolve(objectFromParts(qualifier)));
+        put(u'.');
         identifier(parts.last());
     }
 
@@ -1065,7 +1206,7 @@ private:
         unsupported(QStringLiteral("the collation %1").arg(name));
     }
 
-    void unary(const Expr &e, const Scope *scope)
+    [[gnu::noinline]] void unary(const Expr &e, const Scope *scope)
     {
         if (is(e.text, "+"_kw)) {
             expr(*e.operand, scope);
@@ -1081,44 +1222,90 @@ private:
         }
     }
 
-    void binary(const Expr &e, const Scope *scope)
+    enum class Operator { Add, Divide, ExclusiveOr, Comparison, Other };
+
+    // The operators the printer treats apart; AND, OR and the rest print as they are.
+    static Operator operatorOf(QStringView op)
     {
-        if (is(e.text, "+"_kw)) {
-            put(u"tsql_add(");
-            expr(*e.args[0], scope);
-            put(u", ");
-            expr(*e.args[1], scope);
-            put(u')');
-            return;
+        if (op.size() == 1) {
+            switch (op[0].unicode()) {
+            case u'+':
+                return Operator::Add;
+            case u'/':
+                return Operator::Divide;
+            case u'^':
+                return Operator::ExclusiveOr;
+            case u'=':
+            case u'<':
+            case u'>':
+                return Operator::Comparison;
+            }
+        } else if (op.size() == 2 && op[1] == u'=' && (op[0] == u'<' || op[0] == u'>')) {
+            return Operator::Comparison;
+        } else if (op.size() == 2 && op[0] == u'<' && op[1] == u'>') {
+            return Operator::Comparison;
         }
-        if (is(e.text, "^"_kw))
+        return Operator::Other;
+    }
+
+    [[gnu::noinline]] void binary(const Expr &e, const Scope *scope)
+    {
+        switch (operatorOf(e.text)) {
+        case Operator::Add:
+            return addition(e, scope);
+        case Operator::ExclusiveOr:
             unsupported(QStringLiteral("the ^ (exclusive or) operator"));
-        put(u'(');
+        case Operator::Divide:
+            return division(e, scope);
+        case Operator::Comparison:
+            return comparison(e, scope);
+        case Operator::Other:
+            return plainBinary(e, scope);
+        }
+    }
+
+    [[gnu::noinline]] void addition(const Expr &e, const Scope *scope)
+    {
+        put(u"tsql_add(");
+        expr(*e.args[0], scope);
+        put(u", ");
+        expr(*e.args[1], scope);
+        put(u')');
+    }
+
+    [[gnu::noinline]] void division(const Expr &e, const Scope *scope)
+    {
+        const Expr &left = *e.args[0];
+        const Expr &right = *e.args[1];
         // A decimal column may hold an integral value as an SQLite integer; T-SQL still divides it exactly.
-        if (is(e.text, "/"_kw) && (fractional(*e.args[0], scope) || fractional(*e.args[1], scope))) {
-            put(u"CAST(");
-            expr(*e.args[0], scope);
-            put(u" AS REAL) / ");
-            expr(*e.args[1], scope);
-            put(u')');
-            return;
-        }
-        const bool comparison = isComparison(e.text);
-        if (comparison) {
-            comparedValue(*e.args[0], *e.args[1], scope);
-        } else {
-            expr(*e.args[0], scope);
-        }
-        put(u' ');
-        put(e.text);
-        put(u' ');
-        if (comparison) {
-            comparedValue(*e.args[1], *e.args[0], scope);
-        } else {
-            expr(*e.args[1], scope);
-        }
-        if (comparison && needsDefaultCollation(*e.args[0], e.args[1].get(), scope))
+        if (!fractional(left, scope) && !fractional(right, scope))
+            return plainBinary(e, scope);
+        put(u"(CAST(");
+        expr(left, scope);
+        put(u" AS REAL) / ");
+        expr(right, scope);
+        put(u')');
+    }
+
+    [[gnu::noinline]] void comparison(const Expr &e, const Scope *scope)
+    {
+        const Expr &left = *e.args[0];
+        const Expr &right = *e.args[1];
+        put(u'(');
+        comparedValue(left, right, scope);
+        putSpaced(e.text);
+        comparedValue(right, left, scope);
+        if (needsDefaultCollation(left, &right, scope))
             put(u" COLLATE TSQL_CI");
+        put(u')');
+    }
+
+    [[gnu::noinline]] void plainBinary(const Expr &e, const Scope *scope)
+    {
+        put(u'(');
+        expr(*e.args[0], scope);
+        putSpaced(e.text);
+        expr(*e.args[1], scope);
         put(u')');
     }
 
@@ -1128,9 +1315,14 @@ private:
     {
         const bool convertible = value.kind == ExprKind::String || value.kind == ExprKind::Parameter ||
                                  value.kind == ExprKind::Variable;
-        std::optional<TypeName> type;
         if (convertible)
-            type = typeOf(other, scope);
+            convertedValue(value, other, scope);
+        else
+            expr(value, scope);
+    }
+    [[gnu::noinline]] void convertedValue(const Expr &value, const Expr &other, const Scope *scope)
+    {
+        const std::optional<TypeName> type = typeOf(other, scope);
         if (!type || !type->isDate()) {
             expr(value, scope);
             return;
@@ -1140,12 +1332,6 @@ private:
         put(u", ");
         putTypeLiteral(*type);
         put(u')');
-    }
-
-    static bool isComparison(const QString &op)
-    {
-        return is(op, "="_kw) || is(op, "<>"_kw) || is(op, "<"_kw) || is(op, ">"_kw) || is(op, "<="_kw) ||
-               is(op, ">="_kw);
     }
 
     // The left operand of IN, BETWEEN or a simple CASE, with the default collation when it has none.
@@ -1160,7 +1346,7 @@ private:
         }
     }
 
-    void caseExpr(const Expr &e, const Scope *scope)
+    [[gnu::noinline]] void caseExpr(const Expr &e, const Scope *scope)
     {
         put(u"CASE");
         if (e.operand) {
@@ -1184,7 +1370,7 @@ private:
     // The collation that a COLLATE clause at the top of a LIKE operand asks for, or empty.
     L likeCollation(const Expr &e) const { return e.kind == ExprKind::Collate ? collation(e.text) : L(); }
 
-    void like(const Expr &e, const Scope *scope)
+    [[gnu::noinline]] void like(const Expr &e, const Scope *scope)
     {
         const Expr *subject = e.operand.get();
         const Expr *pattern = e.args[0].get();
@@ -1224,14 +1410,18 @@ private:
         put(u')');
     }
 
-    static void checkArgs(const Expr &e, int minArgs, int maxArgs, const Printer &p)
+    void checkArgs(const Expr &e, int minArgs, int maxArgs) const
     {
-        int n = int(e.args.size());
+        const int n = int(e.args.size());
         if (n < minArgs || n > maxArgs || e.star)
-            p.fail(QStringLiteral("The %1 function requires %2 argument(s).")
-                       .arg(e.text.toLower(), minArgs == maxArgs
-                                                  ? QString::number(minArgs)
-                                                  : QStringLiteral("%1 to %2").arg(minArgs).arg(maxArgs)));
+            wrongArgumentCount(e, minArgs, maxArgs);
+    }
+    [[noreturn, gnu::noinline]] void wrongArgumentCount(const Expr &e, int minArgs, int maxArgs) const
+    {
+        fail(QStringLiteral("The %1 function requires %2 argument(s).")
+                 .arg(e.text.toLower(), minArgs == maxArgs
+                                            ? QString::number(minArgs)
+                                            : QStringLiteral("%1 to %2").arg(minArgs).arg(maxArgs)));
     }
 
     L datePart(const Expr &arg) const
@@ -1246,7 +1436,7 @@ private:
         fail(QStringLiteral("Invalid parameter 1 specified for a date function: not a date part."));
     }
 
-    void function(const Expr &e, const Scope *scope)
+    [[gnu::noinline]] void function(const Expr &e, const Scope *scope)
     {
         const QString &name = e.text;
         if (!e.parts.isEmpty()) {
@@ -1260,14 +1450,17 @@ private:
             put(u')');
             return;
         }
-        if (is(name, "CURRENT_TIMESTAMP"_kw) || is(name, "SYSDATETIME"_kw)) {
+        const KnownFunction *f = knownFunction(name);
+        if (!f)
+            unsupported(QStringLiteral("the function %1").arg(name));
+        switch (f->how) {
+        case Written::Now:
             if (is(name, "SYSDATETIME"_kw))
-                checkArgs(e, 0, 0, *this);
+                checkArgs(e, 0, 0);
             put(u"tsql_getdate()");
             return;
-        }
-        if (is(name, "IIF"_kw)) {
-            checkArgs(e, 3, 3, *this);
+        case Written::Iif:
+            checkArgs(e, 3, 3);
             put(u"CASE WHEN ");
             expr(*e.args[0], scope);
             put(u" THEN ");
@@ -1276,13 +1469,10 @@ private:
             expr(*e.args[2], scope);
             put(u" END");
             return;
-        }
-        if (is(name, "DATEADD"_kw) || is(name, "DATEDIFF"_kw) || is(name, "DATEPART"_kw) ||
-            is(name, "DATENAME"_kw)) {
-            checkArgs(e, is(name, "DATEPART"_kw) || is(name, "DATENAME"_kw) ? 2 : 3,
-                      is(name, "DATEPART"_kw) || is(name, "DATENAME"_kw) ? 2 : 3, *this);
+        case Written::DatePart:
+            checkArgs(e, f->minArgs, f->maxArgs);
             put(u"tsql_");
-            putLower(name);
+            put(f->written);
             put(u"('");
             put(datePart(*e.args[0]));
             put(u"', ");
@@ -1293,40 +1483,42 @@ private:
             }
             put(u')');
             return;
-        }
-        if (is(name, "FORMAT"_kw)) {
-            checkArgs(e, 2, 3, *this);
+        case Written::Format:
+            checkArgs(e, f->minArgs, f->maxArgs);
             put(u"tsql_format(");
             exprList(e.args, scope);
             if (e.args.size() == 2)
                 put(u", NULL");
             put(u')');
             return;
-        }
-        if (const RuntimeFunction *f = findFunction(runtimeFunctions, name)) {
+        case Written::Runtime:
             if (e.over)
                 unsupported(QStringLiteral("OVER on %1").arg(name));
-            checkArgs(e, f->minArgs, f->maxArgs, *this);
+            checkArgs(e, f->minArgs, f->maxArgs);
             put(u"tsql_");
-            putLower(name);
+            put(f->written);
             put(u'(');
             exprList(e.args, scope);
             put(u')');
             return;
-        }
-        const bool count = is(name, "COUNT"_kw) || is(name, "COUNT_BIG"_kw);
-        const RuntimeFunction *f = findFunction(nativeFunctions, count ? QStringLiteral("COUNT") : name);
-        if (!f) {
-            f = findFunction(windowFunctions, name);
-            if (f && !e.over)
+        case Written::Window:
+            if (!e.over)
                 fail(QStringLiteral("The function '%1' must have an OVER clause.").arg(name.toLower()));
+            break;
+        case Written::Native:
+            break;
         }
-        if (!f)
-            unsupported(QStringLiteral("the function %1").arg(name));
+        nativeFunction(e, *f, scope);
+    }
+
+    // SQLite's own aggregate and window functions.
+    void nativeFunction(const Expr &e, const KnownFunction &f, const Scope *scope)
+    {
+        const bool count = f.written == "count"_kw;
         if (!(count && e.star))
-            checkArgs(e, f->minArgs, f->maxArgs, *this);
+            checkArgs(e, f.minArgs, f.maxArgs);
         bool integerAverage = false;
-        if (is(name, "AVG"_kw)) {
+        if (is(e.text, "AVG"_kw)) {
             // T-SQL averages integers as an integer
             auto t = typeOf(*e.args.front(), scope);
             integerAverage = t && (is(t->name, "int"_kw) || is(t->name, "bigint"_kw) ||
@@ -1334,10 +1526,7 @@ private:
         }
         if (integerAverage)
             put(u"CAST(");
-        if (is(name, "COUNT_BIG"_kw))
-            put(u"count");
-        else
-            putLower(name);
+        put(f.written);
         put(u'(');
         if (e.star) {
             put(u'*');
@@ -1612,7 +1801,7 @@ private:
             limit(fetch, offset, &scope);
         }
         if (&body == resultBranch_)
-            setResultColumns(itemColumns(body, scope)); // with the scope already at hand
+            setResultColumns(body, scope); // with the scope already at hand
     }
 
     void identifierList(const QStringList &names)
@@ -1668,7 +1857,7 @@ private:
             put(u')');
         } else if (scope && table < scope->tables.size() && scope->tables[table].source == &source) {
             const ScopeTable &t = scope->tables[table]; // resolved already
-            objectName({t.schema, t.object, t.qualify});
+            objectName(t.schema, t.object, t.qualify);
         } else {
             objectName(resolve(source.name));
         }
@@ -2169,33 +2358,43 @@ Translation Translator::translate(const Statement &statement, const QString &sou
 
 Translation Translator::translate(const QString &tsql)
 {
-    auto cached = cache_.constFind(tsql);
-    if (cached != cache_.constEnd() && cached->catalogVersion == catalog_.version())
-        return cached->translation;
-
-    Parser parser(tsql, Parser::Names::InSource); // the tree lives only while tsql does
-    std::vector<Statement> statements = parser.parseStatements();
-    if (statements.empty())
-        throw db::Error(QStringLiteral("The statement is empty."), tsql);
-    Translation result;
-    result.statementCount = 0;
-    bool cacheable = true;
-    for (const Statement &statement : statements) {
-        Translation t = translate(statement, tsql);
-        if (!result.sql.isEmpty())
-            result.sql += QStringLiteral(";\n");
-        result.sql += t.sql;
-        result.statementCount += t.statementCount;
-        if (std::holds_alternative<SelectStatement>(statement))
-            result.resultColumns = std::move(t.resultColumns);
-        cacheable = cacheable && !changesCatalog(statement);
+    if (cache_.size() >= cacheLimit && !cache_.contains(tsql))
+        cache_.clear();
+    // The entry is made before translating, so that the text is hashed once; a statement that must not be
+    // cached, or fails, takes it away again.
+    CacheEntry &entry = cache_[tsql];
+    if (entry.translated && entry.catalogVersion == catalog_.version())
+        return entry.translation;
+    try {
+        Parser parser(tsql, Parser::Names::InSource); // the tree lives only while tsql does
+        std::vector<Statement> statements = parser.parseStatements();
+        if (statements.empty())
+            throw db::Error(QStringLiteral("The statement is empty."), tsql);
+        Translation result;
+        result.statementCount = 0;
+        bool cacheable = true;
+        for (const Statement &statement : statements) {
+            Translation t = translate(statement, tsql);
+            if (!result.sql.isEmpty())
+                result.sql += QStringLiteral(";\n");
+            result.sql += t.sql;
+            result.statementCount += t.statementCount;
+            if (std::holds_alternative<SelectStatement>(statement))
+                result.resultColumns = std::move(t.resultColumns);
+            cacheable = cacheable && !changesCatalog(statement);
+        }
+        if (!cacheable) {
+            cache_.remove(tsql);
+            return result;
+        }
+        entry.translation = result;
+        entry.catalogVersion = catalog_.version();
+        entry.translated = true;
+        return result;
+    } catch (...) {
+        cache_.remove(tsql);
+        throw;
     }
-    if (cacheable) {
-        if (cache_.size() >= cacheLimit)
-            cache_.clear();
-        cache_.insert(tsql, {result, catalog_.version()});
-    }
-    return result;
 }
 
 } // namespace db::tsql

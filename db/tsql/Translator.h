@@ -55,6 +55,7 @@ private:
     {
         Translation translation;
         quint64 catalogVersion = 0;
+        bool translated = false; // false while the entry is being made
     };
 
     Catalog &catalog_;

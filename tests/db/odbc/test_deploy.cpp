@@ -42,7 +42,7 @@ QStringList pathsOf(const std::vector<ScriptFile> &plan)
 }
 
 // SQL Server wants CREATE VIEW, PROCEDURE, FUNCTION and TRIGGER first in their batch.
-bool createsAModule(const std::vector<db::tsql::Token> &tokens)
+bool createsAModule(const db::tsql::TokenList &tokens)
 {
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (!tokens[i].isWord(QLatin1StringView("CREATE")) && !tokens[i].isWord(QLatin1StringView("ALTER")))

@@ -123,6 +123,38 @@ TEST(Parser, NamesKeepTheirParts)
     }
 }
 
+TEST(Parser, LongOperandListsKeepEveryOperandInOrder)
+{
+    // lists past the room a node's operands usually take, in a tree of more nodes than one block holds
+    QStringList numbers;
+    for (int i = 1; i <= 300; ++i)
+        numbers << QString::number(i);
+    const QString items = numbers.join(QStringLiteral(", "));
+    QString whens, whenTree;
+    for (int i = 1; i <= 3; ++i) {
+        whens += QStringLiteral("WHEN x.a = %1 THEN [b c].d ").arg(i);
+        whenTree += QStringLiteral(" (= x.a %1) b c.d").arg(i);
+    }
+    const struct
+    {
+        QString expression;
+        QString tree;
+    } cases[] = {
+        {"a IN (" + items + ")", "(IN a " + numbers.join(u' ') + ")"},
+        {"COALESCE(" + items + ")", "(COALESCE " + numbers.join(u' ') + ")"},
+        {"CASE " + whens + "ELSE 0 END", "(CASE" + whenTree + " 0)"},
+    };
+    for (Parser::Names names : bothWays) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.expression.left(30).toStdString());
+            Parser parser(c.expression, names);
+            ExprPtr e = parser.parseExpression();
+            EXPECT_TRUE(parser.atEnd());
+            EXPECT_EQ(shape(*e), c.tree);
+        }
+    }
+}
+
 // The message of the error the statement raises, or "" when it parses.
 QString errorOf(const QString &statement)
 {

@@ -51,7 +51,7 @@ QStringList describe(const QString &source)
         QString value = t.kind == TokenKind::QuotedIdentifier ? t.name()
                         : (t.kind == TokenKind::String || t.kind == TokenKind::UnicodeString)
                             ? t.stringValue()
-                            : t.text.toString();
+                            : t.text().toString();
         out << QString::fromLatin1(kind) + u':' + value;
     }
     return out;
@@ -173,11 +173,41 @@ TEST(Tokenizer, MarksReservedWordsStatementWordsAndTableHints)
 
 TEST(Tokenizer, CountsLinesAndRejectsUnclosedText)
 {
-    auto tokens = tokenize(u"SELECT\n'a\nb'\n  x");
-    EXPECT_EQ(tokens[2].line, 4);
-    for (const char *bad : {"SELECT 'abc", "SELECT [abc", "SELECT /* x", "SELECT ? FROM t"}) {
-        SCOPED_TRACE(bad);
-        EXPECT_THROW(tokenize(QString::fromLatin1(bad)), db::Error);
+    // Tokens over several lines take the one they start on; [ and N start before the text.
+    const QString source = QStringLiteral("SELECT\n'a\nb'\n  x /* c\n */ [q\n] N'\n'");
+    const auto tokens = tokenize(source);
+    const std::vector<std::pair<qsizetype, int>> expected = {
+        {0, 1}, {7, 2}, {15, 4}, {source.indexOf(u'['), 5}, {source.indexOf(u'N'), 6}, {source.size(), 7}};
+    ASSERT_EQ(tokens.size(), expected.size());
+    LineCounter lines(source);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        SCOPED_TRACE(i);
+        const qsizetype offset = tokens[i].offsetIn(source);
+        EXPECT_EQ(offset, expected[i].first);
+        EXPECT_EQ(lineAt(source, offset), expected[i].second);
+        EXPECT_EQ(lines.lineAt(offset), expected[i].second);
+    }
+    EXPECT_EQ(lines.lineAt(8), 2); // going back counts again
+
+    const struct
+    {
+        const char *source;
+        const char *message;
+    } bad[] = {
+        {"SELECT 'abc", "Unclosed quotation mark at line 1"},
+        {"SELECT\n\n N'a\nbc", "Unclosed quotation mark at line 3"},
+        {"SELECT\n[a\nbc", "Unclosed quoted identifier at line 2"},
+        {"SELECT\n /* x\n /* y */\n", "Missing end comment mark '*/' at line 2"},
+        {"SELECT 1\n\n ? FROM t", "Incorrect syntax near '?' at line 3"},
+    };
+    for (const auto &c : bad) {
+        SCOPED_TRACE(c.source);
+        try {
+            tokenize(QString::fromLatin1(c.source));
+            ADD_FAILURE() << "no error";
+        } catch (const db::Error &error) {
+            EXPECT_EQ(error.message(), QString::fromLatin1(c.message));
+        }
     }
 }
 

@@ -80,6 +80,77 @@ TEST(TranslatorText, EmitsTheRuntimeForms)
     }
 }
 
+// Every function the translator knows by name: how it is written, and the argument counts it takes.
+TEST(TranslatorText, NamesEveryFunctionItKnows)
+{
+    const struct
+    {
+        const char *tsql;
+        const char *sqlite;
+    } written[] = {
+        {"LEN(a), STR(a, 5, 2), ABS(a), DAY(a), LEFT(a, 1), YEAR(a), RIGHT(a, 1), SPACE(2)",
+         "tsql_len(a), tsql_str(a, 5, 2), tsql_abs(a), tsql_day(a), tsql_left(a, 1), tsql_year(a), "
+         "tsql_right(a, 1), tsql_space(2)"},
+        {"LTRIM(a), RTRIM(a), UPPER(a), LOWER(a), FLOOR(a), ROUND(a, 2), POWER(a, 2), MONTH(a), NEWID()",
+         "tsql_ltrim(a), tsql_rtrim(a), tsql_upper(a), tsql_lower(a), tsql_floor(a), tsql_round(a, 2), "
+         "tsql_power(a, 2), tsql_month(a), tsql_newid()"},
+        {"ISNULL(a, 0), REPLACE(a, 'x', 'y'), CEILING(a), EOMONTH(a, 1), GETDATE(), SUBSTRING(a, 1, 2)",
+         "tsql_isnull(a, 0), tsql_replace(a, 'x', 'y'), tsql_ceiling(a), tsql_eomonth(a, 1), tsql_getdate(), "
+         "tsql_substring(a, 1, 2)"},
+        {"CHARINDEX('x', a), REPLICATE(a, 2), DATALENGTH(a), SCOPE_IDENTITY(), CURRENT_TIMESTAMP",
+         "tsql_charindex('x', a), tsql_replicate(a, 2), tsql_datalength(a), tsql_scope_identity(), "
+         "tsql_getdate()"},
+        {"SUM(a), MIN(a), MAX(a), AVG(a), COUNT(*), COUNT_BIG(*), COUNT(DISTINCT a), NULLIF(a, 0), "
+         "COALESCE(a, b, 0)",
+         "sum(a), min(a), max(a), avg(a), count(*), count(*), count(DISTINCT a), nullif(a, 0), "
+         "coalesce(a, b, 0)"},
+        {"ROW_NUMBER() OVER (ORDER BY a), RANK() OVER (ORDER BY a), DENSE_RANK() OVER (ORDER BY a), "
+         "NTILE(2) OVER (ORDER BY a)",
+         "row_number() OVER (ORDER BY a), rank() OVER (ORDER BY a), dense_rank() OVER (ORDER BY a), "
+         "ntile(2) OVER (ORDER BY a)"},
+        {"LAG(a) OVER (ORDER BY a), LEAD(a, 1, 0) OVER (ORDER BY a), FIRST_VALUE(a) OVER (ORDER BY a), "
+         "LAST_VALUE(a) OVER (ORDER BY a), SUM(a) OVER (PARTITION BY b)",
+         "lag(a) OVER (ORDER BY a), lead(a, 1, 0) OVER (ORDER BY a), first_value(a) OVER (ORDER BY a), "
+         "last_value(a) OVER (ORDER BY a), sum(a) OVER (PARTITION BY b)"},
+    };
+    Catalog catalog;
+    Translator translator(catalog, {});
+    for (const auto &c : written) {
+        SCOPED_TRACE(c.tsql);
+        EXPECT_EQ(translator.translate(QStringLiteral("SELECT ") + QString::fromUtf8(c.tsql)).sql,
+                  QStringLiteral("SELECT ") + QString::fromUtf8(c.sqlite));
+    }
+
+    const struct
+    {
+        const char *tsql;
+        const char *message;
+    } refused[] = {
+        {"LEN()", "The len function requires 1 argument(s)."},
+        {"SUBSTRING(a, 1)", "The substring function requires 3 argument(s)."},
+        {"CHARINDEX('x', a, 1, 2)", "The charindex function requires 2 to 3 argument(s)."},
+        {"SYSDATETIME(1)", "The sysdatetime function requires 0 argument(s)."},
+        {"IIF(a, b)", "The iif function requires 3 argument(s)."},
+        {"FORMAT(a)", "The format function requires 2 to 3 argument(s)."},
+        {"DATEPART(dd, a, b)", "The datepart function requires 2 argument(s)."},
+        {"NULLIF(a)", "The nullif function requires 2 argument(s)."},
+        {"SUM(*)", "The sum function requires 1 argument(s)."},
+        {"ROW_NUMBER()", "The function 'row_number' must have an OVER clause."},
+        {"LEN(a) OVER (ORDER BY a)", "The embedded database does not support OVER on LEN"},
+        {"SOUNDEX(a)", "The embedded database does not support the function SOUNDEX"},
+        {"LENGTH(a)", "The embedded database does not support the function LENGTH"},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.tsql);
+        try {
+            translator.translate(QStringLiteral("SELECT ") + QString::fromUtf8(c.tsql));
+            ADD_FAILURE() << "no error";
+        } catch (const db::Error &e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+    }
+}
+
 TEST(TranslatorText, SplitsMultiStatementDdl)
 {
     Catalog catalog;
@@ -116,11 +187,13 @@ TEST(TranslatorText, SyntaxErrorsCarryTheStatement)
     for (const char *bad : {"SELECT FROM", "SELECT a FROM t WHERE", "SELECT (1", "UPDATE t a = 1", "",
                             "SELECT a b c", "SELECT DATEADD(semana, 1, d)", "SELECT LEFT('a')"}) {
         SCOPED_TRACE(bad);
-        try {
-            translator.translate(QString::fromUtf8(bad));
-            ADD_FAILURE() << "no error";
-        } catch (const db::Error &e) {
-            EXPECT_EQ(e.statement(), QString::fromUtf8(bad));
+        for (int attempt = 1; attempt <= 2; ++attempt) { // a failed text leaves nothing cached
+            try {
+                translator.translate(QString::fromUtf8(bad));
+                ADD_FAILURE() << "no error on attempt " << attempt;
+            } catch (const db::Error &e) {
+                EXPECT_EQ(e.statement(), QString::fromUtf8(bad));
+            }
         }
     }
 }
