@@ -30,19 +30,6 @@ const QString &operatorText(QChar op)
     return false;
 }
 
-// A group of keywords: the tokenizer marks every word token with the groups it belongs to.
-class KeywordSet
-{
-public:
-    constexpr explicit KeywordSet(WordGroup group) : group_(group) {}
-    bool contains(const Token &t) const { return t.isIn(group_); }
-
-private:
-    WordGroup group_;
-};
-
-constexpr KeywordSet tableHints{WordGroup::TableHint};
-
 } // namespace
 
 Parser::Parser(QStringView source, Names names)
@@ -916,7 +903,7 @@ bool Parser::atTableHints() const
 {
     if (peek().isWord("WITH"_kw) && peek(1).isSymbol("("_kw))
         return true;
-    return peek().isSymbol("("_kw) && tableHints.contains(peek(1));
+    return peek().isSymbol("("_kw) && peek(1).isIn(WordGroup::TableHint);
 }
 
 // Locking and index hints mean nothing to SQLite; they are read and dropped.
@@ -927,7 +914,7 @@ void Parser::skipTableHints()
     acceptWord("WITH"_kw);
     expectSymbol("("_kw);
     do {
-        if (!tableHints.contains(peek()))
+        if (!peek().isIn(WordGroup::TableHint))
             unsupported(QStringLiteral("the table hint %1").arg(peek().text().toString().toUpper()));
         next();
         if (acceptSymbol("("_kw)) {

@@ -540,30 +540,10 @@ private:
             put(QChar(digits[--count]));
     }
 
-    // TypeName::normalized(castDefaults) as a string literal, written without making the string.
+    // A CAST/CONVERT target as the runtime reads it: 'varchar(30)', 'decimal(18,0)' ...
     void putTypeLiteral(const TypeName &type, bool castDefaults = false)
     {
-        const QString &name = type.name;
-        const bool character = is(name, "char"_kw) || is(name, "varchar"_kw) || is(name, "nchar"_kw) ||
-                               is(name, "nvarchar"_kw) || is(name, "binary"_kw) || is(name, "varbinary"_kw);
-        const bool decimal = is(name, "decimal"_kw) || is(name, "numeric"_kw) || is(name, "dec"_kw);
-        if (!character && !decimal) {
-            putQuoted(name);
-            return;
-        }
-        put(u'\'');
-        put(is(name, "dec"_kw) ? QStringView(u"decimal") : QStringView(name));
-        put(u'(');
-        if (decimal) {
-            putNumber(type.precision >= 0 ? type.precision : 18);
-            put(u',');
-            putNumber(type.scale >= 0 ? type.scale : 0);
-        } else if (type.max) {
-            put(u"max");
-        } else {
-            putNumber(type.length >= 0 ? type.length : (castDefaults ? 30 : 1));
-        }
-        put(u")'");
+        putQuoted(type.normalized(castDefaults));
     }
 
     [[gnu::always_inline]] void identifier(QStringView name)
