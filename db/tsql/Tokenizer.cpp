@@ -145,90 +145,81 @@ constexpr QLatin1StringView tableHintWords[] = {
     "XLOCK"_kw,     "SERIALIZABLE"_kw,    "REPEATABLEREAD"_kw, "READCOMMITTED"_kw,     "INDEX"_kw,
     "FORCESEEK"_kw, "FORCESCAN"_kw,       "NOEXPAND"_kw,       "READCOMMITTEDLOCK"_kw, "SNAPSHOT"_kw};
 
-struct GroupedWord
-{
-    quint64 key = 0; // 0 for the empty entry, which no word's key matches
-    QLatin1StringView word;
-    uchar groups = 0;
-};
-
 constexpr size_t groupedWordLimit =
     std::size(reservedWords) + std::size(statementWords) + std::size(tableHintWords) + 1;
-
-// The grouped words, each once with all its groups, after the empty entry.
-struct GroupedWords
-{
-    std::array<GroupedWord, groupedWordLimit> words{};
-    size_t count = 1;
-};
-
-constexpr GroupedWords groupedWords = [] {
-    GroupedWords table;
-    auto add = [&table](QLatin1StringView word, WordGroup group) {
-        size_t i = 1;
-        while (i < table.count &&
-               std::string_view(table.words[i].word.data(), size_t(table.words[i].word.size())) !=
-                   std::string_view(word.data(), size_t(word.size())))
-            ++i;
-        if (i == table.count)
-            table.words[table.count++] = GroupedWord{wordKey(word), word, 0};
-        table.words[i].groups |= uchar(group);
-    };
-    for (QLatin1StringView w : reservedWords)
-        add(w, WordGroup::Reserved);
-    for (QLatin1StringView w : statementWords)
-        add(w, WordGroup::StatementStart);
-    for (QLatin1StringView w : tableHintWords)
-        add(w, WordGroup::TableHint);
-    return table;
-}();
 
 // The grouped words are found through a perfect hash of key and length: a multiplier, searched for by the
 // compiler, that gives every one of them a slot of its own, so that a look-up reads one slot.
 constexpr int groupSlotBits = 11;
-constexpr size_t groupSlots = size_t(1) << groupSlotBits;
 
 constexpr size_t slotOf(quint64 key, size_t size, quint64 multiplier)
 {
     return size_t(((key + size) * multiplier) >> (64 - groupSlotBits));
 }
 
-struct GroupSlots
+// Each grouped word once, with all its groups, after an empty entry 0 whose key no word has.
+struct GroupTable
 {
+    size_t count = 1;
+    std::array<quint64, groupedWordLimit> keys{};
+    std::array<uchar, groupedWordLimit> groups{};
+    std::array<QLatin1StringView, groupedWordLimit> words{};
     quint64 multiplier = 0;
-    std::array<uchar, groupSlots> entries{}; // an index in groupedWords; 0 for none
+    std::array<uchar, size_t(1) << groupSlotBits> places{}; // an entry's index; 0 for none
+
+    constexpr void add(QLatin1StringView word, WordGroup group)
+    {
+        size_t i = 1;
+        while (i < count && std::string_view(words[i].data(), size_t(words[i].size())) !=
+                                std::string_view(word.data(), size_t(word.size())))
+            ++i;
+        if (i == count) {
+            keys[i] = wordKey(word);
+            words[i] = word;
+            ++count;
+        }
+        groups[i] |= uchar(group);
+    }
+
+    constexpr bool hashesPerfectly(quint64 tried)
+    {
+        places.fill(0);
+        for (size_t i = 1; i < count; ++i) {
+            uchar &place = places[slotOf(keys[i], size_t(words[i].size()), tried)];
+            if (place != 0)
+                return false;
+            place = uchar(i);
+        }
+        multiplier = tried;
+        return true;
+    }
 };
 
-constexpr GroupSlots groupSlotTable = [] {
-    static_assert(groupedWordLimit <= 256, "entries hold a byte");
-    GroupSlots table;
-    for (quint64 multiplier = 0x9E3779B97F4A7C15ull;; multiplier = multiplier * 6364136223846793005ull + 2) {
-        table.entries.fill(0);
-        bool perfect = true;
-        for (size_t i = 1; i < groupedWords.count && perfect; ++i) {
-            const GroupedWord &w = groupedWords.words[i];
-            uchar &entry = table.entries[slotOf(w.key, size_t(w.word.size()), multiplier | 1)];
-            perfect = entry == 0;
-            entry = uchar(i);
-        }
-        if (perfect) {
-            table.multiplier = multiplier | 1;
-            return table;
-        }
-    }
+constexpr GroupTable groupTable = [] {
+    static_assert(groupedWordLimit <= 256, "places hold a byte");
+    GroupTable table;
+    for (QLatin1StringView w : reservedWords)
+        table.add(w, WordGroup::Reserved);
+    for (QLatin1StringView w : statementWords)
+        table.add(w, WordGroup::StatementStart);
+    for (QLatin1StringView w : tableHintWords)
+        table.add(w, WordGroup::TableHint);
+    quint64 tried = 0x9E3779B97F4A7C15ull;
+    while (!table.hashesPerfectly(tried))
+        tried = (tried * 6364136223846793005ull + 1442695040888963407ull) | 1;
+    return table;
 }();
 
 // The groups of an ASCII word with the given key (never 0).
 uchar groupsOf(quint64 key, const char16_t *text, size_t size)
 {
-    const size_t slot = slotOf(key, size, groupSlotTable.multiplier);
-    const GroupedWord &w = groupedWords.words[groupSlotTable.entries[slot]];
-    if (w.key != key)
+    const size_t i = groupTable.places[slotOf(key, size, groupTable.multiplier)];
+    if (groupTable.keys[i] != key)
         return 0;
     // Under eight characters the key tells the word; from eight on, another word may end the same way.
-    if (size >= 8 && !equalsKeyword(QStringView(text, qsizetype(size)), w.word))
+    if (size >= 8 && !equalsKeyword(QStringView(text, qsizetype(size)), groupTable.words[i]))
         return 0;
-    return w.groups;
+    return groupTable.groups[i];
 }
 
 // ---- scanner -------------------------------------------------------------------------------------
