@@ -285,6 +285,11 @@ private:
                 p = skipBlank<nearEnd>(word<nearEnd>(p, *token++));
                 continue;
             }
+            if (start == Start::Single) {
+                put(*token++, TokenKind::Symbol, QStringView(p, 1), keyOf(c));
+                p = skipBlank<nearEnd>(p + 1);
+                continue;
+            }
             if (start == Start::Blank) {
                 ++p;
                 continue;
@@ -294,11 +299,7 @@ private:
                 if (at(p + 1) == u'\'')
                     p = string(p, TokenKind::UnicodeString, *token++);
                 else
-                    p = word<nearEnd>(p, *token++);
-                break;
-            case Start::Single:
-                put(*token++, TokenKind::Symbol, QStringView(p, 1), keyOf(c));
-                p = skipBlank<nearEnd>(p + 1);
+                    p = skipBlank<nearEnd>(word<nearEnd>(p, *token++));
                 break;
             case Start::Operator:
                 p = symbol(p, *token++);
@@ -343,6 +344,7 @@ private:
                 symbol(p, *token); // fails
                 break;
             case Start::Word:
+            case Start::Single:
             case Start::Blank: // read above
                 break;
             }
@@ -353,11 +355,14 @@ private:
 
     char16_t at(const char16_t *p) const { return p < end_ ? *p : u'\0'; }
 
+    // The character after the one at p, or 0 at the end; unless `nearEnd`, p is before the last character.
+    template <bool nearEnd> char16_t second(const char16_t *p) const { return nearEnd ? at(p + 1) : p[1]; }
+
     // Steps over the one blank that mostly follows a token, saving a round of the scanner's loop. Unless
     // `nearEnd`, p is before the end of the source.
     template <bool nearEnd> const char16_t *skipBlank(const char16_t *p) const
     {
-        return (!nearEnd || p < end_) && *p == u' ' ? p + 1 : p;
+        return p + ((!nearEnd || p < end_) && *p == u' ');
     }
 
     // Fails naming the line of the text at `where`.
