@@ -226,7 +226,7 @@ uchar groupsOf(quint64 key, const char16_t *text, size_t size)
 
 // The scanner reads the text in stretches that fit in the room left in the token list, so that it checks
 // the room once per stretch rather than once per token. Words, the most common tokens, are read without
-// watching the end of the text up to wordGuard_ (see the constructor); the rarer tokens have functions of
+// watching the end of the text before fastEnd_ (see the constructor); the rarer tokens have functions of
 // their own that return where they end.
 class Scanner
 {
@@ -234,9 +234,9 @@ public:
     explicit Scanner(QStringView source)
         : source_(source), begin_(source.utf16()), end_(begin_ + source.size()), fastEnd_(end_)
     {
-        // The last character that ends a word sits just before fastEnd_ (if anywhere): words that start
-        // before it end by themselves before the end of the source. It also keeps the last character out,
-        // so that the one after a token's first can be read.
+        // fastEnd_ goes back over the word characters that end the source, so that a word starting before
+        // it meets its end before the end of the source; and before the last character, so that a token
+        // starting before it has a character after its first.
         while (fastEnd_ > begin_ && isWordPart(fastEnd_[-1]))
             --fastEnd_;
         if (fastEnd_ == end_ && fastEnd_ > begin_)
