@@ -302,7 +302,7 @@ private:
                     p = skipBlank<nearEnd>(word<nearEnd>(p, *token++));
                 break;
             case Start::Operator:
-                p = symbol(p, *token++);
+                p = skipBlank<true>(symbol(p, *token++));
                 break;
             case Start::Minus:
                 p = at(p + 1) == u'-' ? skipLineComment(p) : symbol(p, *token++);
@@ -311,7 +311,7 @@ private:
                 p = at(p + 1) == u'*' ? skipBlockComment(p) : symbol(p, *token++);
                 break;
             case Start::Quote:
-                p = string(p, TokenKind::String, *token++);
+                p = skipBlank<true>(string(p, TokenKind::String, *token++));
                 break;
             case Start::Bracket:
                 p = quotedIdentifier(p, u']', *token++);
@@ -320,10 +320,11 @@ private:
                 p = quotedIdentifier(p, u'"', *token++);
                 break;
             case Start::Zero:
-                p = at(p + 1) == u'x' || at(p + 1) == u'X' ? binary(p, *token++) : number(p, *token++);
+                p = at(p + 1) == u'x' || at(p + 1) == u'X' ? binary(p, *token++)
+                                                           : skipBlank<true>(number(p, *token++));
                 break;
             case Start::Digit:
-                p = number(p, *token++);
+                p = skipBlank<true>(number(p, *token++));
                 break;
             case Start::Dot:
                 if (isDigit(at(p + 1))) {
@@ -337,7 +338,7 @@ private:
                 p = variable(p, *token++);
                 break;
             case Start::Colon:
-                p = isWordStart(at(p + 1)) && at(p + 1) != u'#' ? parameter(p, *token++)
+                p = isWordStart(at(p + 1)) && at(p + 1) != u'#' ? skipBlank<true>(parameter(p, *token++))
                                                                 : symbol(p, *token++);
                 break;
             case Start::Invalid:
