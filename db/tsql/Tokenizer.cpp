@@ -41,7 +41,6 @@ namespace {
 
 // What a token starting with an ASCII character may be; the scanner looks at one table entry per token.
 enum class Start : unsigned char {
-    Invalid, // no token starts with it
     Word,
     LetterN,  // a word, or N'...'
     Blank,    // blanks and line breaks
@@ -56,11 +55,13 @@ enum class Start : unsigned char {
     Digit,
     Dot, // .5, or .
     At,
-    Colon // :name, : or ::
+    Colon,  // :name, : or ::
+    Invalid // no token starts with it
 };
 
 constexpr std::array<Start, 128> starts = [] {
     std::array<Start, 128> table{};
+    table.fill(Start::Invalid);
     for (int c = 'a'; c <= 'z'; ++c)
         table[size_t(c)] = table[size_t(c - 'a' + 'A')] = Start::Word;
     table['_'] = table['#'] = Start::Word;
@@ -144,66 +145,102 @@ constexpr QLatin1StringView tableHintWords[] = {
     "XLOCK"_kw,     "SERIALIZABLE"_kw,    "REPEATABLEREAD"_kw, "READCOMMITTED"_kw,     "INDEX"_kw,
     "FORCESEEK"_kw, "FORCESCAN"_kw,       "NOEXPAND"_kw,       "READCOMMITTEDLOCK"_kw, "SNAPSHOT"_kw};
 
-// An open-addressing table of the grouped words by key, built by the compiler.
-struct GroupedWord
-{
-    quint64 key = 0; // 0: a free slot
-    QLatin1StringView word;
-    uchar groups = 0;
-};
+constexpr size_t groupedWordLimit =
+    std::size(reservedWords) + std::size(statementWords) + std::size(tableHintWords) + 1;
 
-// A power of two, some five times the number of grouped words, so that most words that are none of them
-// meet a free slot at once.
-constexpr size_t groupSlots = 512;
+// The grouped words are found through a perfect hash of key and length: a multiplier, searched for by the
+// compiler, that gives every one of them a slot of its own, so that a look-up reads one slot.
+constexpr int groupSlotBits = 11;
 
-constexpr size_t slotOf(quint64 key)
+constexpr size_t slotOf(quint64 key, size_t size, quint64 multiplier)
 {
-    return size_t((key * 0x9E3779B97F4A7C15ull) >> 55); // the top nine bits of a multiplicative hash
+    return size_t(((key + size) * multiplier) >> (64 - groupSlotBits));
 }
 
-constexpr std::array<GroupedWord, groupSlots> groupedWords = [] {
-    std::array<GroupedWord, groupSlots> table{};
-    auto add = [&table](QLatin1StringView word, WordGroup group) {
-        const quint64 key = wordKey(word);
-        size_t i = slotOf(key);
-        while (table[i].key != 0 && std::string_view(table[i].word.data(), size_t(table[i].word.size())) !=
-                                        std::string_view(word.data(), size_t(word.size())))
-            i = (i + 1) % groupSlots;
-        table[i].key = key;
-        table[i].word = word;
-        table[i].groups |= uchar(group);
-    };
+// Each grouped word once, with all its groups, after an empty entry 0 whose key no word has.
+struct GroupTable
+{
+    size_t count = 1;
+    std::array<quint64, groupedWordLimit> keys{};
+    std::array<uchar, groupedWordLimit> groups{};
+    std::array<QLatin1StringView, groupedWordLimit> words{};
+    quint64 multiplier = 0;
+    std::array<uchar, size_t(1) << groupSlotBits> places{}; // an entry's index; 0 for none
+
+    constexpr void add(QLatin1StringView word, WordGroup group)
+    {
+        size_t i = 1;
+        while (i < count && std::string_view(words[i].data(), size_t(words[i].size())) !=
+                                std::string_view(word.data(), size_t(word.size())))
+            ++i;
+        if (i == count) {
+            keys[i] = wordKey(word);
+            words[i] = word;
+            ++count;
+        }
+        groups[i] |= uchar(group);
+    }
+
+    constexpr bool hashesPerfectly(quint64 tried)
+    {
+        places.fill(0);
+        for (size_t i = 1; i < count; ++i) {
+            uchar &place = places[slotOf(keys[i], size_t(words[i].size()), tried)];
+            if (place != 0)
+                return false;
+            place = uchar(i);
+        }
+        multiplier = tried;
+        return true;
+    }
+};
+
+constexpr GroupTable groupTable = [] {
+    static_assert(groupedWordLimit <= 256, "places hold a byte");
+    GroupTable table;
     for (QLatin1StringView w : reservedWords)
-        add(w, WordGroup::Reserved);
+        table.add(w, WordGroup::Reserved);
     for (QLatin1StringView w : statementWords)
-        add(w, WordGroup::StatementStart);
+        table.add(w, WordGroup::StatementStart);
     for (QLatin1StringView w : tableHintWords)
-        add(w, WordGroup::TableHint);
+        table.add(w, WordGroup::TableHint);
+    quint64 tried = 0x9E3779B97F4A7C15ull;
+    while (!table.hashesPerfectly(tried))
+        tried = (tried * 6364136223846793005ull + 1442695040888963407ull) | 1;
     return table;
 }();
 
-// The groups of a word with the given key (never 0).
-uchar groupsOf(quint64 key, QStringView text)
+// The groups of an ASCII word with the given key (never 0).
+uchar groupsOf(quint64 key, const char16_t *text, size_t size)
 {
-    for (size_t i = slotOf(key);; i = (i + 1) % groupSlots) {
-        const GroupedWord &slot = groupedWords[i];
-        if (slot.key == 0)
-            return 0;
-        if (slot.key == key && (slot.word.size() < 8 || equalsKeyword(text, slot.word)))
-            return slot.groups;
-    }
+    const size_t i = groupTable.places[slotOf(key, size, groupTable.multiplier)];
+    if (groupTable.keys[i] != key)
+        return 0;
+    // Under eight characters the key tells the word; from eight on, another word may end the same way.
+    if (size >= 8 && !equalsKeyword(QStringView(text, qsizetype(size)), groupTable.words[i]))
+        return 0;
+    return groupTable.groups[i];
 }
 
 // ---- scanner -------------------------------------------------------------------------------------
 
-// The scanner keeps its position in a local pointer in run(), where the common tokens (words, one-character
-// symbols, blanks) are read; the rarer ones have functions of their own that return where they end.
+// The scanner reads the text in stretches that fit in the room left in the token list, so that it checks
+// the room once per stretch rather than once per token. Words, the most common tokens, are read without
+// watching the end of the text before fastEnd_ (see the constructor); the rarer tokens have functions of
+// their own that return where they end.
 class Scanner
 {
 public:
     explicit Scanner(QStringView source)
-        : source_(source), begin_(source.utf16()), end_(begin_ + source.size())
+        : source_(source), begin_(source.utf16()), end_(begin_ + source.size()), fastEnd_(end_)
     {
+        // fastEnd_ goes back over the word characters that end the source, so that a word starting before
+        // it meets its end before the end of the source; and before the last character, so that a token
+        // starting before it has a character after its first.
+        while (fastEnd_ > begin_ && isWordPart(fastEnd_[-1]))
+            --fastEnd_;
+        if (fastEnd_ == end_ && fastEnd_ > begin_)
+            --fastEnd_;
     }
 
     TokenList run()
@@ -211,107 +248,123 @@ public:
         TokenList tokens;
         // list queries run near one token in four characters; denser text makes the list grow once or twice
         Token *next = TokenWriter::start(tokens, size_t(source_.size() / 3 + 16));
-        Token *limit = TokenWriter::limit(tokens);
-        const char16_t *const end = end_;
         const char16_t *p = begin_;
-        // The last character that ends a word sits just before wordGuard (if anywhere): words that start
-        // before it end by themselves before the end of the source.
-        const char16_t *wordGuard = end;
-        while (wordGuard > p && wordGuard[-1] < 128 && wordKeyBytes[wordGuard[-1]] != 0)
-            --wordGuard;
-        while (p < end) {
-            const char16_t c = *p;
-            if (c == u' ') { // the usual separator, on its own
-                ++p;
-                continue;
-            }
-            // A step writes one token at most, at `next`, and moves `next` on if it does.
-            if (next == limit) {
+        while (p < end_) {
+            // Each token takes one character at least, so a stretch no longer than the room left, keeping
+            // one place for End, cannot overfill the list.
+            if (TokenWriter::limit(tokens) - next < 8)
                 next = TokenWriter::grow(tokens, next);
-                limit = TokenWriter::limit(tokens);
-            }
-            if (c >= 128) {
-                if (QChar(c).isSpace())
-                    ++p;
-                else
-                    p = nonAsciiWord(p, *next++);
-                continue;
-            }
-            switch (starts[c]) {
-            case Start::LetterN:
-                if (at(p + 1) == u'\'') {
-                    p = string(p, TokenKind::UnicodeString, *next++);
-                    break;
-                }
-                [[fallthrough]];
-            case Start::Word: {
-                const char16_t *start = p;
-                quint64 key = 0;
-                // a character ahead of wordGuard ends the word: no need to watch the end
-                p = p < wordGuard ? wordEnd<false>(p, key) : wordEnd<true>(p, key);
-                const QStringView text(start, p);
-                put(*next++, TokenKind::Word, text, key, key != 0 ? groupsOf(key, text) : uchar(0));
-                break;
-            }
-            case Start::Single:
-                put(*next++, TokenKind::Symbol, QStringView(p, 1), keyOf(c));
-                ++p;
-                break;
-            case Start::Blank:
-                ++p;
-                break;
-            case Start::Operator:
-                p = symbol(p, *next++);
-                break;
-            case Start::Minus:
-                p = at(p + 1) == u'-' ? skipLineComment(p) : symbol(p, *next++);
-                break;
-            case Start::Slash:
-                p = at(p + 1) == u'*' ? skipBlockComment(p) : symbol(p, *next++);
-                break;
-            case Start::Quote:
-                p = string(p, TokenKind::String, *next++);
-                break;
-            case Start::Bracket:
-                p = quotedIdentifier(p, u']', *next++);
-                break;
-            case Start::DoubleQuote:
-                p = quotedIdentifier(p, u'"', *next++);
-                break;
-            case Start::Zero:
-                p = at(p + 1) == u'x' || at(p + 1) == u'X' ? binary(p, *next++) : number(p, *next++);
-                break;
-            case Start::Digit:
-                p = number(p, *next++);
-                break;
-            case Start::Dot:
-                if (isDigit(at(p + 1))) {
-                    p = number(p, *next++);
-                } else {
-                    put(*next++, TokenKind::Symbol, QStringView(p, 1), keyOf(c));
-                    ++p;
-                }
-                break;
-            case Start::At:
-                p = variable(p, *next++);
-                break;
-            case Start::Colon:
-                p = isWordStart(at(p + 1)) && at(p + 1) != u'#' ? parameter(p, *next++) : symbol(p, *next++);
-                break;
-            case Start::Invalid:
-                symbol(p, *next); // fails
-                break;
-            }
+            const size_t room = size_t(TokenWriter::limit(tokens) - next) - 1;
+            const char16_t *stop = p + std::min(room, size_t(end_ - p));
+            p = p < fastEnd_ ? scan<false>(p, std::min(stop, fastEnd_), next) : scan<true>(p, stop, next);
         }
-        if (next == limit)
-            next = TokenWriter::grow(tokens, next);
-        put(*next++, TokenKind::End, QStringView(end, end));
+        put(*next++, TokenKind::End, QStringView(end_, end_));
         TokenWriter::finish(tokens, next);
         return tokens;
     }
 
 private:
+    // Reads the tokens that start before `stop` into the list from `next`; returns where the last one
+    // ends. Unless `nearEnd`, stop is fastEnd_ at most: words end before the end of the source, and the
+    // character after a token's first can be read.
+    template <bool nearEnd> const char16_t *scan(const char16_t *p, const char16_t *stop, Token *&next)
+    {
+        Token *token = next;
+        while (p < stop) {
+            const char16_t c = *p;
+            if (c >= 128) {
+                if (QChar(c).isSpace())
+                    ++p;
+                else
+                    p = nonAsciiWord(p, *token++);
+                continue;
+            }
+            // the common cases first
+            const Start start = starts[c];
+            if (start == Start::Word) {
+                p = skipBlank<nearEnd>(word<nearEnd>(p, *token++));
+                continue;
+            }
+            if (start == Start::Single) {
+                put(*token++, TokenKind::Symbol, QStringView(p, 1), keyOf(c));
+                p = skipBlank<nearEnd>(p + 1);
+                continue;
+            }
+            if (start == Start::Blank) {
+                ++p;
+                continue;
+            }
+            switch (start) {
+            case Start::LetterN:
+                if (at(p + 1) == u'\'')
+                    p = string(p, TokenKind::UnicodeString, *token++);
+                else
+                    p = skipBlank<nearEnd>(word<nearEnd>(p, *token++));
+                break;
+            case Start::Operator:
+                p = skipBlank<true>(symbol(p, *token++));
+                break;
+            case Start::Minus:
+                p = at(p + 1) == u'-' ? skipLineComment(p) : symbol(p, *token++);
+                break;
+            case Start::Slash:
+                p = at(p + 1) == u'*' ? skipBlockComment(p) : symbol(p, *token++);
+                break;
+            case Start::Quote:
+                p = skipBlank<true>(string(p, TokenKind::String, *token++));
+                break;
+            case Start::Bracket:
+                p = quotedIdentifier(p, u']', *token++);
+                break;
+            case Start::DoubleQuote:
+                p = quotedIdentifier(p, u'"', *token++);
+                break;
+            case Start::Zero:
+                p = at(p + 1) == u'x' || at(p + 1) == u'X' ? binary(p, *token++)
+                                                           : skipBlank<true>(number(p, *token++));
+                break;
+            case Start::Digit:
+                p = skipBlank<true>(number(p, *token++));
+                break;
+            case Start::Dot:
+                if (isDigit(at(p + 1))) {
+                    p = number(p, *token++);
+                } else {
+                    put(*token++, TokenKind::Symbol, QStringView(p, 1), keyOf(c));
+                    ++p;
+                }
+                break;
+            case Start::At:
+                p = variable(p, *token++);
+                break;
+            case Start::Colon:
+                p = isWordStart(at(p + 1)) && at(p + 1) != u'#' ? skipBlank<true>(parameter(p, *token++))
+                                                                : symbol(p, *token++);
+                break;
+            case Start::Invalid:
+                symbol(p, *token); // fails
+                break;
+            case Start::Word:
+            case Start::Single:
+            case Start::Blank: // read above
+                break;
+            }
+        }
+        next = token;
+        return p;
+    }
+
     char16_t at(const char16_t *p) const { return p < end_ ? *p : u'\0'; }
+
+    // The character after the one at p, or 0 at the end; unless `nearEnd`, p is before the last character.
+    template <bool nearEnd> char16_t second(const char16_t *p) const { return nearEnd ? at(p + 1) : p[1]; }
+
+    // Steps over the one blank that mostly follows a token, saving a round of the scanner's loop. Unless
+    // `nearEnd`, p is before the end of the source.
+    template <bool nearEnd> const char16_t *skipBlank(const char16_t *p) const
+    {
+        return p + ((!nearEnd || p < end_) && *p == u' ');
+    }
 
     // Fails naming the line of the text at `where`.
     [[noreturn]] void fail(const QString &what, const char16_t *where) const
@@ -330,27 +383,20 @@ private:
     static quint64 keyOf(char16_t c) { return quint64(c) | symbolBit; }
     static quint64 keyOf(char16_t c, char16_t n) { return (quint64(c) << 8 | n) | symbolBit; }
 
-    const char16_t *nonAsciiWord(const char16_t *p, Token &token)
+    // A word that starts with an ASCII character at p. Its key gathers the key bytes of its characters as
+    // it goes; a non-ASCII letter in it makes a word with no key and no groups.
+    template <bool nearEnd> const char16_t *word(const char16_t *p, Token &token) const
     {
-        if (!QChar(*p).isLetter())
-            symbol(p, token); // fails
-        const char16_t *start = p;
-        p = skipWordParts(p + 1);
-        put(token, TokenKind::Word, QStringView(start, p)); // never a keyword: no key
-        return p;
-    }
-
-    // Where the word that goes on at p ends. The key gathers the bytes of its characters; it falls back to 0
-    // if a non-ASCII letter shows.
-    template <bool checkEnd> const char16_t *wordEnd(const char16_t *p, quint64 &key) const
-    {
-        while (!checkEnd || p < end_) {
-            const unsigned c = *p;
+        const char16_t *const start = p;
+        quint64 key = wordKeyBytes[*p++];
+        while (!nearEnd || p < end_) {
+            const char16_t c = *p;
             if (c >= 128) {
-                if (!isWordPart(c))
+                if (!QChar(c).isLetterOrNumber())
                     break;
-                key = 0;
-                return skipWordParts(p);
+                p = skipWordParts(p + 1);
+                put(token, TokenKind::Word, QStringView(start, p));
+                return p;
             }
             const uchar byte = wordKeyBytes[c];
             if (byte == 0)
@@ -358,6 +404,18 @@ private:
             key = key << 8 | byte;
             ++p;
         }
+        const size_t size = size_t(p - start);
+        ::new (&token) Token{key, start, quint32(size), TokenKind::Word, groupsOf(key, start, size)};
+        return p;
+    }
+
+    const char16_t *nonAsciiWord(const char16_t *p, Token &token)
+    {
+        if (!QChar(*p).isLetter())
+            symbol(p, token); // fails
+        const char16_t *start = p;
+        p = skipWordParts(p + 1);
+        put(token, TokenKind::Word, QStringView(start, p)); // never a keyword: no key
         return p;
     }
 
@@ -523,6 +581,7 @@ private:
     QStringView source_;
     const char16_t *begin_;
     const char16_t *end_;
+    const char16_t *fastEnd_;
 };
 
 QString undouble(QStringView text, QChar quote)

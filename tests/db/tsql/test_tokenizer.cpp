@@ -76,6 +76,17 @@ TEST(Tokenizer, ReadsEveryKindOfToken)
         {"Ação_1 SELECTÃ éx nmPessoa", {"w:Ação_1", "w:SELECTÃ", "w:éx", "w:nmPessoa"}},
         {"C.cdContrato,P.nm;fim",
          {"w:C", "o:.", "w:cdContrato", "o:,", "w:P", "o:.", "w:nm", "o:;", "w:fim"}},
+        {"a$b _x1 #t@2 x# ab12345678", {"w:a$b", "w:_x1", "w:#t@2", "w:x#", "w:ab12345678"}},
+        // a non-ASCII letter inside or at the end of a word, a non-ASCII blank after one
+        {"nãoé x=açã", {"w:nãoé", "w:x", "o:=", "w:açã"}},
+        {"a\u00A0b\u2028c", {"w:a", "w:b", "w:c"}},
+        // tokens that end the text, where the scanner must not read past it
+        {"x = @", {"w:x", "o:=", "@:@"}},
+        {"f(", {"w:f", "o:("}},
+        {"a.", {"w:a", "o:."}},
+        {"x N", {"w:x", "w:N"}},
+        {"t.N'a' n", {"w:t", "o:.", "n:a", "w:n"}},
+        {"x@y 1 ", {"w:x@y", "#:1"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.source.toStdString());
@@ -155,6 +166,12 @@ TEST(Tokenizer, MarksReservedWordsStatementWordsAndTableHints)
         {"XREADCOMMITTEDLOCK", false, false, false},
         {"TableSample", true, false, false},
         {"CONTINUE", true, true, false},
+        {"distinct", true, false, false}, // eight characters
+        {"xdistinct", false, false, false},
+        {"ReadUncommitted", false, false, true}, // ends as READCOMMITTED does
+        {"OMMITTED", false, false, false},
+        {"xlock", false, false, true},
+        {"go", true, false, false},
         {"nmPessoa", false, false, false},
         {"ENDÃ", false, false, false},
         {"[SELECT]", false, false, false},
@@ -199,6 +216,9 @@ TEST(Tokenizer, CountsLinesAndRejectsUnclosedText)
         {"SELECT\n[a\nbc", "Unclosed quoted identifier at line 2"},
         {"SELECT\n /* x\n /* y */\n", "Missing end comment mark '*/' at line 2"},
         {"SELECT 1\n\n ? FROM t", "Incorrect syntax near '?' at line 3"},
+        {"SELECT a:", "Incorrect syntax near ':' at line 1"},
+        {"SELECT $a", "Incorrect syntax near '$' at line 1"},
+        {"SELECT 1 !", "Incorrect syntax near '!' at line 1"},
     };
     for (const auto &c : bad) {
         SCOPED_TRACE(c.source);
@@ -208,6 +228,26 @@ TEST(Tokenizer, CountsLinesAndRejectsUnclosedText)
         } catch (const db::Error &error) {
             EXPECT_EQ(error.message(), QString::fromLatin1(c.message));
         }
+    }
+}
+
+// Texts with more tokens than the list first has room for: one token a character, and words.
+TEST(Tokenizer, ReadsLongTexts)
+{
+    const struct
+    {
+        QString unit;
+        TokenKind kind;
+    } cases[] = {{"(", TokenKind::Symbol}, {"a ", TokenKind::Word}, {"1,", TokenKind::Number}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unit.toStdString());
+        const QString source = c.unit.repeated(5000);
+        const auto tokens = tokenize(source);
+        const size_t perUnit = c.unit == "1," ? 2 : 1;
+        ASSERT_EQ(tokens.size(), 5000 * perUnit + 1);
+        EXPECT_EQ(tokens[tokens.size() - 1 - perUnit].kind, c.kind);
+        EXPECT_EQ(tokens[tokens.size() - 1 - perUnit].offsetIn(source), source.size() - c.unit.size());
+        EXPECT_EQ(tokens.back().kind, TokenKind::End);
     }
 }
 
