@@ -171,8 +171,7 @@ void Expr::setPartsOnHeap(std::span<QString> names)
         ownNames_ = static_cast<QString *>(room ? room : ::operator new(ownNamesSize));
         ::new (ownNames_) QString(std::move(names[0]));
         ::new (ownNames_ + 1) QString(names.size() > 1 ? std::move(names[1]) : QString());
-        // a list without a header of its own: it neither frees nor changes the names (a change copies first)
-        QStringList(QArrayDataPointer<QString>(nullptr, ownNames_, qsizetype(names.size()))).swap(parts);
+        viewNames(parts, ownNames_, qsizetype(names.size()));
         return;
     }
     parts = QStringList(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));

@@ -115,6 +115,14 @@ public:
         ++size_;
     }
     [[gnu::always_inline]] inline void reserve(std::size_t n, ExprArena *arena = nullptr);
+    // Makes an empty list the two operands, with room for just them (from `arena` when it is given).
+    [[gnu::always_inline]] void assignPair(ExprPtr &&first, ExprPtr &&second, ExprArena *arena)
+    {
+        reserve(2, arena);
+        ::new (data_) ExprPtr(std::move(first));
+        ::new (data_ + 1) ExprPtr(std::move(second));
+        size_ = 2;
+    }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     ExprPtr *data() { return data_; }
@@ -179,7 +187,10 @@ public:
     }
 
     // Makes `names` the node's parts, taking them over; with room from `arena` when it is given.
-    void setParts(std::span<QString> names, ExprArena *arena = nullptr);
+    [[gnu::always_inline]] inline void setParts(std::span<QString> names, ExprArena *arena = nullptr);
+    // Makes the node's text its one part, as for a column of a single name: `parts` only looks at it. The
+    // node must have no parts yet.
+    void setTextAsPart() { viewNames(parts, &text, 1); }
 
     // Nodes outside an arena come from a per-thread pool of freed ones: a tree has hundreds and each
     // statement makes a new one.
@@ -187,6 +198,16 @@ public:
     static void operator delete(void *node, std::size_t size) noexcept;
 
 private:
+    // Points `list` at `count` names that it neither owns nor frees (a list without a header of its own); a
+    // change to the list copies them first.
+    [[gnu::always_inline]] static void viewNames(QStringList &list, QString *names, qsizetype count)
+    {
+        QStringList view(QArrayDataPointer<QString>(nullptr, names, count));
+        if (!list.isSharedWith(QStringList())) // a header of its own: ended by the swap
+            return view.swap(list);
+        // a list without a header has nothing to end: the view takes its place
+        ::new (&list) QStringList(std::move(view));
+    }
     void setPartsOnHeap(std::span<QString> names);
     void releaseOwnNames();
     // True when ending the node frees something: the arena skips the others.
@@ -218,7 +239,7 @@ public:
     ExprArena &operator=(const ExprArena &) = delete;
     ~ExprArena();
 
-    template <typename... Text> ExprPtr make(ExprKind kind, Text &&...text)
+    template <typename... Text> [[gnu::always_inline]] ExprPtr make(ExprKind kind, Text &&...text)
     {
         if (next_ == end_) // also always under the sanitizer
             return makeSlowly(kind, std::forward<Text>(text)...);
@@ -229,7 +250,7 @@ public:
     }
 
     // `size` bytes, aligned for a pointer, that live as long as the arena; null under the sanitizer.
-    void *allocate(std::size_t size)
+    [[gnu::always_inline]] void *allocate(std::size_t size)
     {
         size = (size + alignof(void *) - 1) & ~(alignof(void *) - 1);
         if (size > std::size_t(roomEnd_ - roomNext_))
@@ -294,8 +315,7 @@ inline void Expr::setParts(std::span<QString> names, ExprArena *arena)
     // the names own nothing, so copying one copies a view and their room is never ended
     for (std::size_t i = 0; i < names.size(); ++i)
         ::new (own + i) QString(names[i]);
-    // a list without a header of its own: it neither frees nor changes the room (a change copies first)
-    QStringList(QArrayDataPointer<QString>(nullptr, own, qsizetype(names.size()))).swap(parts);
+    viewNames(parts, own, qsizetype(names.size()));
 }
 
 struct TableSource

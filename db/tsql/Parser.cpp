@@ -40,9 +40,7 @@ Parser::Parser(QStringView source, Names names)
 ExprPtr Parser::makeBinary(const QString &op, ExprPtr &&left, ExprPtr &&right)
 {
     auto e = makeExpr(ExprKind::Binary_, op);
-    e->args.reserve(2, room());
-    addArgument(*e, std::move(left));
-    addArgument(*e, std::move(right));
+    e->args.assignPair(std::move(left), std::move(right), room());
     return e;
 }
 
@@ -1056,6 +1054,33 @@ bool isUppercase(QStringView name)
     return true;
 }
 
+// CAST, CONVERT and their TRY_ forms, which a call's name tells.
+enum class Conversion { None, Cast, TryCast, Convert, TryConvert };
+
+// By the uppercase name of the call.
+[[gnu::noinline]] Conversion conversionNamed(const QString &name)
+{
+    auto is = [&name](L word) { return name.size() == word.size() && equalsKeyword(name, word); };
+    return is("CAST"_kw)          ? Conversion::Cast
+           : is("TRY_CAST"_kw)    ? Conversion::TryCast
+           : is("CONVERT"_kw)     ? Conversion::Convert
+           : is("TRY_CONVERT"_kw) ? Conversion::TryConvert
+                                  : Conversion::None;
+}
+
+// By the key of an ASCII word; other names (quoted, or not ASCII: Unicode case mapping may still have made
+// one of these) by their uppercase text.
+Conversion conversionNamed(const Token &nameToken, const QString &name)
+{
+    if (nameToken.key == 0)
+        return conversionNamed(name);
+    return nameToken.isWord("CAST"_kw)          ? Conversion::Cast
+           : nameToken.isWord("TRY_CAST"_kw)    ? Conversion::TryCast
+           : nameToken.isWord("CONVERT"_kw)     ? Conversion::Convert
+           : nameToken.isWord("TRY_CONVERT"_kw) ? Conversion::TryConvert
+                                                : Conversion::None;
+}
+
 } // namespace
 
 ExprPtr Parser::parseExpression()
@@ -1277,26 +1302,25 @@ ExprPtr Parser::parsePrimary()
 // A column, t.* or a function call, at a name.
 ExprPtr Parser::parseName()
 {
-    if (peek().is(TokenKind::Word) && peek(1).isSymbol("("_kw))
-        return parseFunction(text(next().text()), {});
-    QString first = nameOf(next()); // a name: checked by the caller
-    if (!peek().isSymbol("."_kw)) { // the usual unqualified column
-        if (peek().isSymbol("("_kw))
-            return parseFunction(first, {});
-        auto e = makeExpr(ExprKind::Column, first);
-        e->setParts({&first, 1}, room());
+    const Token &first = next(); // a name: checked by the caller
+    const Token &after = peek();
+    if (after.isSymbol("("_kw))
+        return parseFunction(first, {});
+    if (!after.isSymbol("."_kw)) { // the usual unqualified column
+        auto e = makeExpr(ExprKind::Column, nameOf(first));
+        e->setTextAsPart();
         return e;
     }
     const Token &second = peek(1);
     if ((second.is(TokenKind::QuotedIdentifier) || (second.is(TokenKind::Word) && !isReserved(second))) &&
         !peek(2).isSymbol("."_kw) && !peek(2).isSymbol("("_kw)) { // the usual qualified column, t.name
-        next();
-        QString names[] = {std::move(first), nameOf(next())};
+        pos_ += 2;
+        QString names[] = {nameOf(first), nameOf(second)};
         auto e = makeExpr(ExprKind::Column, names[1]);
         e->setParts(names, room());
         return e;
     }
-    return parseLongName(std::move(first));
+    return parseLongName(nameOf(first));
 }
 
 // A name of more parts than two after its first, `first`: a column, t.* or a database function's call.
@@ -1312,49 +1336,39 @@ ExprPtr Parser::parseLongName(QString first)
         return e;
     }
     if (peek().isSymbol("("_kw)) {
-        QString written = std::move(parts.back());
-        parts.pop_back();
-        return parseFunction(written, parts);
+        parts.pop_back(); // the function's own name, read from the token before the parenthesis
+        return parseFunction(tokens_[pos_ - 1], parts);
     }
     auto e = makeExpr(ExprKind::Column, parts.back());
     e->setParts(parts, room());
     return e;
 }
 
-// `qualifier` holds the schema (and database) of a database function, and is taken over.
-ExprPtr Parser::parseFunction(const QString &written, std::span<QString> qualifier)
+// The call of the function named by `nameToken`, at its parenthesis. `qualifier` holds the schema (and
+// database) of a database function, and is taken over.
+ExprPtr Parser::parseFunction(const Token &nameToken, std::span<QString> qualifier)
 {
     DepthGuard guard(*this);
-    const QString name = isUppercase(written) ? written : written.toUpper();
-    auto is = [&name](L word) { return name.size() == word.size() && equalsKeyword(name, word); };
-    expectSymbol("("_kw);
-    // CAST, CONVERT and their TRY_ forms: most calls are none of them, which their length tells
-    const bool castOrConvert =
-        qualifier.empty() && (name.size() == 4 || name.size() == 7 || name.size() == 8 || name.size() == 11);
-    if (castOrConvert && (is("CAST"_kw) || is("TRY_CAST"_kw))) {
-        if (is("TRY_CAST"_kw))
-            unsupported(QStringLiteral("TRY_CAST"));
-        auto e = makeExpr(ExprKind::Cast);
-        e->operand = parseExpression();
-        expectWord("AS"_kw);
-        e->type = std::make_unique<TypeName>(parseType());
-        expectSymbol(")"_kw);
-        return e;
-    }
-    if (castOrConvert && (is("CONVERT"_kw) || is("TRY_CONVERT"_kw))) {
-        if (is("TRY_CONVERT"_kw))
-            unsupported(QStringLiteral("TRY_CONVERT"));
-        auto e = makeExpr(ExprKind::Convert);
-        e->type = std::make_unique<TypeName>(parseType());
-        expectSymbol(","_kw);
-        e->operand = parseExpression();
-        if (acceptSymbol(","_kw))
-            addArgument(*e, parseExpression());
-        expectSymbol(")"_kw);
-        return e;
-    }
     // built-ins by their uppercase name; a database function keeps its name as written
-    auto e = makeExpr(ExprKind::Function, qualifier.empty() ? name : written);
+    QString name = nameOf(nameToken);
+    if (qualifier.empty() && !isUppercase(name))
+        name = name.toUpper();
+    expectSymbol("("_kw);
+    if (qualifier.empty()) {
+        switch (conversionNamed(nameToken, name)) {
+        case Conversion::None:
+            break;
+        case Conversion::Cast:
+            return parseCast();
+        case Conversion::TryCast:
+            unsupported(QStringLiteral("TRY_CAST"));
+        case Conversion::Convert:
+            return parseConvert();
+        case Conversion::TryConvert:
+            unsupported(QStringLiteral("TRY_CONVERT"));
+        }
+    }
+    auto e = makeExpr(ExprKind::Function, std::move(name));
     if (!qualifier.empty())
         e->setParts(qualifier, room());
     if (!acceptSymbol(")"_kw)) {
@@ -1375,6 +1389,30 @@ ExprPtr Parser::parseFunction(const QString &written, std::span<QString> qualifi
         unsupported(QStringLiteral("WITHIN GROUP"));
     if (acceptWord("OVER"_kw))
         e->over = parseWindow();
+    return e;
+}
+
+// CAST(expression AS type), after its parenthesis.
+ExprPtr Parser::parseCast()
+{
+    auto e = makeExpr(ExprKind::Cast);
+    e->operand = parseExpression();
+    expectWord("AS"_kw);
+    e->type = std::make_unique<TypeName>(parseType());
+    expectSymbol(")"_kw);
+    return e;
+}
+
+// CONVERT(type, expression [, style]), after its parenthesis.
+ExprPtr Parser::parseConvert()
+{
+    auto e = makeExpr(ExprKind::Convert);
+    e->type = std::make_unique<TypeName>(parseType());
+    expectSymbol(","_kw);
+    e->operand = parseExpression();
+    if (acceptSymbol(","_kw))
+        addArgument(*e, parseExpression());
+    expectSymbol(")"_kw);
     return e;
 }
 

@@ -121,7 +121,9 @@ private:
     ExprPtr parsePrimary();
     ExprPtr parseName();
     [[gnu::noinline]] ExprPtr parseLongName(QString first);
-    ExprPtr parseFunction(const QString &written, std::span<QString> qualifier);
+    ExprPtr parseFunction(const Token &nameToken, std::span<QString> qualifier);
+    ExprPtr parseCast();
+    ExprPtr parseConvert();
     ExprPtr parseCase();
     std::unique_ptr<Window> parseWindow();
     using NameParts = QVarLengthArray<QString, 4>; // names rarely have more parts than four
@@ -142,7 +144,7 @@ private:
         e.args.push_back(std::move(argument), room());
     }
     // A token's text, copied or in the source as asked.
-    QString text(QStringView text) const
+    [[gnu::always_inline]] QString text(QStringView text) const
     {
         if (namesInSource_ && !text.isEmpty()) {
             // what QString::fromRawData makes, without the call: a string without a header of its own
@@ -152,7 +154,7 @@ private:
         return text.toString();
     }
     // Token::name(), in the same way.
-    QString nameOf(const Token &token) const
+    [[gnu::always_inline]] QString nameOf(const Token &token) const
     {
         return token.kind == TokenKind::QuotedIdentifier ? quotedName(token) : text(token.text());
     }
