@@ -141,7 +141,7 @@ public:
 
 private:
     [[gnu::noinline]] void grow(std::size_t capacity, ExprArena *arena);
-    bool startInArena(std::size_t capacity, ExprArena *arena);
+    [[gnu::always_inline]] inline bool startInArena(std::size_t capacity, ExprArena *arena);
 
     ExprPtr *data_ = nullptr;
     std::uint32_t size_ = 0;
@@ -175,9 +175,10 @@ public:
     std::unique_ptr<TypeName> type;
     std::unique_ptr<Window> over;
 
-    explicit Expr(ExprKind k) : kind(k) {}
-    Expr(ExprKind k, QString &&t) : kind(k), text(std::move(t)) {}
-    Expr(ExprKind k, const QString &t) : kind(k), text(t) {}
+    // always inlined, as most nodes are made in an arena's room
+    [[gnu::always_inline]] explicit Expr(ExprKind k) : kind(k) {}
+    [[gnu::always_inline]] Expr(ExprKind k, QString &&t) : kind(k), text(std::move(t)) {}
+    [[gnu::always_inline]] Expr(ExprKind k, const QString &t) : kind(k), text(t) {}
     Expr(const Expr &) = delete; // `parts` may point into an arena or the node's own names
     Expr &operator=(const Expr &) = delete;
     ~Expr()
@@ -191,6 +192,9 @@ public:
     // Makes the node's text its one part, as for a column of a single name: `parts` only looks at it. The
     // node must have no parts yet.
     void setTextAsPart() { viewNames(parts, &text, 1); }
+    // Makes the node's parts `count` names that own nothing (views into a source), in room that outlives the
+    // node and is never ended, as an arena's.
+    void setPartsInRoom(QString *names, qsizetype count) { viewNames(parts, names, count); }
 
     // Nodes outside an arena come from a per-thread pool of freed ones: a tree has hundreds and each
     // statement makes a new one.
@@ -202,11 +206,10 @@ private:
     // change to the list copies them first.
     [[gnu::always_inline]] static void viewNames(QStringList &list, QString *names, qsizetype count)
     {
-        QStringList view(QArrayDataPointer<QString>(nullptr, names, count));
-        if (!list.isSharedWith(QStringList())) // a header of its own: ended by the swap
-            return view.swap(list);
-        // a list without a header has nothing to end: the view takes its place
-        ::new (&list) QStringList(std::move(view));
+        if (list.constData()) // it may have a header of its own: the swap ends it
+            return QStringList(QArrayDataPointer<QString>(nullptr, names, count)).swap(list);
+        // a list that never held anything has nothing to end: the view takes its place
+        ::new (&list) QStringList(QArrayDataPointer<QString>(nullptr, names, count));
     }
     void setPartsOnHeap(std::span<QString> names);
     void releaseOwnNames();

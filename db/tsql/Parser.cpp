@@ -1029,19 +1029,47 @@ Precedence precedenceOf(const Token &t)
 }
 
 // CURRENT_TIMESTAMP and the other functions called without parentheses.
-bool isNiladicFunction(const Token &t)
+[[gnu::always_inline]] inline bool isNiladicFunction(const Token &t)
 {
-    switch (t.text().size()) { // most words are none of them: look at the length first
-    case 4:
-        return t.isWord("USER"_kw);
-    case 11:
+    switch (t.key) { // most words are none of them, which their key tells
+    case wordKeyOf("USER"_kw):
+        return true;
+    case wordKeyOf("SYSTEM_USER"_kw):
         return t.isWord("SYSTEM_USER"_kw);
-    case 12:
-        return t.isWord("CURRENT_USER"_kw) || t.isWord("SESSION_USER"_kw);
-    case 17:
+    case wordKeyOf("CURRENT_USER"_kw):
+        return t.isWord("CURRENT_USER"_kw);
+    case wordKeyOf("SESSION_USER"_kw):
+        return t.isWord("SESSION_USER"_kw);
+    case wordKeyOf("CURRENT_TIMESTAMP"_kw):
         return t.isWord("CURRENT_TIMESTAMP"_kw);
     default:
         return false;
+    }
+}
+
+// The SQL spelling of the comparison a token holds, shared by every node; null for other tokens.
+const QString *comparisonOf(const Token &t)
+{
+    static const QString texts[] = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"),
+                                    QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">=")};
+    switch (t.key) {
+    case symbolKeyOf("="_kw):
+        return &texts[0];
+    case symbolKeyOf("<>"_kw):
+    case symbolKeyOf("!="_kw):
+        return &texts[1];
+    case symbolKeyOf("<"_kw):
+        return &texts[2];
+    case symbolKeyOf(">"_kw):
+        return &texts[3];
+    case symbolKeyOf("<="_kw):
+    case symbolKeyOf("!>"_kw): // not greater
+        return &texts[4];
+    case symbolKeyOf(">="_kw):
+    case symbolKeyOf("!<"_kw): // not less
+        return &texts[5];
+    default:
+        return nullptr;
     }
 }
 
@@ -1132,22 +1160,14 @@ ExprPtr Parser::parsePredicate(ExprPtr &left)
 {
     const Token &t = peek();
     if (t.is(TokenKind::Symbol)) {
-        static constexpr Keyword comparisons[] = {"="_kw,  "<>"_kw, "!="_kw, "<"_kw, ">"_kw,
-                                                  "<="_kw, ">="_kw, "!<"_kw, "!>"_kw};
-        // the SQL spelling of each, shared by every node
-        static const QString sqlTexts[] = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<>"),
-                                           QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<="),
-                                           QStringLiteral(">="), QStringLiteral(">="), QStringLiteral("<=")};
-        for (size_t i = 0; i < std::size(comparisons); ++i) {
-            if (t.isSymbol(comparisons[i])) {
-                next();
-                if (isOneOf(peek(), {"ALL"_kw, "ANY"_kw, "SOME"_kw}))
-                    unsupported(QStringLiteral("%1 with a subquery").arg(peek().text().toString().toUpper()));
-                ExprPtr right = parseBinary(AdditiveLevel);
-                return makeBinary(sqlTexts[i], std::move(left), std::move(right));
-            }
-        }
-        return nullptr;
+        const QString *comparison = comparisonOf(t);
+        if (!comparison)
+            return nullptr;
+        next();
+        if (isOneOf(peek(), {"ALL"_kw, "ANY"_kw, "SOME"_kw}))
+            unsupported(QStringLiteral("%1 with a subquery").arg(peek().text().toString().toUpper()));
+        ExprPtr right = parseBinary(AdditiveLevel);
+        return makeBinary(*comparison, std::move(left), std::move(right));
     }
     if (t.isWord("IS"_kw)) {
         next();
@@ -1315,12 +1335,28 @@ ExprPtr Parser::parseName()
     if ((second.is(TokenKind::QuotedIdentifier) || (second.is(TokenKind::Word) && !isReserved(second))) &&
         !peek(2).isSymbol("."_kw) && !peek(2).isSymbol("("_kw)) { // the usual qualified column, t.name
         pos_ += 2;
-        QString names[] = {nameOf(first), nameOf(second)};
-        auto e = makeExpr(ExprKind::Column, names[1]);
-        e->setParts(names, room());
-        return e;
+        return makeQualifiedColumn(first, second);
     }
     return parseLongName(nameOf(first));
+}
+
+// The column qualifier.name.
+ExprPtr Parser::makeQualifiedColumn(const Token &qualifier, const Token &name)
+{
+    // two words whose names stay in the source: their views go straight to the arena's room
+    if (namesInSource_ && qualifier.is(TokenKind::Word) && name.is(TokenKind::Word)) {
+        if (auto *names = static_cast<QString *>(arena_.allocate(2 * sizeof(QString)))) {
+            ::new (names) QString(text(qualifier.text()));
+            ::new (names + 1) QString(text(name.text()));
+            auto e = arena_.make(ExprKind::Column, std::as_const(names[1]));
+            e->setPartsInRoom(names, 2);
+            return e;
+        }
+    }
+    QString names[] = {nameOf(qualifier), nameOf(name)};
+    auto e = makeExpr(ExprKind::Column, names[1]);
+    e->setParts(names, room());
+    return e;
 }
 
 // A name of more parts than two after its first, `first`: a column, t.* or a database function's call.

@@ -118,9 +118,10 @@ private:
     [[gnu::always_inline]] inline ExprPtr parseUnary();
     [[gnu::noinline]] ExprPtr parsePrefixed();
     [[gnu::noinline]] ExprPtr parseCollations(ExprPtr e);
-    ExprPtr parsePrimary();
-    ExprPtr parseName();
+    [[gnu::always_inline]] inline ExprPtr parsePrimary();
+    [[gnu::always_inline]] inline ExprPtr parseName();
     [[gnu::noinline]] ExprPtr parseLongName(QString first);
+    ExprPtr makeQualifiedColumn(const Token &qualifier, const Token &name);
     ExprPtr parseFunction(const Token &nameToken, std::span<QString> qualifier);
     ExprPtr parseCast();
     ExprPtr parseConvert();
