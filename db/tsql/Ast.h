@@ -216,9 +216,11 @@ private:
     // True when ending the node frees something: the arena skips the others.
     bool ownsMemory() const
     {
+        // the usual node owns nothing: one test of its pointers rather than a branch for each
+        const quintptr pointers = quintptr(query.get()) | quintptr(type.get()) | quintptr(over.get()) |
+                                  quintptr(ownNames_) | quintptr(text.data_ptr().isMutable());
         // a list has room (a capacity) only with a header of its own
-        return text.data_ptr().isMutable() || parts.capacity() != 0 || args.ownsMemory() || query || type ||
-               over || ownNames_;
+        return pointers != 0 || parts.capacity() != 0 || args.ownsMemory();
     }
 
     QString *ownNames_ = nullptr; // outside an arena: the two names `parts` looks at, from a per-thread pool
@@ -244,7 +246,7 @@ public:
 
     template <typename... Text> [[gnu::always_inline]] ExprPtr make(ExprKind kind, Text &&...text)
     {
-        if (next_ == end_) // also always under the sanitizer
+        if (std::size_t(roomStart_ - next_) < sizeof(Expr)) // also always under the sanitizer
             return makeSlowly(kind, std::forward<Text>(text)...);
         Expr *node = ::new (next_) Expr(kind, std::forward<Text>(text)...);
         node->inArena_ = true;
@@ -256,20 +258,22 @@ public:
     [[gnu::always_inline]] void *allocate(std::size_t size)
     {
         size = (size + alignof(void *) - 1) & ~(alignof(void *) - 1);
-        if (size > std::size_t(roomEnd_ - roomNext_))
+        if (size > std::size_t(roomStart_ - next_))
             return allocateSlowly(size);
-        void *room = roomNext_;
-        roomNext_ += size;
-        return room;
+        roomStart_ -= size;
+        return roomStart_;
     }
 
 private:
-    static constexpr std::size_t blockSize = 128; // nodes
-    struct Block
+    // A block holds nodes from its start up and room from its end down, so that one allocation serves a
+    // statement of the usual size. Blocks are chained from the newest.
+    struct alignas(Expr) Block
     {
-        alignas(Expr) std::byte nodes[blockSize * sizeof(Expr)];
+        Block *older;
+        std::byte *nodesEnd; // where its nodes end, once a newer block took over
+        std::byte *bytes() { return reinterpret_cast<std::byte *>(this + 1); } // they follow the header
     };
-    static constexpr std::size_t roomBlockSize = 4096; // bytes
+    static constexpr std::size_t blockBytes = 48 * 1024;
 
     template <typename... Text> ExprPtr makeSlowly(ExprKind kind, Text &&...text)
     {
@@ -279,13 +283,11 @@ private:
     }
     bool newBlock(); // false under the sanitizer
     void *allocateSlowly(std::size_t size);
+    static Block *allocateBlock(std::size_t bytes, Block *older);
 
-    std::vector<std::unique_ptr<Block>> blocks_;
-    std::byte *next_ = nullptr; // the next free node of the last block
-    std::byte *end_ = nullptr;
-    std::vector<std::unique_ptr<std::byte[]>> room_;
-    std::byte *roomNext_ = nullptr; // the free room of the last room block
-    std::byte *roomEnd_ = nullptr;
+    Block *newest_ = nullptr;
+    std::byte *next_ = nullptr;      // the next free node of the newest block
+    std::byte *roomStart_ = nullptr; // where its room starts: free bytes lie between the two
 };
 
 inline bool ExprList::startInArena(std::size_t capacity, ExprArena *arena)
