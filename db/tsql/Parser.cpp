@@ -22,6 +22,15 @@ const QString &operatorText(QChar op)
     return texts[0];
 }
 
+// Whether `text` holds `c`: a plain loop, cheaper than the general search for the short texts of tokens.
+bool holds(QStringView text, char16_t c)
+{
+    for (QChar x : text)
+        if (x == c)
+            return true;
+    return false;
+}
+
 [[gnu::always_inline]] inline bool isOneOf(const Token &t, std::initializer_list<Keyword> words)
 {
     for (Keyword w : words)
@@ -47,13 +56,13 @@ ExprPtr Parser::makeBinary(const QString &op, ExprPtr &&left, ExprPtr &&right)
 QString Parser::quotedName(const Token &token) const
 {
     const QChar close = token.text().data()[-1] == u'[' ? u']' : u'"';
-    return token.text().contains(close) ? token.name() : text(token.text());
+    return holds(token.text(), close.unicode()) ? token.name() : text(token.text());
 }
 
 QString Parser::valueOf(const Token &token) const
 {
     QStringView inner = token.text().mid(1, token.text().size() - 2);
-    return inner.contains(u'\'') ? token.stringValue() : text(inner);
+    return holds(inner, u'\'') ? token.stringValue() : text(inner);
 }
 
 void Parser::DepthGuard::tooDeep()
@@ -591,6 +600,20 @@ QStringList Parser::parseDottedName()
 
 ObjectName Parser::parseObjectName()
 {
+    ObjectName name;
+    readObjectName(name);
+    return name;
+}
+
+// Reads an object's name into `name`, which is empty.
+void Parser::readObjectName(ObjectName &name)
+{
+    const Token &t = peek();
+    if ((t.is(TokenKind::Word) && !isReserved(t)) &&
+        !peek(1).isSymbol("."_kw)) { // the usual name of one part
+        name.object = nameOf(next());
+        return;
+    }
     NameParts parts;
     readDottedName(parts);
     const qsizetype n = parts.size();
@@ -598,7 +621,6 @@ ObjectName Parser::parseObjectName()
         fail(QStringLiteral("Incorrect syntax: too many name parts"));
     if (n == 4 && !parts.front().isEmpty())
         unsupported(QStringLiteral("linked servers (%1)").arg(parts.front()));
-    ObjectName name;
     name.object = std::move(parts[n - 1]);
     if (n >= 2)
         name.schema = std::move(parts[n - 2]);
@@ -606,7 +628,6 @@ ObjectName Parser::parseObjectName()
         name.database = std::move(parts[n - 3]);
     if (name.object.isEmpty())
         fail(QStringLiteral("Incorrect syntax: an object name"));
-    return name;
 }
 
 namespace {
@@ -705,7 +726,7 @@ QueryPtr Parser::parseQuery()
 
 void Parser::parseQueryBody(Query &query)
 {
-    query.branches.push_back(parseQuerySpec());
+    parseQuerySpec(query.branches.emplace_back());
     while (true) {
         SetOperator op;
         if (acceptWord("UNION"_kw))
@@ -717,7 +738,7 @@ void Parser::parseQueryBody(Query &query)
         else
             break;
         query.operators.push_back(op);
-        query.branches.push_back(parseQuerySpec());
+        parseQuerySpec(query.branches.emplace_back());
     }
     if (acceptWord("ORDER"_kw)) {
         expectWord("BY"_kw);
@@ -742,13 +763,13 @@ void Parser::parseQueryBody(Query &query)
         unsupported(QStringLiteral("OPTION"));
 }
 
-SelectBody Parser::parseQuerySpec()
+// Reads a SELECT (or a parenthesised query) into `body`, which is empty.
+void Parser::parseQuerySpec(SelectBody &body)
 {
-    SelectBody body;
     if (acceptSymbol("("_kw)) {
         body.nested = parseQuery();
         expectSymbol(")"_kw);
-        return body;
+        return;
     }
     expectWord("SELECT"_kw);
     if (acceptWord("DISTINCT"_kw))
@@ -792,7 +813,6 @@ SelectBody Parser::parseQuerySpec()
     }
     if (acceptWord("HAVING"_kw))
         body.having = parseExpression();
-    return body;
 }
 
 void Parser::parseSelectItems(SelectBody &body)
@@ -940,7 +960,7 @@ void Parser::parseTableSource(TableSource &source)
             unsupported(QStringLiteral("table variables"));
         if (isOneOf(peek(), {"OPENQUERY"_kw, "OPENROWSET"_kw, "OPENXML"_kw, "OPENJSON"_kw}))
             unsupported(peek().text().toString().toUpper());
-        source.name = parseObjectName();
+        readObjectName(source.name);
         if (peek().isSymbol("("_kw) && !atTableHints())
             unsupported(QStringLiteral("table-valued functions (%1)").arg(source.name.object));
     }

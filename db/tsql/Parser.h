@@ -104,7 +104,7 @@ private:
     void skipIndexOptions();
 
     void parseQueryBody(Query &query);
-    SelectBody parseQuerySpec();
+    void parseQuerySpec(SelectBody &body);
     void parseSelectItems(SelectBody &body);
     std::vector<FromItem> parseFromList();
     void parseTableSource(TableSource &source);
@@ -112,6 +112,8 @@ private:
     bool atTableHints() const;
     std::vector<OrderItem> parseOrderBy();
     QString parseAlias();
+
+    void readObjectName(ObjectName &name);
 
     ExprPtr parseBinary(int minimumPrecedence);
     ExprPtr parsePredicate(ExprPtr &left);
@@ -137,7 +139,7 @@ private:
             return arena_.make(kind, std::forward<Text>(text)...);
         return ExprPtr(new Expr(kind, std::forward<Text>(text)...));
     }
-    ExprPtr makeBinary(const QString &op, ExprPtr &&left, ExprPtr &&right);
+    [[gnu::always_inline]] inline ExprPtr makeBinary(const QString &op, ExprPtr &&left, ExprPtr &&right);
     // Where the operands and names of new nodes take their room: the arena's, or null for the heap.
     ExprArena *room() { return namesInSource_ ? &arena_ : nullptr; }
     [[gnu::always_inline]] void addArgument(Expr &e, ExprPtr argument)
