@@ -196,14 +196,12 @@ QString TypeName::normalized(bool castDefaults) const
         if (max)
             return name + QStringLiteral("(max)");
         int n = length >= 0 ? length : (castDefaults ? 30 : 1);
-        return QStringLiteral("%1(%2)").arg(name).arg(n);
+        return name + u'(' + QString::number(n) + u')'; // concatenated: cheaper than arg() reading a format
     }
     if (name == "decimal"_kw || name == "numeric"_kw || name == "dec"_kw) {
         QString base = name == "dec"_kw ? QStringLiteral("decimal") : name;
-        return QStringLiteral("%1(%2,%3)")
-            .arg(base)
-            .arg(precision >= 0 ? precision : 18)
-            .arg(scale >= 0 ? scale : 0);
+        return base + u'(' + QString::number(precision >= 0 ? precision : 18) + u',' +
+               QString::number(scale >= 0 ? scale : 0) + u')';
     }
     return name; // int, money, float(n), datetime2(n) ... keep only the name
 }
