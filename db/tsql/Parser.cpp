@@ -1131,15 +1131,11 @@ Conversion conversionNamed(const Token &nameToken, const QString &name)
 
 } // namespace
 
-ExprPtr Parser::parseExpression()
-{
-    return parseBinary(OrLevel);
-}
-
 // Precedence climbing: the operands of an operator are read by a call for the next tighter level, so a chain
 // of operators of one level is one loop and the operators associate to the left.
 ExprPtr Parser::parseBinary(int minimum)
 {
+    static_assert(loosestLevel == OrLevel);
     ExprPtr left;
     bool logicalOnly = false; // after NOT or a predicate only AND and OR may follow
     if (minimum <= NotLevel && peek().isWord("NOT"_kw)) {

@@ -28,7 +28,7 @@ public:
     std::vector<Statement> parseStatements();
     Statement parseStatement();
     QueryPtr parseQuery();
-    ExprPtr parseExpression();
+    ExprPtr parseExpression() { return parseBinary(loosestLevel); } // inline: operands are read by it often
     TypeName parseType();
     ObjectName parseObjectName();
 
@@ -115,6 +115,7 @@ private:
 
     void readObjectName(ObjectName &name);
 
+    static constexpr int loosestLevel = 1; // of the operators' precedences: OR
     ExprPtr parseBinary(int minimumPrecedence);
     ExprPtr parsePredicate(ExprPtr &left);
     [[gnu::always_inline]] inline ExprPtr parseUnary();
