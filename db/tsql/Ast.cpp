@@ -107,23 +107,38 @@ void Expr::operator delete(void *node, std::size_t size) noexcept
 
 ExprArena::~ExprArena()
 {
-    for (const auto &block : blocks_) {
-        std::byte *end = block == blocks_.back() ? next_ : std::end(block->nodes);
-        for (std::byte *memory = block->nodes; memory != end; memory += sizeof(Expr)) {
+    std::byte *nodesEnd = next_;
+    for (Block *block = newest_; block;) {
+        for (std::byte *memory = block->bytes(); memory != nodesEnd; memory += sizeof(Expr)) {
             Expr *node = std::launder(reinterpret_cast<Expr *>(memory));
             if (node->ownsMemory())
                 node->~Expr(); // its children are ours too
         }
+        Block *older = block->older;
+        ::operator delete(block);
+        block = older;
+        if (block)
+            nodesEnd = block->nodesEnd;
     }
+}
+
+ExprArena::Block *ExprArena::allocateBlock(std::size_t bytes, Block *older)
+{
+    auto *block = static_cast<Block *>(::operator new(sizeof(Block) + bytes));
+    block->older = older;
+    block->nodesEnd = block->bytes(); // no nodes yet
+    return block;
 }
 
 bool ExprArena::newBlock()
 {
     if (!poolNodes)
         return false;
-    blocks_.push_back(std::make_unique_for_overwrite<Block>());
-    next_ = blocks_.back()->nodes;
-    end_ = std::end(blocks_.back()->nodes);
+    if (newest_)
+        newest_->nodesEnd = next_;
+    newest_ = allocateBlock(blockBytes, newest_);
+    next_ = newest_->bytes();
+    roomStart_ = next_ + blockBytes;
     return true;
 }
 
@@ -131,13 +146,11 @@ void *ExprArena::allocateSlowly(std::size_t size)
 {
     if (!poolNodes) // under the sanitizer
         return nullptr;
-    if (size > roomBlockSize / 4) { // a block of its own, keeping the current one
-        room_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
-        return room_.back().get();
+    if (size > blockBytes / 4 && newest_) { // a block of its own behind the newest, which stays in use
+        newest_->older = allocateBlock(size, newest_->older);
+        return newest_->older->bytes();
     }
-    room_.push_back(std::make_unique_for_overwrite<std::byte[]>(roomBlockSize));
-    roomNext_ = room_.back().get();
-    roomEnd_ = roomNext_ + roomBlockSize;
+    newBlock();
     return allocate(size);
 }
 
@@ -171,8 +184,7 @@ void Expr::setPartsOnHeap(std::span<QString> names)
         ownNames_ = static_cast<QString *>(room ? room : ::operator new(ownNamesSize));
         ::new (ownNames_) QString(std::move(names[0]));
         ::new (ownNames_ + 1) QString(names.size() > 1 ? std::move(names[1]) : QString());
-        // a list without a header of its own: it neither frees nor changes the names (a change copies first)
-        QStringList(QArrayDataPointer<QString>(nullptr, ownNames_, qsizetype(names.size()))).swap(parts);
+        viewNames(parts, ownNames_, qsizetype(names.size()));
         return;
     }
     parts = QStringList(std::make_move_iterator(names.begin()), std::make_move_iterator(names.end()));
@@ -184,14 +196,12 @@ QString TypeName::normalized(bool castDefaults) const
         if (max)
             return name + QStringLiteral("(max)");
         int n = length >= 0 ? length : (castDefaults ? 30 : 1);
-        return QStringLiteral("%1(%2)").arg(name).arg(n);
+        return name + u'(' + QString::number(n) + u')'; // concatenated: cheaper than arg() reading a format
     }
     if (name == "decimal"_kw || name == "numeric"_kw || name == "dec"_kw) {
         QString base = name == "dec"_kw ? QStringLiteral("decimal") : name;
-        return QStringLiteral("%1(%2,%3)")
-            .arg(base)
-            .arg(precision >= 0 ? precision : 18)
-            .arg(scale >= 0 ? scale : 0);
+        return base + u'(' + QString::number(precision >= 0 ? precision : 18) + u',' +
+               QString::number(scale >= 0 ? scale : 0) + u')';
     }
     return name; // int, money, float(n), datetime2(n) ... keep only the name
 }

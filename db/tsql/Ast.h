@@ -115,6 +115,14 @@ public:
         ++size_;
     }
     [[gnu::always_inline]] inline void reserve(std::size_t n, ExprArena *arena = nullptr);
+    // Makes an empty list the two operands, with room for just them (from `arena` when it is given).
+    [[gnu::always_inline]] void assignPair(ExprPtr &&first, ExprPtr &&second, ExprArena *arena)
+    {
+        reserve(2, arena);
+        ::new (data_) ExprPtr(std::move(first));
+        ::new (data_ + 1) ExprPtr(std::move(second));
+        size_ = 2;
+    }
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     ExprPtr *data() { return data_; }
@@ -133,7 +141,7 @@ public:
 
 private:
     [[gnu::noinline]] void grow(std::size_t capacity, ExprArena *arena);
-    bool startInArena(std::size_t capacity, ExprArena *arena);
+    [[gnu::always_inline]] inline bool startInArena(std::size_t capacity, ExprArena *arena);
 
     ExprPtr *data_ = nullptr;
     std::uint32_t size_ = 0;
@@ -167,9 +175,10 @@ public:
     std::unique_ptr<TypeName> type;
     std::unique_ptr<Window> over;
 
-    explicit Expr(ExprKind k) : kind(k) {}
-    Expr(ExprKind k, QString &&t) : kind(k), text(std::move(t)) {}
-    Expr(ExprKind k, const QString &t) : kind(k), text(t) {}
+    // always inlined, as most nodes are made in an arena's room
+    [[gnu::always_inline]] explicit Expr(ExprKind k) : kind(k) {}
+    [[gnu::always_inline]] Expr(ExprKind k, QString &&t) : kind(k), text(std::move(t)) {}
+    [[gnu::always_inline]] Expr(ExprKind k, const QString &t) : kind(k), text(t) {}
     Expr(const Expr &) = delete; // `parts` may point into an arena or the node's own names
     Expr &operator=(const Expr &) = delete;
     ~Expr()
@@ -179,7 +188,13 @@ public:
     }
 
     // Makes `names` the node's parts, taking them over; with room from `arena` when it is given.
-    void setParts(std::span<QString> names, ExprArena *arena = nullptr);
+    [[gnu::always_inline]] inline void setParts(std::span<QString> names, ExprArena *arena = nullptr);
+    // Makes the node's text its one part, as for a column of a single name: `parts` only looks at it. The
+    // node must have no parts yet.
+    void setTextAsPart() { viewNames(parts, &text, 1); }
+    // Makes the node's parts `count` names that own nothing (views into a source), in room that outlives the
+    // node and is never ended, as an arena's.
+    void setPartsInRoom(QString *names, qsizetype count) { viewNames(parts, names, count); }
 
     // Nodes outside an arena come from a per-thread pool of freed ones: a tree has hundreds and each
     // statement makes a new one.
@@ -187,14 +202,25 @@ public:
     static void operator delete(void *node, std::size_t size) noexcept;
 
 private:
+    // Points `list` at `count` names that it neither owns nor frees (a list without a header of its own); a
+    // change to the list copies them first.
+    [[gnu::always_inline]] static void viewNames(QStringList &list, QString *names, qsizetype count)
+    {
+        if (list.constData()) // it may have a header of its own: the swap ends it
+            return QStringList(QArrayDataPointer<QString>(nullptr, names, count)).swap(list);
+        // a list that never held anything has nothing to end: the view takes its place
+        ::new (&list) QStringList(QArrayDataPointer<QString>(nullptr, names, count));
+    }
     void setPartsOnHeap(std::span<QString> names);
     void releaseOwnNames();
     // True when ending the node frees something: the arena skips the others.
     bool ownsMemory() const
     {
+        // the usual node owns nothing: one test of its pointers rather than a branch for each
+        const quintptr pointers = quintptr(query.get()) | quintptr(type.get()) | quintptr(over.get()) |
+                                  quintptr(ownNames_) | quintptr(text.data_ptr().isMutable());
         // a list has room (a capacity) only with a header of its own
-        return text.data_ptr().isMutable() || parts.capacity() != 0 || args.ownsMemory() || query || type ||
-               over || ownNames_;
+        return pointers != 0 || parts.capacity() != 0 || args.ownsMemory();
     }
 
     QString *ownNames_ = nullptr; // outside an arena: the two names `parts` looks at, from a per-thread pool
@@ -218,9 +244,9 @@ public:
     ExprArena &operator=(const ExprArena &) = delete;
     ~ExprArena();
 
-    template <typename... Text> ExprPtr make(ExprKind kind, Text &&...text)
+    template <typename... Text> [[gnu::always_inline]] ExprPtr make(ExprKind kind, Text &&...text)
     {
-        if (next_ == end_) // also always under the sanitizer
+        if (std::size_t(roomStart_ - next_) < sizeof(Expr)) // also always under the sanitizer
             return makeSlowly(kind, std::forward<Text>(text)...);
         Expr *node = ::new (next_) Expr(kind, std::forward<Text>(text)...);
         node->inArena_ = true;
@@ -229,23 +255,25 @@ public:
     }
 
     // `size` bytes, aligned for a pointer, that live as long as the arena; null under the sanitizer.
-    void *allocate(std::size_t size)
+    [[gnu::always_inline]] void *allocate(std::size_t size)
     {
         size = (size + alignof(void *) - 1) & ~(alignof(void *) - 1);
-        if (size > std::size_t(roomEnd_ - roomNext_))
+        if (size > std::size_t(roomStart_ - next_))
             return allocateSlowly(size);
-        void *room = roomNext_;
-        roomNext_ += size;
-        return room;
+        roomStart_ -= size;
+        return roomStart_;
     }
 
 private:
-    static constexpr std::size_t blockSize = 128; // nodes
-    struct Block
+    // A block holds nodes from its start up and room from its end down, so that one allocation serves a
+    // statement of the usual size. Blocks are chained from the newest.
+    struct alignas(Expr) Block
     {
-        alignas(Expr) std::byte nodes[blockSize * sizeof(Expr)];
+        Block *older;
+        std::byte *nodesEnd; // where its nodes end, once a newer block took over
+        std::byte *bytes() { return reinterpret_cast<std::byte *>(this + 1); } // they follow the header
     };
-    static constexpr std::size_t roomBlockSize = 4096; // bytes
+    static constexpr std::size_t blockBytes = 48 * 1024;
 
     template <typename... Text> ExprPtr makeSlowly(ExprKind kind, Text &&...text)
     {
@@ -255,13 +283,11 @@ private:
     }
     bool newBlock(); // false under the sanitizer
     void *allocateSlowly(std::size_t size);
+    static Block *allocateBlock(std::size_t bytes, Block *older);
 
-    std::vector<std::unique_ptr<Block>> blocks_;
-    std::byte *next_ = nullptr; // the next free node of the last block
-    std::byte *end_ = nullptr;
-    std::vector<std::unique_ptr<std::byte[]>> room_;
-    std::byte *roomNext_ = nullptr; // the free room of the last room block
-    std::byte *roomEnd_ = nullptr;
+    Block *newest_ = nullptr;
+    std::byte *next_ = nullptr;      // the next free node of the newest block
+    std::byte *roomStart_ = nullptr; // where its room starts: free bytes lie between the two
 };
 
 inline bool ExprList::startInArena(std::size_t capacity, ExprArena *arena)
@@ -294,8 +320,7 @@ inline void Expr::setParts(std::span<QString> names, ExprArena *arena)
     // the names own nothing, so copying one copies a view and their room is never ended
     for (std::size_t i = 0; i < names.size(); ++i)
         ::new (own + i) QString(names[i]);
-    // a list without a header of its own: it neither frees nor changes the room (a change copies first)
-    QStringList(QArrayDataPointer<QString>(nullptr, own, qsizetype(names.size()))).swap(parts);
+    viewNames(parts, own, qsizetype(names.size()));
 }
 
 struct TableSource

@@ -22,6 +22,15 @@ const QString &operatorText(QChar op)
     return texts[0];
 }
 
+// Whether `text` holds `c`: a plain loop, cheaper than the general search for the short texts of tokens.
+bool holds(QStringView text, char16_t c)
+{
+    for (QChar x : text)
+        if (x == c)
+            return true;
+    return false;
+}
+
 [[gnu::always_inline]] inline bool isOneOf(const Token &t, std::initializer_list<Keyword> words)
 {
     for (Keyword w : words)
@@ -40,22 +49,20 @@ Parser::Parser(QStringView source, Names names)
 ExprPtr Parser::makeBinary(const QString &op, ExprPtr &&left, ExprPtr &&right)
 {
     auto e = makeExpr(ExprKind::Binary_, op);
-    e->args.reserve(2, room());
-    addArgument(*e, std::move(left));
-    addArgument(*e, std::move(right));
+    e->args.assignPair(std::move(left), std::move(right), room());
     return e;
 }
 
 QString Parser::quotedName(const Token &token) const
 {
     const QChar close = token.text().data()[-1] == u'[' ? u']' : u'"';
-    return token.text().contains(close) ? token.name() : text(token.text());
+    return holds(token.text(), close.unicode()) ? token.name() : text(token.text());
 }
 
 QString Parser::valueOf(const Token &token) const
 {
     QStringView inner = token.text().mid(1, token.text().size() - 2);
-    return inner.contains(u'\'') ? token.stringValue() : text(inner);
+    return holds(inner, u'\'') ? token.stringValue() : text(inner);
 }
 
 void Parser::DepthGuard::tooDeep()
@@ -593,6 +600,20 @@ QStringList Parser::parseDottedName()
 
 ObjectName Parser::parseObjectName()
 {
+    ObjectName name;
+    readObjectName(name);
+    return name;
+}
+
+// Reads an object's name into `name`, which is empty.
+void Parser::readObjectName(ObjectName &name)
+{
+    const Token &t = peek();
+    if ((t.is(TokenKind::Word) && !isReserved(t)) &&
+        !peek(1).isSymbol("."_kw)) { // the usual name of one part
+        name.object = nameOf(next());
+        return;
+    }
     NameParts parts;
     readDottedName(parts);
     const qsizetype n = parts.size();
@@ -600,7 +621,6 @@ ObjectName Parser::parseObjectName()
         fail(QStringLiteral("Incorrect syntax: too many name parts"));
     if (n == 4 && !parts.front().isEmpty())
         unsupported(QStringLiteral("linked servers (%1)").arg(parts.front()));
-    ObjectName name;
     name.object = std::move(parts[n - 1]);
     if (n >= 2)
         name.schema = std::move(parts[n - 2]);
@@ -608,7 +628,6 @@ ObjectName Parser::parseObjectName()
         name.database = std::move(parts[n - 3]);
     if (name.object.isEmpty())
         fail(QStringLiteral("Incorrect syntax: an object name"));
-    return name;
 }
 
 namespace {
@@ -707,7 +726,7 @@ QueryPtr Parser::parseQuery()
 
 void Parser::parseQueryBody(Query &query)
 {
-    query.branches.push_back(parseQuerySpec());
+    parseQuerySpec(query.branches.emplace_back());
     while (true) {
         SetOperator op;
         if (acceptWord("UNION"_kw))
@@ -719,7 +738,7 @@ void Parser::parseQueryBody(Query &query)
         else
             break;
         query.operators.push_back(op);
-        query.branches.push_back(parseQuerySpec());
+        parseQuerySpec(query.branches.emplace_back());
     }
     if (acceptWord("ORDER"_kw)) {
         expectWord("BY"_kw);
@@ -744,13 +763,13 @@ void Parser::parseQueryBody(Query &query)
         unsupported(QStringLiteral("OPTION"));
 }
 
-SelectBody Parser::parseQuerySpec()
+// Reads a SELECT (or a parenthesised query) into `body`, which is empty.
+void Parser::parseQuerySpec(SelectBody &body)
 {
-    SelectBody body;
     if (acceptSymbol("("_kw)) {
         body.nested = parseQuery();
         expectSymbol(")"_kw);
-        return body;
+        return;
     }
     expectWord("SELECT"_kw);
     if (acceptWord("DISTINCT"_kw))
@@ -794,7 +813,6 @@ SelectBody Parser::parseQuerySpec()
     }
     if (acceptWord("HAVING"_kw))
         body.having = parseExpression();
-    return body;
 }
 
 void Parser::parseSelectItems(SelectBody &body)
@@ -942,7 +960,7 @@ void Parser::parseTableSource(TableSource &source)
             unsupported(QStringLiteral("table variables"));
         if (isOneOf(peek(), {"OPENQUERY"_kw, "OPENROWSET"_kw, "OPENXML"_kw, "OPENJSON"_kw}))
             unsupported(peek().text().toString().toUpper());
-        source.name = parseObjectName();
+        readObjectName(source.name);
         if (peek().isSymbol("("_kw) && !atTableHints())
             unsupported(QStringLiteral("table-valued functions (%1)").arg(source.name.object));
     }
@@ -1031,19 +1049,47 @@ Precedence precedenceOf(const Token &t)
 }
 
 // CURRENT_TIMESTAMP and the other functions called without parentheses.
-bool isNiladicFunction(const Token &t)
+[[gnu::always_inline]] inline bool isNiladicFunction(const Token &t)
 {
-    switch (t.text().size()) { // most words are none of them: look at the length first
-    case 4:
-        return t.isWord("USER"_kw);
-    case 11:
+    switch (t.key) { // most words are none of them, which their key tells
+    case wordKeyOf("USER"_kw):
+        return true;
+    case wordKeyOf("SYSTEM_USER"_kw):
         return t.isWord("SYSTEM_USER"_kw);
-    case 12:
-        return t.isWord("CURRENT_USER"_kw) || t.isWord("SESSION_USER"_kw);
-    case 17:
+    case wordKeyOf("CURRENT_USER"_kw):
+        return t.isWord("CURRENT_USER"_kw);
+    case wordKeyOf("SESSION_USER"_kw):
+        return t.isWord("SESSION_USER"_kw);
+    case wordKeyOf("CURRENT_TIMESTAMP"_kw):
         return t.isWord("CURRENT_TIMESTAMP"_kw);
     default:
         return false;
+    }
+}
+
+// The SQL spelling of the comparison a token holds, shared by every node; null for other tokens.
+const QString *comparisonOf(const Token &t)
+{
+    static const QString texts[] = {QStringLiteral("="), QStringLiteral("<>"), QStringLiteral("<"),
+                                    QStringLiteral(">"), QStringLiteral("<="), QStringLiteral(">=")};
+    switch (t.key) {
+    case symbolKeyOf("="_kw):
+        return &texts[0];
+    case symbolKeyOf("<>"_kw):
+    case symbolKeyOf("!="_kw):
+        return &texts[1];
+    case symbolKeyOf("<"_kw):
+        return &texts[2];
+    case symbolKeyOf(">"_kw):
+        return &texts[3];
+    case symbolKeyOf("<="_kw):
+    case symbolKeyOf("!>"_kw): // not greater
+        return &texts[4];
+    case symbolKeyOf(">="_kw):
+    case symbolKeyOf("!<"_kw): // not less
+        return &texts[5];
+    default:
+        return nullptr;
     }
 }
 
@@ -1056,17 +1102,40 @@ bool isUppercase(QStringView name)
     return true;
 }
 
-} // namespace
+// CAST, CONVERT and their TRY_ forms, which a call's name tells.
+enum class Conversion { None, Cast, TryCast, Convert, TryConvert };
 
-ExprPtr Parser::parseExpression()
+// By the uppercase name of the call.
+[[gnu::noinline]] Conversion conversionNamed(const QString &name)
 {
-    return parseBinary(OrLevel);
+    auto is = [&name](L word) { return name.size() == word.size() && equalsKeyword(name, word); };
+    return is("CAST"_kw)          ? Conversion::Cast
+           : is("TRY_CAST"_kw)    ? Conversion::TryCast
+           : is("CONVERT"_kw)     ? Conversion::Convert
+           : is("TRY_CONVERT"_kw) ? Conversion::TryConvert
+                                  : Conversion::None;
 }
+
+// By the key of an ASCII word; other names (quoted, or not ASCII: Unicode case mapping may still have made
+// one of these) by their uppercase text.
+Conversion conversionNamed(const Token &nameToken, const QString &name)
+{
+    if (nameToken.key == 0)
+        return conversionNamed(name);
+    return nameToken.isWord("CAST"_kw)          ? Conversion::Cast
+           : nameToken.isWord("TRY_CAST"_kw)    ? Conversion::TryCast
+           : nameToken.isWord("CONVERT"_kw)     ? Conversion::Convert
+           : nameToken.isWord("TRY_CONVERT"_kw) ? Conversion::TryConvert
+                                                : Conversion::None;
+}
+
+} // namespace
 
 // Precedence climbing: the operands of an operator are read by a call for the next tighter level, so a chain
 // of operators of one level is one loop and the operators associate to the left.
 ExprPtr Parser::parseBinary(int minimum)
 {
+    static_assert(loosestLevel == OrLevel);
     ExprPtr left;
     bool logicalOnly = false; // after NOT or a predicate only AND and OR may follow
     if (minimum <= NotLevel && peek().isWord("NOT"_kw)) {
@@ -1107,22 +1176,14 @@ ExprPtr Parser::parsePredicate(ExprPtr &left)
 {
     const Token &t = peek();
     if (t.is(TokenKind::Symbol)) {
-        static constexpr Keyword comparisons[] = {"="_kw,  "<>"_kw, "!="_kw, "<"_kw, ">"_kw,
-                                                  "<="_kw, ">="_kw, "!<"_kw, "!>"_kw};
-        // the SQL spelling of each, shared by every node
-        static const QString sqlTexts[] = {QStringLiteral("="),  QStringLiteral("<>"), QStringLiteral("<>"),
-                                           QStringLiteral("<"),  QStringLiteral(">"),  QStringLiteral("<="),
-                                           QStringLiteral(">="), QStringLiteral(">="), QStringLiteral("<=")};
-        for (size_t i = 0; i < std::size(comparisons); ++i) {
-            if (t.isSymbol(comparisons[i])) {
-                next();
-                if (isOneOf(peek(), {"ALL"_kw, "ANY"_kw, "SOME"_kw}))
-                    unsupported(QStringLiteral("%1 with a subquery").arg(peek().text().toString().toUpper()));
-                ExprPtr right = parseBinary(AdditiveLevel);
-                return makeBinary(sqlTexts[i], std::move(left), std::move(right));
-            }
-        }
-        return nullptr;
+        const QString *comparison = comparisonOf(t);
+        if (!comparison)
+            return nullptr;
+        next();
+        if (isOneOf(peek(), {"ALL"_kw, "ANY"_kw, "SOME"_kw}))
+            unsupported(QStringLiteral("%1 with a subquery").arg(peek().text().toString().toUpper()));
+        ExprPtr right = parseBinary(AdditiveLevel);
+        return makeBinary(*comparison, std::move(left), std::move(right));
     }
     if (t.isWord("IS"_kw)) {
         next();
@@ -1277,26 +1338,41 @@ ExprPtr Parser::parsePrimary()
 // A column, t.* or a function call, at a name.
 ExprPtr Parser::parseName()
 {
-    if (peek().is(TokenKind::Word) && peek(1).isSymbol("("_kw))
-        return parseFunction(text(next().text()), {});
-    QString first = nameOf(next()); // a name: checked by the caller
-    if (!peek().isSymbol("."_kw)) { // the usual unqualified column
-        if (peek().isSymbol("("_kw))
-            return parseFunction(first, {});
-        auto e = makeExpr(ExprKind::Column, first);
-        e->setParts({&first, 1}, room());
+    const Token &first = next(); // a name: checked by the caller
+    const Token &after = peek();
+    if (after.isSymbol("("_kw))
+        return parseFunction(first, {});
+    if (!after.isSymbol("."_kw)) { // the usual unqualified column
+        auto e = makeExpr(ExprKind::Column, nameOf(first));
+        e->setTextAsPart();
         return e;
     }
     const Token &second = peek(1);
     if ((second.is(TokenKind::QuotedIdentifier) || (second.is(TokenKind::Word) && !isReserved(second))) &&
         !peek(2).isSymbol("."_kw) && !peek(2).isSymbol("("_kw)) { // the usual qualified column, t.name
-        next();
-        QString names[] = {std::move(first), nameOf(next())};
-        auto e = makeExpr(ExprKind::Column, names[1]);
-        e->setParts(names, room());
-        return e;
+        pos_ += 2;
+        return makeQualifiedColumn(first, second);
     }
-    return parseLongName(std::move(first));
+    return parseLongName(nameOf(first));
+}
+
+// The column qualifier.name.
+ExprPtr Parser::makeQualifiedColumn(const Token &qualifier, const Token &name)
+{
+    // two words whose names stay in the source: their views go straight to the arena's room
+    if (namesInSource_ && qualifier.is(TokenKind::Word) && name.is(TokenKind::Word)) {
+        if (auto *names = static_cast<QString *>(arena_.allocate(2 * sizeof(QString)))) {
+            ::new (names) QString(text(qualifier.text()));
+            ::new (names + 1) QString(text(name.text()));
+            auto e = arena_.make(ExprKind::Column, std::as_const(names[1]));
+            e->setPartsInRoom(names, 2);
+            return e;
+        }
+    }
+    QString names[] = {nameOf(qualifier), nameOf(name)};
+    auto e = makeExpr(ExprKind::Column, names[1]);
+    e->setParts(names, room());
+    return e;
 }
 
 // A name of more parts than two after its first, `first`: a column, t.* or a database function's call.
@@ -1312,49 +1388,39 @@ ExprPtr Parser::parseLongName(QString first)
         return e;
     }
     if (peek().isSymbol("("_kw)) {
-        QString written = std::move(parts.back());
-        parts.pop_back();
-        return parseFunction(written, parts);
+        parts.pop_back(); // the function's own name, read from the token before the parenthesis
+        return parseFunction(tokens_[pos_ - 1], parts);
     }
     auto e = makeExpr(ExprKind::Column, parts.back());
     e->setParts(parts, room());
     return e;
 }
 
-// `qualifier` holds the schema (and database) of a database function, and is taken over.
-ExprPtr Parser::parseFunction(const QString &written, std::span<QString> qualifier)
+// The call of the function named by `nameToken`, at its parenthesis. `qualifier` holds the schema (and
+// database) of a database function, and is taken over.
+ExprPtr Parser::parseFunction(const Token &nameToken, std::span<QString> qualifier)
 {
     DepthGuard guard(*this);
-    const QString name = isUppercase(written) ? written : written.toUpper();
-    auto is = [&name](L word) { return name.size() == word.size() && equalsKeyword(name, word); };
-    expectSymbol("("_kw);
-    // CAST, CONVERT and their TRY_ forms: most calls are none of them, which their length tells
-    const bool castOrConvert =
-        qualifier.empty() && (name.size() == 4 || name.size() == 7 || name.size() == 8 || name.size() == 11);
-    if (castOrConvert && (is("CAST"_kw) || is("TRY_CAST"_kw))) {
-        if (is("TRY_CAST"_kw))
-            unsupported(QStringLiteral("TRY_CAST"));
-        auto e = makeExpr(ExprKind::Cast);
-        e->operand = parseExpression();
-        expectWord("AS"_kw);
-        e->type = std::make_unique<TypeName>(parseType());
-        expectSymbol(")"_kw);
-        return e;
-    }
-    if (castOrConvert && (is("CONVERT"_kw) || is("TRY_CONVERT"_kw))) {
-        if (is("TRY_CONVERT"_kw))
-            unsupported(QStringLiteral("TRY_CONVERT"));
-        auto e = makeExpr(ExprKind::Convert);
-        e->type = std::make_unique<TypeName>(parseType());
-        expectSymbol(","_kw);
-        e->operand = parseExpression();
-        if (acceptSymbol(","_kw))
-            addArgument(*e, parseExpression());
-        expectSymbol(")"_kw);
-        return e;
-    }
     // built-ins by their uppercase name; a database function keeps its name as written
-    auto e = makeExpr(ExprKind::Function, qualifier.empty() ? name : written);
+    QString name = nameOf(nameToken);
+    if (qualifier.empty() && !isUppercase(name))
+        name = name.toUpper();
+    expectSymbol("("_kw);
+    if (qualifier.empty()) {
+        switch (conversionNamed(nameToken, name)) {
+        case Conversion::None:
+            break;
+        case Conversion::Cast:
+            return parseCast();
+        case Conversion::TryCast:
+            unsupported(QStringLiteral("TRY_CAST"));
+        case Conversion::Convert:
+            return parseConvert();
+        case Conversion::TryConvert:
+            unsupported(QStringLiteral("TRY_CONVERT"));
+        }
+    }
+    auto e = makeExpr(ExprKind::Function, std::move(name));
     if (!qualifier.empty())
         e->setParts(qualifier, room());
     if (!acceptSymbol(")"_kw)) {
@@ -1375,6 +1441,30 @@ ExprPtr Parser::parseFunction(const QString &written, std::span<QString> qualifi
         unsupported(QStringLiteral("WITHIN GROUP"));
     if (acceptWord("OVER"_kw))
         e->over = parseWindow();
+    return e;
+}
+
+// CAST(expression AS type), after its parenthesis.
+ExprPtr Parser::parseCast()
+{
+    auto e = makeExpr(ExprKind::Cast);
+    e->operand = parseExpression();
+    expectWord("AS"_kw);
+    e->type = std::make_unique<TypeName>(parseType());
+    expectSymbol(")"_kw);
+    return e;
+}
+
+// CONVERT(type, expression [, style]), after its parenthesis.
+ExprPtr Parser::parseConvert()
+{
+    auto e = makeExpr(ExprKind::Convert);
+    e->type = std::make_unique<TypeName>(parseType());
+    expectSymbol(","_kw);
+    e->operand = parseExpression();
+    if (acceptSymbol(","_kw))
+        addArgument(*e, parseExpression());
+    expectSymbol(")"_kw);
     return e;
 }
 

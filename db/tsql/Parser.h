@@ -28,7 +28,7 @@ public:
     std::vector<Statement> parseStatements();
     Statement parseStatement();
     QueryPtr parseQuery();
-    ExprPtr parseExpression();
+    ExprPtr parseExpression() { return parseBinary(loosestLevel); } // inline: operands are read by it often
     TypeName parseType();
     ObjectName parseObjectName();
 
@@ -104,7 +104,7 @@ private:
     void skipIndexOptions();
 
     void parseQueryBody(Query &query);
-    SelectBody parseQuerySpec();
+    void parseQuerySpec(SelectBody &body);
     void parseSelectItems(SelectBody &body);
     std::vector<FromItem> parseFromList();
     void parseTableSource(TableSource &source);
@@ -113,15 +113,21 @@ private:
     std::vector<OrderItem> parseOrderBy();
     QString parseAlias();
 
+    void readObjectName(ObjectName &name);
+
+    static constexpr int loosestLevel = 1; // of the operators' precedences: OR
     ExprPtr parseBinary(int minimumPrecedence);
     ExprPtr parsePredicate(ExprPtr &left);
     [[gnu::always_inline]] inline ExprPtr parseUnary();
     [[gnu::noinline]] ExprPtr parsePrefixed();
     [[gnu::noinline]] ExprPtr parseCollations(ExprPtr e);
-    ExprPtr parsePrimary();
-    ExprPtr parseName();
+    [[gnu::always_inline]] inline ExprPtr parsePrimary();
+    [[gnu::always_inline]] inline ExprPtr parseName();
     [[gnu::noinline]] ExprPtr parseLongName(QString first);
-    ExprPtr parseFunction(const QString &written, std::span<QString> qualifier);
+    ExprPtr makeQualifiedColumn(const Token &qualifier, const Token &name);
+    ExprPtr parseFunction(const Token &nameToken, std::span<QString> qualifier);
+    ExprPtr parseCast();
+    ExprPtr parseConvert();
     ExprPtr parseCase();
     std::unique_ptr<Window> parseWindow();
     using NameParts = QVarLengthArray<QString, 4>; // names rarely have more parts than four
@@ -134,7 +140,7 @@ private:
             return arena_.make(kind, std::forward<Text>(text)...);
         return ExprPtr(new Expr(kind, std::forward<Text>(text)...));
     }
-    ExprPtr makeBinary(const QString &op, ExprPtr &&left, ExprPtr &&right);
+    [[gnu::always_inline]] inline ExprPtr makeBinary(const QString &op, ExprPtr &&left, ExprPtr &&right);
     // Where the operands and names of new nodes take their room: the arena's, or null for the heap.
     ExprArena *room() { return namesInSource_ ? &arena_ : nullptr; }
     [[gnu::always_inline]] void addArgument(Expr &e, ExprPtr argument)
@@ -142,7 +148,7 @@ private:
         e.args.push_back(std::move(argument), room());
     }
     // A token's text, copied or in the source as asked.
-    QString text(QStringView text) const
+    [[gnu::always_inline]] QString text(QStringView text) const
     {
         if (namesInSource_ && !text.isEmpty()) {
             // what QString::fromRawData makes, without the call: a string without a header of its own
@@ -152,7 +158,7 @@ private:
         return text.toString();
     }
     // Token::name(), in the same way.
-    QString nameOf(const Token &token) const
+    [[gnu::always_inline]] QString nameOf(const Token &token) const
     {
         return token.kind == TokenKind::QuotedIdentifier ? quotedName(token) : text(token.text());
     }
