@@ -3,6 +3,7 @@
 #include "db/Error.h"
 #include "db/tsql/Parser.h"
 
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -396,7 +397,7 @@ struct ScopeTable
 
 struct Scope
 {
-    std::vector<ScopeTable> tables;
+    QVarLengthArray<ScopeTable, 8> tables; // most FROM lists name a few: no room from the heap for them
     const Scope *outer = nullptr;
     // Whether a table here or further out has columns that the catalog or a derived table's list knows:
     // without one, no column resolves to a type.
@@ -409,7 +410,7 @@ struct Scope
           hasDerived(outer && outer->hasDerived)
     {
     }
-    void add(ScopeTable table)
+    void add(ScopeTable &&table)
     {
         knowsColumns = knowsColumns || table.columns || !table.derivedColumns.empty();
         hasDerived = hasDerived || table.derived;
@@ -631,7 +632,7 @@ private:
 
     Resolved resolve(const ObjectName &name) const
     {
-        if (name.isTemporary()) {
+        if (!name.object.isEmpty() && name.object.front() == u'#') { // name.isTemporary(), without a call
             if (!name.database.isEmpty() && !sameName(name.database, u"tempdb"))
                 fail(QStringLiteral("Database name '%1' ignored, referencing object in tempdb.")
                          .arg(name.database));
@@ -701,7 +702,7 @@ private:
         size_t count = 0;
         for (const FromItem &item : from)
             count += 1 + item.joins.size();
-        scope.tables.reserve(count);
+        scope.tables.reserve(qsizetype(count));
         for (const FromItem &item : from) {
             add(item.source);
             for (const Join &join : item.joins)
@@ -861,10 +862,35 @@ private:
         return true;
     }
 
+    static bool isNullOrNumber(const Expr &e)
+    {
+        return e.kind == ExprKind::Null || e.kind == ExprKind::Number;
+    }
+
+    // False for the expressions typeOf() knows nothing of, without asking it.
+    static bool mayHaveType(const Expr &e, const Scope *scope)
+    {
+        switch (e.kind) {
+        case ExprKind::Column:
+            return scope && scope->knowsColumns;
+        case ExprKind::Cast:
+        case ExprKind::Convert:
+        case ExprKind::Number:
+        case ExprKind::String:
+        case ExprKind::Subquery:
+        case ExprKind::Function:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     bool knownNotText(const Expr &e, const Scope *scope) const
     {
-        if (e.kind == ExprKind::Null || e.kind == ExprKind::Number)
+        if (isNullOrNumber(e))
             return true;
+        if (!mayHaveType(e, scope))
+            return false;
         auto t = typeOf(e, scope);
         return t && !t->isText();
     }
@@ -874,6 +900,8 @@ private:
     bool needsDefaultCollation(const Expr &a, const Expr *b, const Scope *scope) const
     {
         if (hasCollation(a, scope) || (b && hasCollation(*b, scope)))
+            return false;
+        if (b && isNullOrNumber(*b)) // the cheap answer first
             return false;
         return !knownNotText(a, scope) && !(b && knownNotText(*b, scope));
     }
@@ -998,13 +1026,15 @@ private:
         }
     }
 
-    // Column references are the commonest nodes: printed without entering the switch below. This, the name
-    // and the small appends are inlined into every caller (always_inline): called, each would cost more in
-    // the call than in its work.
+    // Column references, numbers and parameters are the commonest nodes: printed without entering the switch
+    // below. This, the name and the small appends are inlined into every caller (always_inline): called, each
+    // would cost more in the call than in its work.
     [[gnu::always_inline]] void expr(const Expr &e, const Scope *scope)
     {
         if (e.kind == ExprKind::Column)
             columnReference(e.parts);
+        else if (e.kind == ExprKind::Number || e.kind == ExprKind::Parameter)
+            put(e.text);
         else
             anyExpr(e, scope);
     }
@@ -1883,7 +1913,8 @@ private:
             put(u'(');
             query(*source.query, scope ? scope->outer : nullptr);
             put(u')');
-        } else if (scope && table < scope->tables.size() && scope->tables[table].source == &source) {
+        } else if (scope && qsizetype(table) < scope->tables.size() &&
+                   scope->tables[qsizetype(table)].source == &source) {
             const ScopeTable &t = scope->tables[table]; // resolved already
             objectName(t.schema, t.object, t.qualify);
         } else {
