@@ -34,8 +34,12 @@ bool is(QStringView text, L word)
 // overlapping the ones before.
 bool sameUnits(const char16_t *a, const char16_t *b, qsizetype size)
 {
-    if (size < 4)
-        return std::equal(a, a + size, b);
+    if (size < 4) {
+        for (qsizetype i = 0; i < size; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
     auto block = [](const char16_t *at) {
         quint64 units;
         std::memcpy(&units, at, sizeof units);
