@@ -428,9 +428,17 @@ struct Scope
 // overlapping the ones before: the texts are short, and a call to memcpy would cost more than the copy.
 [[gnu::always_inline]] inline void copyUnits(char16_t *to, const char16_t *from, qsizetype size)
 {
-    if (size < 4) {
-        for (qsizetype i = 0; i < size; ++i)
-            to[i] = from[i];
+    switch (size) { // the shortest without a loop
+    case 3:
+        to[2] = from[2];
+        [[fallthrough]];
+    case 2:
+        to[1] = from[1];
+        [[fallthrough]];
+    case 1:
+        to[0] = from[0];
+        [[fallthrough]];
+    case 0:
         return;
     }
     quint64 block;
@@ -545,8 +553,7 @@ private:
     {
         char16_t *to = out_.room(text.size() + 2);
         to[0] = u' ';
-        for (qsizetype i = 0; i < text.size(); ++i)
-            to[i + 1] = text[i].unicode();
+        copyUnits(to + 1, text.utf16(), text.size());
         to[text.size() + 1] = u' ';
         out_.grown(text.size() + 2);
     }
