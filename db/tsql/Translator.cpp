@@ -561,9 +561,17 @@ private:
     // A string literal in quotes, its quotes doubled.
     void putQuoted(QStringView text)
     {
-        char16_t *to = out_.room(2 * text.size() + 2);
-        qsizetype n = 0;
-        to[n++] = u'\'';
+        const qsizetype size = text.size();
+        char16_t *to = out_.room(2 * size + 2);
+        to[0] = u'\'';
+        if (std::find(text.utf16(), text.utf16() + size, u'\'') == text.utf16() + size) {
+            // the usual literal, with no quote to double: copied in blocks
+            copyUnits(to + 1, text.utf16(), size);
+            to[size + 1] = u'\'';
+            out_.grown(size + 2);
+            return;
+        }
+        qsizetype n = 1;
         for (QChar c : text) {
             to[n++] = c.unicode();
             if (c == u'\'')
