@@ -414,11 +414,28 @@ struct Scope
           hasDerived(outer && outer->hasDerived)
     {
     }
-    void add(ScopeTable &&table)
+    // A base table, with its columns when the catalog knows them.
+    void add(QStringView alias, QStringView schema, QStringView object,
+             const std::vector<CatalogColumn> *columns, bool qualify, const TableSource *source)
     {
-        knowsColumns = knowsColumns || table.columns || !table.derivedColumns.empty();
-        hasDerived = hasDerived || table.derived;
-        tables.push_back(std::move(table));
+        ScopeTable &t = tables.emplace_back();
+        t.alias = alias;
+        t.schema = schema;
+        t.object = object;
+        t.columns = columns;
+        t.qualify = qualify;
+        t.source = source;
+        knowsColumns = knowsColumns || columns;
+    }
+    void addDerived(QStringView alias, std::vector<ResultColumn> &&columns, const TableSource *source)
+    {
+        ScopeTable &t = tables.emplace_back();
+        t.alias = alias;
+        t.derivedColumns = std::move(columns);
+        t.derived = true;
+        t.source = source;
+        knowsColumns = knowsColumns || !t.derivedColumns.empty();
+        hasDerived = true;
     }
 };
 
@@ -697,26 +714,12 @@ private:
         auto add = [&](const TableSource &source) {
             if (source.query) {
                 Scope empty(outer);
-                scope.add({source.alias,
-                           {},
-                           {},
-                           queryColumns(*source.query, &empty),
-                           true,
-                           nullptr,
-                           false,
-                           &source});
+                scope.addDerived(source.alias, queryColumns(*source.query, &empty), &source);
                 return;
             }
             Resolved r = resolve(source.name);
-            const std::vector<CatalogColumn> *columns = catalog_.table(r.schema, r.object);
-            scope.add({source.alias.isEmpty() ? QStringView(r.object) : QStringView(source.alias),
-                       r.schema,
-                       r.object,
-                       {},
-                       false,
-                       columns,
-                       r.qualify,
-                       &source});
+            scope.add(source.alias.isEmpty() ? QStringView(r.object) : QStringView(source.alias), r.schema,
+                      r.object, catalog_.table(r.schema, r.object), r.qualify, &source);
         };
         size_t count = 0;
         for (const FromItem &item : from)
@@ -2077,11 +2080,7 @@ private:
         Resolved target = resolve(source ? source->name : s.target);
         Scope scope = scopeOf(s.from, nullptr);
         if (!source) {
-            ScopeTable t;
-            t.schema = target.schema;
-            t.object = target.object;
-            t.alias = target.object;
-            scope.add(std::move(t));
+            scope.add(target.object, target.schema, target.object, nullptr, false, nullptr);
         }
         for (const Assignment &a : s.assignments)
             if (a.column.first().startsWith(u'@'))
