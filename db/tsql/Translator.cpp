@@ -626,12 +626,25 @@ private:
         else
             longerIdentifier(name);
     }
-    // The usual name, letters only and no keyword's shape, with no call on the way: the others go on to
-    // checkedIdentifier().
+    // The usual name, letters only and no keyword's shape, is printed with no call on the way; the others go
+    // on to checkedIdentifier(). Names of more than 8 characters apart: with at most two blocks to check, the
+    // compiler does it in scratch registers, with nothing to save and restore.
     [[gnu::noinline]] void longerIdentifier(QStringView name)
     {
         const qsizetype size = name.size();
-        if (size >= 4 && size <= 64 && out_.hasRoom(size) && copyLetters(name.utf16(), size, out_.next()) &&
+        if (size > 8)
+            return longIdentifier(name);
+        if (size >= 4 && out_.hasRoom(size) && copyLetters(name.utf16(), size, out_.next()) &&
+            !keywordShapes.maybeKeyword(name)) {
+            out_.grown(size);
+            return;
+        }
+        checkedIdentifier(name);
+    }
+    [[gnu::noinline]] void longIdentifier(QStringView name)
+    {
+        const qsizetype size = name.size();
+        if (size <= 64 && out_.hasRoom(size) && copyLetters(name.utf16(), size, out_.next()) &&
             !keywordShapes.maybeKeyword(name)) {
             out_.grown(size);
             return;
