@@ -1403,7 +1403,7 @@ private:
 
     // A text or parameter compared with a date: T-SQL converts it to the date's type ('20240131' equals
     // '2024-01-31 00:00:00.000'), so it is brought to the stored form.
-    void comparedValue(const Expr &value, const Expr &other, const Scope *scope)
+    [[gnu::always_inline]] void comparedValue(const Expr &value, const Expr &other, const Scope *scope)
     {
         const bool convertible = value.kind == ExprKind::String || value.kind == ExprKind::Parameter ||
                                  value.kind == ExprKind::Variable;
