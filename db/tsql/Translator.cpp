@@ -1052,7 +1052,7 @@ private:
 
     // ---- expressions ----
 
-    void exprList(std::span<const ExprPtr> list, const Scope *scope)
+    [[gnu::always_inline]] void exprList(std::span<const ExprPtr> list, const Scope *scope)
     {
         for (size_t i = 0; i < list.size(); ++i) {
             if (i)
