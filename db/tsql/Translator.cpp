@@ -3,6 +3,7 @@
 #include "db/Error.h"
 #include "db/tsql/Parser.h"
 
+#include <QVarLengthArray>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace db::tsql {
 
@@ -28,6 +30,27 @@ bool is(QStringView text, L word)
     return true;
 }
 
+// The same `size` UTF-16 units at `a` and `b`: four at a time when there are four or more, the last four
+// overlapping the ones before.
+bool sameUnits(const char16_t *a, const char16_t *b, qsizetype size)
+{
+    if (size < 4) {
+        for (qsizetype i = 0; i < size; ++i)
+            if (a[i] != b[i])
+                return false;
+        return true;
+    }
+    auto block = [](const char16_t *at) {
+        quint64 units;
+        std::memcpy(&units, at, sizeof units);
+        return units;
+    };
+    for (qsizetype i = 0; i + 4 < size; i += 4)
+        if (block(a + i) != block(b + i))
+            return false;
+    return block(a + size - 4) == block(b + size - 4);
+}
+
 // ---- tables --------------------------------------------------------------------------------------
 
 // The functions the printer knows, by how they are written in SQLite.
@@ -43,8 +66,8 @@ enum class Written : uchar {
 
 struct KnownFunction
 {
-    L name;
-    L written; // the name in SQLite, lowercase (COUNT_BIG is count)
+    std::u16string_view name;
+    std::u16string_view call; // the SQLite text that starts a call: u"tsql_len(", u"count(" (COUNT_BIG) ...
     Written how;
     int minArgs;
     int maxArgs;
@@ -52,57 +75,57 @@ struct KnownFunction
 
 // By the length of the name, so that a lookup reads only the names of its length.
 constexpr KnownFunction knownFunctions[] = {
-    {"IIF"_kw, "iif"_kw, Written::Iif, 3, 3},
-    {"LEN"_kw, "len"_kw, Written::Runtime, 1, 1},
-    {"STR"_kw, "str"_kw, Written::Runtime, 1, 3},
-    {"ABS"_kw, "abs"_kw, Written::Runtime, 1, 1},
-    {"DAY"_kw, "day"_kw, Written::Runtime, 1, 1},
-    {"SUM"_kw, "sum"_kw, Written::Native, 1, 1},
-    {"MIN"_kw, "min"_kw, Written::Native, 1, 1},
-    {"MAX"_kw, "max"_kw, Written::Native, 1, 1},
-    {"AVG"_kw, "avg"_kw, Written::Native, 1, 1},
-    {"LAG"_kw, "lag"_kw, Written::Window, 1, 3},
-    {"LEFT"_kw, "left"_kw, Written::Runtime, 2, 2},
-    {"YEAR"_kw, "year"_kw, Written::Runtime, 1, 1},
-    {"RANK"_kw, "rank"_kw, Written::Window, 0, 0},
-    {"LEAD"_kw, "lead"_kw, Written::Window, 1, 3},
-    {"RIGHT"_kw, "right"_kw, Written::Runtime, 2, 2},
-    {"SPACE"_kw, "space"_kw, Written::Runtime, 1, 1},
-    {"LTRIM"_kw, "ltrim"_kw, Written::Runtime, 1, 1},
-    {"RTRIM"_kw, "rtrim"_kw, Written::Runtime, 1, 1},
-    {"UPPER"_kw, "upper"_kw, Written::Runtime, 1, 1},
-    {"LOWER"_kw, "lower"_kw, Written::Runtime, 1, 1},
-    {"FLOOR"_kw, "floor"_kw, Written::Runtime, 1, 1},
-    {"ROUND"_kw, "round"_kw, Written::Runtime, 2, 3},
-    {"POWER"_kw, "power"_kw, Written::Runtime, 2, 2},
-    {"MONTH"_kw, "month"_kw, Written::Runtime, 1, 1},
-    {"NEWID"_kw, "newid"_kw, Written::Runtime, 0, 0},
-    {"COUNT"_kw, "count"_kw, Written::Native, 1, 1},
-    {"NTILE"_kw, "ntile"_kw, Written::Window, 1, 1},
-    {"ISNULL"_kw, "isnull"_kw, Written::Runtime, 2, 2},
-    {"FORMAT"_kw, "format"_kw, Written::Format, 2, 3},
-    {"NULLIF"_kw, "nullif"_kw, Written::Native, 2, 2},
-    {"REPLACE"_kw, "replace"_kw, Written::Runtime, 3, 3},
-    {"CEILING"_kw, "ceiling"_kw, Written::Runtime, 1, 1},
-    {"EOMONTH"_kw, "eomonth"_kw, Written::Runtime, 1, 2},
-    {"GETDATE"_kw, "getdate"_kw, Written::Runtime, 0, 0},
-    {"DATEADD"_kw, "dateadd"_kw, Written::DatePart, 3, 3},
-    {"DATEDIFF"_kw, "datediff"_kw, Written::DatePart, 3, 3},
-    {"DATEPART"_kw, "datepart"_kw, Written::DatePart, 2, 2},
-    {"DATENAME"_kw, "datename"_kw, Written::DatePart, 2, 2},
-    {"COALESCE"_kw, "coalesce"_kw, Written::Native, 2, 1000},
-    {"SUBSTRING"_kw, "substring"_kw, Written::Runtime, 3, 3},
-    {"CHARINDEX"_kw, "charindex"_kw, Written::Runtime, 2, 3},
-    {"REPLICATE"_kw, "replicate"_kw, Written::Runtime, 2, 2},
-    {"COUNT_BIG"_kw, "count"_kw, Written::Native, 1, 1},
-    {"DATALENGTH"_kw, "datalength"_kw, Written::Runtime, 1, 1},
-    {"ROW_NUMBER"_kw, "row_number"_kw, Written::Window, 0, 0},
-    {"DENSE_RANK"_kw, "dense_rank"_kw, Written::Window, 0, 0},
-    {"LAST_VALUE"_kw, "last_value"_kw, Written::Window, 1, 1},
-    {"SYSDATETIME"_kw, "sysdatetime"_kw, Written::Now, 0, 0},
-    {"FIRST_VALUE"_kw, "first_value"_kw, Written::Window, 1, 1},
-    {"SCOPE_IDENTITY"_kw, "scope_identity"_kw, Written::Runtime, 0, 0},
-    {"CURRENT_TIMESTAMP"_kw, "current_timestamp"_kw, Written::Now, 0, 0},
+    {u"IIF", u"CASE WHEN ", Written::Iif, 3, 3},
+    {u"LEN", u"tsql_len(", Written::Runtime, 1, 1},
+    {u"STR", u"tsql_str(", Written::Runtime, 1, 3},
+    {u"ABS", u"tsql_abs(", Written::Runtime, 1, 1},
+    {u"DAY", u"tsql_day(", Written::Runtime, 1, 1},
+    {u"SUM", u"sum(", Written::Native, 1, 1},
+    {u"MIN", u"min(", Written::Native, 1, 1},
+    {u"MAX", u"max(", Written::Native, 1, 1},
+    {u"AVG", u"avg(", Written::Native, 1, 1},
+    {u"LAG", u"lag(", Written::Window, 1, 3},
+    {u"LEFT", u"tsql_left(", Written::Runtime, 2, 2},
+    {u"YEAR", u"tsql_year(", Written::Runtime, 1, 1},
+    {u"RANK", u"rank(", Written::Window, 0, 0},
+    {u"LEAD", u"lead(", Written::Window, 1, 3},
+    {u"RIGHT", u"tsql_right(", Written::Runtime, 2, 2},
+    {u"SPACE", u"tsql_space(", Written::Runtime, 1, 1},
+    {u"LTRIM", u"tsql_ltrim(", Written::Runtime, 1, 1},
+    {u"RTRIM", u"tsql_rtrim(", Written::Runtime, 1, 1},
+    {u"UPPER", u"tsql_upper(", Written::Runtime, 1, 1},
+    {u"LOWER", u"tsql_lower(", Written::Runtime, 1, 1},
+    {u"FLOOR", u"tsql_floor(", Written::Runtime, 1, 1},
+    {u"ROUND", u"tsql_round(", Written::Runtime, 2, 3},
+    {u"POWER", u"tsql_power(", Written::Runtime, 2, 2},
+    {u"MONTH", u"tsql_month(", Written::Runtime, 1, 1},
+    {u"NEWID", u"tsql_newid(", Written::Runtime, 0, 0},
+    {u"COUNT", u"count(", Written::Native, 1, 1},
+    {u"NTILE", u"ntile(", Written::Window, 1, 1},
+    {u"ISNULL", u"tsql_isnull(", Written::Runtime, 2, 2},
+    {u"FORMAT", u"tsql_format(", Written::Format, 2, 3},
+    {u"NULLIF", u"nullif(", Written::Native, 2, 2},
+    {u"REPLACE", u"tsql_replace(", Written::Runtime, 3, 3},
+    {u"CEILING", u"tsql_ceiling(", Written::Runtime, 1, 1},
+    {u"EOMONTH", u"tsql_eomonth(", Written::Runtime, 1, 2},
+    {u"GETDATE", u"tsql_getdate(", Written::Runtime, 0, 0},
+    {u"DATEADD", u"tsql_dateadd('", Written::DatePart, 3, 3},
+    {u"DATEDIFF", u"tsql_datediff('", Written::DatePart, 3, 3},
+    {u"DATEPART", u"tsql_datepart('", Written::DatePart, 2, 2},
+    {u"DATENAME", u"tsql_datename('", Written::DatePart, 2, 2},
+    {u"COALESCE", u"coalesce(", Written::Native, 2, 1000},
+    {u"SUBSTRING", u"tsql_substring(", Written::Runtime, 3, 3},
+    {u"CHARINDEX", u"tsql_charindex(", Written::Runtime, 2, 3},
+    {u"REPLICATE", u"tsql_replicate(", Written::Runtime, 2, 2},
+    {u"COUNT_BIG", u"count(", Written::Native, 1, 1},
+    {u"DATALENGTH", u"tsql_datalength(", Written::Runtime, 1, 1},
+    {u"ROW_NUMBER", u"row_number(", Written::Window, 0, 0},
+    {u"DENSE_RANK", u"dense_rank(", Written::Window, 0, 0},
+    {u"LAST_VALUE", u"last_value(", Written::Window, 1, 1},
+    {u"SYSDATETIME", u"tsql_getdate()", Written::Now, 0, 0},
+    {u"FIRST_VALUE", u"first_value(", Written::Window, 1, 1},
+    {u"SCOPE_IDENTITY", u"tsql_scope_identity(", Written::Runtime, 0, 0},
+    {u"CURRENT_TIMESTAMP", u"tsql_getdate()", Written::Now, 0, 0},
 };
 constexpr qsizetype longestFunctionName = 17;
 static_assert(std::is_sorted(std::begin(knownFunctions), std::end(knownFunctions),
@@ -115,7 +138,7 @@ static_assert(std::size(knownFunctions) < 255);
 constexpr auto functionsOfLength = [] {
     std::array<uchar, longestFunctionName + 2> first{};
     for (qsizetype size = 0, i = 0; size <= longestFunctionName + 1; ++size) {
-        while (i < qsizetype(std::size(knownFunctions)) && knownFunctions[i].name.size() < size)
+        while (i < qsizetype(std::size(knownFunctions)) && qsizetype(knownFunctions[i].name.size()) < size)
             ++i;
         first[size_t(size)] = uchar(i);
     }
@@ -128,7 +151,8 @@ const KnownFunction *knownFunction(QStringView name)
     if (size > longestFunctionName)
         return nullptr;
     for (size_t i = functionsOfLength[size_t(size)]; i < functionsOfLength[size_t(size + 1)]; ++i)
-        if (knownFunctions[i].name.front() == name.front() && is(name, knownFunctions[i].name))
+        if (knownFunctions[i].name.front() == name.front() &&
+            sameUnits(name.utf16(), knownFunctions[i].name.data(), size))
             return &knownFunctions[i];
     return nullptr;
 }
@@ -252,43 +276,38 @@ bool isKeyword(QStringView name)
     return keywordShapes.maybeKeyword(name) && isKeywordOfSqlite(name);
 }
 
-// True when the four UTF-16 characters packed in `block` are all ASCII letters. Each 16-bit lane, folded to
-// lower case by setting 0x20, lies in 'a'..'z' exactly when adding 0x80 - 'a' sets its bit 7 and adding
-// 0x7F - 'z' does not; an ASCII lane never carries into the next.
-bool areFourLetters(quint64 block)
+// True when the name, of four characters or more, is ASCII letters only, copying it to `to` on the way: four
+// characters at a time, the last four overlapping the ones before. Most names are such; copyPlainCharacters()
+// sees to the others. Each 16-bit lane, folded to lower case by setting 0x20, lies in 'a'..'z' exactly when
+// adding 0x80 - 'a' sets its bit 7 and adding 0x7F - 'z' does not. An ASCII lane never carries into the next;
+// one beyond ASCII may, but `all` tells of it anyway.
+[[gnu::always_inline]] inline bool copyLetters(const char16_t *from, qsizetype size, char16_t *to)
 {
     constexpr quint64 lanes = 0x0001000100010001;
-    if (block & (0xFF80 * lanes))
-        return false; // not all ASCII
-    const quint64 folded = block | (0x20 * lanes);
-    const quint64 fromA = folded + (0x80 - 'a') * lanes;
-    const quint64 pastZ = folded + (0x7F - 'z') * lanes;
-    return (fromA & ~pastZ & (0x80 * lanes)) == 0x80 * lanes;
+    quint64 all = 0;               // every lane or'ed together
+    quint64 letters = ~quint64(0); // bit 7 of a lane stays set while the characters there are letters
+    auto take = [&](qsizetype at) {
+        quint64 block;
+        std::memcpy(&block, from + at, sizeof block);
+        std::memcpy(to + at, &block, sizeof block);
+        all |= block;
+        const quint64 folded = block | (0x20 * lanes);
+        letters &= (folded + (0x80 - 'a') * lanes) & ~(folded + (0x7F - 'z') * lanes);
+    };
+    for (qsizetype at = 0; at + 4 < size; at += 4)
+        take(at);
+    take(size - 4);
+    return !(all & (0xFF80 * lanes)) && (letters & (0x80 * lanes)) == 0x80 * lanes;
 }
 
 // Copies the name to `to`, which has room for it, and tells whether its characters need no quotes: letters,
-// digits and '_', no digit first, at most 64 of them. One pass does both, as most names are plain.
+// digits and '_', no digit first, at most 64 of them.
 bool copyPlainCharacters(QStringView name, char16_t *to)
 {
     const qsizetype size = name.size();
     if (size == 0 || size > 64)
         return false;
     const char16_t *from = name.utf16();
-    if (size >= 4) {
-        // Most names are letters only: four at a time, the last four overlapping the ones before when the
-        // size is not a multiple of four.
-        bool letters = true;
-        quint64 block;
-        for (qsizetype i = 0; i + 4 < size; i += 4) {
-            std::memcpy(&block, from + i, sizeof block);
-            std::memcpy(to + i, &block, sizeof block);
-            letters &= areFourLetters(block);
-        }
-        std::memcpy(&block, from + size - 4, sizeof block);
-        std::memcpy(to + size - 4, &block, sizeof block);
-        if (letters & areFourLetters(block))
-            return true;
-    }
     char16_t wide = 0; // a character beyond ASCII sets bits above 0x7F
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = from[i];
@@ -382,7 +401,7 @@ struct ScopeTable
 
 struct Scope
 {
-    std::vector<ScopeTable> tables;
+    QVarLengthArray<ScopeTable, 8> tables; // most FROM lists name a few: no room from the heap for them
     const Scope *outer = nullptr;
     // Whether a table here or further out has columns that the catalog or a derived table's list knows:
     // without one, no column resolves to a type.
@@ -395,15 +414,58 @@ struct Scope
           hasDerived(outer && outer->hasDerived)
     {
     }
-    void add(ScopeTable table)
+    // A base table, with its columns when the catalog knows them.
+    void add(QStringView alias, QStringView schema, QStringView object,
+             const std::vector<CatalogColumn> *columns, bool qualify, const TableSource *source)
     {
-        knowsColumns = knowsColumns || table.columns || !table.derivedColumns.empty();
-        hasDerived = hasDerived || table.derived;
-        tables.push_back(std::move(table));
+        ScopeTable &t = tables.emplace_back();
+        t.alias = alias;
+        t.schema = schema;
+        t.object = object;
+        t.columns = columns;
+        t.qualify = qualify;
+        t.source = source;
+        knowsColumns = knowsColumns || columns;
+    }
+    void addDerived(QStringView alias, std::vector<ResultColumn> &&columns, const TableSource *source)
+    {
+        ScopeTable &t = tables.emplace_back();
+        t.alias = alias;
+        t.derivedColumns = std::move(columns);
+        t.derived = true;
+        t.source = source;
+        knowsColumns = knowsColumns || !t.derivedColumns.empty();
+        hasDerived = true;
     }
 };
 
 // ---- the output --------------------------------------------------------------------------------
+
+// Copies `size` UTF-16 units, four at a time in 64-bit moves when there are four or more, the last four
+// overlapping the ones before: the texts are short, and a call to memcpy would cost more than the copy.
+[[gnu::always_inline]] inline void copyUnits(char16_t *to, const char16_t *from, qsizetype size)
+{
+    switch (size) { // the shortest without a loop
+    case 3:
+        to[2] = from[2];
+        [[fallthrough]];
+    case 2:
+        to[1] = from[1];
+        [[fallthrough]];
+    case 1:
+        to[0] = from[0];
+        [[fallthrough]];
+    case 0:
+        return;
+    }
+    quint64 block;
+    for (qsizetype i = 0; i + 4 < size; i += 4) {
+        std::memcpy(&block, from + i, sizeof block);
+        std::memcpy(to + i, &block, sizeof block);
+    }
+    std::memcpy(&block, from + size - 4, sizeof block);
+    std::memcpy(to + size - 4, &block, sizeof block);
+}
 
 // The translated text, written in place into a QString of its own: appending is a copy after one capacity
 // check, and the QString is handed over at the end without another copy. The QString's size is its
@@ -415,10 +477,7 @@ public:
 
     [[gnu::always_inline]] void append(QStringView text)
     {
-        char16_t *to = room(text.size());
-        const char16_t *from = text.utf16();
-        for (qsizetype i = 0; i < text.size(); ++i)
-            to[i] = from[i];
+        copyUnits(room(text.size()), text.utf16(), text.size());
         at_ += text.size();
     }
     [[gnu::always_inline]] void append(QLatin1StringView text)
@@ -441,6 +500,8 @@ public:
         return at_;
     }
     void grown(qsizetype count) { at_ += count; }
+    bool hasRoom(qsizetype count) const { return at_ + count <= end_; }
+    char16_t *next() { return at_; } // where the next character goes
 
     QString take()
     {
@@ -500,13 +561,16 @@ private:
         out_.grown(size - 1);
     }
     [[gnu::always_inline]] void put(L text) { out_.append(text); }
+    [[gnu::always_inline]] void put(std::u16string_view text)
+    {
+        put(QStringView(text.data(), qsizetype(text.size())));
+    }
     // An operator with a blank on each side.
     void putSpaced(QStringView text)
     {
         char16_t *to = out_.room(text.size() + 2);
         to[0] = u' ';
-        for (qsizetype i = 0; i < text.size(); ++i)
-            to[i + 1] = text[i].unicode();
+        copyUnits(to + 1, text.utf16(), text.size());
         to[text.size() + 1] = u' ';
         out_.grown(text.size() + 2);
     }
@@ -514,9 +578,17 @@ private:
     // A string literal in quotes, its quotes doubled.
     void putQuoted(QStringView text)
     {
-        char16_t *to = out_.room(2 * text.size() + 2);
-        qsizetype n = 0;
-        to[n++] = u'\'';
+        const qsizetype size = text.size();
+        char16_t *to = out_.room(2 * size + 2);
+        to[0] = u'\'';
+        if (std::find(text.utf16(), text.utf16() + size, u'\'') == text.utf16() + size) {
+            // the usual literal, with no quote to double: copied in blocks
+            copyUnits(to + 1, text.utf16(), size);
+            to[size + 1] = u'\'';
+            out_.grown(size + 2);
+            return;
+        }
+        qsizetype n = 1;
         for (QChar c : text) {
             to[n++] = c.unicode();
             if (c == u'\'')
@@ -554,7 +626,32 @@ private:
         else
             longerIdentifier(name);
     }
+    // The usual name, letters only and no keyword's shape, is printed with no call on the way; the others go
+    // on to checkedIdentifier(). Names of more than 8 characters apart: with at most two blocks to check, the
+    // compiler does it in scratch registers, with nothing to save and restore.
     [[gnu::noinline]] void longerIdentifier(QStringView name)
+    {
+        const qsizetype size = name.size();
+        if (size > 8)
+            return longIdentifier(name);
+        if (size >= 4 && out_.hasRoom(size) && copyLetters(name.utf16(), size, out_.next()) &&
+            !keywordShapes.maybeKeyword(name)) {
+            out_.grown(size);
+            return;
+        }
+        checkedIdentifier(name);
+    }
+    [[gnu::noinline]] void longIdentifier(QStringView name)
+    {
+        const qsizetype size = name.size();
+        if (size <= 64 && out_.hasRoom(size) && copyLetters(name.utf16(), size, out_.next()) &&
+            !keywordShapes.maybeKeyword(name)) {
+            out_.grown(size);
+            return;
+        }
+        checkedIdentifier(name);
+    }
+    [[gnu::noinline]] void checkedIdentifier(QStringView name)
     {
         if (copyPlainCharacters(name, out_.room(name.size())) && !isKeyword(name))
             out_.grown(name.size());
@@ -584,7 +681,7 @@ private:
 
     Resolved resolve(const ObjectName &name) const
     {
-        if (name.isTemporary()) {
+        if (!name.object.isEmpty() && name.object.front() == u'#') { // name.isTemporary(), without a call
             if (!name.database.isEmpty() && !sameName(name.database, u"tempdb"))
                 fail(QStringLiteral("Database name '%1' ignored, referencing object in tempdb.")
                          .arg(name.database));
@@ -630,31 +727,17 @@ private:
         auto add = [&](const TableSource &source) {
             if (source.query) {
                 Scope empty(outer);
-                scope.add({source.alias,
-                           {},
-                           {},
-                           queryColumns(*source.query, &empty),
-                           true,
-                           nullptr,
-                           false,
-                           &source});
+                scope.addDerived(source.alias, queryColumns(*source.query, &empty), &source);
                 return;
             }
             Resolved r = resolve(source.name);
-            const std::vector<CatalogColumn> *columns = catalog_.table(r.schema, r.object);
-            scope.add({source.alias.isEmpty() ? QStringView(r.object) : QStringView(source.alias),
-                       r.schema,
-                       r.object,
-                       {},
-                       false,
-                       columns,
-                       r.qualify,
-                       &source});
+            scope.add(source.alias.isEmpty() ? QStringView(r.object) : QStringView(source.alias), r.schema,
+                      r.object, catalog_.table(r.schema, r.object), r.qualify, &source);
         };
         size_t count = 0;
         for (const FromItem &item : from)
             count += 1 + item.joins.size();
-        scope.tables.reserve(count);
+        scope.tables.reserve(qsizetype(count));
         for (const FromItem &item : from) {
             add(item.source);
             for (const Join &join : item.joins)
@@ -814,10 +897,35 @@ private:
         return true;
     }
 
+    static bool isNullOrNumber(const Expr &e)
+    {
+        return e.kind == ExprKind::Null || e.kind == ExprKind::Number;
+    }
+
+    // False for the expressions typeOf() knows nothing of, without asking it.
+    static bool mayHaveType(const Expr &e, const Scope *scope)
+    {
+        switch (e.kind) {
+        case ExprKind::Column:
+            return scope && scope->knowsColumns;
+        case ExprKind::Cast:
+        case ExprKind::Convert:
+        case ExprKind::Number:
+        case ExprKind::String:
+        case ExprKind::Subquery:
+        case ExprKind::Function:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     bool knownNotText(const Expr &e, const Scope *scope) const
     {
-        if (e.kind == ExprKind::Null || e.kind == ExprKind::Number)
+        if (isNullOrNumber(e))
             return true;
+        if (!mayHaveType(e, scope))
+            return false;
         auto t = typeOf(e, scope);
         return t && !t->isText();
     }
@@ -827,6 +935,8 @@ private:
     bool needsDefaultCollation(const Expr &a, const Expr *b, const Scope *scope) const
     {
         if (hasCollation(a, scope) || (b && hasCollation(*b, scope)))
+            return false;
+        if (b && isNullOrNumber(*b)) // the cheap answer first
             return false;
         return !knownNotText(a, scope) && !(b && knownNotText(*b, scope));
     }
@@ -942,7 +1052,7 @@ private:
 
     // ---- expressions ----
 
-    void exprList(std::span<const ExprPtr> list, const Scope *scope)
+    [[gnu::always_inline]] void exprList(std::span<const ExprPtr> list, const Scope *scope)
     {
         for (size_t i = 0; i < list.size(); ++i) {
             if (i)
@@ -951,13 +1061,15 @@ private:
         }
     }
 
-    // Column references are the commonest nodes: printed without entering the switch below. This, the name
-    // and the small appends are inlined into every caller (always_inline): called, each would cost more in
-    // the call than in its work.
+    // Column references, numbers and parameters are the commonest nodes: printed without entering the switch
+    // below. This, the name and the small appends are inlined into every caller (always_inline): called, each
+    // would cost more in the call than in its work.
     [[gnu::always_inline]] void expr(const Expr &e, const Scope *scope)
     {
         if (e.kind == ExprKind::Column)
             columnReference(e.parts);
+        else if (e.kind == ExprKind::Number || e.kind == ExprKind::Parameter)
+            put(e.text);
         else
             anyExpr(e, scope);
     }
@@ -1084,7 +1196,7 @@ private:
     {
         put(u'(');
         comparedOperand(*e.operand, e.args[0].get(), scope);
-        put(e.negated ? " NOT BETWEEN "_kw : " BETWEEN "_kw);
+        put(e.negated ? QStringView(u" NOT BETWEEN ") : QStringView(u" BETWEEN "));
         comparedValue(*e.args[0], *e.operand, scope);
         put(u" AND ");
         comparedValue(*e.args[1], *e.operand, scope);
@@ -1095,7 +1207,7 @@ private:
     {
         put(u'(');
         comparedOperand(*e.operand, e.kind == ExprKind::InList ? e.args.front().get() : nullptr, scope);
-        put(e.negated ? " NOT IN ("_kw : " IN ("_kw);
+        put(e.negated ? QStringView(u" NOT IN (") : QStringView(u" IN ("));
         if (e.kind == ExprKind::InList) {
             for (size_t i = 0; i < e.args.size(); ++i) {
                 if (i)
@@ -1111,13 +1223,13 @@ private:
     {
         put(u'(');
         expr(*e.operand, scope);
-        put(e.negated ? " IS NOT NULL)"_kw : " IS NULL)"_kw);
+        put(e.negated ? QStringView(u" IS NOT NULL)") : QStringView(u" IS NULL)"));
     }
 
     // EXISTS (query) or (query)
     [[gnu::noinline]] void subquery(const Expr &e, const Scope *scope)
     {
-        put(e.kind == ExprKind::Exists ? "EXISTS ("_kw : "("_kw);
+        put(e.kind == ExprKind::Exists ? QStringView(u"EXISTS (") : QStringView(u"("));
         query(*e.query, scope);
         put(u')');
     }
@@ -1291,7 +1403,7 @@ private:
 
     // A text or parameter compared with a date: T-SQL converts it to the date's type ('20240131' equals
     // '2024-01-31 00:00:00.000'), so it is brought to the stored form.
-    void comparedValue(const Expr &value, const Expr &other, const Scope *scope)
+    [[gnu::always_inline]] void comparedValue(const Expr &value, const Expr &other, const Scope *scope)
     {
         const bool convertible = value.kind == ExprKind::String || value.kind == ExprKind::Parameter ||
                                  value.kind == ExprKind::Variable;
@@ -1410,13 +1522,26 @@ private:
             const QString &name = arg.parts.first();
             const QString lower = hasNonAscii(name) ? name.toLower() : QString(); // ASCII: compared as it is
             for (const DatePartName &d : datePartNames)
-                if (lower.isNull() ? equalsKeyword(name, d.alias) : is(lower, d.alias))
+                if (lower.isNull() ? d.alias.size() == name.size() && equalsKeyword(name, d.alias)
+                                   : is(lower, d.alias))
                     return d.part;
         }
         fail(QStringLiteral("Invalid parameter 1 specified for a date function: not a date part."));
     }
 
+    // The commonest calls (the runtime's functions) are printed here; the rest have functions of their own.
     [[gnu::noinline]] void function(const Expr &e, const Scope *scope)
+    {
+        const KnownFunction *f = e.parts.isEmpty() ? knownFunction(e.text) : nullptr;
+        if (!f || f->how != Written::Runtime || e.over)
+            return otherFunction(e, f, scope);
+        checkArgs(e, f->minArgs, f->maxArgs);
+        put(f->call);
+        exprList(e.args, scope);
+        put(u')');
+    }
+
+    [[gnu::noinline]] void otherFunction(const Expr &e, const KnownFunction *f, const Scope *scope)
     {
         const QString &name = e.text;
         if (!e.parts.isEmpty()) {
@@ -1430,18 +1555,17 @@ private:
             put(u')');
             return;
         }
-        const KnownFunction *f = knownFunction(name);
         if (!f)
             unsupported(QStringLiteral("the function %1").arg(name));
         switch (f->how) {
         case Written::Now:
             if (is(name, "SYSDATETIME"_kw))
                 checkArgs(e, 0, 0);
-            put(u"tsql_getdate()");
+            put(f->call);
             return;
         case Written::Iif:
             checkArgs(e, 3, 3);
-            put(u"CASE WHEN ");
+            put(f->call);
             expr(*e.args[0], scope);
             put(u" THEN ");
             expr(*e.args[1], scope);
@@ -1451,9 +1575,7 @@ private:
             return;
         case Written::DatePart:
             checkArgs(e, f->minArgs, f->maxArgs);
-            put(u"tsql_");
-            put(f->written);
-            put(u"('");
+            put(f->call);
             put(datePart(*e.args[0]));
             put(u"', ");
             for (size_t i = 1; i < e.args.size(); ++i) {
@@ -1465,22 +1587,14 @@ private:
             return;
         case Written::Format:
             checkArgs(e, f->minArgs, f->maxArgs);
-            put(u"tsql_format(");
+            put(f->call);
             exprList(e.args, scope);
             if (e.args.size() == 2)
                 put(u", NULL");
             put(u')');
             return;
-        case Written::Runtime:
-            if (e.over)
-                unsupported(QStringLiteral("OVER on %1").arg(name));
-            checkArgs(e, f->minArgs, f->maxArgs);
-            put(u"tsql_");
-            put(f->written);
-            put(u'(');
-            exprList(e.args, scope);
-            put(u')');
-            return;
+        case Written::Runtime: // with OVER
+            unsupported(QStringLiteral("OVER on %1").arg(name));
         case Written::Window:
             if (!e.over)
                 fail(QStringLiteral("The function '%1' must have an OVER clause.").arg(name.toLower()));
@@ -1494,7 +1608,7 @@ private:
     // SQLite's own aggregate and window functions.
     void nativeFunction(const Expr &e, const KnownFunction &f, const Scope *scope)
     {
-        const bool count = f.written == "count"_kw;
+        const bool count = f.call == u"count(";
         if (!(count && e.star))
             checkArgs(e, f.minArgs, f.maxArgs);
         bool integerAverage = false;
@@ -1506,8 +1620,7 @@ private:
         }
         if (integerAverage)
             put(u"CAST(");
-        put(f.written);
-        put(u'(');
+        put(f.call);
         if (e.star) {
             put(u'*');
         } else {
@@ -1734,7 +1847,7 @@ private:
             return;
         }
         Scope scope = scopeOf(body.from, outer);
-        put(body.distinct ? "SELECT DISTINCT "_kw : "SELECT "_kw);
+        put(body.distinct ? QStringView(u"SELECT DISTINCT ") : QStringView(u"SELECT "));
         for (size_t i = 0; i < body.items.size(); ++i) {
             const SelectItem &item = body.items[i];
             if (!item.assignTo.isEmpty())
@@ -1835,7 +1948,8 @@ private:
             put(u'(');
             query(*source.query, scope ? scope->outer : nullptr);
             put(u')');
-        } else if (scope && table < scope->tables.size() && scope->tables[table].source == &source) {
+        } else if (scope && qsizetype(table) < scope->tables.size() &&
+                   scope->tables[qsizetype(table)].source == &source) {
             const ScopeTable &t = scope->tables[table]; // resolved already
             objectName(t.schema, t.object, t.qualify);
         } else {
@@ -1979,11 +2093,7 @@ private:
         Resolved target = resolve(source ? source->name : s.target);
         Scope scope = scopeOf(s.from, nullptr);
         if (!source) {
-            ScopeTable t;
-            t.schema = target.schema;
-            t.object = target.object;
-            t.alias = target.object;
-            scope.add(std::move(t));
+            scope.add(target.object, target.schema, target.object, nullptr, false, nullptr);
         }
         for (const Assignment &a : s.assignments)
             if (a.column.first().startsWith(u'@'))
@@ -2155,7 +2265,8 @@ private:
                 unsupported(QStringLiteral("IDENTITY on a column that is not the table's primary key"));
         }
 
-        put(is(target.schema, "temp"_kw) ? "CREATE TEMP TABLE "_kw : "CREATE TABLE "_kw);
+        put(is(target.schema, "temp"_kw) ? QStringView(u"CREATE TEMP TABLE ")
+                                         : QStringView(u"CREATE TABLE "));
         objectName(target);
         put(u" (");
         for (size_t i = 0; i < s.columns.size(); ++i) {
@@ -2197,7 +2308,7 @@ private:
         put(u')');
 
         if (identity >= 0 && s.columns[size_t(identity)].identitySeed != 1) {
-            put(";\nINSERT INTO "_kw);
+            put(u";\nINSERT INTO ");
             if (target.qualify || is(target.schema, "temp"_kw)) {
                 identifier(target.schema);
                 put(u'.');
@@ -2228,7 +2339,7 @@ private:
     void print(const CreateIndex &s)
     {
         Resolved table = resolve(s.table);
-        put(s.unique ? "CREATE UNIQUE INDEX "_kw : "CREATE INDEX "_kw);
+        put(s.unique ? QStringView(u"CREATE UNIQUE INDEX ") : QStringView(u"CREATE INDEX "));
         indexName(table, s.name);
         put(u" ON ");
         identifier(table.object);
@@ -2250,7 +2361,7 @@ private:
     void print(const CreateView &s)
     {
         Resolved view = resolve(s.name);
-        put(is(view.schema, "temp"_kw) ? "CREATE TEMP VIEW "_kw : "CREATE VIEW "_kw);
+        put(is(view.schema, "temp"_kw) ? QStringView(u"CREATE TEMP VIEW ") : QStringView(u"CREATE VIEW "));
         objectName(view);
         if (!s.columns.isEmpty()) {
             put(u" (");
@@ -2270,7 +2381,7 @@ private:
             if (c.identity)
                 unsupported(QStringLiteral("adding an IDENTITY column"));
             if (i)
-                put(";\n"_kw);
+                put(u";\n");
             put(u"ALTER TABLE ");
             objectName(table);
             put(u" ADD COLUMN ");
@@ -2286,13 +2397,14 @@ private:
         statementCount_ = 0;
         for (size_t i = 0; i < s.names.size(); ++i) {
             if (i)
-                put(";\n"_kw);
+                put(u";\n");
             ++statementCount_;
             switch (s.what) {
             case DropStatement::What::Table:
             case DropStatement::What::View: {
                 Resolved r = resolve(s.names[i]);
-                put(s.what == DropStatement::What::Table ? "DROP TABLE "_kw : "DROP VIEW "_kw);
+                put(s.what == DropStatement::What::Table ? QStringView(u"DROP TABLE ")
+                                                         : QStringView(u"DROP VIEW "));
                 if (s.ifExists)
                     put(u"IF EXISTS ");
                 objectName(r);

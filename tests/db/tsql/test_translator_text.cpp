@@ -44,6 +44,11 @@ TEST(TranslatorText, EmitsTheRuntimeForms)
         {"SELECT [abcd_1], [ABCDEFGH], [zz{z], [Az`a], [A@Za], [Zz[a], [abcdé], [ašaa], [Transactions], "
          "[WINDOW]",
          "SELECT abcd_1, ABCDEFGH, [zz{z], [Az`a], [A@Za], [Zz[a], [abcdé], [ašaa], Transactions, [WINDOW]"},
+        // past eight characters: keywords, a character to quote in the last or a middle block of four
+        {"SELECT [Transaction], [AutoIncrement], [abcdefgh{], [abcdefghñjklmnopq], "
+         "[abcdEfghijklMnopqrstuvwxyZ]",
+         "SELECT [Transaction], [AutoIncrement], [abcdefgh{], [abcdefghñjklmnopq], "
+         "abcdEfghijklMnopqrstuvwxyZ"},
         {"SELECT [Abcdefghij0123456789Abcdefghij0123456789Abcdefghij0123456789Abcde], "
          "[Abcdefghij0123456789Abcdefghij0123456789Abcdefghij0123456789Abcd]",
          "SELECT [Abcdefghij0123456789Abcdefghij0123456789Abcdefghij0123456789Abcde], "
