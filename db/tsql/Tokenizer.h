@@ -49,7 +49,15 @@ struct Keyword : QLatin1StringView
     quint64 key;
 };
 
-consteval Keyword operator""_kw(const char *text, size_t size)
+// Clang before 15 fails to compile a consteval result passed on as an argument; there the optimiser folds
+// the constexpr form just the same.
+#if defined(__clang__) && __clang_major__ < 15
+constexpr
+#else
+consteval
+#endif
+    Keyword
+    operator""_kw(const char *text, size_t size)
 {
     return Keyword(QLatin1StringView(text, qsizetype(size)));
 }
