@@ -2,6 +2,8 @@
 
 #include "db/Error.h"
 
+#include <cstring>
+
 namespace db::tsql {
 
 namespace {
@@ -1093,13 +1095,30 @@ const QString *comparisonOf(const Token &t)
     }
 }
 
-// A name is uppercase already when it has no lowercase letter and nothing outside ASCII.
+// A name is uppercase already when it has no lowercase letter and nothing outside ASCII. Four characters at a
+// time, the last four overlapping the ones before: an ASCII 16-bit lane lies in 'a'..'z' exactly when adding
+// 0x80 - 'a' sets its bit 7 and adding 0x7F - 'z' does not, and it never carries into the next lane.
 bool isUppercase(QStringView name)
 {
-    for (QChar c : name)
-        if (c.unicode() >= 0x80 || (c >= u'a' && c <= u'z'))
+    const char16_t *chars = name.utf16();
+    const qsizetype size = name.size();
+    if (size < 4) {
+        for (qsizetype i = 0; i < size; ++i)
+            if (chars[i] >= 0x80 || (chars[i] >= u'a' && chars[i] <= u'z'))
+                return false;
+        return true;
+    }
+    constexpr quint64 lanes = 0x0001000100010001;
+    auto isUpperBlock = [&](qsizetype at) {
+        quint64 block;
+        std::memcpy(&block, chars + at, sizeof block);
+        const quint64 lower = (block + (0x80 - 'a') * lanes) & ~(block + (0x7F - 'z') * lanes);
+        return ((block & (0xFF80 * lanes)) | (lower & (0x80 * lanes))) == 0;
+    };
+    for (qsizetype at = 0; at < size - 4; at += 4)
+        if (!isUpperBlock(at))
             return false;
-    return true;
+    return isUpperBlock(size - 4);
 }
 
 // CAST, CONVERT and their TRY_ forms, which a call's name tells.
