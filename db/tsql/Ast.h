@@ -137,8 +137,7 @@ public:
     ExprPtr *end() { return data_ + size_; }
     const ExprPtr *begin() const { return data_; }
     const ExprPtr *end() const { return data_ + size_; }
-    // The room the list frees when it ends: null when it has none, or when it is the arena's.
-    const void *ownRoom() const { return inArena_ ? nullptr : data_; }
+    bool ownsMemory() const { return data_ && !inArena_; }
 
 private:
     [[gnu::noinline]] void grow(std::size_t capacity, ExprArena *arena);
@@ -217,11 +216,11 @@ private:
     // True when ending the node frees something: the arena skips the others.
     bool ownsMemory() const
     {
-        // the usual node owns nothing: one test of its pointers rather than a branch for each (a text owns
-        // memory only with a header of its own, and a list has room, a capacity, only then)
-        return (quintptr(query.get()) | quintptr(type.get()) | quintptr(over.get()) | quintptr(ownNames_) |
-                quintptr(text.data_ptr().isMutable()) | quintptr(parts.capacity()) |
-                quintptr(args.ownRoom())) != 0;
+        // the usual node owns nothing: one test of its pointers rather than a branch for each
+        const quintptr pointers = quintptr(query.get()) | quintptr(type.get()) | quintptr(over.get()) |
+                                  quintptr(ownNames_) | quintptr(text.data_ptr().isMutable());
+        // a list has room (a capacity) only with a header of its own
+        return pointers != 0 || parts.capacity() != 0 || args.ownsMemory();
     }
 
     QString *ownNames_ = nullptr; // outside an arena: the two names `parts` looks at, from a per-thread pool
