@@ -5,6 +5,7 @@
 #include <iterator>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace db::tsql {
 
@@ -82,6 +83,33 @@ void deleteOperandRoom(void *room, std::size_t size)
     ::operator delete(room);
 }
 
+// The block of the last arena this thread ended, kept for its next one: most trees need one block only, and a
+// block is too large for the allocator to hand out cheaply.
+class SpareBlock
+{
+public:
+    ~SpareBlock()
+    {
+        ::operator delete(block_);
+        block_ = nullptr;
+        ended_ = true; // blocks freed after this go straight back
+    }
+    void *take() { return std::exchange(block_, nullptr); }
+    bool keep(void *block)
+    {
+        if (block_ || ended_)
+            return false;
+        block_ = block;
+        return true;
+    }
+
+private:
+    void *block_ = nullptr;
+    bool ended_ = false;
+};
+
+thread_local SpareBlock spareBlock;
+
 bool isCharacterType(const QString &name)
 {
     return name == "char"_kw || name == "varchar"_kw || name == "nchar"_kw || name == "nvarchar"_kw ||
@@ -115,7 +143,8 @@ ExprArena::~ExprArena()
                 node->~Expr(); // its children are ours too
         }
         Block *older = block->older;
-        ::operator delete(block);
+        if (block->size != blockBytes || !spareBlock.keep(block)) // only blocks of the usual size are kept
+            ::operator delete(block);
         block = older;
         if (block)
             nodesEnd = block->nodesEnd;
@@ -124,9 +153,11 @@ ExprArena::~ExprArena()
 
 ExprArena::Block *ExprArena::allocateBlock(std::size_t bytes, Block *older)
 {
-    auto *block = static_cast<Block *>(::operator new(sizeof(Block) + bytes));
+    void *memory = bytes == blockBytes ? spareBlock.take() : nullptr;
+    auto *block = static_cast<Block *>(memory ? memory : ::operator new(sizeof(Block) + bytes));
     block->older = older;
     block->nodesEnd = block->bytes(); // no nodes yet
+    block->size = bytes;
     return block;
 }
 

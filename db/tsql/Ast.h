@@ -271,6 +271,7 @@ private:
     {
         Block *older;
         std::byte *nodesEnd; // where its nodes end, once a newer block took over
+        std::size_t size;    // of its bytes
         std::byte *bytes() { return reinterpret_cast<std::byte *>(this + 1); } // they follow the header
     };
     static constexpr std::size_t blockBytes = 48 * 1024;

@@ -2,6 +2,8 @@
 
 #include "db/Error.h"
 
+#include <cstring>
+
 namespace db::tsql {
 
 namespace {
@@ -1010,7 +1012,7 @@ constexpr quint64 symbolKeyOf(Keyword symbol)
 }
 
 // One switch on the token's key, which tells every operator (all keywords of under eight characters).
-Precedence precedenceOf(const Token &t)
+[[gnu::always_inline]] inline Precedence precedenceOf(const Token &t)
 {
     switch (t.key) {
     case symbolKeyOf("+"_kw):
@@ -1093,13 +1095,30 @@ const QString *comparisonOf(const Token &t)
     }
 }
 
-// A name is uppercase already when it has no lowercase letter and nothing outside ASCII.
+// A name is uppercase already when it has no lowercase letter and nothing outside ASCII. Four characters at a
+// time, the last four overlapping the ones before: an ASCII 16-bit lane lies in 'a'..'z' exactly when adding
+// 0x80 - 'a' sets its bit 7 and adding 0x7F - 'z' does not, and it never carries into the next lane.
 bool isUppercase(QStringView name)
 {
-    for (QChar c : name)
-        if (c.unicode() >= 0x80 || (c >= u'a' && c <= u'z'))
+    const char16_t *chars = name.utf16();
+    const qsizetype size = name.size();
+    if (size < 4) {
+        for (qsizetype i = 0; i < size; ++i)
+            if (chars[i] >= 0x80 || (chars[i] >= u'a' && chars[i] <= u'z'))
+                return false;
+        return true;
+    }
+    constexpr quint64 lanes = 0x0001000100010001;
+    auto isUpperBlock = [&](qsizetype at) {
+        quint64 block;
+        std::memcpy(&block, chars + at, sizeof block);
+        const quint64 lower = (block + (0x80 - 'a') * lanes) & ~(block + (0x7F - 'z') * lanes);
+        return ((block & (0xFF80 * lanes)) | (lower & (0x80 * lanes))) == 0;
+    };
+    for (qsizetype at = 0; at < size - 4; at += 4)
+        if (!isUpperBlock(at))
             return false;
-    return true;
+    return isUpperBlock(size - 4);
 }
 
 // CAST, CONVERT and their TRY_ forms, which a call's name tells.
@@ -1132,59 +1151,81 @@ Conversion conversionNamed(const Token &nameToken, const QString &name)
 } // namespace
 
 // Precedence climbing: the operands of an operator are read by a call for the next tighter level, so a chain
-// of operators of one level is one loop and the operators associate to the left.
-ExprPtr Parser::parseBinary(int minimum)
+// of operators of one level is one loop and the operators associate to the left. The right operand of an
+// arithmetic operator or of a comparison is read by parseOperand(), which comes back here only when an
+// operator that binds tighter follows it, handing over that operand as `first` (the call then owns it).
+ExprPtr Parser::parseBinary(int minimum, Expr *first)
 {
     static_assert(loosestLevel == OrLevel);
-    ExprPtr left;
+    ExprPtr left(first);
     bool logicalOnly = false; // after NOT or a predicate only AND and OR may follow
-    if (minimum <= NotLevel && peek().isWord("NOT"_kw)) {
-        DepthGuard guard(*this);
-        next();
-        left = makeExpr(ExprKind::Unary, QStringLiteral("NOT"));
-        left->operand = parseBinary(NotLevel);
-        logicalOnly = true;
-    } else {
-        left = parseUnary();
+    if (!left) {
+        if (minimum <= NotLevel && peek().isWord("NOT"_kw)) {
+            DepthGuard guard(*this);
+            next();
+            left = makeExpr(ExprKind::Unary, QStringLiteral("NOT"));
+            left->operand = parseBinary(NotLevel);
+            logicalOnly = true;
+        } else {
+            left = parseUnary();
+        }
     }
     while (true) {
         const Token &t = peek();
         const Precedence precedence = precedenceOf(t);
         if (precedence < minimum || precedence == NoOperator || (logicalOnly && precedence > AndLevel))
             return left;
+        const QString *op;
+        int rightMinimum; // of the operators that continue the right operand
         if (precedence == PredicateLevel) {
-            ExprPtr predicate = parsePredicate(left);
-            if (!predicate)
+            if (!t.is(TokenKind::Symbol)) {
+                ExprPtr predicate = parsePredicate(left);
+                if (!predicate)
+                    return left;
+                left = std::move(predicate);
+                logicalOnly = true;
+                continue;
+            }
+            op = comparisonOf(t);
+            if (!op)
                 return left;
-            left = std::move(predicate);
+            next();
+            if (isOneOf(peek(), {"ALL"_kw, "ANY"_kw, "SOME"_kw}))
+                unsupported(QStringLiteral("%1 with a subquery").arg(peek().text().toString().toUpper()));
+            rightMinimum = AdditiveLevel;
             logicalOnly = true;
+        } else if (precedence <= AndLevel) {
+            static const QString orText = QStringLiteral("OR");
+            static const QString andText = QStringLiteral("AND");
+            next();
+            ExprPtr right = parseBinary(precedence + 1);
+            left = makeBinary(precedence == OrLevel ? orText : andText, std::move(left), std::move(right));
             continue;
+        } else {
+            op = &operatorText(t.text()[0]);
+            next();
+            rightMinimum = precedence + 1;
         }
-        static const QString orText = QStringLiteral("OR");
-        static const QString andText = QStringLiteral("AND");
-        const QString &op = precedence == OrLevel    ? orText
-                            : precedence == AndLevel ? andText
-                                                     : operatorText(t.text()[0]);
-        next();
-        ExprPtr right = parseBinary(precedence + 1);
-        left = makeBinary(op, std::move(left), std::move(right));
+        ExprPtr right = parseOperand(rightMinimum);
+        left = makeBinary(*op, std::move(left), std::move(right));
     }
 }
 
-// The predicate whose left operand is `left`, or null (with `left` untouched) when none follows.
+// The right operand of an arithmetic operator or a comparison, with the operators of `minimum` and tighter
+// that follow it.
+ExprPtr Parser::parseOperand(int minimum)
+{
+    ExprPtr e = parseUnary();
+    if (precedenceOf(peek()) < minimum) // the usual operand, followed by a looser operator or none
+        return e;
+    return parseBinary(minimum, e.release());
+}
+
+// The predicate other than a comparison whose left operand is `left`, or null (with `left` untouched) when
+// none follows.
 ExprPtr Parser::parsePredicate(ExprPtr &left)
 {
     const Token &t = peek();
-    if (t.is(TokenKind::Symbol)) {
-        const QString *comparison = comparisonOf(t);
-        if (!comparison)
-            return nullptr;
-        next();
-        if (isOneOf(peek(), {"ALL"_kw, "ANY"_kw, "SOME"_kw}))
-            unsupported(QStringLiteral("%1 with a subquery").arg(peek().text().toString().toUpper()));
-        ExprPtr right = parseBinary(AdditiveLevel);
-        return makeBinary(*comparison, std::move(left), std::move(right));
-    }
     if (t.isWord("IS"_kw)) {
         next();
         auto e = makeExpr(ExprKind::IsNull);

@@ -116,7 +116,8 @@ private:
     void readObjectName(ObjectName &name);
 
     static constexpr int loosestLevel = 1; // of the operators' precedences: OR
-    ExprPtr parseBinary(int minimumPrecedence);
+    ExprPtr parseBinary(int minimumPrecedence, Expr *first = nullptr);
+    [[gnu::noinline]] ExprPtr parseOperand(int minimum);
     ExprPtr parsePredicate(ExprPtr &left);
     [[gnu::always_inline]] inline ExprPtr parseUnary();
     [[gnu::noinline]] ExprPtr parsePrefixed();

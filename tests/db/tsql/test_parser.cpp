@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace db::tsql;
 
 namespace {
@@ -85,6 +87,18 @@ TEST(Parser, OperatorsGroupByPrecedenceAndFromTheLeft)
         {"db..t.a + dbo.fnNome(1, 2, 3)", "(+ db..t.a (dbo.fnNome 1 2 3))"},
         {"COALESCE(a, b, c, d, e)", "(COALESCE a b c d e)"},
         {"isnull([a b], 'x''y')", "(ISNULL a b 'x'y')"},
+        // built-in names are uppercased; the check that a name is uppercase already reads four characters
+        // at a time, so lowercase letters at each place of names of these lengths
+        {"abc(1)", "(ABC 1)"},
+        {"ABCd(1)", "(ABCD 1)"},
+        {"aBCD(1)", "(ABCD 1)"},
+        {"ABCDe(1)", "(ABCDE 1)"},
+        {"ABCDEFGh(1)", "(ABCDEFGH 1)"},
+        {"ABCDEfGHI(1)", "(ABCDEFGHI 1)"},
+        {"ABCDEFGHi(1)", "(ABCDEFGHI 1)"},
+        {"DATE_2x(1)", "(DATE_2X 1)"},
+        {"GETDATE() + ISNULL(a, 0)", "(+ (GETDATE) (ISNULL a 0))"},
+        {"ção(1)", "(ÇÃO 1)"},
     };
     for (Parser::Names names : bothWays) {
         for (const auto &c : cases) {
@@ -153,6 +167,32 @@ TEST(Parser, LongOperandListsKeepEveryOperandInOrder)
             EXPECT_EQ(shape(*e), c.tree);
         }
     }
+}
+
+// A thread keeps the room of an ended tree for its next one: trees alive at once must never share it,
+// whatever order their parsers end in.
+TEST(Parser, TreesAliveAtOnceKeepTheirOwnRoom)
+{
+    const QString first = QStringLiteral("a + b * c");
+    const QString second = QStringLiteral("x.y = 1 OR z IN (2, 3)");
+    auto parser1 = std::make_unique<Parser>(first, Parser::Names::InSource);
+    ExprPtr tree1 = parser1->parseExpression();
+    {
+        Parser ended(second, Parser::Names::InSource);
+        ExprPtr gone = ended.parseExpression();
+    }
+    Parser parser2(second, Parser::Names::InSource); // takes the room the ended parser left
+    ExprPtr tree2 = parser2.parseExpression();
+    Parser parser3(first, Parser::Names::InSource);
+    ExprPtr tree3 = parser3.parseExpression();
+    EXPECT_EQ(shape(*tree1), QStringLiteral("(+ a (* b c))"));
+    tree1.reset();
+    parser1.reset();
+    Parser parser4(second, Parser::Names::InSource);
+    ExprPtr tree4 = parser4.parseExpression();
+    EXPECT_EQ(shape(*tree2), QStringLiteral("(OR (= x.y 1) (IN z 2 3))"));
+    EXPECT_EQ(shape(*tree3), QStringLiteral("(+ a (* b c))"));
+    EXPECT_EQ(shape(*tree4), QStringLiteral("(OR (= x.y 1) (IN z 2 3))"));
 }
 
 // The message of the error the statement raises, or "" when it parses.
