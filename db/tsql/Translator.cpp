@@ -615,7 +615,14 @@ private:
     // A CAST/CONVERT target as the runtime reads it: 'varchar(30)', 'decimal(18,0)' ...
     void putTypeLiteral(const TypeName &type, bool castDefaults = false)
     {
-        putQuoted(type.normalized(castDefaults));
+        if (type.name.contains(u'\''))
+            return putQuoted(type.normalized(castDefaults));
+        // the usual name, with no quote to double: written in place, without a string of its own
+        char16_t *to = out_.room(type.normalizedSizeBound() + 2);
+        to[0] = u'\'';
+        const qsizetype size = type.writeNormalized(to + 1, castDefaults);
+        to[size + 1] = u'\'';
+        out_.grown(size + 2);
     }
 
     [[gnu::always_inline]] void identifier(QStringView name)
