@@ -826,17 +826,27 @@ private:
             return t;
         }
         case ExprKind::Subquery:
-            if (e.query) {
-                auto columns = queryColumns(*e.query, scope);
-                if (columns.size() == 1)
-                    return columns.front().type;
-            }
-            return std::nullopt;
+            return e.query ? subqueryType(*e.query, scope) : std::nullopt;
         case ExprKind::Function:
             return functionType(e, scope);
         default:
             return std::nullopt;
         }
+    }
+
+    // The type of a subquery's only column.
+    std::optional<TypeName> subqueryType(const Query &q, const Scope *outer) const
+    {
+        const SelectBody &body = firstBranch(q);
+        if (body.items.size() == 1 && body.items.front().expr->kind != ExprKind::Star) {
+            // the usual scalar subquery: its item's type, without listing its columns
+            const Scope scope = scopeOf(body.from, outer);
+            return typeOf(*body.items.front().expr, &scope);
+        }
+        auto columns = queryColumns(q, outer);
+        if (columns.size() == 1)
+            return columns.front().type;
+        return std::nullopt;
     }
 
     std::optional<TypeName> functionType(const Expr &e, const Scope *scope) const
