@@ -2,6 +2,7 @@
 #include "db/tsql/Tokenizer.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <new>
@@ -110,10 +111,41 @@ private:
 
 thread_local SpareBlock spareBlock;
 
-bool isCharacterType(const QString &name)
+// Whether `name` is one of `words`: a size compared inline, the characters only for a word of that size.
+bool isOneOf(QStringView name, std::initializer_list<QStringView> words)
 {
-    return name == "char"_kw || name == "varchar"_kw || name == "nchar"_kw || name == "nvarchar"_kw ||
-           name == "binary"_kw || name == "varbinary"_kw;
+    return std::find(words.begin(), words.end(), name) != words.end();
+}
+
+bool isCharacterType(QStringView name)
+{
+    return isOneOf(name, {u"char", u"varchar", u"nchar", u"nvarchar", u"binary", u"varbinary"});
+}
+
+bool isDecimalName(QStringView name)
+{
+    return isOneOf(name, {u"decimal", u"numeric", u"dec"});
+}
+
+// The characters of `text` at `to`; returns the next place.
+char16_t *copyText(char16_t *to, QStringView text)
+{
+    return std::copy_n(text.utf16(), text.size(), to);
+}
+
+// `n` in decimal digits at `to`, as QString::number() writes it; returns the next place.
+char16_t *writeNumber(char16_t *to, int n)
+{
+    if (n < 0)
+        *to++ = u'-';
+    const unsigned value = n < 0 ? 0u - unsigned(n) : unsigned(n);
+    int digits = 1;
+    for (unsigned rest = value / 10; rest; rest /= 10)
+        ++digits;
+    unsigned rest = value;
+    for (int i = digits - 1; i >= 0; --i, rest /= 10)
+        to[i] = char16_t(u'0' + rest % 10);
+    return to + digits;
 }
 
 } // namespace
@@ -223,35 +255,49 @@ void Expr::setPartsOnHeap(std::span<QString> names)
 
 QString TypeName::normalized(bool castDefaults) const
 {
+    if (!isCharacterType(name) && !isDecimalName(name))
+        return name; // int, money, float(n), datetime2(n) ... keep only the name
+    QString text(normalizedSizeBound(), Qt::Uninitialized);
+    text.truncate(writeNormalized(reinterpret_cast<char16_t *>(text.data()), castDefaults));
+    return text;
+}
+
+qsizetype TypeName::writeNormalized(char16_t *to, bool castDefaults) const
+{
+    char16_t *at = to;
     if (isCharacterType(name)) {
+        at = copyText(at, name);
         if (max)
-            return name + QStringLiteral("(max)");
-        int n = length >= 0 ? length : (castDefaults ? 30 : 1);
-        return name + u'(' + QString::number(n) + u')'; // concatenated: cheaper than arg() reading a format
+            return copyText(at, u"(max)") - to;
+        *at++ = u'(';
+        at = writeNumber(at, length >= 0 ? length : (castDefaults ? 30 : 1));
+        *at++ = u')';
+    } else if (isDecimalName(name)) {
+        at = copyText(at, name == u"dec" ? QStringView(u"decimal") : QStringView(name));
+        *at++ = u'(';
+        at = writeNumber(at, precision >= 0 ? precision : 18);
+        *at++ = u',';
+        at = writeNumber(at, scale >= 0 ? scale : 0);
+        *at++ = u')';
+    } else {
+        at = copyText(at, name);
     }
-    if (name == "decimal"_kw || name == "numeric"_kw || name == "dec"_kw) {
-        QString base = name == "dec"_kw ? QStringLiteral("decimal") : name;
-        return base + u'(' + QString::number(precision >= 0 ? precision : 18) + u',' +
-               QString::number(scale >= 0 ? scale : 0) + u')';
-    }
-    return name; // int, money, float(n), datetime2(n) ... keep only the name
+    return at - to;
 }
 
 bool TypeName::isText() const
 {
-    return name == "char"_kw || name == "varchar"_kw || name == "nchar"_kw || name == "nvarchar"_kw ||
-           name == "text"_kw || name == "ntext"_kw;
+    return isOneOf(name, {u"char", u"varchar", u"nchar", u"nvarchar", u"text", u"ntext"});
 }
 
 bool TypeName::isExactNumeric() const
 {
-    return name == "decimal"_kw || name == "numeric"_kw || name == "dec"_kw || name == "money"_kw ||
-           name == "smallmoney"_kw;
+    return isOneOf(name, {u"decimal", u"numeric", u"dec", u"money", u"smallmoney"});
 }
 
 bool TypeName::isDate() const
 {
-    return name == "date"_kw || name == "datetime"_kw || name == "smalldatetime"_kw || name == "datetime2"_kw;
+    return isOneOf(name, {u"date", u"datetime", u"smalldatetime", u"datetime2"});
 }
 
 void Expr::releaseOwnNames()

@@ -49,6 +49,9 @@ struct TypeName
     // Normalised lowercase text without blanks, as the runtime expects: 'varchar(10)', 'decimal(18,0)'.
     // `castDefaults` gives varchar/char with no length the length 30, as CAST and CONVERT do.
     QString normalized(bool castDefaults = false) const;
+    // normalized() written at `to`, which has room for normalizedSizeBound() characters; returns how many.
+    qsizetype writeNormalized(char16_t *to, bool castDefaults = false) const;
+    qsizetype normalizedSizeBound() const { return name.size() + 28; } // "dec" grown to "decimal", two ints
     bool isText() const;
     bool isExactNumeric() const; // decimal, numeric, money, smallmoney
     bool isDate() const;         // date, datetime, smalldatetime, datetime2

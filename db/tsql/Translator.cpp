@@ -615,7 +615,14 @@ private:
     // A CAST/CONVERT target as the runtime reads it: 'varchar(30)', 'decimal(18,0)' ...
     void putTypeLiteral(const TypeName &type, bool castDefaults = false)
     {
-        putQuoted(type.normalized(castDefaults));
+        if (type.name.contains(u'\''))
+            return putQuoted(type.normalized(castDefaults));
+        // the usual name, with no quote to double: written in place, without a string of its own
+        char16_t *to = out_.room(type.normalizedSizeBound() + 2);
+        to[0] = u'\'';
+        const qsizetype size = type.writeNormalized(to + 1, castDefaults);
+        to[size + 1] = u'\'';
+        out_.grown(size + 2);
     }
 
     [[gnu::always_inline]] void identifier(QStringView name)
@@ -819,17 +826,27 @@ private:
             return t;
         }
         case ExprKind::Subquery:
-            if (e.query) {
-                auto columns = queryColumns(*e.query, scope);
-                if (columns.size() == 1)
-                    return columns.front().type;
-            }
-            return std::nullopt;
+            return e.query ? subqueryType(*e.query, scope) : std::nullopt;
         case ExprKind::Function:
             return functionType(e, scope);
         default:
             return std::nullopt;
         }
+    }
+
+    // The type of a subquery's only column.
+    std::optional<TypeName> subqueryType(const Query &q, const Scope *outer) const
+    {
+        const SelectBody &body = firstBranch(q);
+        if (body.items.size() == 1 && body.items.front().expr->kind != ExprKind::Star) {
+            // the usual scalar subquery: its item's type, without listing its columns
+            const Scope scope = scopeOf(body.from, outer);
+            return typeOf(*body.items.front().expr, &scope);
+        }
+        auto columns = queryColumns(q, outer);
+        if (columns.size() == 1)
+            return columns.front().type;
+        return std::nullopt;
     }
 
     std::optional<TypeName> functionType(const Expr &e, const Scope *scope) const

@@ -8,6 +8,29 @@ using namespace db::tsql;
 
 namespace {
 
+// The type texts the runtime reads, with the lengths and precisions filled in as T-SQL does.
+TEST(TranslatorText, TypeNamesNormalizeToTheRuntimeForms)
+{
+    const struct
+    {
+        TypeName type;
+        bool castDefaults;
+        const char *normalized;
+    } cases[] = {
+        {{"char", -1, false, -1, -1}, false, "char(1)"},
+        {{"varchar", -1, false, -1, -1}, true, "varchar(30)"},
+        {{"nvarchar", 0, false, -1, -1}, false, "nvarchar(0)"},
+        {{"varbinary", 2147483647, false, -1, -1}, false, "varbinary(2147483647)"},
+        {{"nvarchar", -1, true, -1, -1}, false, "nvarchar(max)"},
+        {{"dec", -1, false, -1, -1}, false, "decimal(18,0)"},
+        {{"numeric", -1, false, 38, 10}, false, "numeric(38,10)"},
+        {{"datetime2", -1, false, 3, -1}, false, "datetime2"},
+        {{"int", -1, false, -1, -1}, true, "int"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.type.normalized(c.castDefaults), QString::fromUtf8(c.normalized)) << c.normalized;
+}
+
 // Only where the SQLite text itself matters: what is dropped, and the exact forms the runtime expects.
 TEST(TranslatorText, EmitsTheRuntimeForms)
 {
