@@ -12,8 +12,16 @@ namespace db::tsql {
 
 namespace {
 
+// Off under the address sanitizer, to let it see every node's own lifetime: GCC tells it by
+// __SANITIZE_ADDRESS__, clang by __has_feature.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool poolNodes = false; // let the sanitizer see every node's own lifetime
+constexpr bool poolNodes = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool poolNodes = false;
+#else
+constexpr bool poolNodes = true;
+#endif
 #else
 constexpr bool poolNodes = true;
 #endif
