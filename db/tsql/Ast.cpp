@@ -26,10 +26,12 @@ constexpr bool poolNodes = true;
 constexpr bool poolNodes = true;
 #endif
 
-// Freed expression nodes of this thread, kept for the next tree up to a bound.
+// Freed memory of one size (nodes, operand room, arena blocks) that this thread keeps for the next tree, up
+// to a bound.
 class NodePool
 {
 public:
+    explicit NodePool(std::size_t limit = 4096) : limit_(limit) {}
     ~NodePool()
     {
         while (free_) {
@@ -37,7 +39,7 @@ public:
             ::operator delete(free_);
             free_ = next;
         }
-        count_ = limit; // nodes freed after this go straight back
+        count_ = limit_; // what is freed after this goes straight back
     }
     void *take()
     {
@@ -50,7 +52,7 @@ public:
     }
     bool keep(void *memory)
     {
-        if (count_ >= limit)
+        if (count_ >= limit_)
             return false;
         auto *node = static_cast<FreeNode *>(memory);
         node->next = free_;
@@ -64,7 +66,7 @@ private:
     {
         FreeNode *next;
     };
-    static constexpr std::size_t limit = 4096;
+    std::size_t limit_;
     FreeNode *free_ = nullptr;
     std::size_t count_ = 0;
 };
@@ -94,30 +96,7 @@ void deleteOperandRoom(void *room, std::size_t size)
 
 // The block of the last arena this thread ended, kept for its next one: most trees need one block only, and a
 // block is too large for the allocator to hand out cheaply.
-class SpareBlock
-{
-public:
-    ~SpareBlock()
-    {
-        ::operator delete(block_);
-        block_ = nullptr;
-        ended_ = true; // blocks freed after this go straight back
-    }
-    void *take() { return std::exchange(block_, nullptr); }
-    bool keep(void *block)
-    {
-        if (block_ || ended_)
-            return false;
-        block_ = block;
-        return true;
-    }
-
-private:
-    void *block_ = nullptr;
-    bool ended_ = false;
-};
-
-thread_local SpareBlock spareBlock;
+thread_local NodePool spareBlock(1);
 
 // Whether `name` is one of `words`: a size compared inline, the characters only for a word of that size.
 bool isOneOf(QStringView name, std::initializer_list<QStringView> words)

@@ -1,8 +1,7 @@
 #include "db/tsql/Parser.h"
 
 #include "db/Error.h"
-
-#include <cstring>
+#include "db/tsql/Utf16Blocks.h"
 
 namespace db::tsql {
 
@@ -1095,9 +1094,8 @@ const QString *comparisonOf(const Token &t)
     }
 }
 
-// A name is uppercase already when it has no lowercase letter and nothing outside ASCII. Four characters at a
-// time, the last four overlapping the ones before: an ASCII 16-bit lane lies in 'a'..'z' exactly when adding
-// 0x80 - 'a' sets its bit 7 and adding 0x7F - 'z' does not, and it never carries into the next lane.
+// A name is uppercase already when it has no lowercase letter and nothing outside ASCII; four characters at a
+// time, the last four overlapping the ones before.
 bool isUppercase(QStringView name)
 {
     const char16_t *chars = name.utf16();
@@ -1108,12 +1106,9 @@ bool isUppercase(QStringView name)
                 return false;
         return true;
     }
-    constexpr quint64 lanes = 0x0001000100010001;
     auto isUpperBlock = [&](qsizetype at) {
-        quint64 block;
-        std::memcpy(&block, chars + at, sizeof block);
-        const quint64 lower = (block + (0x80 - 'a') * lanes) & ~(block + (0x7F - 'z') * lanes);
-        return ((block & (0xFF80 * lanes)) | (lower & (0x80 * lanes))) == 0;
+        const quint64 block = blocks::at(chars + at);
+        return blocks::allAscii(block) && !blocks::lowercaseLanes(block);
     };
     for (qsizetype at = 0; at < size - 4; at += 4)
         if (!isUpperBlock(at))

@@ -2,13 +2,13 @@
 
 #include "db/Error.h"
 #include "db/tsql/Parser.h"
+#include "db/tsql/Utf16Blocks.h"
 
 #include <QVarLengthArray>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -40,15 +40,10 @@ bool sameUnits(const char16_t *a, const char16_t *b, qsizetype size)
                 return false;
         return true;
     }
-    auto block = [](const char16_t *at) {
-        quint64 units;
-        std::memcpy(&units, at, sizeof units);
-        return units;
-    };
     for (qsizetype i = 0; i + 4 < size; i += 4)
-        if (block(a + i) != block(b + i))
+        if (blocks::at(a + i) != blocks::at(b + i))
             return false;
-    return block(a + size - 4) == block(b + size - 4);
+    return blocks::at(a + size - 4) == blocks::at(b + size - 4);
 }
 
 // ---- tables --------------------------------------------------------------------------------------
@@ -278,26 +273,22 @@ bool isKeyword(QStringView name)
 
 // True when the name, of four characters or more, is ASCII letters only, copying it to `to` on the way: four
 // characters at a time, the last four overlapping the ones before. Most names are such; copyPlainCharacters()
-// sees to the others. Each 16-bit lane, folded to lower case by setting 0x20, lies in 'a'..'z' exactly when
-// adding 0x80 - 'a' sets its bit 7 and adding 0x7F - 'z' does not. An ASCII lane never carries into the next;
-// one beyond ASCII may, but `all` tells of it anyway.
+// sees to the others. A lane folded to lower case by setting 0x20 is a letter when it lies in 'a'..'z'.
 [[gnu::always_inline]] inline bool copyLetters(const char16_t *from, qsizetype size, char16_t *to)
 {
-    constexpr quint64 lanes = 0x0001000100010001;
-    quint64 all = 0;               // every lane or'ed together
-    quint64 letters = ~quint64(0); // bit 7 of a lane stays set while the characters there are letters
+    quint64 all = 0; // every lane or'ed together
+    // bit 7 of a lane stays set while the characters there are letters
+    quint64 letters = 0x80 * blocks::lanes;
     auto take = [&](qsizetype at) {
-        quint64 block;
-        std::memcpy(&block, from + at, sizeof block);
-        std::memcpy(to + at, &block, sizeof block);
+        const quint64 block = blocks::at(from + at);
+        blocks::put(to + at, block);
         all |= block;
-        const quint64 folded = block | (0x20 * lanes);
-        letters &= (folded + (0x80 - 'a') * lanes) & ~(folded + (0x7F - 'z') * lanes);
+        letters &= blocks::lowercaseLanes(block | (0x20 * blocks::lanes));
     };
     for (qsizetype at = 0; at + 4 < size; at += 4)
         take(at);
     take(size - 4);
-    return !(all & (0xFF80 * lanes)) && (letters & (0x80 * lanes)) == 0x80 * lanes;
+    return blocks::allAscii(all) && letters == 0x80 * blocks::lanes;
 }
 
 // Copies the name to `to`, which has room for it, and tells whether its characters need no quotes: letters,
@@ -458,13 +449,9 @@ struct Scope
     case 0:
         return;
     }
-    quint64 block;
-    for (qsizetype i = 0; i + 4 < size; i += 4) {
-        std::memcpy(&block, from + i, sizeof block);
-        std::memcpy(to + i, &block, sizeof block);
-    }
-    std::memcpy(&block, from + size - 4, sizeof block);
-    std::memcpy(to + size - 4, &block, sizeof block);
+    for (qsizetype i = 0; i + 4 < size; i += 4)
+        blocks::put(to + i, blocks::at(from + i));
+    blocks::put(to + size - 4, blocks::at(from + size - 4));
 }
 
 // The translated text, written in place into a QString of its own: appending is a copy after one capacity
