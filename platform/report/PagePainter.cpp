@@ -150,6 +150,24 @@ QFont itemFont(const ItemStyle &style)
     return font;
 }
 
+QFontMetricsF layoutMetrics(const ItemStyle &style)
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB32);
+        const int dotsPerMeter = int(kLayoutDotsPerMm * 1000 + 0.5);
+        image.setDotsPerMeterX(dotsPerMeter);
+        image.setDotsPerMeterY(dotsPerMeter);
+        return image;
+    }();
+    return QFontMetricsF(itemFont(style), &device);
+}
+
+QRectF wrappedTextBounds(const QFontMetricsF &metrics, double widthMm, const QString &text)
+{
+    const QRectF box(0, 0, std::max(1.0, (widthMm - 2 * kTextPadding) * kLayoutDotsPerMm), 1e7);
+    return metrics.boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
+}
+
 void paintPage(QPainter &painter, const Page &page, double dotsPerMm)
 {
     painter.save();

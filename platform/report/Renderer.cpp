@@ -14,8 +14,6 @@
 namespace report {
 namespace {
 
-constexpr double kMeasureDpi = 720;
-
 using Rows = std::vector<int>;
 using RowsPtr = std::shared_ptr<const Rows>;
 
@@ -129,15 +127,12 @@ class Renderer final : public EvalContext
 public:
     Renderer(const Template &templ, const DatasetBindings &datasets, const Variables &variables,
              const RenderOptions &options)
-        : templ_(templ), options_(options), measure_(1, 1, QImage::Format_RGB32)
+        : templ_(templ), options_(options)
     {
         for (auto it = datasets.begin(); it != datasets.end(); ++it)
             datasets_.insert(lower(it.key()), it.value());
         for (auto it = variables.begin(); it != variables.end(); ++it)
             variables_.insert(lower(it.key()), it.value());
-        const int dotsPerMeter = int(kMeasureDpi / 0.0254 + 0.5);
-        measure_.setDotsPerMeterX(dotsPerMeter);
-        measure_.setDotsPerMeterY(dotsPerMeter);
     }
 
     Document run()
@@ -872,13 +867,8 @@ private:
         const MeasureKey cacheKey{style.family, style.size, style.bold, style.italic, width, text};
         if (const auto cached = measured_.find(cacheKey); cached != measured_.end())
             return cached.value();
-        const QFontMetricsF metrics(itemFont(style), &measure_);
-        const double pxPerMm = kMeasureDpi / 25.4;
-        const QRectF box(0, 0, std::max(1.0, (width - 2 * kTextPadding) * pxPerMm), 1e7);
         const double height =
-            metrics.boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text).height() /
-                pxPerMm +
-            kTextPadding;
+            wrappedTextBounds(layoutMetrics(style), width, text).height() / kLayoutDotsPerMm + kTextPadding;
         measured_.insert(cacheKey, height);
         return height;
     }
@@ -899,7 +889,6 @@ private:
 
     const Template &templ_;
     RenderOptions options_;
-    QImage measure_;
     QHash<QString, const db::Dataset *> datasets_;
     QHash<QString, QString> variables_;
 

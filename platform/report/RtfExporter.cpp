@@ -23,7 +23,6 @@ namespace {
 constexpr double kTwipsPerMm = 1440 / 25.4;
 constexpr double kPictureDotsPerMm = 300 / 25.4; // for items drawn into a picture
 constexpr double kEmuPerMm = 36000;              // shape line widths
-constexpr double kMeasureDotsPerMm = 720 / 25.4; // for counting the lines of a wrapped text
 
 // The picture an item carries in its payload, if any.
 QImage payloadImage(const PageItem &item)
@@ -77,16 +76,8 @@ int lineCount(const PageItem &item)
 {
     if (!item.style.wrap)
         return int(item.text.count('\n')) + 1;
-    static const QImage device = [] {
-        QImage image(1, 1, QImage::Format_RGB32);
-        image.setDotsPerMeterX(int(kMeasureDotsPerMm * 1000 + 0.5));
-        image.setDotsPerMeterY(int(kMeasureDotsPerMm * 1000 + 0.5));
-        return image;
-    }();
-    const QFontMetricsF metrics(itemFont(item.style), &device);
-    const QRectF box(0, 0, std::max(1.0, (item.rect.width() - 2 * kTextPadding) * kMeasureDotsPerMm), 1e7);
-    const double height =
-        metrics.boundingRect(box, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, item.text).height();
+    const QFontMetricsF metrics = layoutMetrics(item.style);
+    const double height = wrappedTextBounds(metrics, item.rect.width(), item.text).height();
     return std::max(1, int(std::lround(height / metrics.lineSpacing())));
 }
 
