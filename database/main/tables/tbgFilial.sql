@@ -7,6 +7,12 @@ CREATE TABLE dbo.tbgFilial (
     idRegional INT NOT NULL,
     idFilialAdministrativa INT NOT NULL,
     flDesativada BIT NOT NULL DEFAULT 0,
+    idLogradouro INT NULL,               -- the branch's street (printed on contracts and booklets)
+    nnEndereco VARCHAR(10) NULL,
+    cdCNPJ VARCHAR(18) NULL,
+    idUsuarioBaixaBoleto INT NULL,       -- service users that settle this branch's slips, debits, recurrences
+    idUsuarioBaixaDebito INT NULL,
+    idUsuarioBaixaRecorrencia INT NULL,
     CONSTRAINT PK_tbgFilial PRIMARY KEY (idFilial),
     CONSTRAINT UQ_tbgFilial_nmFilial UNIQUE (nmFilial),
     CONSTRAINT FK_tbgFilial_tbgEmpresa FOREIGN KEY (idEmpresa) REFERENCES dbo.tbgEmpresa (idEmpresa),
