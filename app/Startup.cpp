@@ -30,13 +30,15 @@ bool createDataModule(InterfaceUsuario &interfaceUsuario)
         implantacao.bancoEmbutido.isEmpty() ? pasta + "Solvena.db" : implantacao.bancoEmbutido;
     DM = new TDM();
     try {
-        if (implantacao.servidorPadrao.isEmpty()) {
-            const QString aviso = TGeral::AvisoDoBancoEmbutido(arquivo);
-            if (!aviso.isEmpty())
-                interfaceUsuario.mensagem(aviso, kApplicationTitle, IconeMensagem::Informacao,
-                                          BotoesMensagem::Ok);
+        if (!implantacao.servidorPadrao.isEmpty()) {
+            DM->AbreConexaoPadrao(implantacao.servidorPadrao, implantacao.databasePadrao, arquivo);
+            return true;
         }
-        DM->AbreConexaoPadrao(implantacao.servidorPadrao, implantacao.databasePadrao, arquivo);
+        const QString aviso =
+            TGeral::AbreBancoEmbutido(DM->ADOConnection1, arquivo, implantacao.databasePadrao);
+        if (!aviso.isEmpty())
+            interfaceUsuario.mensagem(aviso, kApplicationTitle, IconeMensagem::Informacao,
+                                      BotoesMensagem::Ok);
         return true;
     } catch (const std::exception &erro) {
         interfaceUsuario.mensagem(QString::fromUtf8(erro.what()), kApplicationTitle, IconeMensagem::Erro,

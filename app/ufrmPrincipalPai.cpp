@@ -44,7 +44,6 @@ QLabel *rotulo(QWidget *pai, const char *nome)
     return l;
 }
 
-// The built-in background: a gradient in the system's colour.
 // Times in the timer's messages.
 QString comoHora(const QDateTime &momento)
 {
@@ -56,9 +55,11 @@ QString comoDuracao(qint64 segundos)
     return QTime(0, 0).addSecs(int(segundos)).toString("hh:mm:ss");
 }
 
+// The built-in background: a gradient in the system's colour. A vertical gradient loses nothing when
+// stretched across, so a narrow strip spares the start a 3.5 MB picture.
 QPixmap imagemEmbutida(int corSistema)
 {
-    QPixmap imagem(1280, 720);
+    QPixmap imagem(8, 720);
     QPainter pintor(&imagem);
     QLinearGradient degrade(0, 0, 0, imagem.height());
     const QColor cor = CorQt(corSistema);

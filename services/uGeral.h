@@ -194,9 +194,11 @@ public:
     QString MontaSenha() const;
     // The embedded database file of a database name; a missing one is built as the demo database.
     QString ArquivoBancoEmbutido(const QString &database) const;
-    // What making the embedded database ready did, as the user is told: the files moved aside, the demo
-    // login with its one-time password; empty when nothing was done.
-    static QString AvisoDoBancoEmbutido(const QString &arquivo);
+    // Opens `conexao` on the embedded database `database` in the file `arquivo`, made ready first (the demo
+    // when missing or without tables); gives what that did, as the user is told: the files moved aside, the
+    // demo login with its one-time password; empty when nothing was done.
+    static QString AbreBancoEmbutido(db::Connection &conexao, const QString &arquivo,
+                                     const QString &database);
     // MD5 as 32 upper-case hexadecimal digits, of the text as 7-bit ASCII (each other UTF-16 unit a '?'),
     // as the shared user tables hold the digests: accented passwords match across systems.
     static QString GerarMD5(const QString &Texto);
@@ -462,8 +464,6 @@ public:
     void Valor_de_faturas_a_gerar_ListaContratos();
 
 private:
-    // Makes the embedded database file ready (the demo when missing or without tables) and says what it did.
-    void PreparaBancoEmbutido(const QString &arquivo);
     // The input dialog of InputComMascara and InputBox: true on OK, with the typed text.
     bool PerguntaTexto(const QString &Titulo, const QString &Mensagem, const QString &Mask, QString &Valor);
     // The non-template steps of CriaFormSP.

@@ -70,11 +70,14 @@ QString TGeral::ArquivoBancoEmbutido(const QString &database) const
     return PastaTemporaria + database + ".db";
 }
 
-QString TGeral::AvisoDoBancoEmbutido(const QString &arquivo)
+QString TGeral::AbreBancoEmbutido(db::Connection &conexao, const QString &arquivo, const QString &database)
 {
+    db::sqlite::Options opcoes;
+    opcoes.path = arquivo;
+    opcoes.names.mainDatabase = database;
     db::sqlite::PreparedDatabase preparado;
     try {
-        preparado = db::sqlite::prepareEmbeddedDatabase(arquivo);
+        preparado = db::sqlite::openPreparedEmbedded(conexao, opcoes);
     } catch (const db::Error &erro) {
         throw db::Error("Não foi possível usar o banco de dados embutido " + arquivo + ".\r" +
                         erro.message());
@@ -92,13 +95,6 @@ QString TGeral::AvisoDoBancoEmbutido(const QString &arquivo)
     return aviso;
 }
 
-void TGeral::PreparaBancoEmbutido(const QString &arquivo)
-{
-    const QString aviso = AvisoDoBancoEmbutido(arquivo);
-    if (!aviso.isEmpty())
-        MSG_OK(aviso, false);
-}
-
 bool TGeral::ConectaBD(QString &Erro)
 {
     Erro.clear();
@@ -113,12 +109,10 @@ bool TGeral::ConectaBD(QString &Erro)
         DM->ADOConnection1.close();
         if (embutido) {
             // No server: the embedded database; an entry without a database takes the default one.
-            const QString arquivo = ArquivoBancoEmbutido(database);
-            PreparaBancoEmbutido(arquivo);
-            db::sqlite::Options opcoes;
-            opcoes.path = arquivo;
-            opcoes.names.mainDatabase = database;
-            db::sqlite::openEmbedded(DM->ADOConnection1, opcoes);
+            const QString aviso =
+                AbreBancoEmbutido(DM->ADOConnection1, ArquivoBancoEmbutido(database), database);
+            if (!aviso.isEmpty())
+                MSG_OK(aviso, false);
         } else {
             db::odbc::Options opcoes =
                 opcoesSqlServer(ConfiguracaoImplantacao::carrega(), Segredos::carrega(), Servidor, DataBase);

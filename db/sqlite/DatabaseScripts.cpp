@@ -16,7 +16,6 @@
 #include <QRandomGenerator>
 
 #include <optional>
-#include <sqlite3.h>
 
 namespace db::sqlite {
 
@@ -130,31 +129,6 @@ QStringList databaseFiles(const QString &path)
     return files;
 }
 
-// Whether the file holds a table of the database; throws for a file that cannot be read as a database.
-bool hasTables(const QString &path)
-{
-    sqlite3 *handle = nullptr;
-    sqlite3_stmt *statement = nullptr;
-    int status = sqlite3_open_v2(QFile::encodeName(path).constData(), &handle, SQLITE_OPEN_READONLY, nullptr);
-    if (status == SQLITE_OK) {
-        sqlite3_busy_timeout(handle, 2000);
-        status = sqlite3_prepare_v2(handle,
-                                    "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name NOT "
-                                    "LIKE 'sqlite%' AND name <> 'tsql_modules'",
-                                    -1, &statement, nullptr);
-    }
-    if (status == SQLITE_OK)
-        status = sqlite3_step(statement);
-    const bool tables = status == SQLITE_ROW && sqlite3_column_int(statement, 0) > 0;
-    const QString reason =
-        handle ? QString::fromUtf8(sqlite3_errmsg(handle)) : QString::fromUtf8(sqlite3_errstr(status));
-    sqlite3_finalize(statement);
-    sqlite3_close(handle);
-    if (status != SQLITE_ROW)
-        throw Error(reason);
-    return tables;
-}
-
 // Renames each existing file of the database, with its journal files, to a name of its own beside it.
 QStringList moveAside(const QString &path)
 {
@@ -213,13 +187,22 @@ void loadDatabase(Connection &connection, const QString &folder, bool demo)
         transaction->commit();
 }
 
-PreparedDatabase prepareEmbeddedDatabase(const QString &path)
+PreparedDatabase openPreparedEmbedded(Connection &connection, Options options)
 {
     PreparedDatabase prepared;
-    if (QFileInfo::exists(path) && hasTables(path))
-        return prepared;
-    prepared.movedAside = moveAside(path);
-    prepared.demo = buildDemoDatabase(path);
+    if (QFileInfo::exists(options.path)) {
+        options.refuseWithoutTables = true;
+        try {
+            openEmbedded(connection, options);
+            return prepared;
+        } catch (const WithoutTables &) {
+        }
+        options.refuseWithoutTables = false;
+    }
+    // Sibling files left beside a missing main file go aside too: the demo builds its own.
+    prepared.movedAside = moveAside(options.path);
+    prepared.demo = buildDemoDatabase(options.path);
+    openEmbedded(connection, options);
     return prepared;
 }
 

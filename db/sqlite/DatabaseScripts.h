@@ -2,6 +2,8 @@
 
 // Builds a database from the database/ folder: the files of its load-order.txt, in order.
 
+#include "db/sqlite/SqliteBackend.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -44,11 +46,11 @@ struct PreparedDatabase
     QStringList movedAside;
 };
 
-// Makes the embedded database file `path` ready to open. A missing file becomes the demo database. A file
-// without any table (an empty file, say) is moved aside with its sibling files, never deleted, and the demo
-// is built in its place. A file that cannot be read as a database (corrupt, unreadable, locked) throws
-// db::Error and is left as it is.
-PreparedDatabase prepareEmbeddedDatabase(const QString &path);
+// Opens `connection` on the embedded database file `options.path`. A missing file becomes the demo database.
+// A file without any table (an empty file, say) is moved aside with its sibling files, never deleted, and
+// the demo is built in its place. A file that cannot be read as a database (corrupt, unreadable, locked)
+// throws db::Error and is left as it is.
+PreparedDatabase openPreparedEmbedded(Connection &connection, Options options);
 
 // The password digest the login compares: MD5 as 32 upper-case hexadecimal digits of the text as 7-bit
 // ASCII, each other UTF-16 unit a '?', as the shared user tables hold the digests.

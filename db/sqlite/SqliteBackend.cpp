@@ -380,6 +380,8 @@ SqliteBackend::SqliteBackend(const Options &options) : options_(options), transl
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
         exec("PRAGMA foreign_keys = ON");
+        if (options_.refuseWithoutTables && !holdsTables())
+            throw WithoutTables(QString("The database '%1' holds no table.").arg(options_.path));
         if (!isInMemory())
             exec("PRAGMA journal_mode = WAL");
         attachSiblings();
@@ -431,34 +433,50 @@ void SqliteBackend::attachSiblings()
 }
 
 // A database file made before this run: its tables' declared types tell the translator what it created.
+// Reading the schema here is no extra work: the connection keeps it for the statements that follow.
+bool SqliteBackend::holdsTables()
+{
+    const StatementResult tables =
+        runSqlite("SELECT COUNT(*) FROM main.sqlite_master WHERE type = 'table' AND "
+                  "name NOT LIKE 'sqlite%' AND name <> 'tsql_modules'",
+                  {});
+    return tables.resultSets.at(0).value(0, 0).toInt() > 0;
+}
+
+// One statement per schema, its columns read by position, each declared type parsed once: this is a fifth
+// of the program's start.
 void SqliteBackend::loadCatalog()
 {
+    enum { tableName, tableSql, columnName, columnType, columnKey };
+    QHash<QString, tsql::TypeName> types;
     QStringList schemas = options_.names.attached;
     schemas.prepend("main");
     for (const QString &schema : schemas) {
-        const StatementResult tables = runSqlite(
+        const StatementResult columns = runSqlite(
             QString(
-                "SELECT name, sql FROM \"%1\".sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'")
+                "SELECT T.name, T.sql, C.name, C.type, C.pk FROM \"%1\".sqlite_master T, "
+                "pragma_table_info(T.name, :schema) C WHERE T.type = 'table' AND T.name NOT LIKE 'sqlite%' "
+                "ORDER BY T.rowid, C.cid")
                 .arg(schema),
-            {});
-        const Dataset &list = tables.resultSets.at(0);
-        for (int row = 0; row < list.rowCount(); ++row) {
-            const QString table = list.value(row, "name").toString();
+            {{"schema", schema}});
+        const Dataset &list = columns.resultSets.at(0);
+        for (int row = 0; row < list.rowCount();) {
+            const QString table = list.value(row, tableName).toString();
             const bool autoNumbered =
-                list.value(row, "sql").toString().contains("AUTOINCREMENT", Qt::CaseInsensitive);
-            const StatementResult info = runSqlite(
-                QString("SELECT name, type, pk FROM pragma_table_info(:table, :schema) ORDER BY cid"),
-                {{"table", table}, {"schema", schema}});
-            std::vector<tsql::CatalogColumn> columns;
-            const Dataset &described = info.resultSets.at(0);
-            for (int c = 0; c < described.rowCount(); ++c) {
+                list.value(row, tableSql).toString().contains("AUTOINCREMENT", Qt::CaseInsensitive);
+            std::vector<tsql::CatalogColumn> described;
+            for (; row < list.rowCount() && list.value(row, tableName).toString() == table; ++row) {
+                const QString declared = list.value(row, columnType).toString();
+                auto type = types.constFind(declared);
+                if (type == types.constEnd())
+                    type = types.insert(declared, typeNameFromDeclared(declared));
                 tsql::CatalogColumn column;
-                column.name = described.value(c, "name").toString();
-                column.type = typeNameFromDeclared(described.value(c, "type").toString());
-                column.identity = autoNumbered && described.value(c, "pk").toInt() == 1;
-                columns.push_back(std::move(column));
+                column.name = list.value(row, columnName).toString();
+                column.type = *type;
+                column.identity = autoNumbered && list.value(row, columnKey).toInt() == 1;
+                described.push_back(std::move(column));
             }
-            catalog_.setTable(schema, table, std::move(columns));
+            catalog_.setTable(schema, table, std::move(described));
         }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Backend.h"
+#include "db/Error.h"
 #include "db/tsql/Runtime.h"
 #include "db/tsql/Translator.h"
 
@@ -30,6 +31,16 @@ struct Options
     // for a main database in memory, else files beside the main file (e.g. dbFolha.db).
     tsql::DatabaseNames names;
     int busyTimeoutMs = 5000;
+    // Refuses, with WithoutTables, a file that holds no table of the database, before anything is written
+    // to it or a sibling is attached.
+    bool refuseWithoutTables = false;
+};
+
+// The database file holds no table of the database (an empty file, say).
+class WithoutTables : public Error
+{
+public:
+    using Error::Error;
 };
 
 // The embedded engine: every T-SQL statement is translated for SQLite, prepared once and cached by text. Its
@@ -79,6 +90,7 @@ public:
 
 private:
     void attachSiblings();
+    bool holdsTables();
     void loadCatalog();
     StatementResult runForgettingSchemaChanges(PreparedBatch &batch, const ParameterLookup &parameters,
                                                const QString &original);

@@ -109,14 +109,14 @@ TEST(Startup, AnEmbeddedFileThatCannotBeReadEndsTheStartUpAndIsKept)
     sqlite3 *trava = nullptr;
     const Caso casos[] = {
         {"corrupt", [](const QString &f) { grava(f, QByteArray(8192, 'x')); }, "file is not a database"},
-        {"folder", [](const QString &f) { QDir().mkpath(f); }, "disk I/O error"},
+        {"folder", [](const QString &f) { QDir().mkpath(f); }, "unable to open database file"},
         {"locked",
          [&trava](const QString &f) {
              sqlite3_open(QFile::encodeName(f).constData(), &trava);
              sqlite3_exec(trava, "CREATE TABLE t (x); BEGIN EXCLUSIVE; INSERT INTO t VALUES (1);", nullptr,
                           nullptr, nullptr);
          },
-         "database is locked"},
+         "Lock request time out period exceeded."},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
