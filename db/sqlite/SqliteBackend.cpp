@@ -386,7 +386,8 @@ SqliteBackend::SqliteBackend(const Options &options) : options_(options), transl
             exec("PRAGMA journal_mode = WAL");
         attachSiblings();
         tsql::registerRuntime(db_, engineClock());
-        loadCatalog();
+        catalog_.setLoader(
+            [this](const QString &schema, const QString &table) { return declaredColumns(schema, table); });
     } catch (...) {
         sqlite3_close(db_);
         db_ = nullptr;
@@ -443,42 +444,34 @@ bool SqliteBackend::holdsTables()
     return tables.resultSets.at(0).value(0, 0).toInt() > 0;
 }
 
-// One statement per schema, its columns read by position, each declared type parsed once: this is a fifth
-// of the program's start.
-void SqliteBackend::loadCatalog()
+// A table's declared columns are read the first time a statement names it: reading every table's at open
+// was a fifth of the program's start.
+std::optional<std::vector<tsql::CatalogColumn>> SqliteBackend::declaredColumns(const QString &schema,
+                                                                               const QString &table)
 {
-    enum { tableName, tableSql, columnName, columnType, columnKey };
-    QHash<QString, tsql::TypeName> types;
-    QStringList schemas = options_.names.attached;
-    schemas.prepend("main");
-    for (const QString &schema : schemas) {
-        const StatementResult columns = runSqlite(
-            QString(
-                "SELECT T.name, T.sql, C.name, C.type, C.pk FROM \"%1\".sqlite_master T, "
-                "pragma_table_info(T.name, :schema) C WHERE T.type = 'table' AND T.name NOT LIKE 'sqlite%' "
-                "ORDER BY T.rowid, C.cid")
-                .arg(schema),
-            {{"schema", schema}});
-        const Dataset &list = columns.resultSets.at(0);
-        for (int row = 0; row < list.rowCount();) {
-            const QString table = list.value(row, tableName).toString();
-            const bool autoNumbered =
-                list.value(row, tableSql).toString().contains("AUTOINCREMENT", Qt::CaseInsensitive);
-            std::vector<tsql::CatalogColumn> described;
-            for (; row < list.rowCount() && list.value(row, tableName).toString() == table; ++row) {
-                const QString declared = list.value(row, columnType).toString();
-                auto type = types.constFind(declared);
-                if (type == types.constEnd())
-                    type = types.insert(declared, typeNameFromDeclared(declared));
-                tsql::CatalogColumn column;
-                column.name = list.value(row, columnName).toString();
-                column.type = *type;
-                column.identity = autoNumbered && list.value(row, columnKey).toInt() == 1;
-                described.push_back(std::move(column));
-            }
-            catalog_.setTable(schema, table, std::move(described));
-        }
+    const QString known = schema.toLower();
+    if (known != "main" && known != "temp" && !options_.names.attached.contains(schema, Qt::CaseInsensitive))
+        return std::nullopt;
+    enum { autoNumbered, columnName, columnType, columnKey };
+    const StatementResult columns = runSqlite(
+        QString("SELECT instr(T.sql, 'AUTOINCREMENT') > 0, C.name, C.type, C.pk FROM "
+                "\"%1\".sqlite_master T, pragma_table_info(T.name, :schema) C WHERE T.type = 'table' "
+                "AND T.name = :table COLLATE NOCASE ORDER BY C.cid")
+            .arg(known == "temp" ? QString("temp") : schema),
+        {{"schema", schema}, {"table", table}});
+    const Dataset &list = columns.resultSets.at(0);
+    if (list.rowCount() == 0)
+        return std::nullopt;
+    std::vector<tsql::CatalogColumn> described;
+    for (int row = 0; row < list.rowCount(); ++row) {
+        tsql::CatalogColumn column;
+        column.name = list.value(row, columnName).toString();
+        column.type = typeNameFromDeclared(list.value(row, columnType).toString());
+        column.identity =
+            list.value(row, autoNumbered).toInt() == 1 && list.value(row, columnKey).toInt() == 1;
+        described.push_back(std::move(column));
     }
+    return described;
 }
 
 void SqliteBackend::exec(const QString &sql)

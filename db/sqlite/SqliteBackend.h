@@ -91,7 +91,8 @@ public:
 private:
     void attachSiblings();
     bool holdsTables();
-    void loadCatalog();
+    std::optional<std::vector<tsql::CatalogColumn>> declaredColumns(const QString &schema,
+                                                                    const QString &table);
     StatementResult runForgettingSchemaChanges(PreparedBatch &batch, const ParameterLookup &parameters,
                                                const QString &original);
     void checkProgramTransaction();

@@ -24,26 +24,39 @@ QString Catalog::key(const QString &schema, const QString &table)
     return schema.toLower() + u'.' + table.toLower();
 }
 
-void Catalog::setTable(const QString &schema, const QString &table, std::vector<CatalogColumn> columns)
+void Catalog::setLoader(Loader loader)
+{
+    loader_ = std::move(loader);
+}
+
+void Catalog::store(const QString &key, std::vector<CatalogColumn> columns) const
 {
     for (CatalogColumn &c : columns)
         c = owned(std::move(c));
-    tables_.insert(key(schema, table), std::move(columns));
+    absent_.remove(key);
+    tables_.insert(key, std::make_shared<std::vector<CatalogColumn>>(std::move(columns)));
+}
+
+void Catalog::setTable(const QString &schema, const QString &table, std::vector<CatalogColumn> columns)
+{
+    store(key(schema, table), std::move(columns));
     ++version_;
 }
 
 void Catalog::dropTable(const QString &schema, const QString &table)
 {
-    tables_.remove(key(schema, table));
+    const QString dropped = key(schema, table);
+    tables_.remove(dropped);
+    absent_.insert(dropped);
     ++version_;
 }
 
 void Catalog::addColumn(const QString &schema, const QString &table, CatalogColumn column)
 {
-    auto it = tables_.find(key(schema, table));
-    if (it == tables_.end())
+    const std::vector<CatalogColumn> *columns = this->table(schema, table);
+    if (!columns)
         return;
-    it->push_back(owned(std::move(column)));
+    tables_.value(key(schema, table))->push_back(owned(std::move(column)));
     ++version_;
 }
 
@@ -68,10 +81,19 @@ const QString &Catalog::lookupKey(const QString &schema, const QString &table) c
 
 const std::vector<CatalogColumn> *Catalog::table(const QString &schema, const QString &table) const
 {
-    if (tables_.isEmpty())
+    const QString &wanted = lookupKey(schema, table);
+    if (auto it = tables_.constFind(wanted); it != tables_.constEnd())
+        return it->get();
+    if (!loader_ || absent_.contains(wanted))
         return nullptr;
-    auto it = tables_.constFind(lookupKey(schema, table));
-    return it == tables_.constEnd() ? nullptr : &*it;
+    const QString loadedKey = wanted; // the loader's own lookups reuse the key buffer
+    std::optional<std::vector<CatalogColumn>> loaded = loader_(schema, table);
+    if (!loaded) {
+        absent_.insert(loadedKey);
+        return nullptr;
+    }
+    store(loadedKey, std::move(*loaded));
+    return tables_.value(loadedKey).get();
 }
 
 const CatalogColumn *Catalog::column(const QString &schema, const QString &table, const QString &column) const

@@ -3,7 +3,11 @@
 #include "db/tsql/Ast.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace db::tsql {
@@ -17,11 +21,17 @@ struct CatalogColumn
 
 // The declared T-SQL types of the tables' columns, by SQLite schema ("main", "temp" or an attached
 // database's name) and table, compared case-insensitively. The translator fills it as CREATE TABLE,
-// ALTER TABLE ADD and DROP TABLE pass through it; a backend that opens an existing file can fill it
-// with setTable() from the declared types it finds. One catalog per connection; not thread-safe.
+// ALTER TABLE ADD and DROP TABLE pass through it; a backend that opens an existing file gives it a loader
+// that reads a table's declared types the first time the table is asked for. One catalog per connection;
+// not thread-safe. A table's columns keep their address until the table is set again or dropped.
 class Catalog
 {
 public:
+    // The declared columns of a table of the database (nullopt: there is no such table).
+    using Loader =
+        std::function<std::optional<std::vector<CatalogColumn>>(const QString &schema, const QString &table)>;
+    void setLoader(Loader loader);
+
     void setTable(const QString &schema, const QString &table, std::vector<CatalogColumn> columns);
     void dropTable(const QString &schema, const QString &table);
     void addColumn(const QString &schema, const QString &table, CatalogColumn column);
@@ -36,7 +46,12 @@ public:
 private:
     static QString key(const QString &schema, const QString &table);
     const QString &lookupKey(const QString &schema, const QString &table) const;
-    QHash<QString, std::vector<CatalogColumn>> tables_;
+    using Columns = std::shared_ptr<std::vector<CatalogColumn>>;
+    void store(const QString &key, std::vector<CatalogColumn> columns) const;
+    // Filled on lookup from the loader; `absent_` holds the tables known not to exist.
+    mutable QHash<QString, Columns> tables_;
+    mutable QSet<QString> absent_;
+    Loader loader_;
     quint64 version_ = 0;
     mutable QString lookupKey_;
 };

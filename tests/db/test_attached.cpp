@@ -96,6 +96,20 @@ TEST(EmbeddedFile, AReopenedDatabaseKnowsTheTypesOfItsTables)
     EXPECT_EQ(nota.columns()[1].type, db::Type::Text);
     EXPECT_EQ(nota.value(0, "dobro").toDecimal(2), db::Decimal(202, 2)); // written rounded to 1.01
     EXPECT_EQ(reopened.query("SELECT flFerias FROM dbFolha..tbFerias").value(0, 0), Value(true));
+    // Types are read when a statement first names the table: two at once, and one another connection made
+    // after this one opened.
+    const db::Dataset ambas = reopened.query(
+        "SELECT N.vlNota * 2 AS dobro, F.flFerias FROM tbNota N CROSS JOIN dbFolha..tbFerias F");
+    EXPECT_EQ(ambas.value(0, "dobro").toDecimal(2), db::Decimal(202, 2));
+    EXPECT_EQ(ambas.value(0, "flFerias"), Value(true));
+    {
+        db::Connection other;
+        db::sqlite::open(other, options);
+        other.execute("CREATE TABLE tbTaxa (idTaxa int IDENTITY(1,1) PRIMARY KEY, vlTaxa decimal(10,2))");
+    }
+    reopened.execute("INSERT INTO tbTaxa VALUES (2.675)");
+    EXPECT_EQ(reopened.query("SELECT idTaxa, vlTaxa FROM tbTaxa").value(0, "vlTaxa").toDecimal(2),
+              db::Decimal(268, 2));
 }
 
 TEST(EmbeddedFile, AWriterWaitsForTheBusyTimeOutThenFails)
