@@ -77,11 +77,13 @@ TEST_F(CarneDePagamento, BarCodeReferenceNumberTitleAndPictureOfEachRecord)
         int idFilial;
         QString barras, nossoNumero, titulo;
         int figura;
+        QString barrasDesenhadas; // the digits, a leading zero for an odd count
     } casos[] = {
-        {0, 123, 0, "05000012305/2025", "000001230520259", "Funerária Serenel", 14},
-        {0, 12345678, cemiterio91, "051234567805/2025", "123456780520259", "Jardim Serelo", 18},
-        {0, 124, cemiterio95, "05000012405/2025", "000001240520259", "Jardim Serelo", 18},
-        {1, 42, 0, "06000004205/2025", "000000420520259", "Funerária Serenel", 14},
+        {0, 123, 0, "05000012305/2025", "000001230520259", "Funerária Serenel", 14, "0050000123052025"},
+        {0, 12345678, cemiterio91, "051234567805/2025", "123456780520259", "Jardim Serelo", 18,
+         "0512345678052025"},
+        {0, 124, cemiterio95, "05000012405/2025", "000001240520259", "Jardim Serelo", 18, "0050000124052025"},
+        {1, 42, 0, "06000004205/2025", "000000420520259", "Funerária Serenel", 14, "0060000042052025"},
     };
     for (const auto &caso : casos) {
         int chave = 0;
@@ -106,10 +108,9 @@ TEST_F(CarneDePagamento, BarCodeReferenceNumberTitleAndPictureOfEachRecord)
                   figura(caso.figura == 18 ? Qt::darkGreen : Qt::blue));
         EXPECT_EQ(campo(f, 0, "MSG4"), "Visite o nosso site: www.grupo.exemplo");
         EXPECT_EQ(campo(f, 0, "Copyright"), "Solvena - Versão: 1.0.7.6");
-        // The bars carry the digits only.
         ASSERT_TRUE(f.VisualizaCarne());
-        const QString digitos = QString(campo(f, 0, "cdBarras")).remove('/');
-        EXPECT_TRUE(ultimoDocumento().contains(digitos)) << ultimoDocumento().toStdString();
+        EXPECT_TRUE(ultimoDocumento().contains("i2of5 \"" + caso.barrasDesenhadas + "\""))
+            << ultimoDocumento().toStdString();
     }
 }
 
@@ -228,6 +229,22 @@ TEST_F(CarneDePagamento, AWrongMonthOrNoRecordIsRefusedWithItsMessageAndFocus)
     }
     EXPECT_TRUE(interface->relatorios.empty());
     EXPECT_TRUE(historico(idLocacao).isEmpty());
+}
+
+// A sale without a number has no bar code: the preview stops with the engine's message.
+TEST_F(CarneDePagamento, ABarCodeThatCannotBeDrawnStopsThePreviewWithItsMessage)
+{
+    const int idVenda = venda(0);
+    connection().execute("UPDATE slvVenda SET cdVenda = NULL WHERE idVenda = :id", {{"id", idVenda}});
+    addSaleInvoice(connection(), idVenda, QDate(2025, 5, 3), "49.90");
+    TfrmImpCarne f;
+    montaPeloRegistro(f, 1, idVenda);
+    EXPECT_FALSE(f.VisualizaCarne());
+    EXPECT_TRUE(interface->relatorios.empty());
+    ASSERT_EQ(interface->mensagens.size(), 1u);
+    EXPECT_TRUE(interface->mensagens[0].texto.contains("Código de barras"))
+        << interface->mensagens[0].texto.toStdString();
+    EXPECT_EQ(interface->mensagens[0].icone, IconeMensagem::Erro);
 }
 
 // The booklet as the customer gets it: written to PDF and read back.
