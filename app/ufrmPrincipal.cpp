@@ -7,6 +7,8 @@
 #include "operations/ufrmCadLocacao.h"
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmExcluirFaturas.h"
+#include "operations/ufrmImpCarne.h"
+#include "operations/ufrmImpRecibo.h"
 #include "registers/ufrmCadComissao.h"
 #include "registers/ufrmCadDescontos.h"
 #include "registers/ufrmCadTipoVenda.h"
@@ -94,8 +96,8 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Impressão", "Contratos", "ContratodeLocao2", "Contrato de Locação", 1012, {}},
         {"Impressão", "Caixa", "CaixaAnaltico1", "Caixa Analítico", 1014, {}},
         {"Impressão", "Caixa", "CaixaAnalticoPorFilial1", "Caixa Analítico Por Filial", 1015, {}},
-        {"Impressão", nullptr, "Recibo1", "Recibo", 1017, {}},
-        {"Impressão", nullptr, "Carn1", "Carnê", 10025, {}},
+        {"Impressão", nullptr, "Recibo1", "Recibo", 1017, abre<TfrmImpRecibo>},
+        {"Impressão", nullptr, "Carn1", "Carnê", 10025, abre<TfrmImpCarne>},
         {"Impressão", nullptr, "RecibodeDevoluo1", "Recibo de Devolução", 1023, {}},
         {"Impressão", nullptr, "Inadomplncia1", "Inadimplência", 1019, abreInadimplencia},
         {"Impressão", nullptr, "LisadeNotificao1", "Lista de Notificação", 10037, {}},
@@ -134,7 +136,7 @@ const std::vector<BotaoDaBarra> &botoesDaBarra()
         {"ToolButton9", nullptr, 0, {}},
         {"tbtReserva", "Cadastro de Reserva para Locação", 1001, {}},
         {"tbtDevolucao", "Cadastro para Devolução de Material", 1010, {}},
-        {"ToolButton4", "Impressão De Carnês", 10025, {}},
+        {"ToolButton4", "Impressão De Carnês", 10025, abre<TfrmImpCarne>},
         {"ToolButton5", nullptr, 0, {}},
         {"ToolButton6", "Impressão de Caixa Analitico", 1014, {}},
         {"ToolButton7", "Impressão do relatório de Inadimplência", 1019, abreInadimplencia},

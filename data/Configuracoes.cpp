@@ -43,6 +43,7 @@ ConfiguracaoImplantacao ConfiguracaoImplantacao::carregaDe(const QString &caminh
     c.servidorWeb = textoDe(arquivo, "Web/Servidor", c.servidorWeb);
     c.paginaDeSuporte = textoDe(arquivo, "Web/PaginaDeSuporte", c.paginaDeSuporte);
     c.diretorioAnexos = textoDe(arquivo, "Web/DiretorioAnexos", c.diretorioAnexos);
+    c.siteDoGrupo = textoDe(arquivo, "Web/Site", c.siteDoGrupo);
     c.enderecoGateway = textoDe(arquivo, "Gateway/Endereco", c.enderecoGateway);
     c.regiaoObjetos = textoDe(arquivo, "Objetos/Regiao", c.regiaoObjetos);
     c.enderecoObjetos = textoDe(arquivo, "Objetos/Endereco", c.enderecoObjetos);

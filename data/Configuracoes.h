@@ -20,6 +20,7 @@ struct ConfiguracaoImplantacao
     QString servidorWeb;     // base address of the group's web server
     QString paginaDeSuporte; // empty: "/Portal" on the web server
     QString diretorioAnexos; // empty: "/ArquivosAnexados/" on the web server
+    QString siteDoGrupo;     // the group's web address printed on payment booklets
     QString enderecoGateway = "https://api.pagar.me";
     QString regiaoObjetos;
     QString enderecoObjetos;

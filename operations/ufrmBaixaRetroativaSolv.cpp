@@ -178,18 +178,17 @@ bool TfrmBaixaRetroativaSolv::FormKeyDown(QKeyEvent *evento)
 
 void TfrmBaixaRetroativaSolv::BtnOutroContratoClick()
 {
-    TfrmLocalizaVendaLocacao localiza;
-    localiza.setModal(true);
-    if (Local->Interface().executaModal(localiza) != int(ModalResult::Ok))
+    const auto escolha = EscolheVendaLocacao();
+    if (!escolha)
         return;
-    ID = int(localiza.qry.field("ID").toInt());
-    idTipo = localiza.rgSolvena->itemIndex();
+    ID = escolha->ID;
+    idTipo = escolha->idTipo;
     const bool venda = idTipo == 1;
     Label10->setText(venda ? "Dados da Venda" : "Dados da Locação");
     Label1->setText(venda ? "Cód. Venda" : "Cód. Locação");
     Label2->setText(venda ? "Comprador" : "Solicitante");
-    lblCOd->setText(localiza.qry.field("Codigo").toString().trimmed());
-    lblPessoa->setText(localiza.qry.field("Pessoa").toString().trimmed());
+    lblCOd->setText(escolha->Codigo);
+    lblPessoa->setText(escolha->Pessoa);
     MontaFaturas();
 }
 

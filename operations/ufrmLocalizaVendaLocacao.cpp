@@ -140,3 +140,14 @@ void TfrmLocalizaVendaLocacao::dbgDblClick()
     if (qry.isOpen() && qry.recordCount() > 0)
         Fecha(ModalResult::Ok);
 }
+
+std::optional<TEscolhaVendaLocacao> EscolheVendaLocacao()
+{
+    TfrmLocalizaVendaLocacao localiza;
+    localiza.setModal(true);
+    if (Local->Interface().executaModal(localiza) != int(ModalResult::Ok))
+        return std::nullopt;
+    return TEscolhaVendaLocacao{int(localiza.qry.field("ID").toInt()), localiza.rgSolvena->itemIndex(),
+                                localiza.qry.field("Codigo").toString().trimmed(),
+                                localiza.qry.field("Pessoa").toString().trimmed()};
+}

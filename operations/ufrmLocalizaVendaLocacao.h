@@ -3,6 +3,8 @@
 #include "db/Query.h"
 #include "forms/base/ufrmSimples.h"
 
+#include <optional>
+
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -37,3 +39,14 @@ protected:
 private:
     void dbgDblClick();
 };
+
+// The row a person picks in the finder run modally: the record's key, its kind (0 rental, 1 sale), its
+// trimmed code and person.
+struct TEscolhaVendaLocacao
+{
+    int ID = 0;
+    int idTipo = 0;
+    QString Codigo, Pessoa;
+};
+// Nothing when the finder was cancelled.
+std::optional<TEscolhaVendaLocacao> EscolheVendaLocacao();

@@ -21,6 +21,8 @@
 #include "operations/ufrmDocumentosDaBaixa.h"
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmExcluirFaturas.h"
+#include "operations/ufrmImpCarne.h"
+#include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmLocalizaVenda.h"
 #include "operations/ufrmLocalizaVendaLocacao.h"
@@ -121,6 +123,15 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmCadComissao", fabrica<TfrmCadComissao>()},
         {"TfrmSelecionarItemVenda", fabrica<TfrmSelecionarItemVenda>()},
         {"TfrmLocalizaVenda", fabrica<TfrmLocalizaVenda>()},
+        {"TfrmImpCarne", fabrica<TfrmImpCarne>()},
+        {"TfrmImpRecibo",
+         [] {
+             // The paid invoices of demo rental 1, as after choosing it in the finder.
+             auto janela = std::make_unique<TfrmImpRecibo>();
+             janela->ID = 1;
+             janela->MontaFaturas();
+             return std::unique_ptr<QWidget>(std::move(janela));
+         }},
     };
     return todos;
 }
