@@ -22,6 +22,7 @@ namespace {
 // The number of instalments of the grid's price column, held in its header.
 constexpr int kColunaDoPreco = 1;
 constexpr int kParcelasDaColuna = 1;
+constexpr qint64 kIntervaloDaPintura = 16; // ms
 
 } // namespace
 
@@ -52,6 +53,9 @@ TfrmDefinirValoresParcelas::TfrmDefinirValoresParcelas(QWidget *parent)
     pgb1->hide();
     lblProgresso = new QLabel(this);
     lblProgresso->setObjectName("lblProgresso");
+    // Wide enough for any percentage: a new one repaints the label without laying the window out again.
+    lblProgresso->setFixedWidth(lblProgresso->fontMetrics().horizontalAdvance("100,00%") + 8);
+    lblProgresso->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lblProgresso->hide();
 
     auto *filtro = new QHBoxLayout;
@@ -145,6 +149,7 @@ void TfrmDefinirValoresParcelas::btnDefinirClick()
     pgb1->setMaximum(stg1->rowCount());
     pgb1->setValue(0);
     pgb1->show();
+    ultimaPintura_.invalidate();
     const bool definidos = DefineValores();
     emExecucao_ = false;
     btnDefinir->setEnabled(true);
@@ -161,33 +166,48 @@ void TfrmDefinirValoresParcelas::btnDefinirClick()
 bool TfrmDefinirValoresParcelas::DefineValores()
 {
     const int parcelas = stg1->horizontalHeaderItem(kColunaDoPreco)->data(Qt::UserRole).toInt();
-    for (int linha = 0; linha < stg1->rowCount(); ++linha) {
-        const QTableWidgetItem *preco = stg1->item(linha, kColunaDoPreco);
-        const QString texto = preco ? preco->text().trimmed() : QString();
-        if (!texto.isEmpty()) {
-            const std::optional<double> valor = forms::numbertext::parseNumber(texto);
-            if (!valor)
-                return false;
-            if (*valor >= 0) {
-                SPU.setParam("@idItem", stg1->item(linha, 0)->data(Qt::UserRole).toInt());
-                SPU.setParam("@qtdParcela", parcelas);
-                SPU.setParam("@vlTotal", db::Decimal::fromDouble(*valor, 2));
-                SPU.setParam("@Retorno", db::Value());
-                try {
-                    SPU.execute();
-                } catch (const std::exception &) {
-                    return false;
-                }
-            }
+    const int linhas = stg1->rowCount();
+    for (int linha = 0; linha < linhas; ++linha) {
+        if (!DefineValor(linha, parcelas)) {
+            MostraProgresso(linha, true);
+            return false;
         }
-        MostraProgresso(linha + 1);
+        MostraProgresso(linha + 1, linha + 1 == linhas);
     }
     return true;
 }
 
-void TfrmDefinirValoresParcelas::MostraProgresso(int Posicao)
+bool TfrmDefinirValoresParcelas::DefineValor(int Linha, int Parcelas)
 {
+    const QTableWidgetItem *preco = stg1->item(Linha, kColunaDoPreco);
+    const QString texto = preco ? preco->text().trimmed() : QString();
+    if (texto.isEmpty())
+        return true;
+    const std::optional<double> valor = forms::numbertext::parseNumber(texto);
+    if (!valor)
+        return false;
+    if (*valor < 0)
+        return true;
+    SPU.setParam("@idItem", stg1->item(Linha, 0)->data(Qt::UserRole).toInt());
+    SPU.setParam("@qtdParcela", Parcelas);
+    SPU.setParam("@vlTotal", db::Decimal::fromDouble(*valor, 2));
+    SPU.setParam("@Retorno", db::Value());
+    try {
+        SPU.execute();
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
+}
+
+void TfrmDefinirValoresParcelas::MostraProgresso(int Posicao, bool Sempre)
+{
+    // A screen shows a new frame about every 16 ms: showing and repainting more often (the bar repaints
+    // at once on each new value) would only slow the batch down.
+    if (!Sempre && ultimaPintura_.isValid() && ultimaPintura_.elapsed() < kIntervaloDaPintura)
+        return;
     pgb1->setValue(Posicao);
     lblProgresso->setText(forms::numbertext::fixed(100.0 * Posicao / pgb1->maximum(), 2) + "%");
     QApplication::processEvents();
+    ultimaPintura_.start();
 }

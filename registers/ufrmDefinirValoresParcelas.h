@@ -3,6 +3,8 @@
 #include "db/StoredProc.h"
 #include "forms/base/ufrmSimples.h"
 
+#include <QElapsedTimer>
+
 class QLabel;
 class QLineEdit;
 class QProgressBar;
@@ -37,8 +39,13 @@ protected:
 private:
     // Writes every price typed; false at the first cell that is not a number or call that fails.
     bool DefineValores();
-    void MostraProgresso(int Posicao);
+    // The row's price, when typed and not negative; false when it is no number or its call fails.
+    bool DefineValor(int Linha, int Parcelas);
+    // The rows done, with a repaint that lets the window take input: after the first row, then at most once
+    // a screen frame, and always when asked (the last row, a failure).
+    void MostraProgresso(int Posicao, bool Sempre);
 
     db::StoredProc SPU;
     bool emExecucao_ = false;
+    QElapsedTimer ultimaPintura_;
 };

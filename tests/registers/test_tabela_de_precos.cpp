@@ -224,6 +224,9 @@ TEST_F(SimuladorDePrecos, LocaisDoItemPeloAviso)
     escolhe(f.cbbItem, "CADEIRA DE BANHO DOBRÁVEL");
     EXPECT_EQ(f.lblInformacao->text(), "Clique Aqui para Ver os Locais Disponiveis");
     EXPECT_TRUE(f.lblInformacao->font().underline());
+    QEvent entra(QEvent::Enter);
+    QApplication::sendEvent(f.lblInformacao, &entra);
+    EXPECT_EQ(f.lblInformacao->cursor().shape(), Qt::PointingHandCursor);
     clicaNoAviso();
     EXPECT_TRUE(f.pnlLocais->isVisible());
     EXPECT_EQ(f.width(), TfrmTabelaValores::kLarguraComLocais);
@@ -248,6 +251,8 @@ TEST_F(SimuladorDePrecos, LocaisDoItemPeloAviso)
     escolhe(f.cbbItem, "FRALDA GERIÁTRICA G");
     EXPECT_EQ(f.lblInformacao->text(), "Item sem Estoque em Todas as Lojas");
     EXPECT_FALSE(f.lblInformacao->font().underline());
+    QApplication::sendEvent(f.lblInformacao, &entra);
+    EXPECT_EQ(f.lblInformacao->cursor().shape(), Qt::ArrowCursor);
     clicaNoAviso();
     EXPECT_FALSE(f.pnlLocais->isVisible());
 }
