@@ -288,10 +288,9 @@ void TfrmTabelaValores::btnCalcularClick()
 
 std::optional<FormaDaTabela> TfrmTabelaValores::FormaEscolhida()
 {
+    // An empty combo gives the key -1, which no row holds.
     const int linha =
-        cbbFormaPagamento->currentIndex() < 0
-            ? -1
-            : linhaDaChave(qryPagamento.dataset(), "idFormaPagamento", TGeral::CbbChave(cbbFormaPagamento));
+        linhaDaChave(qryPagamento.dataset(), "idFormaPagamento", TGeral::CbbChave(cbbFormaPagamento));
     if (linha < 0)
         return std::nullopt;
     const db::Dataset &formas = qryPagamento.dataset();
