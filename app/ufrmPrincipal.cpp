@@ -12,7 +12,10 @@
 #include "registers/ufrmCadComissao.h"
 #include "registers/ufrmCadDescontos.h"
 #include "registers/ufrmCadTipoVenda.h"
+#include "registers/ufrmDefinirValoresParcelas.h"
+#include "registers/ufrmTabelaPrecos.h"
 #include "reports/ufrmImpInadimplenciaSolv.h"
+#include "reports/ufrmImpTabelaPrecos.h"
 #include "services/uLocal.h"
 
 #include <QMenu>
@@ -74,7 +77,7 @@ const std::vector<ItemDoMenu> &itensDoMenu()
     static const std::vector<ItemDoMenu> itens = {
         {"Cadastro", nullptr, "ipodeVenda1", "Tipo de Venda", 1025, abre<TfrmCadTipoVenda>},
         {"Cadastro", nullptr, "Desconto1", "Desconto", 1026, abre<TfrmCadDescontos>},
-        {"Cadastro", nullptr, "Parcelamento1", "Parcelamento", 105240006, {}},
+        {"Cadastro", nullptr, "Parcelamento1", "Parcelamento", 105240006, abre<TfrmDefinirValoresParcelas>},
         {"Cadastro", nullptr, "N2", "-", 0, {}},
         {"Cadastro", nullptr, "Reserva1", "Reserva", 1001, {}},
         {"Cadastro", nullptr, "N3", "-", 0, {}},
@@ -103,7 +106,7 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Impressão", nullptr, "LisadeNotificao1", "Lista de Notificação", 10037, {}},
         {"Impressão", nullptr, "Locaes1", "Sintético Locações", 107051040, {}},
         {"Impressão", nullptr, "SolicitaesdeExcluso1", "Solicitações de Exclusão", 107051041, {}},
-        {"Impressão", nullptr, "abeladePreos1", "Tabela de Preços", 10042, {}},
+        {"Impressão", nullptr, "abeladePreos1", "Tabela de Preços", 10042, abre<TfrmImpListaTabelaPrecos>},
         {"Relatórios", nullptr, "DevoluoPorDataeFilial1", "Devolução Por Data e Filial", 1028, {}},
         {"Relatórios", nullptr, "LocaesPorDataeFilial1", "Locações Por Data e Filial", 1018, {}},
         {"Relatórios", nullptr, "ReservasporDataeFilial1", "Reservas Por Data e Filial", 1016, {}},
@@ -140,7 +143,7 @@ const std::vector<BotaoDaBarra> &botoesDaBarra()
         {"ToolButton5", nullptr, 0, {}},
         {"ToolButton6", "Impressão de Caixa Analitico", 1014, {}},
         {"ToolButton7", "Impressão do relatório de Inadimplência", 1019, abreInadimplencia},
-        {"btnTabelaPrecos", "Tabela de Preços para Venda de Itens", 10040, {}},
+        {"btnTabelaPrecos", "Tabela de Preços para Venda de Itens", 10040, abre<TfrmTabelaValores>},
         {"ToolButton8", nullptr, 0, {}},
         {"tbtMonitoramentoEmissao", "Monitoramento de Emissão Fiscal", 10044, {}},
     };

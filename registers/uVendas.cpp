@@ -4,6 +4,7 @@
 #include "services/uLocal.h"
 
 #include <QComboBox>
+#include <QLabel>
 
 void MontaFormasDePagamento(QComboBox *cbb, const QString &primeiroItem)
 {
@@ -28,4 +29,19 @@ bool RecusaGravacao(const QString &mensagem, QWidget *foco)
     Local->MSG_OK(mensagem, true);
     foco->setFocus();
     return true;
+}
+
+QLabel *TituloDaJanela(QWidget *janela, const QString &texto)
+{
+    auto *titulo = new QLabel(texto, janela);
+    QFont negrito = titulo->font();
+    negrito.setBold(true);
+    negrito.setPointSize(negrito.pointSize() + 4);
+    titulo->setFont(negrito);
+    return titulo;
+}
+
+QString EmReais(const db::Decimal &valor)
+{
+    return valor.rescaled(2).toString().replace('.', ',');
 }

@@ -152,7 +152,8 @@ bool TMolduraRelatorio::Visualiza(report::Report &Relatorio, const TVariaveis &V
         Local->MSG_OK(Relatorio.error(), true);
         return false;
     }
-    Relatorio.setVariable("Periodo", Periodo());
+    if (edtDtIni_)
+        Relatorio.setVariable("Periodo", Periodo());
     // The workstation's clock follows the server's; reading the server's keeps a printout's time true.
     Relatorio.options().printTime = Local->DataServidor();
     for (const auto &[nome, valor] : Variaveis)

@@ -31,6 +31,7 @@ public:
     enum TExportacao { expPDF = 1, expRTF = 2, expXLS = 4, expTodas = 7 };
     using TVariaveis = std::vector<std::pair<QString, QString>>;
 
+    // Both edits null: a report without a period (no "Periodo" variable).
     TMolduraRelatorio(QString Modelo, int Exportacoes, TMaskEdit *EdtDtIni, TMaskEdit *EdtDtFim);
 
     // Both edits from the day given (dd/mm/yyyy).
@@ -60,8 +61,8 @@ public:
     static QString ClausulaIn(const QString &Coluna, const QList<int> &Chaves, const QString &Prefixo,
                               db::Params &Parametros);
 
-    // Loads the template, sets "Aplicacao", "Copyright", "Usuario", "Periodo" and the form's own
-    // variables, and shows the preview; a template or layout mistake gives its message and no preview.
+    // Loads the template, sets "Aplicacao", "Copyright", "Usuario", "Periodo" (with a period) and the form's
+    // own variables, and shows the preview; a template or layout mistake gives its message and no preview.
     bool Visualiza(report::Report &Relatorio, const TVariaveis &Variaveis) const;
     report::Exporters Exportacoes() const;
 

@@ -336,6 +336,7 @@ PROCEDURE_CALLS = {
     "SPDTbgFaturaPagamento": ["@idFatura", "@idPagamento", "@Retorno"],
     "SPDTbgPagamento": ["@idPagamento", "@Retorno"],
     "SPDcntFatura": ["@idFatura", "@nmLoginConectado", "@Retorno"],
+    "SPestItemParcela": ["@idParcelamento", "@idItem", "@qtdParcela", "@vlTotal", "@Retorno"],
 }
 
 

@@ -5,6 +5,7 @@
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
+#include "forms/controls/FloatEdt.h"
 #include "login/ufrmAlteraSenha.h"
 #include "login/ufrmAtualizaCPF.h"
 #include "login/ufrmBoasVindas.h"
@@ -41,13 +42,17 @@
 #include "registers/ufrmCadReligiao.h"
 #include "registers/ufrmCadTipoAposentadoria.h"
 #include "registers/ufrmCadTipoVenda.h"
+#include "registers/ufrmDefinirValoresParcelas.h"
 #include "registers/ufrmHistorico.h"
 #include "registers/ufrmLocalizaContrato.h"
 #include "registers/ufrmLocalizaPessoaContrato.h"
+#include "registers/ufrmTabelaPrecos.h"
 #include "registers/ufrmUltimoDesejo.h"
+#include "reports/ufrmImpTabelaPrecos.h"
 #include "services/uLocal.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QTextStream>
 #include <functional>
 #include <map>
@@ -132,6 +137,24 @@ const std::map<QString, Fabrica> &formularios()
              janela->MontaFaturas();
              return std::unique_ptr<QWidget>(std::move(janela));
          }},
+        {"TfrmDefinirValoresParcelas",
+         [] {
+             auto janela = std::make_unique<TfrmDefinirValoresParcelas>();
+             janela->BtnLocalizaClick();
+             return std::unique_ptr<QWidget>(std::move(janela));
+         }},
+        {"TfrmTabelaValores",
+         [] {
+             // A quote of the walker by credit card, with a down payment and its places shown.
+             auto janela = std::make_unique<TfrmTabelaValores>();
+             janela->show();
+             janela->cbbItem->setCurrentIndex(janela->cbbItem->findText("ANDADOR ARTICULADO"));
+             janela->edtVlEntrada->setValor(150);
+             janela->btnCalcularClick();
+             janela->lblInformacaoClick();
+             return std::unique_ptr<QWidget>(std::move(janela));
+         }},
+        {"TfrmImpListaTabelaPrecos", fabrica<TfrmImpListaTabelaPrecos>()},
     };
     return todos;
 }
