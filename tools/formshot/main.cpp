@@ -18,6 +18,7 @@
 #include "login/ufrmVisualizaProcedimentos.h"
 #include "operations/ufrmBaixaRetroativaSolv.h"
 #include "operations/ufrmCadLocacao.h"
+#include "operations/ufrmCadVenda.h"
 #include "operations/ufrmDocumentosDaBaixa.h"
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmExcluirFaturas.h"
@@ -121,6 +122,7 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmCadComissao", fabrica<TfrmCadComissao>()},
         {"TfrmSelecionarItemVenda", fabrica<TfrmSelecionarItemVenda>()},
         {"TfrmLocalizaVenda", fabrica<TfrmLocalizaVenda>()},
+        {"TfrmCadVenda", fabrica<TfrmCadVenda>()},
     };
     return todos;
 }
