@@ -6,12 +6,12 @@
 #include "forms/controls/MaskEdit.h"
 #include "forms/controls/uDBGrid.h"
 #include "operations/uBlocoEndereco.h"
+#include "operations/uCamposDoBalcao.h"
 #include "operations/uLocalizadores.h"
 #include "operations/ufrmSelecionarItemVenda.h"
 #include "registers/uEnderecos.h"
 #include "registers/uValorDaVenda.h"
 #include "registers/uVendas.h"
-#include "registers/ufrmCadLogradouro.h"
 #include "registers/ufrmCadPessoaFisica.h"
 #include "registers/ufrmLocalizaContrato.h"
 #include "registers/ufrmLocalizaPessoaContrato.h"
@@ -31,6 +31,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace balcao;
+
 namespace {
 
 const char *const kFormatoData = "dd/MM/yyyy";
@@ -39,32 +41,6 @@ constexpr int kDoacao = 24;
 constexpr int kLinkDePagamento = 32;
 // Members of this user group may type a sale's discount.
 constexpr int kGrupoDesconto = 139;
-
-QString mostraData(const db::Value &valor)
-{
-    return valor.isNull() ? QString() : valor.toDate().toString(kFormatoData);
-}
-
-QLineEdit *campo(QWidget *pai, const char *nome, int tamanho = 0, bool somenteLeitura = false)
-{
-    auto *edit = new QLineEdit(pai);
-    edit->setObjectName(nome);
-    if (tamanho > 0)
-        edit->setMaxLength(tamanho);
-    edit->setReadOnly(somenteLeitura);
-    return edit;
-}
-
-TMaskEdit *campoComMascara(QWidget *pai, const char *nome, const char *mascara, int tamanho = 0)
-{
-    auto *edit = new TMaskEdit(pai);
-    edit->setObjectName(nome);
-    if (mascara != nullptr)
-        edit->setEditMask(mascara);
-    if (tamanho > 0)
-        edit->setMaxLength(tamanho);
-    return edit;
-}
 
 TFloatEdt *campoDeValor(QWidget *pai, const char *nome, bool somenteLeitura)
 {
@@ -81,17 +57,6 @@ QComboBox *combo(QWidget *pai, const char *nome)
     return cbb;
 }
 
-// A label and its control, side by side in a grid row.
-QLabel *linha(QGridLayout *grade, int linha, int coluna, const QString &rotulo, QWidget *controle,
-              int largura = 1)
-{
-    auto *texto = new QLabel(rotulo, controle->parentWidget());
-    texto->setBuddy(controle);
-    grade->addWidget(texto, linha, coluna);
-    grade->addWidget(controle, linha, coluna + 1, 1, largura);
-    return texto;
-}
-
 // An editable control in the window colour, a locked one in the button-face colour.
 void pintaEditavel(QWidget *controle, bool editavel)
 {
@@ -99,11 +64,6 @@ void pintaEditavel(QWidget *controle, bool editavel)
     if (!editavel)
         paleta.setColor(QPalette::Base, paleta.color(QPalette::Button));
     controle->setPalette(paleta);
-}
-
-QString texto(const db::Cursor &qry, const char *campo)
-{
-    return qry.field(campo).toString().trimmed();
 }
 
 db::Decimal decimal(double valor)
@@ -145,8 +105,7 @@ void TfrmCadVenda::criaAbaPrincipal()
     QWidget *aba = tbsPrincipal;
     pgcDados->setTabText(0, "Dados Principais");
     edtContrato = campo(aba, "edtContrato", 0, true);
-    btnContrato = BotaoDoSeletor(aba, "btnContrato");
-    TGeral::BtnEdit(edtContrato, btnContrato);
+    btnContrato = botaoDeBusca(aba, "btnContrato", edtContrato);
     edtPlano = campo(aba, "edtPlano", 0, true);
     edtAdesao = campo(aba, "edtAdesao", 0, true);
     EdtRG = campo(aba, "EdtRG", 0, true);
@@ -167,6 +126,8 @@ void TfrmCadVenda::criaAbaPrincipal()
     btnLimpaItem->setAutoDefault(false);
     btnLimpaItem->setToolTip("Limpar o item");
     btnItem = BotaoDoSeletor(aba, "btnItem");
+    for (QPushButton *botao : {btnLimpaItem, btnItem})
+        botao->setFixedWidth(30);
     edtVlUnitario = campoDeValor(aba, "edtVlUnitario", true);
     edtValorTotal = campoDeValor(aba, "edtValorTotal", true);
     edtDesconto = campoDeValor(aba, "edtDesconto", false);
@@ -231,10 +192,9 @@ void TfrmCadVenda::criaAbaComprador()
     pgcDados->addTab(tbsComprador, " Comprador");
     QWidget *aba = tbsComprador;
     edtComprador = campo(aba, "edtComprador", 0, true);
-    btnComprador = BotaoDoSeletor(aba, "btnComprador");
+    btnComprador = botaoDeBusca(aba, "btnComprador", edtComprador);
     btnComprador->setProperty("Tag", 102022000);
-    TGeral::BtnEdit(edtComprador, btnComprador);
-    edtRgComprador = campoComMascara(aba, "edtRgComprador", nullptr, 20);
+    edtRgComprador = campo(aba, "edtRgComprador", 20);
     EdtCPFComprador = campoComMascara(aba, "EdtCPFComprador", "!999.999.999-99;0;_");
     EdtFonesComprador = campo(aba, "EdtFonesComprador", 200);
     medtFoneSMS = campoComMascara(aba, "medtFoneSMS", "!(99)99999-9999;0;_");
@@ -247,6 +207,7 @@ void TfrmCadVenda::criaAbaComprador()
     EdtCep = Endereco->EdtCep;
     BtnLogradouroReside = BotaoDoSeletor(aba, "BtnLogradouroReside");
     BtnLogradouroReside->setProperty("Tag", 102014000);
+    BtnLogradouroReside->setFixedWidth(30);
     // As long as the procedures keep them.
     EdtNn = campo(aba, "EdtNn", 5);
     EdtDsComplemento = campo(aba, "EdtDsComplemento", 100);
@@ -667,15 +628,8 @@ void TfrmCadVenda::RetornaLogradouro()
 
 void TfrmCadVenda::BtnLogradouroResideClick()
 {
-    TfrmCadLogradouro ruas;
-    ruas.Secundaria = true;
-    ruas.Altera = false;
-    ruas.isCadastroContrato = true;
-    ruas.move(PosicaoDoSeletor(this));
-    ruas.setModal(true);
-    if (Local->Interface().executaModal(ruas) != int(ModalResult::Ok))
+    if (!escolheLogradouro(this, idLogradouro))
         return;
-    idLogradouro = Local->Coringa.toInt();
     RetornaLogradouro();
     EdtNn->setFocus();
 }

@@ -51,8 +51,8 @@ public:
     QWidget *tbsComprador;
     QLineEdit *edtComprador;
     QPushButton *btnComprador;
-    TMaskEdit *edtRgComprador, *EdtCPFComprador, *medtFoneSMS;
-    QLineEdit *EdtFonesComprador, *edtDsEmailComprador;
+    TMaskEdit *EdtCPFComprador, *medtFoneSMS;
+    QLineEdit *edtRgComprador, *EdtFonesComprador, *edtDsEmailComprador;
     TBlocoEndereco *Endereco;
     QComboBox *cmbEstado, *cmbCidade, *cmbBairro, *cmbLogradouro;
     QLineEdit *EdtCep;

@@ -8,6 +8,7 @@
 #include "registers/ufrmCadPessoaFisica.h"
 #include "registers/ufrmLocalizaContrato.h"
 #include "registers/ufrmLocalizaPessoaContrato.h"
+#include "tests/operations/RoteirosDoBalcao.h"
 #include "tests/support/Contracts.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"
@@ -87,42 +88,19 @@ protected:
     void mostra(TfrmCadVenda &f)
     {
         f.show();
-        volta(f);
+        ativa(f);
     }
 
-    // Back on the register once a dialog closed.
-    void volta(QWidget &f)
-    {
-        QApplication::setActiveWindow(&f);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
-    }
+    void volta(QWidget &f) { ativa(f); }
 
     void escolheContratoNoLocalizador(const QString &cdContrato)
     {
-        noDialogo["TfrmLocalizaContrato"] = [cdContrato](QDialog &d) {
-            auto &localiza = static_cast<TfrmLocalizaContrato &>(d);
-            QApplication::setActiveWindow(&d);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-            localiza.cmbLocalizaPor->setCurrentIndex(0);
-            localiza.edtLocaliza->setFocus();
-            type(*localiza.edtLocaliza, cdContrato + "{ENTER}");
-            QTest::keyClick(localiza.dbg, Qt::Key_Return);
-            return d.result();
-        };
+        testsupport::escolheContratoNoLocalizador(noDialogo, cdContrato);
     }
 
     void escolhePessoaDoContrato(const QString &nome)
     {
-        noDialogo["TfrmLocalizaPessoaContrato"] = [nome](QDialog &d) {
-            auto &pessoas = static_cast<TfrmLocalizaPessoaContrato &>(d);
-            EXPECT_TRUE(pessoas.Solicitante);
-            const auto achados = pessoas.LSV->findItems(nome, Qt::MatchExactly);
-            EXPECT_EQ(achados.size(), 1) << nome.toStdString();
-            if (!achados.isEmpty())
-                pessoas.LSV->setCurrentItem(achados.front());
-            clica(d, "btnOk");
-            return d.result();
-        };
+        testsupport::escolhePessoaNoSeletor(noDialogo, nome);
     }
 
     // Finds the person by name in the natural-person register opened as a picker and chooses it.
@@ -206,13 +184,7 @@ protected:
         f.PGC->setCurrentWidget(f.tbsDados);
     }
 
-    QStringList mensagensDesde(size_t inicio)
-    {
-        QStringList textos;
-        for (size_t i = inicio; i < interface->mensagens.size(); ++i)
-            textos << interface->mensagens[i].texto;
-        return textos;
-    }
+    QStringList mensagensDesde(size_t inicio) { return testsupport::mensagensDesde(*interface, inicio); }
 
     QString focado()
     {
