@@ -717,3 +717,19 @@ TEST_F(CadastroDeVenda, BuscaPorCodigoNomeOuMaterial)
     EXPECT_EQ(titulos,
               (QStringList{"Cód. Venda", "Data", "Contrato", "Titular", "Comprador", "Tipo de Venda"}));
 }
+
+// The demo administrator's own codes open the buyer and street pickers and the saved sale's payment form
+// and sale type.
+TEST_F(CadastroDeVenda, AdministradorDaDemonstracaoTemOsCodigosDaVenda)
+{
+    local->Permissoes.clear();
+    local->SelecionaOperacoes();
+    TfrmCadVenda f;
+    mostra(f);
+    EXPECT_TRUE(f.btnComprador->isEnabled());
+    EXPECT_TRUE(f.BtnLogradouroReside->isEnabled());
+    mostraVenda(f, 4);
+    clica(f, "tbtAltera");
+    EXPECT_TRUE(f.cbbFormaPagamento->isEnabled());
+    EXPECT_TRUE(f.cbbTipoVenda->isEnabled());
+}
