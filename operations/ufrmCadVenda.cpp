@@ -85,17 +85,17 @@ TfrmCadVenda::TfrmCadVenda(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
 
     criaAbaPrincipal();
     criaAbaComprador();
-    auto *faturas = new QWidget;
-    faturas->setObjectName("tbsFaturas");
-    pgcDados->addTab(faturas, "Faturas");
-    lblStatusPagamento = new QLabel("Status do Pagamento: ", faturas);
+    tbsFaturas = new QWidget;
+    tbsFaturas->setObjectName("tbsFaturas");
+    pgcDados->addTab(tbsFaturas, "Faturas");
+    lblStatusPagamento = new QLabel("Status do Pagamento: ", tbsFaturas);
     lblStatusPagamento->setObjectName("lblStatusPagamento");
-    auto *layoutFaturas = new QVBoxLayout(faturas);
+    auto *layoutFaturas = new QVBoxLayout(tbsFaturas);
     layoutFaturas->addStretch(1);
     layoutFaturas->addWidget(lblStatusPagamento);
-    auto *historico = new QWidget;
-    historico->setObjectName("tbsHistoricoCobranca");
-    pgcDados->addTab(historico, "Histórico Cobrança");
+    tbsHistoricoCobranca = new QWidget;
+    tbsHistoricoCobranca->setObjectName("tbsHistoricoCobranca");
+    pgcDados->addTab(tbsHistoricoCobranca, "Histórico Cobrança");
     criaProcedimentos();
     resize(900, 600);
 }

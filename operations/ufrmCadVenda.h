@@ -45,7 +45,6 @@ public:
     QLabel *lblTotalVenda;
     QComboBox *cbbTipoVenda, *cbbFormaPagamento, *cmbFuncionarioVendedor;
     QPlainTextEdit *mmoDsObservacao;
-    QLabel *lblStatusPagamento;
 
     // Page " Comprador"
     QWidget *tbsComprador;
@@ -58,6 +57,10 @@ public:
     QLineEdit *EdtCep;
     QPushButton *BtnLogradouroReside;
     QLineEdit *EdtNn, *EdtDsComplemento, *edtPontoReferencia;
+
+    // The detail pages of a saved sale: its invoices with its payment status, and its collection history.
+    QWidget *tbsFaturas, *tbsHistoricoCobranca;
+    QLabel *lblStatusPagamento;
 
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;

@@ -220,6 +220,8 @@ TEST_F(CadastroDeVenda, UmaPessoaVendeComContratoEGravaAVendaESeuMovimento)
     EXPECT_EQ(f.edtComprador->text(), "MARIA APARECIDA PEREIRA");
     EXPECT_EQ(f.EdtCPFComprador->text(), "41827365080");
     EXPECT_EQ(f.EdtCep->text(), "74215-060");
+    for (QWidget *detalhe : {f.tbsFaturas, f.tbsHistoricoCobranca})
+        EXPECT_FALSE(f.pgcDados->isTabVisible(f.pgcDados->indexOf(detalhe))) << "hidden while including";
     saveSnapshot(f, "frmCadVenda_dados");
     f.pgcDados->setCurrentWidget(f.tbsComprador);
     saveSnapshot(f, "frmCadVenda_comprador");
@@ -264,7 +266,8 @@ TEST_F(CadastroDeVenda, UmaPessoaVendeComContratoEGravaAVendaESeuMovimento)
     EXPECT_EQ(valor("idItemLocal").toInt(), fralda);
     EXPECT_EQ(estoque(fralda), 38);
     // The saved sale is shown with its detail pages.
-    EXPECT_TRUE(f.pgcDados->isTabVisible(2));
+    for (QWidget *detalhe : {f.tbsFaturas, f.tbsHistoricoCobranca})
+        EXPECT_TRUE(f.pgcDados->isTabVisible(f.pgcDados->indexOf(detalhe)));
     EXPECT_EQ(f.lblStatusPagamento->text(), "Status do Pagamento: Sem Faturas");
     EXPECT_EQ(f.edtItem->text(), "FRALDA GERIÁTRICA G | FILIAL CENTRO | ALMOXARIFADO");
     EXPECT_EQ(f.edtQtd->Valor(), 2);
@@ -732,4 +735,45 @@ TEST_F(CadastroDeVenda, AdministradorDaDemonstracaoTemOsCodigosDaVenda)
     clica(f, "tbtAltera");
     EXPECT_TRUE(f.cbbFormaPagamento->isEnabled());
     EXPECT_TRUE(f.cbbTipoVenda->isEnabled());
+}
+
+// The street register picks the buyer's street beside the form; while altering, Enter in the buyer's edit
+// opens the person register on the current buyer.
+TEST_F(CadastroDeVenda, RuaDoCadastroDeLogradourosEPessoaAtualAoAlterar)
+{
+    const int rua = id("SELECT idLogradouro FROM tbgLogradouro WHERE nmLogradouro = 'AVENIDA GOIÁS'");
+    bool comoSeletor = false;
+    noDialogo["TfrmCadLogradouro"] = [&](QDialog &d) {
+        auto &ruas = static_cast<TfrmCadLogradouro &>(d);
+        comoSeletor = ruas.Secundaria && !ruas.Altera && ruas.isCadastroContrato;
+        local->Coringa = QString::number(rua);
+        return int(ModalResult::Ok);
+    };
+    TfrmCadVenda f;
+    mostra(f);
+    clica(f, "tbtInclui");
+    f.pgcDados->setCurrentWidget(f.tbsComprador);
+    clica(f, "BtnLogradouroReside");
+    volta(f);
+    EXPECT_TRUE(comoSeletor);
+    EXPECT_EQ(f.idLogradouro, rua);
+    EXPECT_EQ(f.cmbLogradouro->currentText(), "AVENIDA GOIÁS");
+    EXPECT_EQ(focado(), "EdtNn");
+    clica(f, "tbtCancela");
+
+    const int lucas = id("SELECT idPessoa FROM tbgPessoa WHERE nmPessoa = 'LUCAS SOUZA ARAÚJO'");
+    int aberto = 0;
+    noDialogo["TfrmCadPessoaFisica"] = [&](QDialog &d) {
+        auto &pessoas = static_cast<TfrmCadPessoaFisica &>(d);
+        aberto = pessoas.ChaveID;
+        EXPECT_EQ(colunaDaLista(pessoas, "nmPessoa"), QStringList{"LUCAS SOUZA ARAÚJO"});
+        return int(ModalResult::Cancel);
+    };
+    mostraVenda(f, 4);
+    clica(f, "tbtAltera");
+    f.pgcDados->setCurrentWidget(f.tbsComprador);
+    f.edtComprador->setFocus();
+    QTest::keyClick(f.edtComprador, Qt::Key_Return);
+    EXPECT_EQ(aberto, lucas);
+    EXPECT_EQ(f.idComprador, lucas) << "nothing chosen keeps the buyer";
 }
