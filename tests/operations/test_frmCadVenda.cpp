@@ -614,6 +614,7 @@ TEST_F(CadastroDeVenda, VendaMostradaEAlteradaSoComOsCodigosDeFormaETipo)
         EXPECT_EQ(f.lblStatusPagamento->text(), "Status do Pagamento: Concluída");
         EXPECT_EQ(f.cmbLogradouro->currentText(), "RUA T-30");
         EXPECT_EQ(f.cmbFuncionarioVendedor->currentIndex(), 0);
+        saveSnapshot(f, "frmCadVenda_mostrada");
         clica(f, "tbtAltera");
         EXPECT_EQ(f.cbbFormaPagamento->isEnabled(), caso.forma);
         EXPECT_EQ(f.cbbTipoVenda->isEnabled(), caso.tipo);
