@@ -5,6 +5,7 @@
 #include "login/ufrmSobre.h"
 #include "operations/ufrmBaixaRetroativaSolv.h"
 #include "operations/ufrmCadLocacao.h"
+#include "operations/ufrmCadVenda.h"
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmExcluirFaturas.h"
 #include "operations/ufrmImpCarne.h"
@@ -82,7 +83,7 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Cadastro", nullptr, "Reserva1", "Reserva", 1001, {}},
         {"Cadastro", nullptr, "N3", "-", 0, {}},
         {"Cadastro", nullptr, "Locao1", "Locação", 1002, abreLocacao},
-        {"Cadastro", nullptr, "Venda1", "Venda", 1011, {}},
+        {"Cadastro", nullptr, "Venda1", "Venda", 1011, abre<TfrmCadVenda>},
         {"Cadastro", nullptr, "N7", "-", 0, {}},
         {"Cadastro", nullptr, "ComissesVenda1", "Comissões Venda", 10038, abre<TfrmCadComissao>},
         {"&Ferramentas", nullptr, "N4", "-", 0, {}},
@@ -135,7 +136,7 @@ const std::vector<BotaoDaBarra> &botoesDaBarra()
 {
     static const std::vector<BotaoDaBarra> botoes = {
         {"tbtLocacao", "Cadastro De Locação", 1002, abreLocacao},
-        {"tbtVenda", "Cadastro de Venda", 1011, {}},
+        {"tbtVenda", "Cadastro de Venda", 1011, abre<TfrmCadVenda>},
         {"ToolButton9", nullptr, 0, {}},
         {"tbtReserva", "Cadastro de Reserva para Locação", 1001, {}},
         {"tbtDevolucao", "Cadastro para Devolução de Material", 1010, {}},

@@ -7,8 +7,8 @@
 #include "forms/controls/MaskEdit.h"
 #include "forms/controls/uDBGrid.h"
 #include "operations/uBlocoEndereco.h"
+#include "operations/uCamposDoBalcao.h"
 #include "registers/uEnderecos.h"
-#include "registers/ufrmCadLogradouro.h"
 #include "registers/ufrmHistorico.h"
 #include "registers/ufrmLocalizaContrato.h"
 #include "registers/ufrmLocalizaPessoaContrato.h"
@@ -29,6 +29,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+using namespace balcao;
+
 namespace {
 
 const char *const kFormatoData = "dd/MM/yyyy";
@@ -39,40 +41,10 @@ QDate leData(const QString &texto)
     return QDate::fromString(texto.trimmed(), kFormatoData);
 }
 
-QString mostraData(const db::Value &valor)
-{
-    return valor.isNull() ? QString() : valor.toDate().toString(kFormatoData);
-}
-
 db::Value dataOuNulo(const QString &texto)
 {
     const QDate data = leData(texto);
     return data.isValid() ? db::Value(data) : db::Value();
-}
-
-QLineEdit *campo(QWidget *pai, const char *nome, int tamanho = 0, bool somenteLeitura = false)
-{
-    auto *edit = new QLineEdit(pai);
-    edit->setObjectName(nome);
-    if (tamanho > 0)
-        edit->setMaxLength(tamanho);
-    edit->setReadOnly(somenteLeitura);
-    return edit;
-}
-
-TMaskEdit *campoComMascara(QWidget *pai, const char *nome, const char *mascara)
-{
-    auto *edit = new TMaskEdit(pai);
-    edit->setObjectName(nome);
-    edit->setEditMask(mascara);
-    return edit;
-}
-
-QPushButton *botaoDeBusca(QWidget *pai, const char *nome, QLineEdit *edit)
-{
-    auto *botao = BotaoDoSeletor(pai, nome);
-    TGeral::BtnEdit(edit, botao);
-    return botao;
 }
 
 QToolButton *botaoDaBarra(QToolBar *barra, const char *nome, const QString &texto)
@@ -85,16 +57,6 @@ QToolButton *botaoDaBarra(QToolBar *barra, const char *nome, const QString &text
     return botao;
 }
 
-// A label and its control, side by side in a grid row.
-void linha(QGridLayout *grade, int linha, int coluna, const QString &rotulo, QWidget *controle,
-           int largura = 1)
-{
-    auto *texto = new QLabel(rotulo, controle->parentWidget());
-    texto->setBuddy(controle);
-    grade->addWidget(texto, linha, coluna);
-    grade->addWidget(controle, linha, coluna + 1, 1, largura);
-}
-
 // A button placed on a tool bar shows and hides through the bar's action.
 void mostraNaBarra(QToolButton *botao, bool visivel)
 {
@@ -102,11 +64,6 @@ void mostraNaBarra(QToolButton *botao, bool visivel)
     for (QAction *acao : barra->actions())
         if (barra->widgetForAction(acao) == botao)
             acao->setVisible(visivel);
-}
-
-QString texto(const db::Cursor &qry, const char *campo)
-{
-    return qry.field(campo).toString().trimmed();
 }
 
 } // namespace
@@ -749,15 +706,8 @@ void TfrmCadLocacao::RetornaLogradouro()
 
 void TfrmCadLocacao::BtnLogradouroResideClick()
 {
-    TfrmCadLogradouro ruas;
-    ruas.Secundaria = true;
-    ruas.Altera = false;
-    ruas.isCadastroContrato = true;
-    ruas.move(PosicaoDoSeletor(this));
-    ruas.setModal(true);
-    if (Local->Interface().executaModal(ruas) != int(ModalResult::Ok))
+    if (!escolheLogradouro(this, idLogradouro))
         return;
-    idLogradouro = Local->Coringa.toInt();
     RetornaLogradouro();
     EdtNn->setFocus();
 }

@@ -120,3 +120,19 @@ UPDATE dbo.segUsuario
 SET idFuncionarioQuorel = (SELECT F.idFuncionario FROM dbFolha..folFuncionario F WHERE F.idUsuario = segUsuario.idPessoa)
 WHERE nmLogin = 'admin';
 GO
+-- The sale register's own codes, granted to the administrators: the buyer and street pickers, and changing
+-- a saved sale's payment form (10035) and sale type (10048).
+INSERT INTO dbo.segOperacao (cdOperacao, nmOperacao)
+SELECT K.cdOperacao, K.nmOperacao
+FROM (SELECT 102022000 AS cdOperacao, 'Cadastro - Pessoa Física' AS nmOperacao
+      UNION ALL SELECT 102014000, 'Cadastro - Logradouro'
+      UNION ALL SELECT 10035, 'Venda - Alterar Forma de Pagamento'
+      UNION ALL SELECT 10048, 'Venda - Alterar Tipo de Venda') K
+WHERE NOT EXISTS (SELECT 1 FROM dbo.segOperacao O WHERE O.cdOperacao = K.cdOperacao);
+GO
+INSERT INTO dbo.segOperacaoGrupo (idGrupo, idOperacao)
+SELECT G.idGrupo, O.idOperacao
+FROM dbo.segGrupo G, dbo.segOperacao O
+WHERE G.nmGrupo = 'ADMINISTRADORES SOLVENA' AND O.cdOperacao IN (102022000, 102014000, 10035, 10048)
+  AND NOT EXISTS (SELECT 1 FROM dbo.segOperacaoGrupo X WHERE X.idGrupo = G.idGrupo AND X.idOperacao = O.idOperacao);
+GO

@@ -104,12 +104,12 @@ TEST_F(JanelaPrincipal, LoginPreencheRotulosBarraDeStatusEPermissoes)
     EXPECT_EQ(interface->relogiosAjustados[0], QDateTime(QDate(2026, 12, 19), QTime(10, 0)));
 
     // The administrator holds every menu code, but items whose forms are not built stay disabled.
-    EXPECT_TRUE(Local->Permitido(1011));
-    QAction *venda = item<QAction>(*janela, "Venda1");
-    ASSERT_NE(venda, nullptr);
-    EXPECT_EQ(venda->property("Tag").toInt(), 1011);
-    EXPECT_FALSE(venda->isEnabled());
-    EXPECT_EQ(venda->toolTip(), "Ainda não disponível");
+    EXPECT_TRUE(Local->Permitido(10029));
+    QAction *recuperados = item<QAction>(*janela, "ItensRecuperados1");
+    ASSERT_NE(recuperados, nullptr);
+    EXPECT_EQ(recuperados->property("Tag").toInt(), 10029);
+    EXPECT_FALSE(recuperados->isEnabled());
+    EXPECT_EQ(recuperados->toolTip(), "Ainda não disponível");
     // "Locação" and its tool button open the rental register as an MDI child.
     QAction *locacao = item<QAction>(*janela, "Locao1");
     ASSERT_NE(locacao, nullptr);
@@ -304,6 +304,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "ToolButton2",
                                    "ToolButton4",
                                    "ToolButton7",
+                                   "Venda1",
                                    "Venda2",
                                    "Venda3",
                                    "abeladePreos1",
@@ -311,7 +312,8 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "ipodeVenda1",
                                    "mniCadastrodeProtocolo1",
                                    "mniProtocolosConcludosouRejeitados1",
-                                   "tbtLocacao"};
+                                   "tbtLocacao",
+                                   "tbtVenda"};
     EXPECT_EQ(habilitados(*janela).join(" ").toStdString(), esperados.join(" ").toStdString());
     // Each enabled item with an operation code opens its form once; choosing it again brings that form
     // to the front.
@@ -355,7 +357,7 @@ TEST_F(JanelaPrincipal, CodigosDoUsuarioHabilitamEDesabilitamOsItens)
     ASSERT_EQ(logins, 2);
     for (size_t i = 0; i < itens.size(); ++i)
         EXPECT_EQ(itens[i]->isEnabled(), codigos[i].second) << codigos[i].first;
-    EXPECT_FALSE(item<QAction>(*janela, "Venda1")->isEnabled());
+    EXPECT_FALSE(item<QAction>(*janela, "ItensRecuperados1")->isEnabled());
 
     loginDoUsuario = "admin";
     item<QAction>(*janela, "FazerLogin")->trigger();

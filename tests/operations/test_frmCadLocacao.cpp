@@ -8,6 +8,7 @@
 #include "registers/ufrmHistorico.h"
 #include "registers/ufrmLocalizaContrato.h"
 #include "registers/ufrmLocalizaPessoaContrato.h"
+#include "tests/operations/RoteirosDoBalcao.h"
 #include "tests/support/Contracts.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"
@@ -71,37 +72,16 @@ protected:
     void mostra(TfrmCadLocacao &f)
     {
         f.show();
-        QApplication::setActiveWindow(&f);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ativa(f);
     }
 
     // Picks the contract in the finder by its number, as a person does.
     void escolheContratoNoLocalizador(const QString &cdContrato)
     {
-        noDialogo["TfrmLocalizaContrato"] = [cdContrato](QDialog &d) {
-            auto &localiza = static_cast<TfrmLocalizaContrato &>(d);
-            QApplication::setActiveWindow(&d);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-            localiza.cmbLocalizaPor->setCurrentIndex(0);
-            localiza.edtLocaliza->setFocus();
-            type(*localiza.edtLocaliza, cdContrato + "{ENTER}");
-            QTest::keyClick(localiza.dbg, Qt::Key_Return);
-            return d.result();
-        };
+        testsupport::escolheContratoNoLocalizador(noDialogo, cdContrato);
     }
 
-    void escolhePessoaNoSeletor(const QString &nome)
-    {
-        noDialogo["TfrmLocalizaPessoaContrato"] = [nome](QDialog &d) {
-            auto &pessoas = static_cast<TfrmLocalizaPessoaContrato &>(d);
-            const auto achados = pessoas.LSV->findItems(nome, Qt::MatchExactly);
-            EXPECT_EQ(achados.size(), 1) << nome.toStdString();
-            if (!achados.isEmpty())
-                pessoas.LSV->setCurrentItem(achados.front());
-            clica(d, "btnOk");
-            return d.result();
-        };
-    }
+    void escolhePessoaNoSeletor(const QString &nome) { testsupport::escolhePessoaNoSeletor(noDialogo, nome); }
 
     void digitaTombamento(TfrmCadLocacao &f, const QString &tombamento)
     {
@@ -159,13 +139,7 @@ protected:
         return id("SELECT cdLocacao FROM slvLocacao WHERE idLocacao = :id", {{"id", idLocacao}});
     }
 
-    QStringList mensagensDesde(size_t inicio)
-    {
-        QStringList textos;
-        for (size_t i = inicio; i < interface->mensagens.size(); ++i)
-            textos << interface->mensagens[i].texto;
-        return textos;
-    }
+    QStringList mensagensDesde(size_t inicio) { return testsupport::mensagensDesde(*interface, inicio); }
 
     RoteiroDeDialogos noDialogo;
     int filial = 0, contrato = 0, maria = 0;

@@ -19,6 +19,7 @@
 #include "login/ufrmVisualizaProcedimentos.h"
 #include "operations/ufrmBaixaRetroativaSolv.h"
 #include "operations/ufrmCadLocacao.h"
+#include "operations/ufrmCadVenda.h"
 #include "operations/ufrmDocumentosDaBaixa.h"
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmExcluirFaturas.h"
@@ -155,6 +156,7 @@ const std::map<QString, Fabrica> &formularios()
              return std::unique_ptr<QWidget>(std::move(janela));
          }},
         {"TfrmImpListaTabelaPrecos", fabrica<TfrmImpListaTabelaPrecos>()},
+        {"TfrmCadVenda", fabrica<TfrmCadVenda>()},
     };
     return todos;
 }

@@ -1,0 +1,863 @@
+#include "operations/ufrmCadVenda.h"
+
+#include "data/uDM.h"
+#include "forms/controls/FloatEdt.h"
+#include "forms/controls/IntegerEdt.h"
+#include "forms/controls/MaskEdit.h"
+#include "forms/controls/uDBGrid.h"
+#include "operations/uBlocoEndereco.h"
+#include "operations/uCamposDoBalcao.h"
+#include "operations/uLocalizadores.h"
+#include "operations/ufrmSelecionarItemVenda.h"
+#include "registers/uEnderecos.h"
+#include "registers/uValorDaVenda.h"
+#include "registers/uVendas.h"
+#include "registers/ufrmCadPessoaFisica.h"
+#include "registers/ufrmLocalizaContrato.h"
+#include "registers/ufrmLocalizaPessoaContrato.h"
+#include "services/uLocal.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using namespace balcao;
+
+namespace {
+
+const char *const kFormatoData = "dd/MM/yyyy";
+// Payment forms with rules of their own.
+constexpr int kDoacao = 24;
+constexpr int kLinkDePagamento = 32;
+// Members of this user group may type a sale's discount.
+constexpr int kGrupoDesconto = 139;
+
+TFloatEdt *campoDeValor(QWidget *pai, const char *nome, bool somenteLeitura)
+{
+    auto *edit = new TFloatEdt(pai);
+    edit->setObjectName(nome);
+    edit->setReadOnly(somenteLeitura);
+    return edit;
+}
+
+QComboBox *combo(QWidget *pai, const char *nome)
+{
+    auto *cbb = new QComboBox(pai);
+    cbb->setObjectName(nome);
+    return cbb;
+}
+
+// An editable control in the window colour, a locked one in the button-face colour.
+void pintaEditavel(QWidget *controle, bool editavel)
+{
+    QPalette paleta;
+    if (!editavel)
+        paleta.setColor(QPalette::Base, paleta.color(QPalette::Button));
+    controle->setPalette(paleta);
+}
+
+db::Decimal decimal(double valor)
+{
+    return db::Decimal::fromDouble(valor, 2);
+}
+
+} // namespace
+
+TfrmCadVenda::TfrmCadVenda(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
+{
+    setWindowTitle("Cadastro de Venda");
+    QtdAbasFixas = 2;
+    cmbLocalizaPor->clear();
+    cmbLocalizaPor->addItems(
+        {"Cód. Venda", "Cód. Contrato", "Títular do Contrato", "Solicitante", "Material"});
+    // The exclusion request and its follow-up hang on this button.
+    tbtExclui->setText("S&olicitação");
+
+    criaAbaPrincipal();
+    criaAbaComprador();
+    tbsFaturas = new QWidget;
+    tbsFaturas->setObjectName("tbsFaturas");
+    pgcDados->addTab(tbsFaturas, "Faturas");
+    lblStatusPagamento = new QLabel("Status do Pagamento: ", tbsFaturas);
+    lblStatusPagamento->setObjectName("lblStatusPagamento");
+    auto *layoutFaturas = new QVBoxLayout(tbsFaturas);
+    layoutFaturas->addStretch(1);
+    layoutFaturas->addWidget(lblStatusPagamento);
+    tbsHistoricoCobranca = new QWidget;
+    tbsHistoricoCobranca->setObjectName("tbsHistoricoCobranca");
+    pgcDados->addTab(tbsHistoricoCobranca, "Histórico Cobrança");
+    criaProcedimentos();
+    resize(900, 600);
+}
+
+void TfrmCadVenda::criaAbaPrincipal()
+{
+    QWidget *aba = tbsPrincipal;
+    pgcDados->setTabText(0, "Dados Principais");
+    edtContrato = campo(aba, "edtContrato", 0, true);
+    btnContrato = botaoDeBusca(aba, "btnContrato", edtContrato);
+    edtPlano = campo(aba, "edtPlano", 0, true);
+    edtAdesao = campo(aba, "edtAdesao", 0, true);
+    EdtRG = campo(aba, "EdtRG", 0, true);
+    EdtCPF = campo(aba, "EdtCPF", 0, true);
+    edtNascimento = campo(aba, "edtNascimento", 0, true);
+    edtNome = campo(aba, "edtNome", 0, true);
+    edtcdVenda = new TIntegerEdt(aba);
+    edtcdVenda->setObjectName("edtcdVenda");
+    edtcdVenda->setReadOnly(true);
+    edtDtVenda = campoComMascara(aba, "edtDtVenda", "!99/99/9999;1;_");
+    edtDtVenda->setReadOnly(true);
+    edtQtd = new TIntegerEdt(aba);
+    edtQtd->setObjectName("edtQtd");
+    edtQtd->setValor(1);
+    edtItem = campo(aba, "edtItem", 0, true);
+    btnLimpaItem = new QPushButton("X", aba);
+    btnLimpaItem->setObjectName("btnLimpaItem");
+    btnLimpaItem->setAutoDefault(false);
+    btnLimpaItem->setToolTip("Limpar o item");
+    btnItem = BotaoDoSeletor(aba, "btnItem");
+    for (QPushButton *botao : {btnLimpaItem, btnItem})
+        botao->setFixedWidth(30);
+    edtVlUnitario = campoDeValor(aba, "edtVlUnitario", true);
+    edtValorTotal = campoDeValor(aba, "edtValorTotal", true);
+    edtDesconto = campoDeValor(aba, "edtDesconto", false);
+    edtVlCobrado = campoDeValor(aba, "edtVlCobrado", true);
+    cbbTipoVenda = combo(aba, "cbbTipoVenda");
+    cbbFormaPagamento = combo(aba, "cbbFormaPagamento");
+    cmbFuncionarioVendedor = combo(aba, "cmbFuncionarioVendedor");
+    mmoDsObservacao = new QPlainTextEdit(aba);
+    mmoDsObservacao->setObjectName("mmoDsObservacao");
+    mmoDsObservacao->setTabChangesFocus(true);
+
+    auto *grade = new QGridLayout(aba);
+    linha(grade, 0, 0, "Contrato", edtContrato);
+    linha(grade, 0, 2, "Plano", edtPlano, 3);
+    linha(grade, 1, 0, "Titular", edtNome, 3);
+    linha(grade, 1, 4, "Adesão", edtAdesao);
+    linha(grade, 2, 0, "Nascimento", edtNascimento);
+    linha(grade, 2, 2, "CPF", EdtCPF);
+    linha(grade, 2, 4, "RG", EdtRG);
+    linha(grade, 3, 0, "Nº da Venda", edtcdVenda);
+    linha(grade, 3, 2, "Data Da Venda*", edtDtVenda);
+    linha(grade, 3, 4, "Qtd. Item*", edtQtd);
+    auto *item = new QHBoxLayout;
+    item->setSpacing(0);
+    item->addWidget(btnLimpaItem);
+    item->addWidget(edtItem, 1);
+    item->addWidget(btnItem);
+    auto *rotuloItem = new QLabel("Item / Local *", aba);
+    rotuloItem->setBuddy(edtItem);
+    grade->addWidget(rotuloItem, 4, 0);
+    grade->addLayout(item, 4, 1, 1, 5);
+    linha(grade, 5, 0, "Vl. Unitário Item", edtVlUnitario);
+    linha(grade, 5, 2, "Vl. Total da Venda", edtValorTotal);
+    linha(grade, 5, 4, "vl. Desconto", edtDesconto);
+    linha(grade, 6, 0, "Tipo de Venda*", cbbTipoVenda);
+    linha(grade, 6, 2, "Forma de Pagamento*", cbbFormaPagamento);
+    lblTotalVenda = linha(grade, 6, 4, "Vl. Total Cobrado", edtVlCobrado);
+    lblTotalVenda->setObjectName("lblTotalVenda");
+    linha(grade, 7, 0, "Funcionário vendedor", cmbFuncionarioVendedor, 3);
+    linha(grade, 8, 0, "Observações", mmoDsObservacao, 5);
+    mmoDsObservacao->setMaximumHeight(90);
+    grade->setRowStretch(9, 1);
+    for (int coluna : {1, 3, 5})
+        grade->setColumnStretch(coluna, 1);
+    setTabOrder(edtQtd, btnItem);
+    setTabOrder(btnItem, edtDesconto);
+    setTabOrder(edtDesconto, cbbTipoVenda);
+
+    connect(btnContrato, &QPushButton::clicked, this, [this] { btnContratoClick(); });
+    connect(btnItem, &QPushButton::clicked, this, [this] { btnItemClick(); });
+    connect(btnLimpaItem, &QPushButton::clicked, this, [this] { btnLimpaItemClick(); });
+    connect(cbbTipoVenda, &QComboBox::activated, this, [this] { cbbTipoVendaClick(); });
+    connect(cbbFormaPagamento, &QComboBox::activated, this, [this] { cbbFormaPagamentoClick(); });
+    edtQtd->installEventFilter(this);
+    edtDesconto->installEventFilter(this);
+}
+
+void TfrmCadVenda::criaAbaComprador()
+{
+    tbsComprador = new QWidget;
+    tbsComprador->setObjectName("tbsComprador");
+    pgcDados->addTab(tbsComprador, " Comprador");
+    QWidget *aba = tbsComprador;
+    edtComprador = campo(aba, "edtComprador", 0, true);
+    btnComprador = botaoDeBusca(aba, "btnComprador", edtComprador);
+    btnComprador->setProperty("Tag", 102022000);
+    edtRgComprador = campo(aba, "edtRgComprador", 20);
+    EdtCPFComprador = campoComMascara(aba, "EdtCPFComprador", "!999.999.999-99;0;_");
+    EdtFonesComprador = campo(aba, "EdtFonesComprador", 200);
+    medtFoneSMS = campoComMascara(aba, "medtFoneSMS", "!(99)99999-9999;0;_");
+    edtDsEmailComprador = campo(aba, "edtDsEmailComprador", 100);
+    Endereco = new TBlocoEndereco(aba);
+    cmbEstado = Endereco->cmbEstado;
+    cmbCidade = Endereco->cmbCidade;
+    cmbBairro = Endereco->cmbBairro;
+    cmbLogradouro = Endereco->cmbLogradouro;
+    EdtCep = Endereco->EdtCep;
+    BtnLogradouroReside = BotaoDoSeletor(aba, "BtnLogradouroReside");
+    BtnLogradouroReside->setProperty("Tag", 102014000);
+    BtnLogradouroReside->setFixedWidth(30);
+    // As long as the procedures keep them.
+    EdtNn = campo(aba, "EdtNn", 5);
+    EdtDsComplemento = campo(aba, "EdtDsComplemento", 100);
+    edtPontoReferencia = campo(aba, "edtPontoReferencia", 80);
+
+    auto *grade = new QGridLayout(aba);
+    linha(grade, 0, 0, "Comprador*", edtComprador, 5);
+    linha(grade, 1, 0, "RG*", edtRgComprador);
+    linha(grade, 1, 2, "CPF*", EdtCPFComprador);
+    linha(grade, 1, 4, "WhatsApp", medtFoneSMS);
+    linha(grade, 2, 0, "Telefones*", EdtFonesComprador, 3);
+    linha(grade, 3, 0, "E-mail", edtDsEmailComprador, 5);
+    linha(grade, 4, 0, "Estado", cmbEstado);
+    linha(grade, 4, 2, "Cidade", cmbCidade);
+    linha(grade, 4, 4, "Bairro", cmbBairro);
+    auto *rua = new QHBoxLayout;
+    rua->addWidget(cmbLogradouro, 1);
+    rua->addWidget(BtnLogradouroReside);
+    auto *rotuloRua = new QLabel("Logradouro*", aba);
+    rotuloRua->setBuddy(cmbLogradouro);
+    grade->addWidget(rotuloRua, 5, 0);
+    grade->addLayout(rua, 5, 1, 1, 3);
+    linha(grade, 5, 4, "CEP", EdtCep);
+    linha(grade, 6, 0, "Número*", EdtNn);
+    linha(grade, 6, 2, "Complemento", EdtDsComplemento, 3);
+    linha(grade, 7, 0, "Ponto de Referência", edtPontoReferencia, 5);
+    grade->setRowStretch(8, 1);
+    for (int coluna : {1, 3, 5})
+        grade->setColumnStretch(coluna, 1);
+
+    Endereco->aoEscolherLogradouro = [this](int chave) { idLogradouro = chave; };
+    connect(btnComprador, &QPushButton::clicked, this, [this] { btnCompradorClick(); });
+    connect(BtnLogradouroReside, &QPushButton::clicked, this, [this] { BtnLogradouroResideClick(); });
+}
+
+void TfrmCadVenda::criaProcedimentos()
+{
+    using db::ParamDirection;
+    using db::Type;
+    SPI.setProcedureName("dbo.SPIslvMovVenda");
+    SPI.declare("@idMovimento", ParamDirection::InOut, Type::Integer);
+    SPI.declare("@idVenda", ParamDirection::InOut, Type::Integer);
+    SPI.declare("@Retorno", ParamDirection::InOut, Type::Integer);
+    SPU.setProcedureName("dbo.SPUslvVenda");
+    SPU.declare("@Retorno", ParamDirection::InOut, Type::Integer);
+    SPD.setProcedureName("dbo.SPDslvVenda");
+    SPD.declare("@Retorno", ParamDirection::InOut, Type::Integer);
+}
+
+// ---------------------------------------------------------------- list and record
+
+void TfrmCadVenda::FormShow()
+{
+    TfrmCad_SPMestreDetalhe::FormShow();
+    Endereco->MontaEstado();
+    MontaTiposDeVenda();
+    MontaFormasDePagamento();
+    PermiteDesconto = Local
+                          ->Volte("SELECT COUNT(*) AS Qtd FROM dbo.segUsuarioGrupo "
+                                  "WHERE idPessoa = :usuario AND idGrupo = :grupo",
+                                  "Qtd", 0, {{"usuario", Local->idUsuario}, {"grupo", kGrupoDesconto}})
+                          .toInt() > 0;
+    edtDesconto->setReadOnly(!PermiteDesconto);
+    pintaEditavel(edtDesconto, PermiteDesconto);
+}
+
+void TfrmCadVenda::RetornaDados()
+{
+    TfrmCad_SPMestreDetalhe::RetornaDados();
+    MontaVendedores();
+}
+
+void TfrmCadVenda::MontaQry(bool PreencherCampos)
+{
+    const TOperacao op = GetOp();
+    QString sql =
+        QString("SELECT %1 V.*, C.cdContrato, T.nmPessoa AS Titular, P.nmPessoa AS Comprador, "
+                "P.flPessoaFisica AS flPessoaFisicaComprador, P.flMasculino AS flMasculinoComprador, "
+                "ISNULL(M.idItemLocal, V.idItemLocal) AS ItemMovimento, M.idItemLocal AS idItemLocalVenda, "
+                "M.qtMovimento, I.vlLocacao, I.nmItem + ' | ' + I.nmFilial + ' | ' + I.nmLocal AS nmItem, "
+                "TV.nmTipoVenda, S.idStatusPagamento, S.dsStatusPagamento, E.nmLogradouro, E.cdCEP, "
+                "E.nmBairro, E.nmCidade, E.sgEstado "
+                "FROM dbo.slvVenda V WITH (NOLOCK) "
+                "LEFT JOIN dbo.cntContrato C WITH (NOLOCK) ON C.idContrato = V.idContrato "
+                "LEFT JOIN dbo.vwPessoa T WITH (NOLOCK) ON T.idPessoa = C.idPessoa "
+                "INNER JOIN dbo.vwPessoa P WITH (NOLOCK) ON P.idPessoa = V.idPessoaCompra "
+                "INNER JOIN dbo.estMovimento M WITH (NOLOCK) ON M.idMovimento = V.idMovimento "
+                "INNER JOIN dbo.vwItemLocal I WITH (NOLOCK) ON I.idItemLocal = ISNULL(M.idItemLocal, "
+                "V.idItemLocal) "
+                // Sales recorded before the sale types were kept have none, and still are listed.
+                "LEFT JOIN dbo.slvTipoVenda TV WITH (NOLOCK) ON TV.idTipoVenda = V.idTipoVenda "
+                "LEFT JOIN dbo.vwSlvStatusPagamentoVenda S WITH (NOLOCK) ON S.idVenda = V.idVenda "
+                "LEFT JOIN dbo.vwEndereco E WITH (NOLOCK) ON E.idLogradouro = V.idLogradouro")
+            .arg(op == TOperacao::l || PreencherCampos ? "" : "TOP 0");
+    QRY.params().clear();
+    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
+        sql += " WHERE V.idVenda = :idVenda";
+        QRY.setParam("idVenda", ChaveID);
+    } else if (op == TOperacao::l) {
+        const QString digitado = EdtTextoLocaliza->text().trimmed();
+        const int por = cmbLocalizaPor->currentIndex();
+        if (por == 0 || por == 1) {
+            // A code typed with other characters finds nothing.
+            sql += por == 0 ? " WHERE V.cdVenda = :codigo" : " WHERE C.cdContrato = :codigo";
+            QRY.setParam("codigo", localizadores::Numero(digitado));
+        } else {
+            static const char *const campos[] = {"T.nmPessoa", "P.nmPessoa", "I.nmItem"};
+            sql += QString(" WHERE %1 LIKE :texto").arg(campos[std::clamp(por - 2, 0, 2)]);
+            QRY.setParam("texto", digitado + "%");
+        }
+    }
+    QRY.setSql(sql + " ORDER BY V.cdVenda");
+}
+
+void TfrmCadVenda::SetVisible()
+{
+    MostraColunas(dbg, {{"cdVenda", "Cód. Venda", 80},
+                        {"dtVenda", "Data", 100, TDateColumn},
+                        {"cdContrato", "Contrato", 80},
+                        {"Titular", "Titular", 200},
+                        {"Comprador", "Comprador", 200},
+                        {"nmTipoVenda", "Tipo de Venda", 160}});
+}
+
+bool TfrmCadVenda::registroNaLista() const
+{
+    return QRY.isOpen() && !QRY.isEmpty() && !QRY.eof();
+}
+
+void TfrmCadVenda::SetFields()
+{
+    if (!registroNaLista())
+        return;
+    ChaveID = int(QRY.field("idVenda").toInt());
+    edtcdVenda->setValor(int(QRY.field("cdVenda").toInt()));
+    idContrato = int(QRY.field("idContrato").toInt());
+    idLogradouro = int(QRY.field("idLogradouro").toInt());
+    idComprador = int(QRY.field("idPessoaCompra").toInt());
+    idItemLocal = int(QRY.field("ItemMovimento").toInt());
+    edtDtVenda->setText(mostraData(QRY.field("dtVenda")));
+    edtQtd->setValor(int(QRY.field("qtMovimento").toInt()));
+    mmoDsObservacao->setPlainText(texto(QRY, "dsObservacao"));
+    edtRgComprador->setText(texto(QRY, "rgSolicitante"));
+    EdtCPFComprador->setText(texto(QRY, "cpfSolicitante"));
+    EdtFonesComprador->setText(texto(QRY, "cdTelefoneSolicitante"));
+    medtFoneSMS->setText(texto(QRY, "cdFoneSMS"));
+    edtDsEmailComprador->setText(texto(QRY, "dsEmailSolicitante"));
+    EdtNn->setText(texto(QRY, "nnEndereco"));
+    EdtDsComplemento->setText(texto(QRY, "dsComplemento"));
+    edtPontoReferencia->setText(texto(QRY, "dsPontoRef"));
+    edtComprador->setText(texto(QRY, "Comprador"));
+    const db::Decimal unitario = QRY.field("vlItem").toDecimal(2);
+    edtVlUnitario->setValor(unitario.toDouble());
+    edtDesconto->setValor(QRY.field("vlDesconto").toDecimal(2).toDouble());
+    edtValorTotal->setValor((db::Decimal::fromInt(edtQtd->Valor()) * unitario).rescaled(2).toDouble());
+    // The combos are refilled for the sale shown: its contract chooses the sale types, its type the forms.
+    MontaTiposDeVenda();
+    SelecionaChave(cbbTipoVenda, int(QRY.field("idTipoVenda").toInt()));
+    MontaFormasDePagamento();
+    SelecionaChave(cbbFormaPagamento, int(QRY.field("idFormaPagamento").toInt()));
+    idStatusPagamento = int(QRY.field("idStatusPagamento").toInt());
+    lblStatusPagamento->setText("Status do Pagamento: " + texto(QRY, "dsStatusPagamento"));
+    idFuncionarioVendedor = int(QRY.field("idFuncionarioVendedor").toInt());
+    edtItem->setText(texto(QRY, "nmItem"));
+    MontaVendedores();
+    MontaContrato();
+    RetornaLogradouro();
+    mostraCobrado(QRY.field("vlCobrado"));
+}
+
+void TfrmCadVenda::mostraCobrado(const db::Value &valor)
+{
+    lblTotalVenda->setVisible(!valor.isNull());
+    edtVlCobrado->setVisible(!valor.isNull());
+    edtVlCobrado->setValor(valor.isNull() ? 0.0 : valor.toDecimal(2).toDouble());
+}
+
+void TfrmCadVenda::Foco()
+{
+    edtContrato->setFocus();
+}
+
+// ---------------------------------------------------------------- combos and values
+
+void TfrmCadVenda::MontaTiposDeVenda()
+{
+    const db::Dataset tipos = DM->ADOConnection1.query(
+        "SELECT idTipoVenda, nmTipoVenda FROM dbo.slvTipoVenda WITH (NOLOCK) "
+        "WHERE flDesativado = 0 AND (:contrato = 0 OR flExigeContrato = 1) ORDER BY nmTipoVenda",
+        {{"contrato", idContrato > 0 ? 1 : 0}});
+    TGeral::MontaCbb({}, "idTipoVenda", "nmTipoVenda", cbbTipoVenda, tipos);
+}
+
+void TfrmCadVenda::MontaFormasDePagamento()
+{
+    const db::Dataset formas = DM->ADOConnection1.query(
+        "SELECT F.idFormaPagamento, F.nmFormaPagamento FROM dbo.tbgFormaPagamento F WITH (NOLOCK) "
+        "WHERE F.flDesativado = 0 AND F.flSolvena = 1 AND EXISTS (SELECT 1 FROM dbo.slvDesconto D "
+        "WHERE D.idFormaPagamento = F.idFormaPagamento AND D.idTipoVenda = :tipo) "
+        "UNION SELECT F.idFormaPagamento, F.nmFormaPagamento FROM dbo.tbgFormaPagamento F WITH (NOLOCK) "
+        "WHERE F.idFormaPagamento = :link "
+        "ORDER BY nmFormaPagamento",
+        {{"tipo", TGeral::CbbChave(cbbTipoVenda)}, {"link", kLinkDePagamento}});
+    TGeral::MontaCbb("-- ESCOLHA UMA FORMA DE PAGAMENTO --", "idFormaPagamento", "nmFormaPagamento",
+                     cbbFormaPagamento, formas);
+}
+
+void TfrmCadVenda::MontaVendedores()
+{
+    const db::Dataset vendedores = DM->ADOConnection1.query(
+        "SELECT idFuncionario, nmFuncionario FROM dbFolha..vwCarreiraAtiva ORDER BY nmFuncionario");
+    TGeral::MontaCbb("-- Nenhum vendedor --", "idFuncionario", "nmFuncionario", cmbFuncionarioVendedor,
+                     vendedores);
+    if (idFuncionarioVendedor > 0)
+        SelecionaChave(cmbFuncionarioVendedor, idFuncionarioVendedor);
+}
+
+bool TfrmCadVenda::CalculaValores()
+{
+    EntradaDoValorDaVenda entrada;
+    entrada.Quantidade = edtQtd->Valor();
+    entrada.TemItem = idItemLocal >= 1;
+    entrada.ValorUnitario = decimal(edtVlUnitario->Valor());
+    entrada.SemFormaDePagamento = !EscolheuItem(cbbFormaPagamento);
+    if (!entrada.SemFormaDePagamento)
+        entrada.PercentualDaTabela =
+            Local
+                ->Volte("SELECT prDesconto FROM dbo.slvDesconto WHERE idTipoVenda = :tipo AND "
+                        "idFormaPagamento = :forma",
+                        "prDesconto", 0,
+                        {{"tipo", TGeral::CbbChave(cbbTipoVenda)},
+                         {"forma", TGeral::CbbChave(cbbFormaPagamento)}})
+                .toDecimal(4);
+    entrada.PermiteDesconto = PermiteDesconto;
+    entrada.AlteraDesconto = AlteraDesconto;
+    entrada.DescontoMostrado = decimal(edtDesconto->Valor());
+    const std::optional<ValorDaVenda> valor = CalculaValorDaVenda(entrada);
+    if (!valor) {
+        Local->MSG_OK("A Qtd. Informa é Menor ou igual a Zero!", true);
+        edtQtd->setFocus();
+        return false;
+    }
+    edtVlUnitario->setValor(valor->ValorUnitario.toDouble());
+    edtValorTotal->setValor(valor->Total.toDouble());
+    edtDesconto->setValor(valor->Desconto.toDouble());
+    edtVlCobrado->setValor(valor->Cobrado.toDouble());
+    return true;
+}
+
+void TfrmCadVenda::cbbTipoVendaClick()
+{
+    MontaFormasDePagamento();
+    CalculaValores();
+}
+
+void TfrmCadVenda::cbbFormaPagamentoClick()
+{
+    AlteraDesconto = true;
+    CalculaValores();
+}
+
+bool TfrmCadVenda::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // Leaving a control for another one of this window; a dialog or pop-up taking the focus does not count.
+    const auto saiDoControle = [evento] {
+        if (evento->type() != QEvent::FocusOut)
+            return false;
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        return motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason;
+    };
+    if (saiDoControle()) {
+        if (objeto == edtQtd && edtQtd->isEnabled() && !edtQtd->isReadOnly())
+            CalculaValores();
+        else if (objeto == edtDesconto && !edtDesconto->isReadOnly()) {
+            AlteraDesconto = false;
+            CalculaValores();
+        }
+    }
+    return TfrmCad_SPMestreDetalhe::eventFilter(objeto, evento);
+}
+
+// ---------------------------------------------------------------- contract, buyer, street, item
+
+void TfrmCadVenda::btnContratoClick()
+{
+    TfrmLocalizaContrato localiza;
+    localiza.setModal(true);
+    if (Local->Interface().executaModal(localiza) != int(ModalResult::Ok)) {
+        localiza.qry.close();
+        return;
+    }
+    if (!TGeral::ValidaCPF(TGeral::RetornaNumeros(localiza.qry.field("cdCPF").toString()))) {
+        Local->MSG_OK("Não é possível cadastrar uma venda para este contrato porque o titular não possui CPF "
+                      "cadastrado no sistema.",
+                      true);
+        return;
+    }
+    idContrato = int(localiza.qry.field("idContrato").toInt());
+    MontaContrato();
+    MontaTiposDeVenda();
+    cbbTipoVendaClick();
+}
+
+void TfrmCadVenda::MontaContrato()
+{
+    const db::Dataset contrato = DM->ADOConnection1.query(
+        "SELECT C.cdContrato, dbo.fnServicosContrato(C.idContrato) AS dsServicos, P.nmPessoa, "
+        "CONVERT(VARCHAR(10), C.dtAdesao, 103) AS dtAdesao, CONVERT(VARCHAR(10), PF.dtNascimento, 103) AS "
+        "dtNascimento, PF.cdCPF, PF.cdRG "
+        "FROM dbo.cntContrato C WITH (NOLOCK) "
+        "INNER JOIN dbo.tbgPessoa P WITH (NOLOCK) ON P.idPessoa = C.idPessoa "
+        "LEFT JOIN dbo.tbgPessoaFisica PF WITH (NOLOCK) ON PF.idPessoa = P.idPessoa "
+        "WHERE C.idContrato = :id",
+        {{"id", idContrato}});
+    const auto valor = [&](const char *nome) {
+        return contrato.isEmpty() ? QString() : contrato.value(0, nome).toString().trimmed();
+    };
+    edtContrato->setText(valor("cdContrato"));
+    edtPlano->setText(valor("dsServicos"));
+    edtNome->setText(valor("nmPessoa"));
+    edtAdesao->setText(valor("dtAdesao"));
+    edtNascimento->setText(valor("dtNascimento"));
+    EdtCPF->setText(valor("cdCPF"));
+    EdtRG->setText(valor("cdRG"));
+}
+
+bool TfrmCadVenda::tipoExigeContrato() const
+{
+    return Local
+               ->Volte("SELECT flExigeContrato FROM dbo.slvTipoVenda WHERE idTipoVenda = :id",
+                       "flExigeContrato", 0, {{"id", TGeral::CbbChave(cbbTipoVenda)}})
+               .toInt() == 1;
+}
+
+void TfrmCadVenda::btnCompradorClick()
+{
+    if (!tipoExigeContrato()) {
+        compradorDoCadastro();
+        return;
+    }
+    if (idContrato == 0) {
+        Local->MSG_OK("O tipo de Venda Exige um Contrato, Informe o Número do Contrato!", true);
+        pgcDados->setCurrentWidget(tbsPrincipal);
+        btnContrato->setFocus();
+        return;
+    }
+    compradorDoContrato();
+}
+
+void TfrmCadVenda::compradorDoContrato()
+{
+    TfrmLocalizaPessoaContrato pessoas;
+    pessoas.Contrato = idContrato;
+    pessoas.lblPravel->setText(edtContrato->text());
+    pessoas.Solicitante = true;
+    pessoas.setModal(true);
+    if (Local->Interface().executaModal(pessoas) != int(ModalResult::Ok))
+        return;
+    idComprador = pessoas.idPessoa;
+    const db::Cursor &pessoa = pessoas.qry;
+    edtComprador->setText(texto(pessoa, "nmPessoa"));
+    edtRgComprador->setText(texto(pessoa, "cdRG"));
+    EdtCPFComprador->setText(texto(pessoa, "cdCPF"));
+    EdtFonesComprador->setText(texto(pessoa, "cdTelefones"));
+}
+
+void TfrmCadVenda::compradorDoCadastro()
+{
+    TfrmCadPessoaFisica pessoas;
+    pessoas.Secundaria = true;
+    pessoas.Consulta = Consulta;
+    if (GetOp() == TOperacao::u) {
+        pessoas.ChaveID = idComprador;
+        pessoas.LocalizaID = true;
+    } else if (GetOp() == TOperacao::i) {
+        pessoas.IncluiTitular = false;
+    }
+    pessoas.move(mapToGlobal(QPoint(0, 0)) + QPoint(25, 25));
+    pessoas.setModal(true);
+    if (Local->Interface().executaModal(pessoas) != int(ModalResult::Ok))
+        return;
+    idComprador = Local->Coringa.toInt();
+    const db::Value idade =
+        Local->Volte("SELECT FLOOR(DATEDIFF(DAY, dtNascimento, GETDATE()) / 365.25) AS Idade "
+                     "FROM dbo.tbgPessoaFisica WHERE idPessoa = :id AND dtNascimento IS NOT NULL",
+                     "Idade", db::Value(), {{"id", idComprador}});
+    if (!idade.isNull() && idade.toInt() < 18) {
+        Local->MSG_OK("O Comprador não pode ter menos de 18 anos!", true);
+        idComprador = 0;
+        edtComprador->setFocus();
+        return;
+    }
+    RetornaDadosComprador();
+}
+
+void TfrmCadVenda::RetornaDadosComprador()
+{
+    const db::Dataset dados = DM->ADOConnection1.query(
+        "SELECT P.nmPessoa, P.cdTelefones, PF.cdCPF, PF.cdRG "
+        "FROM dbo.tbgPessoa P LEFT JOIN dbo.tbgPessoaFisica PF ON PF.idPessoa = P.idPessoa "
+        "WHERE P.idPessoa = :id",
+        {{"id", idComprador}});
+    if (dados.isEmpty())
+        return;
+    const auto valor = [&](const char *nome) { return dados.value(0, nome).toString().trimmed(); };
+    edtComprador->setText(valor("nmPessoa"));
+    edtRgComprador->setText(valor("cdRG"));
+    EdtCPFComprador->setText(valor("cdCPF"));
+    EdtFonesComprador->setText(valor("cdTelefones"));
+}
+
+void TfrmCadVenda::RetornaLogradouro()
+{
+    const int escolhido = idLogradouro;
+    Endereco->RetornaLogradouro(escolhido);
+    idLogradouro = escolhido;
+}
+
+void TfrmCadVenda::BtnLogradouroResideClick()
+{
+    if (!escolheLogradouro(this, idLogradouro))
+        return;
+    RetornaLogradouro();
+    EdtNn->setFocus();
+}
+
+void TfrmCadVenda::btnItemClick()
+{
+    if (edtQtd->Valor() <= 0) {
+        Local->MSG_OK("Informe a Qtd Vendida.", true);
+        edtQtd->setFocus();
+        return;
+    }
+    TfrmSelecionarItemVenda seletor;
+    seletor.QtVenda = edtQtd->Valor();
+    seletor.setModal(true);
+    if (Local->Interface().executaModal(seletor) != int(ModalResult::Ok))
+        return;
+    idItemLocal = seletor.idItemLocal;
+    QtAtualItem = seletor.QtAtual;
+    edtVlUnitario->setValor(seletor.vlVenda.toDouble());
+    const QTreeWidgetItem *escolhido = seletor.LSV->currentItem();
+    edtItem->setText(escolhido->text(0) + " | " + escolhido->text(3) + " | " + escolhido->text(4));
+    CalculaValores();
+}
+
+void TfrmCadVenda::btnLimpaItemClick()
+{
+    edtItem->clear();
+    edtVlUnitario->setValor(0);
+    idItemLocal = 0;
+    QtAtualItem = 0;
+    CalculaValores();
+}
+
+// ---------------------------------------------------------------- include, alter, save, delete
+
+void TfrmCadVenda::tbtIncluiClick()
+{
+    TfrmCad_SPMestreDetalhe::tbtIncluiClick();
+    if (NaoInclui)
+        return;
+    edtQtd->setEnabled(true);
+    btnItem->setEnabled(true);
+    btnLimpaItem->setEnabled(true);
+    btnItem->setVisible(true);
+    btnLimpaItem->setVisible(true);
+    edtItem->clear();
+    idItemLocal = idContrato = idComprador = idLogradouro = QtAtualItem = 0;
+    for (QComboBox *cbb : {cbbTipoVenda, cbbFormaPagamento}) {
+        cbb->setEnabled(true);
+        pintaEditavel(cbb, true);
+    }
+    btnContrato->setVisible(true);
+    btnComprador->setVisible(true);
+    edtQtd->setValor(1);
+    edtDtVenda->setText(Local->DataServidor().date().toString(kFormatoData));
+    mostraCobrado(db::Value());
+    lblStatusPagamento->setText("Status do Pagamento: ");
+    MontaTiposDeVenda();
+    MontaFormasDePagamento();
+    idFuncionarioVendedor =
+        int(Local
+                ->Volte("SELECT idFuncionarioQuorel FROM dbo.segUsuario WHERE idPessoa = :id",
+                        "idFuncionarioQuorel", 0, {{"id", Local->idUsuario}})
+                .toInt());
+    SelecionaChave(cmbFuncionarioVendedor, idFuncionarioVendedor);
+    if (cmbFuncionarioVendedor->currentIndex() < 0)
+        cmbFuncionarioVendedor->setCurrentIndex(0);
+}
+
+void TfrmCadVenda::tbtAlteraClick()
+{
+    TfrmCad_SPMestreDetalhe::tbtAlteraClick();
+    if (NaoAltera)
+        return;
+    edtQtd->setEnabled(false);
+    btnItem->setVisible(false);
+    btnLimpaItem->setVisible(false);
+    btnContrato->setVisible(false);
+    btnComprador->setVisible(false);
+    // A denial of either code wins over its grant.
+    const std::pair<QComboBox *, int> travas[] = {{cbbFormaPagamento, 10035}, {cbbTipoVenda, 10048}};
+    for (const auto &[cbb, codigo] : travas) {
+        const bool permitido = Local->Permitido(codigo);
+        cbb->setEnabled(permitido);
+        pintaEditavel(cbb, permitido);
+    }
+}
+
+void TfrmCadVenda::tbtGravaClick()
+{
+    if (!VerificaCamposObrigatorios())
+        return;
+    const TOperacao op = GetOp();
+    TfrmCad_SPMestreDetalhe::tbtGravaClick();
+    if (GetOp() == TOperacao::b && op != TOperacao::b)
+        SetFields();
+}
+
+bool TfrmCadVenda::recusa(const QString &mensagem, QWidget *aba, QWidget *foco, bool erro)
+{
+    Local->MSG_OK(mensagem, erro);
+    pgcDados->setCurrentWidget(aba);
+    foco->setFocus();
+    return false;
+}
+
+bool TfrmCadVenda::VerificaCamposObrigatorios()
+{
+    QWidget *principal = tbsPrincipal;
+    if (tipoExigeContrato() && idContrato == 0)
+        return recusa("O Nº do Contrato é obrigatório!", principal, edtContrato);
+    if (!TGeral::ValidaData(edtDtVenda->text(), true))
+        return recusa("A Data da Venda digitada é inválida!", principal, edtDtVenda);
+    if (edtQtd->Valor() <= 0)
+        return recusa("A Qtd. de Item para locação NÃO pode ser menor ou igual a zero!", principal, edtQtd);
+    if (idItemLocal < 1)
+        return recusa("ERRO: O Item da Venda é obrigatório.", principal, edtItem);
+    if (GetOp() == TOperacao::i && QtAtualItem < edtQtd->Valor())
+        return recusa("A Qtd. informada para venda é maior que a Qtd. em Estoque!\rQtd. Atual em estoque: " +
+                          QString::number(QtAtualItem) +
+                          "\rVerifique a posibilidade de pegar o item em outra filial próxima!",
+                      principal, edtItem, false);
+    if (!EscolheuItem(cbbFormaPagamento))
+        return recusa("ERRO: A Forma de Pagamento da venda é obrigatória.", principal, cbbFormaPagamento);
+    if (TGeral::CbbChave(cbbFormaPagamento) == kDoacao &&
+        mmoDsObservacao->toPlainText().trimmed().size() < 20)
+        return recusa(
+            "A Observação é obrigatória para a forma de pagamento \"Doação\" e deve conter no mínimo "
+            "20 caracteres!",
+            principal, mmoDsObservacao);
+    if (idComprador == 0)
+        return recusa("O Comprador é obrigatório!", tbsComprador, edtComprador);
+    if (!TGeral::ValidaCPF(TGeral::RetornaNumeros(EdtCPFComprador->text())))
+        return recusa("O CPF é obrigatório E/OU foi informado errado!", tbsComprador, EdtCPFComprador);
+    if (TGeral::RetornaNumeros(edtRgComprador->text()).isEmpty())
+        return recusa("O RG do comprador é obrigatório!", tbsComprador, edtRgComprador);
+    if (TGeral::RetornaNumeros(EdtFonesComprador->text()).isEmpty() &&
+        TGeral::RetornaNumeros(medtFoneSMS->text()).isEmpty())
+        return recusa("Informe pelo Menos um telefone do Comprador para contato!", tbsComprador,
+                      EdtFonesComprador);
+    const QString email = edtDsEmailComprador->text().trimmed();
+    if (!email.isEmpty() && !TGeral::ValidaEmail(email))
+        return recusa("O E-mail digitado é inválido!", tbsComprador, edtDsEmailComprador);
+    if (idLogradouro == 0)
+        return recusa("O Endereço do Comprador é obrigatório!", tbsComprador, cmbEstado);
+    if (EdtNn->text().trimmed().isEmpty())
+        return recusa("O Número do Endereço é obrigatório!", tbsComprador, EdtNn);
+    return true;
+}
+
+void TfrmCadVenda::ParametrosDaVenda(db::StoredProc &procedimento)
+{
+    const QDate data = QDate::fromString(edtDtVenda->text().trimmed(), kFormatoData);
+    procedimento.setParam("@dtVenda", data.isValid() ? db::Value(data) : db::Value());
+    procedimento.setParam("@idContrato", idContrato == 0 ? db::Value() : db::Value(idContrato));
+    procedimento.setParam("@idPessoaCompra", idComprador);
+    procedimento.setParam("@idLogradouro", idLogradouro);
+    procedimento.setParam("@nnEndereco", TGeral::RetornaNulo(EdtNn->text()));
+    procedimento.setParam("@dsComplemento", TGeral::RetornaNulo(EdtDsComplemento->text()));
+    procedimento.setParam("@dsPontoRef", TGeral::RetornaNulo(edtPontoReferencia->text()));
+    procedimento.setParam("@dsObservacao", TGeral::RetornaNulo(mmoDsObservacao->toPlainText()));
+    procedimento.setParam("@cpfSolicitante",
+                          TGeral::RetornaNulo(TGeral::RetornaNumeros(EdtCPFComprador->text())));
+    procedimento.setParam("@rgSolicitante", TGeral::RetornaNulo(edtRgComprador->text()));
+    procedimento.setParam("@cdTelefoneSolicitante", TGeral::RetornaNulo(EdtFonesComprador->text()));
+    procedimento.setParam("@cdFoneSMS", TGeral::RetornaNulo(TGeral::RetornaNumeros(medtFoneSMS->text())));
+    procedimento.setParam("@dsEmailSolicitante", TGeral::RetornaNulo(edtDsEmailComprador->text()));
+    procedimento.setParam("@idTipoVenda", TGeral::CbbChave(cbbTipoVenda));
+    procedimento.setParam("@idFormaPagamento", TGeral::CbbChave(cbbFormaPagamento));
+    procedimento.setParam("@vlItem", decimal(edtVlUnitario->Valor()));
+    procedimento.setParam("@vlDesconto", decimal(edtDesconto->Valor()));
+    procedimento.setParam("@idFuncionarioVendedor", EscolheuItem(cmbFuncionarioVendedor)
+                                                        ? db::Value(TGeral::CbbChave(cmbFuncionarioVendedor))
+                                                        : db::Value());
+}
+
+void TfrmCadVenda::SetInsert()
+{
+    CalculaValores();
+    ParametrosDaVenda(SPI);
+    SPI.setParam("@qtMovimento", edtQtd->Valor());
+    SPI.setParam("@vlMovimento", decimal(edtVlCobrado->Valor()));
+    SPI.setParam("@idItemLocal", idItemLocal);
+    SPI.setParam("@idUsuario", Local->idUsuario);
+    SPI.setParam("@idUsuarioVende", Local->idUsuario);
+    SPI.setParam("@cdVenda", db::Value());
+    SPI.setParam("@vlCobrado", db::Value());
+    SPI.setParam("@idFilial", Local->idFilialUsuario);
+    SPI.setParam("@idReserva", idReserva);
+}
+
+void TfrmCadVenda::SetUpdate()
+{
+    ParametrosDaVenda(SPU);
+    SPU.setParam("@idVenda", ChaveID);
+    SPU.setParam("@cdVenda", edtcdVenda->Valor());
+    const db::Decimal cobrado = decimal(edtVlCobrado->Valor());
+    SPU.setParam("@vlCobrado", cobrado.toDouble() > 0 ? db::Value(cobrado) : db::Value());
+}
+
+void TfrmCadVenda::SetDelete()
+{
+    SPD.setParam("@idVenda", ChaveID);
+    SPD.setParam("@nmLoginConectado", Local->nmLogin);
+}
+
+void TfrmCadVenda::SetKey()
+{
+    ChaveID = int(SPI.param("@idVenda").toInt());
+    edtcdVenda->setValor(ChaveID);
+}
+
+void TfrmCadVenda::tbtExcluiClick()
+{
+    if (!TemRegistroAtual())
+        return;
+    const int pagas = int(Local
+                              ->Volte("SELECT COUNT(*) AS Qtd FROM dbo.slvFaturaVenda FV "
+                                      "INNER JOIN dbo.cntFatura F ON F.idFatura = FV.idFatura "
+                                      "WHERE FV.idVenda = :id AND F.vlPago > 0 AND F.flExcluida = 0",
+                                      "Qtd", 0, {{"id", QRY.field("idVenda")}})
+                              .toInt());
+    if (pagas > 0) {
+        Local->MSG_OK(
+            "Existem Faturas Lançadas e Pagas Para esta Venda!\rSe for o Caso Estornar e Excluir as "
+            "Faturas da Venda para Exclusão da Mesma!",
+            false);
+        return;
+    }
+    TfrmCad_SPMestreDetalhe::tbtExcluiClick();
+}
