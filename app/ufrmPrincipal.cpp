@@ -10,6 +10,8 @@
 #include "registers/ufrmCadComissao.h"
 #include "registers/ufrmCadDescontos.h"
 #include "registers/ufrmCadTipoVenda.h"
+#include "reports/ufrmImpCaixaAnaliticoFilial.h"
+#include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "reports/ufrmImpInadimplenciaSolv.h"
 #include "services/uLocal.h"
 
@@ -92,8 +94,9 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Auditoria", nullptr, "BaixaRetroativa1", "Baixa Retroativa", 103030010, abreBaixaRetroativa},
         {"Impressão", "Contratos", "ContratodeLocao1", "Contrato de Venda", 10036, {}},
         {"Impressão", "Contratos", "ContratodeLocao2", "Contrato de Locação", 1012, {}},
-        {"Impressão", "Caixa", "CaixaAnaltico1", "Caixa Analítico", 1014, {}},
-        {"Impressão", "Caixa", "CaixaAnalticoPorFilial1", "Caixa Analítico Por Filial", 1015, {}},
+        {"Impressão", "Caixa", "CaixaAnaltico1", "Caixa Analítico", 1014, abre<TfrmImpCaixaAnaliticoSolv>},
+        {"Impressão", "Caixa", "CaixaAnalticoPorFilial1", "Caixa Analítico Por Filial", 1015,
+         abre<TfrmImpCaixaAnaliticoFilial>},
         {"Impressão", nullptr, "Recibo1", "Recibo", 1017, {}},
         {"Impressão", nullptr, "Carn1", "Carnê", 10025, {}},
         {"Impressão", nullptr, "RecibodeDevoluo1", "Recibo de Devolução", 1023, {}},
@@ -136,7 +139,7 @@ const std::vector<BotaoDaBarra> &botoesDaBarra()
         {"tbtDevolucao", "Cadastro para Devolução de Material", 1010, {}},
         {"ToolButton4", "Impressão De Carnês", 10025, {}},
         {"ToolButton5", nullptr, 0, {}},
-        {"ToolButton6", "Impressão de Caixa Analitico", 1014, {}},
+        {"ToolButton6", "Impressão de Caixa Analitico", 1014, abre<TfrmImpCaixaAnaliticoSolv>},
         {"ToolButton7", "Impressão do relatório de Inadimplência", 1019, abreInadimplencia},
         {"btnTabelaPrecos", "Tabela de Preços para Venda de Itens", 10040, {}},
         {"ToolButton8", nullptr, 0, {}},

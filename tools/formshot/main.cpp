@@ -43,6 +43,8 @@
 #include "registers/ufrmLocalizaContrato.h"
 #include "registers/ufrmLocalizaPessoaContrato.h"
 #include "registers/ufrmUltimoDesejo.h"
+#include "reports/ufrmImpCaixaAnaliticoFilial.h"
+#include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "services/uLocal.h"
 
 #include <QApplication>
@@ -121,6 +123,8 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmCadComissao", fabrica<TfrmCadComissao>()},
         {"TfrmSelecionarItemVenda", fabrica<TfrmSelecionarItemVenda>()},
         {"TfrmLocalizaVenda", fabrica<TfrmLocalizaVenda>()},
+        {"TfrmImpCaixaAnaliticoSolv", fabrica<TfrmImpCaixaAnaliticoSolv>()},
+        {"TfrmImpCaixaAnaliticoFilial", fabrica<TfrmImpCaixaAnaliticoFilial>()},
     };
     return todos;
 }
