@@ -7,6 +7,7 @@
 
 #include "bench/LinhasDoSqlite.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
+#include "bench/VisualizaRelatorio.h"
 #include "forms/controls/MaskEdit.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
 
@@ -114,20 +115,7 @@ void visualiza(TfrmImpCaixaAnaliticoSolv &f)
 // "&Visualiza" to the preview holding its pages: the six statements, the template, the layout.
 void VisualizaAtePrimeiraPagina(benchmark::State &state)
 {
-    Caixa &d = dados();
-    TfrmImpCaixaAnaliticoSolv f;
-    f.show();
-    for (auto _ : state) {
-        d.interface->relatorios.clear();
-        visualiza(f);
-        if (d.interface->relatorios.size() != 1) {
-            state.SkipWithError(d.interface->textos().join('|').toStdString().c_str());
-            break;
-        }
-    }
-    state.counters["faturas"] = f.qryRelatorio.dataset().rowCount();
-    state.counters["paginas"] =
-        double(d.interface->relatorios.empty() ? 0 : d.interface->relatorios[0].paginas);
+    medeVisualizacao<TfrmImpCaixaAnaliticoSolv>(state, dados(), visualiza);
 }
 BENCHMARK(VisualizaAtePrimeiraPagina)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -143,13 +131,15 @@ void Conjuntos(benchmark::State &state)
                          &f.qryResumoServico, &f.qryDocumentosGeral, &f.qryResumoTipoPagamento})
         comandos.emplace_back(q->sql(), q->params());
     for (auto _ : state) {
-        for (const auto &[sql, parametros] : comandos) {
-            const db::Dataset linhas = d.dm->ADOConnection1.query(sql, parametros);
+        for (size_t i = 0; i < comandos.size(); ++i) {
+            if (state.range(0) >= 0 && size_t(state.range(0)) != i)
+                continue;
+            const db::Dataset linhas = d.dm->ADOConnection1.query(comandos[i].first, comandos[i].second);
             benchmark::DoNotOptimize(linhas.rowCount());
         }
     }
 }
-BENCHMARK(Conjuntos)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Conjuntos)->Unit(benchmark::kMillisecond)->Iterations(5)->DenseRange(-1, 5);
 
 // The same six, written by hand for SQLite over the same view; ?1 and ?2 the period, then the users.
 const char *const kFiltro =
@@ -233,7 +223,10 @@ void ConjuntosNoSqlite(benchmark::State &state)
         comandos.push_back(comando);
     }
     for (auto _ : state) {
-        for (sqlite3_stmt *comando : comandos) {
+        for (size_t i = 0; i < comandos.size(); ++i) {
+            if (state.range(0) >= 0 && size_t(state.range(0)) != i)
+                continue;
+            sqlite3_stmt *comando = comandos[i];
             sqlite3_bind_text(comando, 1, "2025-03-01", -1, SQLITE_STATIC);
             sqlite3_bind_text(comando, 2, "2025-04-01", -1, SQLITE_STATIC);
             const bench::Linhas linhas = bench::leLinhas(comando);
@@ -243,7 +236,7 @@ void ConjuntosNoSqlite(benchmark::State &state)
     for (sqlite3_stmt *comando : comandos)
         sqlite3_finalize(comando);
 }
-BENCHMARK(ConjuntosNoSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ConjuntosNoSqlite)->Unit(benchmark::kMillisecond)->Iterations(5)->DenseRange(-1, 5);
 
 } // namespace
 
