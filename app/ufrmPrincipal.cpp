@@ -15,6 +15,8 @@
 #include "registers/ufrmCadTipoVenda.h"
 #include "registers/ufrmDefinirValoresParcelas.h"
 #include "registers/ufrmTabelaPrecos.h"
+#include "reports/ufrmImpCaixaAnaliticoFilial.h"
+#include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "reports/ufrmImpInadimplenciaSolv.h"
 #include "reports/ufrmImpTabelaPrecos.h"
 #include "services/uLocal.h"
@@ -98,8 +100,9 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Auditoria", nullptr, "BaixaRetroativa1", "Baixa Retroativa", 103030010, abreBaixaRetroativa},
         {"Impressão", "Contratos", "ContratodeLocao1", "Contrato de Venda", 10036, {}},
         {"Impressão", "Contratos", "ContratodeLocao2", "Contrato de Locação", 1012, {}},
-        {"Impressão", "Caixa", "CaixaAnaltico1", "Caixa Analítico", 1014, {}},
-        {"Impressão", "Caixa", "CaixaAnalticoPorFilial1", "Caixa Analítico Por Filial", 1015, {}},
+        {"Impressão", "Caixa", "CaixaAnaltico1", "Caixa Analítico", 1014, abre<TfrmImpCaixaAnaliticoSolv>},
+        {"Impressão", "Caixa", "CaixaAnalticoPorFilial1", "Caixa Analítico Por Filial", 1015,
+         abre<TfrmImpCaixaAnaliticoFilial>},
         {"Impressão", nullptr, "Recibo1", "Recibo", 1017, abre<TfrmImpRecibo>},
         {"Impressão", nullptr, "Carn1", "Carnê", 10025, abre<TfrmImpCarne>},
         {"Impressão", nullptr, "RecibodeDevoluo1", "Recibo de Devolução", 1023, {}},
@@ -142,7 +145,7 @@ const std::vector<BotaoDaBarra> &botoesDaBarra()
         {"tbtDevolucao", "Cadastro para Devolução de Material", 1010, {}},
         {"ToolButton4", "Impressão De Carnês", 10025, abre<TfrmImpCarne>},
         {"ToolButton5", nullptr, 0, {}},
-        {"ToolButton6", "Impressão de Caixa Analitico", 1014, {}},
+        {"ToolButton6", "Impressão de Caixa Analitico", 1014, abre<TfrmImpCaixaAnaliticoSolv>},
         {"ToolButton7", "Impressão do relatório de Inadimplência", 1019, abreInadimplencia},
         {"btnTabelaPrecos", "Tabela de Preços para Venda de Itens", 10040, abre<TfrmTabelaValores>},
         {"ToolButton8", nullptr, 0, {}},

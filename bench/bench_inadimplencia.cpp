@@ -4,6 +4,7 @@
 //   solvena_bench_inadimplencia --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "bench/ProgramaNoBancoEmbutido.h"
+#include "bench/VisualizaRelatorio.h"
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
@@ -96,20 +97,7 @@ void visualiza(TfrmImpInadimplenciaSolv &f)
 // "&Visualiza" to the preview holding its pages: the three statements, the template, the layout.
 void VisualizaAtePrimeiraPagina(benchmark::State &state)
 {
-    Inadimplencia &d = dados();
-    TfrmImpInadimplenciaSolv f;
-    f.show();
-    for (auto _ : state) {
-        d.interface->relatorios.clear();
-        visualiza(f);
-        if (d.interface->relatorios.size() != 1) {
-            state.SkipWithError(d.interface->textos().join('|').toStdString().c_str());
-            break;
-        }
-    }
-    state.counters["faturas"] = f.qryRelatorio.dataset().rowCount();
-    state.counters["paginas"] =
-        double(d.interface->relatorios.empty() ? 0 : d.interface->relatorios[0].paginas);
+    medeVisualizacao<TfrmImpInadimplenciaSolv>(state, dados(), visualiza);
 }
 BENCHMARK(VisualizaAtePrimeiraPagina)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,12 +1,15 @@
 #include "reports/uMolduraRelatorio.h"
 
 #include "db/Dataset.h"
+#include "db/Query.h"
 #include "forms/controls/MaskEdit.h"
 #include "platform/report/Report.h"
 #include "services/uLocal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QListWidget>
 #include <QSignalBlocker>
 #include <QTreeWidget>
@@ -78,6 +81,49 @@ QString TMolduraRelatorio::ClausulaPeriodo(const QString &Coluna, db::Params &Pa
     return Coluna + " >= :dtIni AND " + Coluna + " < :dtFim";
 }
 
+TMaskEdit *TMolduraRelatorio::EditDeData(QWidget *Pai, const char *Nome)
+{
+    auto *edit = new TMaskEdit(Pai);
+    edit->setObjectName(Nome);
+    edit->setEditMask("!99/99/9999;1;_");
+    edit->setMaxLength(10);
+    return edit;
+}
+
+QCheckBox *TMolduraRelatorio::CaixaDeMarcar(QWidget *Pai, const char *Nome, const QString &Texto)
+{
+    auto *caixa = new QCheckBox(Texto, Pai);
+    caixa->setObjectName(Nome);
+    return caixa;
+}
+
+void TMolduraRelatorio::Abre(db::Query &Query, const QString &Sql, const db::Params &Parametros)
+{
+    Query.close();
+    Query.setSql(Sql);
+    Query.params() = Parametros;
+    Query.open();
+}
+
+QHBoxLayout *TMolduraRelatorio::LinhaDoPeriodo(QWidget *Pai, const QString &Rotulo) const
+{
+    auto *periodo = new QHBoxLayout;
+    periodo->addWidget(new QLabel(Rotulo, Pai));
+    periodo->addWidget(edtDtIni_);
+    periodo->addWidget(new QLabel("Até:", Pai));
+    periodo->addWidget(edtDtFim_);
+    periodo->addStretch();
+    return periodo;
+}
+
+void TMolduraRelatorio::MontaCbbFiliais(QComboBox *Cbb, db::Query &Dados, const QString &Sql,
+                                        const db::Params &Parametros)
+{
+    Abre(Dados, Sql, Parametros);
+    MontaCbbManual(Cbb, "-- TODAS AS FILIAIS --", "idFilial", "nmFilial", Dados.dataset());
+    Dados.close();
+}
+
 void TMolduraRelatorio::MontaCbbManual(QComboBox *Cbb, const QString &TextoTodos, const QString &CampoChave,
                                        const QString &CampoTexto, const db::Dataset &Linhas)
 {
@@ -91,12 +137,15 @@ void TMolduraRelatorio::MontaCbbManual(QComboBox *Cbb, const QString &TextoTodos
 }
 
 void TMolduraRelatorio::MontaLsv(QTreeWidget *Lsv, const QString &CampoChave, const QString &CampoTexto,
-                                 const db::Dataset &Linhas)
+                                 const db::Dataset &Linhas, const QString &CampoSubItem)
 {
     const QSignalBlocker bloqueio(Lsv);
     Lsv->clear();
     for (int linha = 0; linha < Linhas.rowCount(); ++linha) {
-        auto *item = new QTreeWidgetItem(Lsv, {Linhas.value(linha, CampoTexto).toString().toUpper()});
+        QStringList colunas = {Linhas.value(linha, CampoTexto).toString().toUpper()};
+        if (!CampoSubItem.isEmpty())
+            colunas << Linhas.value(linha, CampoSubItem).toString().trimmed();
+        auto *item = new QTreeWidgetItem(Lsv, colunas);
         item->setData(0, kPapelChave, int(Linhas.value(linha, CampoChave).toInt()));
         item->setCheckState(0, Qt::Unchecked);
     }

@@ -11,12 +11,15 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
+class QWidget;
 class QListWidget;
 class QTreeWidget;
 class TMaskEdit;
 namespace db {
 class Dataset;
-}
+class Query;
+} // namespace db
 namespace report {
 class Report;
 }
@@ -47,12 +50,25 @@ public:
     // "Coluna >= :dtIni AND Coluna < :dtFim", both bound as dates.
     QString ClausulaPeriodo(const QString &Coluna, db::Params &Parametros) const;
 
+    // A period edit with the frame's mask, and a mark-all box, named as the form names them.
+    static TMaskEdit *EditDeData(QWidget *Pai, const char *Nome);
+    static QCheckBox *CaixaDeMarcar(QWidget *Pai, const char *Nome, const QString &Texto);
+    // Closes the query, replaces its statement and parameters, and opens it.
+    static void Abre(db::Query &Query, const QString &Sql, const db::Params &Parametros);
+    // The period row: the label, the start edit, "Até:" and the end edit.
+    QHBoxLayout *LinhaDoPeriodo(QWidget *Pai, const QString &Rotulo) const;
+
     // A combo filled by hand: the item for all (key 0), then one item per row, the first chosen.
     static void MontaCbbManual(QComboBox *Cbb, const QString &TextoTodos, const QString &CampoChave,
                                const QString &CampoTexto, const db::Dataset &Linhas);
-    // A list view with check boxes: one unmarked item per row, the name in upper case.
+    // The branches the statement reads (idFilial, nmFilial) into a combo filled by hand, under
+    // "-- TODAS AS FILIAIS --".
+    static void MontaCbbFiliais(QComboBox *Cbb, db::Query &Dados, const QString &Sql,
+                                const db::Params &Parametros);
+    // A list view with check boxes: one unmarked item per row, the name in upper case, and the trimmed
+    // sub-item in the second column when a field is named for it.
     static void MontaLsv(QTreeWidget *Lsv, const QString &CampoChave, const QString &CampoTexto,
-                         const db::Dataset &Linhas);
+                         const db::Dataset &Linhas, const QString &CampoSubItem = {});
     static void MarcaTodos(QListWidget *Clb, bool Marcado);
     static void MarcaTodos(QTreeWidget *Lsv, bool Marcado);
     static QList<int> ChavesMarcadas(const QListWidget *Clb);

@@ -242,13 +242,37 @@ TEST_F(RelatorioDeInadimplencia, TextosDosFiltrosSaemComoEscritos)
     EXPECT_EQ(linhas(f.qryRelatorio, {"cdLocacao"}), "3\n5");
 }
 
-TEST_F(RelatorioDeInadimplencia, VendaSemVendasDaUmRelatorioVazio)
+TEST_F(RelatorioDeInadimplencia, VendaListaAsFaturasVencidasDasVendasComAsNotasDaVenda)
 {
+    const auto idVenda = [this](int cdVenda) {
+        return int(connection()
+                       .query("SELECT idVenda FROM slvVenda WHERE cdVenda = :cd", {{"cd", cdVenda}})
+                       .value(0, 0)
+                       .toInt());
+    };
+    // A note of sale 1, and one of the rental whose key is sale 2's: the sale reads only its own.
+    connection().execute(
+        "INSERT INTO slvHistoricoCobranca (dtHistoricoCobranca, dsHistoricoCobranca, idUsuario, "
+        "idVenda) VALUES ('2025-03-13 15:00:00', 'COMPRADORA VAI PAGAR NA LOJA.', :u, :v)",
+        {{"u", userId(connection(), "admin")}, {"v", idVenda(1)}});
+    connection().execute(
+        "INSERT INTO slvHistoricoCobranca (dtHistoricoCobranca, dsHistoricoCobranca, idUsuario, "
+        "idLocacao) VALUES ('2025-03-13 16:00:00', 'NOTA DA LOCAÇÃO.', :u, :l)",
+        {{"u", userId(connection(), "admin")}, {"l", idVenda(2)}});
     f.rgSolvena->setItemIndex(1);
     visualizaFevereiroAMarco();
     ASSERT_EQ(interface->relatorios.size(), 1u);
     EXPECT_TRUE(ultimoRelatorio().contains("\"Tipo: Venda\""));
-    EXPECT_EQ(f.qryRelatorio.dataset().rowCount(), 0);
+    // Sale 1's February invoice was paid; its April one and sale 2's later ones are not due yet.
+    EXPECT_EQ(linhas(f.qryRelatorio,
+                     {"Tipo", "cdLocacao", "nmPessoa", "cdReferencia", "nmItem", "PrimeiroHistorico"}),
+              "Venda|1|MARIA APARECIDA PEREIRA|03/2025|COLCHÃO PNEUMÁTICO ANTIESCARA|Login: admin - Data: "
+              "13/03/2025 - "
+              "Descrição: COMPRADORA VAI PAGAR NA LOJA.\n"
+              "Venda|2|ANTÔNIO SOUZA LIMA|03/2025|COLCHÃO PNEUMÁTICO ANTIESCARA|<nulo>");
+    EXPECT_EQ(linhas(f.qryResumo, {"nmItem", "qtMovimento"}), "COLCHÃO PNEUMÁTICO ANTIESCARA|2");
+    EXPECT_EQ(linhas(f.QryResumoRegiao, {"nmFilial", "nmTipoVenda", "qtMovimento", "vlFatura"}),
+              "FILIAL CENTRO|Venda|2|99.8");
 }
 
 TEST_F(RelatorioDeInadimplencia, EscFecha)

@@ -50,6 +50,8 @@
 #include "registers/ufrmTabelaPrecos.h"
 #include "registers/ufrmUltimoDesejo.h"
 #include "reports/ufrmImpTabelaPrecos.h"
+#include "reports/ufrmImpCaixaAnaliticoFilial.h"
+#include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "services/uLocal.h"
 
 #include <QApplication>
@@ -157,6 +159,8 @@ const std::map<QString, Fabrica> &formularios()
          }},
         {"TfrmImpListaTabelaPrecos", fabrica<TfrmImpListaTabelaPrecos>()},
         {"TfrmCadVenda", fabrica<TfrmCadVenda>()},
+        {"TfrmImpCaixaAnaliticoSolv", fabrica<TfrmImpCaixaAnaliticoSolv>()},
+        {"TfrmImpCaixaAnaliticoFilial", fabrica<TfrmImpCaixaAnaliticoFilial>()},
     };
     return todos;
 }
