@@ -280,7 +280,9 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "BaixaRetroativa1",
                                    "CalculadoradoWindows1",
                                    "ComissesVenda1",
+                                   "ContratodeLocao2",
                                    "Desconto1",
+                                   "DevoluodeMaterial1",
                                    "FazerLogin",
                                    "FecharPrograma",
                                    "FecharTodas",
@@ -294,6 +296,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "Novidades2",
                                    "OrganizaremCascata1",
                                    "PortalGrupoTavessa1",
+                                   "RecibodeDevoluo1",
                                    "ReiniciarProgra2",
                                    "RestaurarTodas",
                                    "Sobre1",
@@ -305,6 +308,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "ipodeVenda1",
                                    "mniCadastrodeProtocolo1",
                                    "mniProtocolosConcludosouRejeitados1",
+                                   "tbtDevolucao",
                                    "tbtLocacao"};
     EXPECT_EQ(habilitados(*janela).join(" ").toStdString(), esperados.join(" ").toStdString());
     // Each enabled item with an operation code opens its form once; choosing it again brings that form
