@@ -120,9 +120,12 @@ void TfrmCadDevolucao::criaAbaDados()
     linha(3, 0, "Qtd. ", edtQtd);
     linha(3, 2, "Status", edtStatus);
     linha(3, 4, "Dt. Devolução", edtDtDevolucao);
-    linha(4, 0, "Responsável pela Devolução (nome Completo)*", edtPessoaDevolve, 5);
+    auto *rotuloPessoa = new QLabel("Responsável pela Devolução (nome Completo)*", aba);
+    rotuloPessoa->setBuddy(edtPessoaDevolve);
     auto *layout = new QVBoxLayout(aba);
     layout->addLayout(grade);
+    layout->addWidget(rotuloPessoa);
+    layout->addWidget(edtPessoaDevolve);
     layout->addWidget(new QLabel("Faturas da Locação", aba));
     layout->addWidget(lsvFaturas, 1);
     setTabOrder(edtDtDevolucao, edtPessoaDevolve);

@@ -42,7 +42,7 @@ TfrmImpLocacao::TfrmImpLocacao(QWidget *parent)
     principal->addWidget(lblTitular);
     principal->addSpacing(8);
     principal->addLayout(botoes);
-    setMinimumWidth(420);
+    lblTitular->setMinimumWidth(400);
     // A fixed single border.
     principal->setSizeConstraint(QLayout::SetFixedSize);
 

@@ -6,6 +6,7 @@
 #include "tests/support/DemoDatabase.h"
 #include "tests/support/Formularios.h"
 #include "tests/support/Locacoes.h"
+#include "tests/support/Snapshot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,6 +136,7 @@ TEST_F(CadastroDeDevolucao, UmaPessoaDevolveOItemRecebeORecibosEOsAvisos)
     EXPECT_EQ(f.edtItem->text(), "CADEIRA DE RODAS");
     EXPECT_EQ(f.edtDtDevolucao->text(), "14/03/2025");
     EXPECT_EQ(f.lsvFaturas->topLevelItemCount(), 4);
+    saveSnapshot(f, "frmCadDevolucao_dados");
 
     clica(f, "tbtAltera");
     EXPECT_EQ(QApplication::focusWidget(), f.edtPessoaDevolve);

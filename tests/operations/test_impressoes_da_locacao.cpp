@@ -6,6 +6,7 @@
 #include "tests/support/DemoDatabase.h"
 #include "tests/support/Formularios.h"
 #include "tests/support/Locacoes.h"
+#include "tests/support/Snapshot.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -121,6 +122,7 @@ TEST_F(ImpressoesDaLocacao, ContratoMostraOsDadosDaLocacaoAsClausulasEUmaLinhaPo
     mostra(f);
     EXPECT_EQ(rotulos(f),
               (QStringList{"Contrato : 10231", "Locação : 1", "Solicitante : MARIA APARECIDA PEREIRA"}));
+    saveSnapshot(f, "frmImpContratoLocacao");
 
     const qsizetype antes = historico(1).size();
     clica(f, "btnImprimir");

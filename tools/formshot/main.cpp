@@ -17,10 +17,13 @@
 #include "login/ufrmSolicitarTempoExtra.h"
 #include "login/ufrmVisualizaProcedimentos.h"
 #include "operations/ufrmBaixaRetroativaSolv.h"
+#include "operations/ufrmCadDevolucao.h"
 #include "operations/ufrmCadLocacao.h"
 #include "operations/ufrmDocumentosDaBaixa.h"
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmExcluirFaturas.h"
+#include "operations/ufrmImpContratoLocacao.h"
+#include "operations/ufrmImpReciboDevolucao.h"
 #include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmLocalizaVenda.h"
 #include "operations/ufrmLocalizaVendaLocacao.h"
@@ -121,6 +124,9 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmCadComissao", fabrica<TfrmCadComissao>()},
         {"TfrmSelecionarItemVenda", fabrica<TfrmSelecionarItemVenda>()},
         {"TfrmLocalizaVenda", fabrica<TfrmLocalizaVenda>()},
+        {"TfrmCadDevolucao", fabrica<TfrmCadDevolucao>()},
+        {"TfrmImpContratoLocacao", fabrica<TfrmImpContratoLocacao>()},
+        {"TfrmImpReciboDevolucao", fabrica<TfrmImpReciboDevolucao>()},
     };
     return todos;
 }
