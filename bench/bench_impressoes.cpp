@@ -129,7 +129,8 @@ void DevolucaoGrava(benchmark::State &state)
     TfrmCadDevolucao f;
     f.show();
     QApplication::processEvents();
-    int proxima = dados.primeiraLocacao();
+    // Each rental is returned once, across repetitions.
+    static int proxima = dados.primeiraLocacao();
     for (auto _ : state) {
         state.PauseTiming();
         f.PGC->setCurrentWidget(f.tbsLista);
