@@ -4,12 +4,15 @@
 #include "login/ufrmBoasVindas.h"
 #include "login/ufrmSobre.h"
 #include "operations/ufrmBaixaRetroativaSolv.h"
+#include "operations/ufrmCadDevolucao.h"
 #include "operations/ufrmCadLocacao.h"
 #include "operations/ufrmCadVenda.h"
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmExcluirFaturas.h"
 #include "operations/ufrmImpCarne.h"
 #include "operations/ufrmImpRecibo.h"
+#include "operations/ufrmImpContratoLocacao.h"
+#include "operations/ufrmImpReciboDevolucao.h"
 #include "registers/ufrmCadComissao.h"
 #include "registers/ufrmCadDescontos.h"
 #include "registers/ufrmCadTipoVenda.h"
@@ -90,7 +93,8 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Cadastro", nullptr, "ComissesVenda1", "Comissões Venda", 10038, abre<TfrmCadComissao>},
         {"&Ferramentas", nullptr, "N4", "-", 0, {}},
         {"&Ferramentas", nullptr, "LiberarLocao1", "Liberar Locação", 103030021, {}},
-        {"&Ferramentas", nullptr, "DevoluodeMaterial1", "Devolução de Material", 1010, {}},
+        {"&Ferramentas", nullptr, "DevoluodeMaterial1", "Devolução de Material", 1010,
+         abre<TfrmCadDevolucao>},
         {"&Ferramentas", nullptr, "N6", "-", 0, {}},
         {"&Ferramentas", nullptr, "SolicitaesdeExcluses1", "Solicitações de Exclusões", 10034, {}},
         {"Auditoria", "Estorno", "Locao2", "Locação", 103030020, abre<TfrmEstornarFaturasLocacao>},
@@ -99,13 +103,14 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Auditoria", "Excluir Fatura", "Venda3", "Venda", 1021, abre<TfrmExcluirFaturasVenda>},
         {"Auditoria", nullptr, "BaixaRetroativa1", "Baixa Retroativa", 103030010, abreBaixaRetroativa},
         {"Impressão", "Contratos", "ContratodeLocao1", "Contrato de Venda", 10036, {}},
-        {"Impressão", "Contratos", "ContratodeLocao2", "Contrato de Locação", 1012, {}},
+        {"Impressão", "Contratos", "ContratodeLocao2", "Contrato de Locação", 1012,
+         abre<TfrmImpContratoLocacao>},
         {"Impressão", "Caixa", "CaixaAnaltico1", "Caixa Analítico", 1014, abre<TfrmImpCaixaAnaliticoSolv>},
         {"Impressão", "Caixa", "CaixaAnalticoPorFilial1", "Caixa Analítico Por Filial", 1015,
          abre<TfrmImpCaixaAnaliticoFilial>},
         {"Impressão", nullptr, "Recibo1", "Recibo", 1017, abre<TfrmImpRecibo>},
         {"Impressão", nullptr, "Carn1", "Carnê", 10025, abre<TfrmImpCarne>},
-        {"Impressão", nullptr, "RecibodeDevoluo1", "Recibo de Devolução", 1023, {}},
+        {"Impressão", nullptr, "RecibodeDevoluo1", "Recibo de Devolução", 1023, abre<TfrmImpReciboDevolucao>},
         {"Impressão", nullptr, "Inadomplncia1", "Inadimplência", 1019, abreInadimplencia},
         {"Impressão", nullptr, "LisadeNotificao1", "Lista de Notificação", 10037, {}},
         {"Impressão", nullptr, "Locaes1", "Sintético Locações", 107051040, {}},
@@ -142,7 +147,7 @@ const std::vector<BotaoDaBarra> &botoesDaBarra()
         {"tbtVenda", "Cadastro de Venda", 1011, abre<TfrmCadVenda>},
         {"ToolButton9", nullptr, 0, {}},
         {"tbtReserva", "Cadastro de Reserva para Locação", 1001, {}},
-        {"tbtDevolucao", "Cadastro para Devolução de Material", 1010, {}},
+        {"tbtDevolucao", "Cadastro para Devolução de Material", 1010, abre<TfrmCadDevolucao>},
         {"ToolButton4", "Impressão De Carnês", 10025, abre<TfrmImpCarne>},
         {"ToolButton5", nullptr, 0, {}},
         {"ToolButton6", "Impressão de Caixa Analitico", 1014, abre<TfrmImpCaixaAnaliticoSolv>},

@@ -8,7 +8,10 @@
 #include "forms/controls/uDBGrid.h"
 #include "operations/uBlocoEndereco.h"
 #include "operations/uCamposDoBalcao.h"
+#include "operations/uHistoricoDaLocacao.h"
+#include "operations/uListaDeLocacoes.h"
 #include "registers/uEnderecos.h"
+#include "registers/ufrmCadLogradouro.h"
 #include "registers/ufrmHistorico.h"
 #include "registers/ufrmLocalizaContrato.h"
 #include "registers/ufrmLocalizaPessoaContrato.h"
@@ -279,8 +282,7 @@ void TfrmCadLocacao::criaProcedimentos()
     SPIFaturaLocacao.declare("@idFatura", ParamDirection::InOut, Type::Integer);
     SPIFaturaLocacao.declare("@Retorno", ParamDirection::InOut, Type::Integer);
     SPURenovacaoLocacao.declare("@Retorno", ParamDirection::InOut, Type::Integer);
-    SPIHistorico.declare("@idHistorico", ParamDirection::InOut, Type::Integer);
-    SPIHistorico.declare("@Retorno", ParamDirection::InOut, Type::Integer);
+    historicoDaLocacao::Prepara(SPIHistorico);
 }
 
 // ---------------------------------------------------------------- list and record
@@ -296,43 +298,9 @@ void TfrmCadLocacao::FormShow()
 
 void TfrmCadLocacao::MontaQry(bool PreencherCampos)
 {
-    const TOperacao op = GetOp();
-    QString sql =
-        QString("SELECT %1 L.*, C.cdContrato AS Contrato, T.nmPessoa AS Titular, S.nmPessoa AS Solicitante, "
-                "M.idItemLocal, M.qtMovimento, I.vlLocacao, U.nmPessoa AS PessoaUtiliza, "
-                "DATEDIFF(MONTH, L.dtLocacao, L.dtValidade) AS QtdMeses "
-                "FROM dbo.slvLocacao L "
-                "INNER JOIN dbo.cntContrato C ON C.idContrato = L.idContrato "
-                "INNER JOIN dbo.tbgPessoa T ON T.idPessoa = C.idPessoa "
-                "INNER JOIN dbo.tbgPessoa S ON S.idPessoa = L.idPessoaSolicitante "
-                "LEFT JOIN dbo.tbgPessoa U ON U.idPessoa = L.idPessoaUtiliza "
-                "LEFT JOIN dbo.estMovimento M ON M.idMovimento = L.idMovimento "
-                "LEFT JOIN dbo.vwItemLocal I ON I.idItemLocal = M.idItemLocal")
-            .arg(op == TOperacao::l || PreencherCampos ? "" : "TOP 0");
-    QRY.params().clear();
-    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
-        sql += " WHERE L.idLocacao = :idLocacao";
-        QRY.setParam("idLocacao", ChaveID);
-    } else if (op == TOperacao::l) {
-        const QString digitado = EdtTextoLocaliza->text().trimmed();
-        bool numero = false;
-        const int codigo = digitado.toInt(&numero);
-        switch (cmbLocalizaPor->currentIndex()) {
-        case 0:
-        case 1:
-            // A code search with a text that is no number finds nothing.
-            sql += cmbLocalizaPor->currentIndex() == 0 ? " WHERE L.cdLocacao = :codigo"
-                                                       : " WHERE C.cdContrato = :codigo";
-            QRY.setParam("codigo", numero ? db::Value(codigo) : db::Value());
-            break;
-        default: {
-            static const char *const campos[] = {"T.nmPessoa", "S.nmPessoa", "I.nmItem"};
-            sql += QString(" WHERE %1 LIKE :texto").arg(campos[cmbLocalizaPor->currentIndex() - 2]);
-            QRY.setParam("texto", digitado + "%");
-        }
-        }
-    }
-    QRY.setSql(sql + " ORDER BY L.cdLocacao");
+    MontaListaDeLocacoes(QRY, GetOp(), PreencherCampos, ChaveID, cmbLocalizaPor->currentIndex(),
+                         EdtTextoLocaliza->text(),
+                         ", DATEDIFF(MONTH, L.dtLocacao, L.dtValidade) AS QtdMeses");
 }
 
 void TfrmCadLocacao::SetVisible()
@@ -804,28 +772,11 @@ void TfrmCadLocacao::MontaFaturas()
                                  "WHERE FL.idLocacao = :id AND F.flExcluida = 0 ORDER BY F.dtVencimento",
                                  {{"id", ChaveID}});
     const QDateTime agora = Local->DataServidor();
-    const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
-    const auto moeda = [&](const db::Value &valor) {
-        return valor.isNull() ? QString() : brasil.toCurrencyString(valor.toDouble(), "R$");
-    };
     for (int i = 0; i < faturas.rowCount(); ++i) {
-        const db::Value vencimento = faturas.value(i, "dtVencimento");
-        const db::Value pago = faturas.value(i, "dtPago");
-        auto *item = new QTreeWidgetItem(lsvFaturas);
-        item->setText(0, faturas.value(i, "cdReferencia").toString().trimmed());
+        QTreeWidgetItem *item = AdicionaFaturaDaLocacao(lsvFaturas, faturas, i, agora);
         item->setData(0, Qt::UserRole, int(faturas.value(i, "idFatura").toInt()));
         item->setCheckState(0, Qt::Unchecked);
-        item->setText(1, moeda(faturas.value(i, "vlFatura")));
-        item->setText(2, mostraData(vencimento));
-        item->setText(3, pago.isNull() ? QString() : pago.toDateTime().toString("dd/MM/yyyy HH:mm"));
-        item->setText(4, moeda(faturas.value(i, "vlPago")));
-        item->setText(5, faturas.value(i, "nmLogin").toString().trimmed());
         item->setText(6, faturas.value(i, "nmFilial").toString().trimmed());
-        // Overdue: unpaid and due before now; a missing due date counts as the earliest.
-        const bool vencida =
-            item->text(3).isEmpty() && (vencimento.isNull() || agora > vencimento.toDateTime());
-        for (int coluna = 0; coluna < lsvFaturas->columnCount(); ++coluna)
-            item->setForeground(coluna, vencida ? QBrush(Qt::red) : lsvFaturas->palette().windowText());
     }
     btnGeraFatura->setEnabled(faturas.isEmpty());
 }
@@ -920,21 +871,11 @@ void TfrmCadLocacao::AtivaRenovacao()
 
 void TfrmCadLocacao::InserirHistorico(const QString &Mensagem)
 {
-    SPIHistorico.setParam("@idUsuario", Local->idUsuario);
-    SPIHistorico.setParam("@idLocacao", QRY.field("idLocacao"));
-    SPIHistorico.setParam("@idVenda", db::Value());
-    SPIHistorico.setParam("@dsHistorico", Mensagem);
-    SPIHistorico.execute();
+    historicoDaLocacao::Insere(SPIHistorico, QRY.field("idLocacao"), Mensagem);
 }
 
 void TfrmCadLocacao::tbtHistoricoClick()
 {
-    if (!registroNaLista())
-        return;
-    TfrmHistorico historico;
-    historico.idTipo = 0;
-    historico.idChave = int(QRY.field("idLocacao").toInt());
-    historico.Panel1->setText("Locação Nº " + texto(QRY, "cdLocacao"));
-    historico.setModal(true);
-    Local->Interface().executaModal(historico);
+    if (registroNaLista())
+        historicoDaLocacao::Mostra(int(QRY.field("idLocacao").toInt()), texto(QRY, "cdLocacao"));
 }

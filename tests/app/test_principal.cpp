@@ -283,7 +283,9 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "CalculadoradoWindows1",
                                    "Carn1",
                                    "ComissesVenda1",
+                                   "ContratodeLocao2",
                                    "Desconto1",
+                                   "DevoluodeMaterial1",
                                    "FazerLogin",
                                    "FecharPrograma",
                                    "FecharTodas",
@@ -299,6 +301,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "Parcelamento1",
                                    "PortalGrupoTavessa1",
                                    "Recibo1",
+                                   "RecibodeDevoluo1",
                                    "ReiniciarProgra2",
                                    "RestaurarTodas",
                                    "Sobre1",
@@ -315,6 +318,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "ipodeVenda1",
                                    "mniCadastrodeProtocolo1",
                                    "mniProtocolosConcludosouRejeitados1",
+                                   "tbtDevolucao",
                                    "tbtLocacao",
                                    "tbtVenda"};
     EXPECT_EQ(habilitados(*janela).join(" ").toStdString(), esperados.join(" ").toStdString());

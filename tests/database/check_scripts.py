@@ -120,6 +120,7 @@ def to_sqlite(sql, schema=None):
     s = re.sub(r"DEFAULT\s*\(\s*GETDATE\(\)\s*\)", "DEFAULT CURRENT_TIMESTAMP", s, flags=re.IGNORECASE)
     s = re.sub(r"\bDATEADD\s*\(\s*(\w+)\s*,", r"dateadd('\1',", s, flags=re.IGNORECASE)
     s = re.sub(r"\bN'", "'", s)
+    s = re.sub(r"\b0x([0-9A-Fa-f]+)\b", r"X'\1'", s)  # binary literals
     s = re.sub(r"^\s*SET\s+IDENTITY_INSERT\s+[\w.]+\s+(ON|OFF)\s*;?\s*$", "", s,
                flags=re.IGNORECASE | re.MULTILINE)  # SQLite takes explicit keys as they come
     s = re.sub(r"\bISNULL\s*\(", "ifnull(", s, flags=re.IGNORECASE)  # ISNULL is an operator on SQLite

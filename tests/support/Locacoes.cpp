@@ -89,6 +89,18 @@ int addRentalInvoice(db::Connection &connection, int idLocacao, QDate dtVencimen
     return idFatura;
 }
 
+QStringList rentalHistory(db::Connection &connection, int cdLocacao)
+{
+    const db::Dataset lines = connection.query("SELECT H.dsHistorico FROM dbo.slvHistorico H INNER JOIN "
+                                               "dbo.slvLocacao L ON L.idLocacao = H.idLocacao "
+                                               "WHERE L.cdLocacao = :cd ORDER BY H.idHistorico",
+                                               {{"cd", cdLocacao}});
+    QStringList texts;
+    for (int i = 0; i < lines.rowCount(); ++i)
+        texts << lines.value(i, 0).toString();
+    return texts;
+}
+
 int addSale(db::Connection &connection, const NewSale &sale)
 {
     connection.execute("INSERT INTO dbo.slvVenda (cdVenda, dtVenda, idContrato, idPessoaCompra, idFilial, "

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 namespace testsupport {
 
@@ -35,6 +36,9 @@ int addRental(db::Connection &connection, const NewRental &rental);
 // A rental invoice linked to the rental; an invalid dtPago leaves it open.
 int addRentalInvoice(db::Connection &connection, int idLocacao, QDate dtVencimento, QDateTime dtPago = {},
                      double vlPago = 0, bool flExcluida = false);
+
+// The history lines of the rental of that number, oldest first.
+QStringList rentalHistory(db::Connection &connection, int cdLocacao);
 
 struct NewSale
 {

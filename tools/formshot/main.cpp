@@ -18,6 +18,7 @@
 #include "login/ufrmSolicitarTempoExtra.h"
 #include "login/ufrmVisualizaProcedimentos.h"
 #include "operations/ufrmBaixaRetroativaSolv.h"
+#include "operations/ufrmCadDevolucao.h"
 #include "operations/ufrmCadLocacao.h"
 #include "operations/ufrmCadVenda.h"
 #include "operations/ufrmDocumentosDaBaixa.h"
@@ -25,6 +26,8 @@
 #include "operations/ufrmExcluirFaturas.h"
 #include "operations/ufrmImpCarne.h"
 #include "operations/ufrmImpRecibo.h"
+#include "operations/ufrmImpContratoLocacao.h"
+#include "operations/ufrmImpReciboDevolucao.h"
 #include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmLocalizaVenda.h"
 #include "operations/ufrmLocalizaVendaLocacao.h"
@@ -161,6 +164,9 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmCadVenda", fabrica<TfrmCadVenda>()},
         {"TfrmImpCaixaAnaliticoSolv", fabrica<TfrmImpCaixaAnaliticoSolv>()},
         {"TfrmImpCaixaAnaliticoFilial", fabrica<TfrmImpCaixaAnaliticoFilial>()},
+        {"TfrmCadDevolucao", fabrica<TfrmCadDevolucao>()},
+        {"TfrmImpContratoLocacao", fabrica<TfrmImpContratoLocacao>()},
+        {"TfrmImpReciboDevolucao", fabrica<TfrmImpReciboDevolucao>()},
     };
     return todos;
 }

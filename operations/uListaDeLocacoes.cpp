@@ -1,0 +1,70 @@
+#include "operations/uListaDeLocacoes.h"
+
+#include "db/Dataset.h"
+#include "db/Query.h"
+
+#include <QDateTime>
+#include <QLocale>
+#include <QTreeWidget>
+#include <algorithm>
+
+void MontaListaDeLocacoes(db::Query &QRY, TOperacao Op, bool PreencherCampos, int ChaveID, int Criterio,
+                          const QString &Digitado, const QString &ColunasExtras)
+{
+    QString sql = QString("SELECT %1 L.*, C.cdContrato AS Contrato, T.nmPessoa AS Titular, "
+                          "S.nmPessoa AS Solicitante, M.idItemLocal, M.qtMovimento, I.vlLocacao, "
+                          "U.nmPessoa AS PessoaUtiliza%2 "
+                          "FROM dbo.slvLocacao L "
+                          "INNER JOIN dbo.cntContrato C ON C.idContrato = L.idContrato "
+                          "INNER JOIN dbo.tbgPessoa T ON T.idPessoa = C.idPessoa "
+                          "INNER JOIN dbo.tbgPessoa S ON S.idPessoa = L.idPessoaSolicitante "
+                          "LEFT JOIN dbo.tbgPessoa U ON U.idPessoa = L.idPessoaUtiliza "
+                          "LEFT JOIN dbo.estMovimento M ON M.idMovimento = L.idMovimento "
+                          "LEFT JOIN dbo.vwItemLocal I ON I.idItemLocal = M.idItemLocal")
+                      .arg(Op == TOperacao::l || PreencherCampos ? "" : "TOP 0", ColunasExtras);
+    QRY.params().clear();
+    if (Op == TOperacao::i || Op == TOperacao::u || PreencherCampos) {
+        sql += " WHERE L.idLocacao = :idLocacao";
+        QRY.setParam("idLocacao", ChaveID);
+    } else if (Op == TOperacao::l) {
+        const QString digitado = Digitado.trimmed();
+        bool numero = false;
+        const int codigo = digitado.toInt(&numero);
+        switch (Criterio) {
+        case 0:
+        case 1:
+            // A code search with a text that is no number finds nothing.
+            sql += Criterio == 0 ? " WHERE L.cdLocacao = :codigo" : " WHERE C.cdContrato = :codigo";
+            QRY.setParam("codigo", numero ? db::Value(codigo) : db::Value());
+            break;
+        default: {
+            static const char *const campos[] = {"T.nmPessoa", "S.nmPessoa", "I.nmItem"};
+            sql += QString(" WHERE %1 LIKE :texto").arg(campos[std::clamp(Criterio - 2, 0, 2)]);
+            QRY.setParam("texto", digitado + "%");
+        }
+        }
+    }
+    QRY.setSql(sql + " ORDER BY L.cdLocacao");
+}
+
+QTreeWidgetItem *AdicionaFaturaDaLocacao(QTreeWidget *Lista, const db::Dataset &Faturas, int Linha,
+                                         const QDateTime &Agora)
+{
+    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    const auto moeda = [](const db::Value &valor) {
+        return valor.isNull() ? QString() : brasil.toCurrencyString(valor.toDouble(), "R$");
+    };
+    const db::Value vencimento = Faturas.value(Linha, "dtVencimento");
+    const db::Value pago = Faturas.value(Linha, "dtPago");
+    auto *item = new QTreeWidgetItem(Lista);
+    item->setText(0, Faturas.value(Linha, "cdReferencia").toString().trimmed());
+    item->setText(1, moeda(Faturas.value(Linha, "vlFatura")));
+    item->setText(2, vencimento.isNull() ? QString() : vencimento.toDate().toString("dd/MM/yyyy"));
+    item->setText(3, pago.isNull() ? QString() : pago.toDateTime().toString("dd/MM/yyyy HH:mm"));
+    item->setText(4, moeda(Faturas.value(Linha, "vlPago")));
+    item->setText(5, Faturas.value(Linha, "nmLogin").toString().trimmed());
+    const bool vencida = pago.isNull() && (vencimento.isNull() || Agora > vencimento.toDateTime());
+    for (int coluna = 0; coluna < Lista->columnCount(); ++coluna)
+        item->setForeground(coluna, vencida ? QBrush(Qt::red) : Lista->palette().windowText());
+    return item;
+}
