@@ -5,8 +5,10 @@
 #include "login/ufrmSobre.h"
 #include "operations/ufrmBaixaRetroativaSolv.h"
 #include "operations/ufrmCadLocacao.h"
+#include "operations/ufrmCadReserva.h"
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmExcluirFaturas.h"
+#include "operations/ufrmLiberaLocacao.h"
 #include "registers/ufrmCadComissao.h"
 #include "registers/ufrmCadDescontos.h"
 #include "registers/ufrmCadTipoVenda.h"
@@ -74,14 +76,14 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Cadastro", nullptr, "Desconto1", "Desconto", 1026, abre<TfrmCadDescontos>},
         {"Cadastro", nullptr, "Parcelamento1", "Parcelamento", 105240006, {}},
         {"Cadastro", nullptr, "N2", "-", 0, {}},
-        {"Cadastro", nullptr, "Reserva1", "Reserva", 1001, {}},
+        {"Cadastro", nullptr, "Reserva1", "Reserva", 1001, abre<TfrmCadReserva>},
         {"Cadastro", nullptr, "N3", "-", 0, {}},
         {"Cadastro", nullptr, "Locao1", "Locação", 1002, abreLocacao},
         {"Cadastro", nullptr, "Venda1", "Venda", 1011, {}},
         {"Cadastro", nullptr, "N7", "-", 0, {}},
         {"Cadastro", nullptr, "ComissesVenda1", "Comissões Venda", 10038, abre<TfrmCadComissao>},
         {"&Ferramentas", nullptr, "N4", "-", 0, {}},
-        {"&Ferramentas", nullptr, "LiberarLocao1", "Liberar Locação", 103030021, {}},
+        {"&Ferramentas", nullptr, "LiberarLocao1", "Liberar Locação", 103030021, abre<TfrmLiberaLocacao>},
         {"&Ferramentas", nullptr, "DevoluodeMaterial1", "Devolução de Material", 1010, {}},
         {"&Ferramentas", nullptr, "N6", "-", 0, {}},
         {"&Ferramentas", nullptr, "SolicitaesdeExcluses1", "Solicitações de Exclusões", 10034, {}},
@@ -132,7 +134,7 @@ const std::vector<BotaoDaBarra> &botoesDaBarra()
         {"tbtLocacao", "Cadastro De Locação", 1002, abreLocacao},
         {"tbtVenda", "Cadastro de Venda", 1011, {}},
         {"ToolButton9", nullptr, 0, {}},
-        {"tbtReserva", "Cadastro de Reserva para Locação", 1001, {}},
+        {"tbtReserva", "Cadastro de Reserva para Locação", 1001, abre<TfrmCadReserva>},
         {"tbtDevolucao", "Cadastro para Devolução de Material", 1010, {}},
         {"ToolButton4", "Impressão De Carnês", 10025, {}},
         {"ToolButton5", nullptr, 0, {}},

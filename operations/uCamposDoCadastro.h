@@ -1,0 +1,66 @@
+#pragma once
+
+// Building blocks of the rental and reservation registers: edits, search buttons, tool bar buttons and
+// labelled grid rows, and the dd/mm/yyyy dates they show.
+
+#include "db/Value.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+class QGridLayout;
+class QTabWidget;
+class TfrmCad_SP;
+class QLineEdit;
+class QPushButton;
+class QToolBar;
+class QToolButton;
+class QWidget;
+class TMaskEdit;
+
+namespace campos {
+
+inline constexpr const char *kFormatoData = "dd/MM/yyyy";
+inline constexpr const char *kMascaraData = "!99/99/9999;1;_";
+
+QDate leData(const QString &texto);
+// The date as dd/mm/yyyy; empty for Null.
+QString mostraData(const db::Value &valor);
+// The typed date, or Null when it is no valid date.
+db::Value dataOuNulo(const QString &texto);
+
+QLineEdit *campo(QWidget *pai, const char *nome, int tamanho = 0, bool somenteLeitura = false);
+TMaskEdit *campoComMascara(QWidget *pai, const char *nome, const char *mascara);
+// The search button of an edit, placed in it.
+QPushButton *botaoDeBusca(QWidget *pai, const char *nome, QLineEdit *edit);
+QToolButton *botaoDaBarra(QToolBar *barra, const char *nome, const QString &texto);
+// A label and its control, side by side in a grid row.
+void linha(QGridLayout *grade, int linha, int coluna, const QString &rotulo, QWidget *controle,
+           int largura = 1);
+// A button placed on a tool bar shows and hides through the bar's action.
+void mostraNaBarra(QToolButton *botao, bool visivel);
+
+// The contract chosen in the contract finder; 0 when the user gives up.
+int EscolheContrato();
+// Whether a contract is chosen; otherwise "O Contrato é Obrigatório!", on the contract's tab and edit.
+bool ExigeContrato(int idContrato, QTabWidget *abas, QWidget *aba, QWidget *edtContrato);
+
+// Shows the message as an error, brings the tab forward and focuses the control; always false.
+bool recusa(QTabWidget *abas, const QString &mensagem, QWidget *aba, QWidget *foco);
+
+// The list of a register of records found by code or name.
+struct ListaDoCadastro
+{
+    QString selecao;     // the SELECT with %1 where TOP 0 goes, and its FROM and joins
+    QString chave;       // the key column, compared with ChaveID
+    QStringList codigos; // the columns of the first search criteria, compared with the typed number
+    QStringList nomes;   // the columns of the further criteria, which start with the typed text
+    QString ordem;
+};
+// Sets the form's list by its state: no row in browse, the record by its key while including, altering
+// or filling the fields, or the search of the chosen criterion (a code search with a text that is no
+// number finds nothing).
+void MontaLista(TfrmCad_SP &form, const ListaDoCadastro &lista, bool PreencherCampos);
+
+} // namespace campos
