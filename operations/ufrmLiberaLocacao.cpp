@@ -42,7 +42,6 @@ TfrmLiberaLocacao::TfrmLiberaLocacao(QWidget *parent)
     rotulo->setBuddy(edtContrato);
     contrato->addWidget(rotulo);
     contrato->addWidget(edtContrato, 1);
-    contrato->addWidget(btnContrato);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(contrato);
     layout->addWidget(lsvLocacaoes, 1);

@@ -1128,6 +1128,7 @@ TEST_F(CadastroDeLocacao, HistoricoDeCobrancaMaisRecentePrimeiroEInclusaoPeloDia
     EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Informacao);
     EXPECT_EQ(linhas().size(), 3);
     EXPECT_EQ(linhas().front(), "14/03/2025|   |admin|MARIANA COSTA DE OLIVEIRA");
+    saveSnapshot(f, "frmCadLocacao_historicoCobranca");
     EXPECT_EQ(c.query("SELECT dtHistoricoCobranca FROM slvHistoricoCobranca WHERE idLocacao = :l AND "
                       "dsHistoricoCobranca = '   ' AND idVenda IS NULL",
                       {{"l", locacao}})
