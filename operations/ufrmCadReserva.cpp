@@ -269,6 +269,8 @@ void TfrmCadReserva::SetFields()
         cbbTipo->setCurrentIndex(std::max(0, int(QRY.field("idTipoReserva").toInt())));
     }
     edtPeriodoLocacao->setValor(int(QRY.field("qtdMesesLocacao").toInt()));
+    edtCdTombamento->clear();
+    edtNmItem->clear();
     MontaItem();
     MontaContrato();
     Endereco->RetornaLogradouro(idLogradouro);
