@@ -6,13 +6,15 @@
 #include "operations/ufrmBaixaRetroativaSolv.h"
 #include "operations/ufrmCadDevolucao.h"
 #include "operations/ufrmCadLocacao.h"
+#include "operations/ufrmCadReserva.h"
 #include "operations/ufrmCadVenda.h"
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmExcluirFaturas.h"
 #include "operations/ufrmImpCarne.h"
-#include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmImpContratoLocacao.h"
+#include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmImpReciboDevolucao.h"
+#include "operations/ufrmLiberaLocacao.h"
 #include "registers/ufrmCadComissao.h"
 #include "registers/ufrmCadDescontos.h"
 #include "registers/ufrmCadTipoVenda.h"
@@ -85,14 +87,14 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Cadastro", nullptr, "Desconto1", "Desconto", 1026, abre<TfrmCadDescontos>},
         {"Cadastro", nullptr, "Parcelamento1", "Parcelamento", 105240006, abre<TfrmDefinirValoresParcelas>},
         {"Cadastro", nullptr, "N2", "-", 0, {}},
-        {"Cadastro", nullptr, "Reserva1", "Reserva", 1001, {}},
+        {"Cadastro", nullptr, "Reserva1", "Reserva", 1001, abre<TfrmCadReserva>},
         {"Cadastro", nullptr, "N3", "-", 0, {}},
         {"Cadastro", nullptr, "Locao1", "Locação", 1002, abreLocacao},
         {"Cadastro", nullptr, "Venda1", "Venda", 1011, abre<TfrmCadVenda>},
         {"Cadastro", nullptr, "N7", "-", 0, {}},
         {"Cadastro", nullptr, "ComissesVenda1", "Comissões Venda", 10038, abre<TfrmCadComissao>},
         {"&Ferramentas", nullptr, "N4", "-", 0, {}},
-        {"&Ferramentas", nullptr, "LiberarLocao1", "Liberar Locação", 103030021, {}},
+        {"&Ferramentas", nullptr, "LiberarLocao1", "Liberar Locação", 103030021, abre<TfrmLiberaLocacao>},
         {"&Ferramentas", nullptr, "DevoluodeMaterial1", "Devolução de Material", 1010,
          abre<TfrmCadDevolucao>},
         {"&Ferramentas", nullptr, "N6", "-", 0, {}},
@@ -146,7 +148,7 @@ const std::vector<BotaoDaBarra> &botoesDaBarra()
         {"tbtLocacao", "Cadastro De Locação", 1002, abreLocacao},
         {"tbtVenda", "Cadastro de Venda", 1011, abre<TfrmCadVenda>},
         {"ToolButton9", nullptr, 0, {}},
-        {"tbtReserva", "Cadastro de Reserva para Locação", 1001, {}},
+        {"tbtReserva", "Cadastro de Reserva para Locação", 1001, abre<TfrmCadReserva>},
         {"tbtDevolucao", "Cadastro para Devolução de Material", 1010, abre<TfrmCadDevolucao>},
         {"ToolButton4", "Impressão De Carnês", 10025, abre<TfrmImpCarne>},
         {"ToolButton5", nullptr, 0, {}},

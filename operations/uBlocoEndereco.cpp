@@ -1,6 +1,8 @@
 #include "operations/uBlocoEndereco.h"
 
 #include "data/uDM.h"
+#include "registers/uEnderecos.h"
+#include "registers/ufrmCadLogradouro.h"
 #include "services/uLocal.h"
 
 #include <QComboBox>
@@ -19,7 +21,7 @@ QComboBox *novoCombo(QWidget *pai, const char *nome)
 
 // Fills the combo with the rows of the parent's key, or only with the prompt while no parent is chosen.
 void preenche(QComboBox *combo, int chavePai, const QString &semPai, const QString &primeiro,
-              const QString &sql, const QString &chave, const QString &texto)
+              const QString &sql, const QString &chave, const QString &texto, bool sempreComAviso)
 {
     if (chavePai <= 0) {
         const QSignalBlocker bloqueio(combo);
@@ -27,7 +29,8 @@ void preenche(QComboBox *combo, int chavePai, const QString &semPai, const QStri
         combo->addItem(semPai, 0);
         return;
     }
-    TGeral::MontaCbb(primeiro, chave, texto, combo, DM->ADOConnection1.query(sql, {{"pai", chavePai}}));
+    TGeral::MontaCbb(sempreComAviso ? semPai : primeiro, chave, texto, combo,
+                     DM->ADOConnection1.query(sql, {{"pai", chavePai}}));
 }
 
 void seleciona(QComboBox *combo, int chave)
@@ -65,7 +68,7 @@ void TBlocoEndereco::MontaCidade()
 {
     preenche(cmbCidade, TGeral::CbbChave(cmbEstado), "-- Selecione uma Cidade -", "-CIDADE",
              "SELECT idCidade, nmCidade FROM dbo.tbgCidade WHERE idEstado = :pai ORDER BY nmCidade",
-             "idCidade", "nmCidade");
+             "idCidade", "nmCidade", SempreComAviso);
     MontaBairro();
 }
 
@@ -73,7 +76,7 @@ void TBlocoEndereco::MontaBairro()
 {
     preenche(cmbBairro, TGeral::CbbChave(cmbCidade), "-- Selecione um Bairro -", "-BAIRRO",
              "SELECT idBairro, nmBairro FROM dbo.tbgBairro WHERE idCidade = :pai ORDER BY nmBairro",
-             "idBairro", "nmBairro");
+             "idBairro", "nmBairro", SempreComAviso);
     MontaLogradouro();
 }
 
@@ -82,7 +85,7 @@ void TBlocoEndereco::MontaLogradouro()
     preenche(cmbLogradouro, TGeral::CbbChave(cmbBairro), "-- Selecione um Logradouro -", "-LOGRADOURO",
              "SELECT idLogradouro, nmLogradouro FROM dbo.tbgLogradouro WHERE idBairro = :pai ORDER BY "
              "nmLogradouro",
-             "idLogradouro", "nmLogradouro");
+             "idLogradouro", "nmLogradouro", SempreComAviso);
     escolheLogradouro();
 }
 
@@ -116,4 +119,19 @@ void TBlocoEndereco::RetornaLogradouro(int idLogradouro)
     MontaLogradouro();
     seleciona(cmbLogradouro, idLogradouro);
     escolheLogradouro();
+}
+
+int TBlocoEndereco::EscolheNoCadastro(QWidget *form)
+{
+    TfrmCadLogradouro ruas;
+    ruas.Secundaria = true;
+    ruas.Altera = false;
+    ruas.isCadastroContrato = true;
+    ruas.move(PosicaoDoSeletor(form));
+    ruas.setModal(true);
+    if (Local->Interface().executaModal(ruas) != int(ModalResult::Ok))
+        return 0;
+    const int idLogradouro = Local->Coringa.toInt();
+    RetornaLogradouro(idLogradouro);
+    return idLogradouro;
 }

@@ -22,6 +22,9 @@ public:
     QComboBox *cmbLogradouro;
     QLineEdit *EdtCep;
 
+    // Whether a dependent combo starts with its "-- Selecione ..." entry also when a parent is chosen.
+    bool SempreComAviso = false;
+
     // Called with the street's key when the user chooses a street (0 for the first entry).
     std::function<void(int)> aoEscolherLogradouro;
 
@@ -32,6 +35,9 @@ public:
     // Selects the street's state, city, neighbourhood and street, refilling each dependent combo, and
     // shows its CEP.
     void RetornaLogradouro(int idLogradouro);
+    // The street chosen in the street register, opened in pick mode by the form, and shown; 0 when the
+    // user gives up.
+    int EscolheNoCadastro(QWidget *form);
 
 private:
     void escolheLogradouro();

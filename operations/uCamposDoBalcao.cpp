@@ -1,16 +1,34 @@
 #include "operations/uCamposDoBalcao.h"
 
+#include "forms/base/ufrmCad_SP.h"
 #include "forms/controls/MaskEdit.h"
 #include "registers/uEnderecos.h"
 #include "registers/ufrmCadLogradouro.h"
+#include "registers/ufrmLocalizaContrato.h"
 #include "services/uLocal.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 
 namespace balcao {
+
+QDate leData(const QString &texto)
+{
+    return QDate::fromString(texto.trimmed(), kFormatoData);
+}
+
+db::Value dataOuNulo(const QString &texto)
+{
+    const QDate data = leData(texto);
+    return data.isValid() ? db::Value(data) : db::Value();
+}
 
 QLineEdit *campo(QWidget *pai, const char *nome, int tamanho, bool somenteLeitura)
 {
@@ -49,7 +67,7 @@ QLabel *linha(QGridLayout *grade, int linha, int coluna, const QString &rotulo, 
 
 QString mostraData(const db::Value &valor)
 {
-    return valor.isNull() ? QString() : valor.toDate().toString("dd/MM/yyyy");
+    return valor.isNull() ? QString() : valor.toDate().toString(kFormatoData);
 }
 
 QString texto(const db::Cursor &qry, const char *campo)
@@ -69,6 +87,78 @@ bool escolheLogradouro(const QWidget *form, int &idLogradouro)
         return false;
     idLogradouro = Local->Coringa.toInt();
     return true;
+}
+
+QToolButton *botaoDaBarra(QToolBar *barra, const char *nome, const QString &texto)
+{
+    auto *botao = new QToolButton(barra);
+    botao->setObjectName(nome);
+    botao->setText(texto);
+    botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    barra->addWidget(botao);
+    return botao;
+}
+
+void mostraNaBarra(QToolButton *botao, bool visivel)
+{
+    auto *barra = qobject_cast<QToolBar *>(botao->parentWidget());
+    for (QAction *acao : barra->actions())
+        if (barra->widgetForAction(acao) == botao)
+            acao->setVisible(visivel);
+}
+
+int EscolheContrato()
+{
+    TfrmLocalizaContrato localiza;
+    localiza.setModal(true);
+    if (Local->Interface().executaModal(localiza) != int(ModalResult::Ok)) {
+        localiza.qry.close();
+        return 0;
+    }
+    return int(localiza.qry.field("idContrato").toInt());
+}
+
+bool ExigeContrato(int idContrato, QTabWidget *abas, QWidget *aba, QWidget *edtContrato)
+{
+    if (idContrato != 0)
+        return true;
+    Local->MSG_OK("O Contrato é Obrigatório!", true);
+    abas->setCurrentWidget(aba);
+    edtContrato->setFocus();
+    return false;
+}
+
+bool recusa(QTabWidget *abas, const QString &mensagem, QWidget *aba, QWidget *foco)
+{
+    Local->MSG_OK(mensagem, true);
+    abas->setCurrentWidget(aba);
+    foco->setFocus();
+    return false;
+}
+
+void MontaLista(TfrmCad_SP &form, const ListaDoCadastro &lista, bool PreencherCampos)
+{
+    const TOperacao op = form.GetOp();
+    QString sql = lista.selecao.arg(op == TOperacao::l || PreencherCampos ? "" : "TOP 0");
+    db::Query &qry = form.QRY;
+    qry.params().clear();
+    if (op == TOperacao::i || op == TOperacao::u || PreencherCampos) {
+        sql += " WHERE " + lista.chave + " = :chave";
+        qry.setParam("chave", form.ChaveID);
+    } else if (op == TOperacao::l) {
+        const QString digitado = form.EdtTextoLocaliza->text().trimmed();
+        const int criterio = form.cmbLocalizaPor->currentIndex();
+        if (criterio < lista.codigos.size()) {
+            bool numero = false;
+            const int codigo = digitado.toInt(&numero);
+            sql += " WHERE " + lista.codigos[criterio] + " = :codigo";
+            qry.setParam("codigo", numero ? db::Value(codigo) : db::Value());
+        } else {
+            sql += " WHERE " + lista.nomes.value(criterio - lista.codigos.size()) + " LIKE :texto";
+            qry.setParam("texto", digitado + "%");
+        }
+    }
+    qry.setSql(sql + " ORDER BY " + lista.ordem);
 }
 
 } // namespace balcao

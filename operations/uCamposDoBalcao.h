@@ -1,19 +1,33 @@
 #pragma once
 
 #include "db/Cursor.h"
+#include "db/Value.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
 class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
 class QWidget;
+class TfrmCad_SP;
 class TMaskEdit;
 
-// Building blocks shared by the counter registers (rental, sale): their edits, grid rows, shown values
-// and the street picker.
+// Building blocks shared by the counter registers (rental, sale, reservation): their edits, grid rows,
+// tool bar buttons, dates, the contract and street pickers and the list by the form's state.
 namespace balcao {
+
+inline constexpr const char *kFormatoData = "dd/MM/yyyy";
+inline constexpr const char *kMascaraData = "!99/99/9999;1;_";
+
+QDate leData(const QString &texto);
+// The typed date, or Null when it is no valid date.
+db::Value dataOuNulo(const QString &texto);
 
 // An edit of at most `tamanho` characters (0: any), read-only when asked.
 QLineEdit *campo(QWidget *pai, const char *nome, int tamanho = 0, bool somenteLeitura = false);
@@ -30,5 +44,31 @@ QString texto(const db::Cursor &qry, const char *campo);
 // Opens the street register beside the form as the picker of a contract address, altering refused: true
 // with the chosen street in idLogradouro, false when nothing was chosen.
 bool escolheLogradouro(const QWidget *form, int &idLogradouro);
+
+QToolButton *botaoDaBarra(QToolBar *barra, const char *nome, const QString &texto);
+// A button placed on a tool bar shows and hides through the bar's action.
+void mostraNaBarra(QToolButton *botao, bool visivel);
+
+// The contract chosen in the contract finder; 0 when the user gives up.
+int EscolheContrato();
+// Whether a contract is chosen; otherwise "O Contrato é Obrigatório!", on the contract's tab and edit.
+bool ExigeContrato(int idContrato, QTabWidget *abas, QWidget *aba, QWidget *edtContrato);
+
+// Shows the message as an error, brings the tab forward and focuses the control; always false.
+bool recusa(QTabWidget *abas, const QString &mensagem, QWidget *aba, QWidget *foco);
+
+// The list of a register of records found by code or name.
+struct ListaDoCadastro
+{
+    QString selecao;     // the SELECT with %1 where TOP 0 goes, and its FROM and joins
+    QString chave;       // the key column, compared with ChaveID
+    QStringList codigos; // the columns of the first search criteria, compared with the typed number
+    QStringList nomes;   // the columns of the further criteria, which start with the typed text
+    QString ordem;
+};
+// Sets the form's list by its state: no row in browse, the record by its key while including, altering
+// or filling the fields, or the search of the chosen criterion (a code search with a text that is no
+// number finds nothing).
+void MontaLista(TfrmCad_SP &form, const ListaDoCadastro &lista, bool PreencherCampos);
 
 } // namespace balcao

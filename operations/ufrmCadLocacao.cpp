@@ -5,15 +5,17 @@
 #include "forms/controls/FloatEdt.h"
 #include "forms/controls/IntegerEdt.h"
 #include "forms/controls/MaskEdit.h"
+#include "forms/controls/TextoLimitado.h"
 #include "forms/controls/uDBGrid.h"
 #include "operations/uBlocoEndereco.h"
 #include "operations/uCamposDoBalcao.h"
 #include "operations/uHistoricoDaLocacao.h"
 #include "operations/uListaDeLocacoes.h"
+#include "operations/ufrmCadHistoricoCobranca.h"
+#include "operations/ufrmExibeSolicitacao.h"
 #include "registers/uEnderecos.h"
 #include "registers/ufrmCadLogradouro.h"
 #include "registers/ufrmHistorico.h"
-#include "registers/ufrmLocalizaContrato.h"
 #include "registers/ufrmLocalizaPessoaContrato.h"
 #include "services/uLocal.h"
 
@@ -23,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -34,47 +37,11 @@
 
 using namespace balcao;
 
-namespace {
-
-const char *const kFormatoData = "dd/MM/yyyy";
-const char *const kMascaraData = "!99/99/9999;1;_";
-
-QDate leData(const QString &texto)
-{
-    return QDate::fromString(texto.trimmed(), kFormatoData);
-}
-
-db::Value dataOuNulo(const QString &texto)
-{
-    const QDate data = leData(texto);
-    return data.isValid() ? db::Value(data) : db::Value();
-}
-
-QToolButton *botaoDaBarra(QToolBar *barra, const char *nome, const QString &texto)
-{
-    auto *botao = new QToolButton(barra);
-    botao->setObjectName(nome);
-    botao->setText(texto);
-    botao->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    barra->addWidget(botao);
-    return botao;
-}
-
-// A button placed on a tool bar shows and hides through the bar's action.
-void mostraNaBarra(QToolButton *botao, bool visivel)
-{
-    auto *barra = qobject_cast<QToolBar *>(botao->parentWidget());
-    for (QAction *acao : barra->actions())
-        if (barra->widgetForAction(acao) == botao)
-            acao->setVisible(visivel);
-}
-
-} // namespace
-
 TfrmCadLocacao::TfrmCadLocacao(QWidget *parent)
     : TfrmCad_SPMestreDetalhe(parent), SPIFaturaLocacao(DM->ADOConnection1, "dbo.spGeraFaturaLocacao"),
       SPURenovacaoLocacao(DM->ADOConnection1, "dbo.SPUslvLocacaoRenovacao"),
-      SPIHistorico(DM->ADOConnection1, "dbo.SPIslvHistorico")
+      SPIHistorico(DM->ADOConnection1, "dbo.SPIslvHistorico"),
+      SPISolicitacao(DM->ADOConnection1, "dbo.SPIslvSolicitacao")
 {
     setWindowTitle("Cadastro de Locação");
     QtdAbasFixas = 2;
@@ -82,9 +49,11 @@ TfrmCadLocacao::TfrmCadLocacao(QWidget *parent)
     cmbLocalizaPor->addItems(
         {"Cód. Locação", "Cód. Contrato", "Títular do Contrato", "Solicitante", "Material"});
     tbtAltera->setProperty("Tag", 1003);
-    // The exclusion request comes with its own actions.
+    // The button deletes a rental without money received; its menu asks a manager to exclude one.
     tbtExclui->setText("S&olicitação");
-    mostraNaBarra(tbtExclui, false);
+    tbtExclui->setToolTip("Solicitação da exclusão de Locação");
+    tbtExclui->setProperty("Tag", 0);
+    criaMenuSolicitacao();
     tbtImprimir = botaoDaBarra(ToolBar1, "tbtImprimir", "Imprimir");
     btnRenovar = botaoDaBarra(ToolBar1, "btnRenovar", "Renovar");
     tbtHistorico = botaoDaBarra(ToolBar1, "tbtHistorico", "Histórico");
@@ -94,6 +63,7 @@ TfrmCadLocacao::TfrmCadLocacao(QWidget *parent)
     criaAbaPrincipal();
     criaAbaSolicitante();
     criaAbaFaturas();
+    criaAbaHistoricoCobranca();
     criaProcedimentos();
     resize(900, 560);
 }
@@ -160,15 +130,8 @@ void TfrmCadLocacao::criaAbaPrincipal()
     connect(btnContrato, &QPushButton::clicked, this, [this] { btnContratoClick(); });
     connect(edtCdTombamento, &QLineEdit::returnPressed, this, [this] { edtCdTombamentoEnter(); });
     connect(cbbMesesLocacao, &QComboBox::currentIndexChanged, this, [this] { calculaDatas(); });
-    connect(edtOBs, &QPlainTextEdit::textChanged, this, [this] {
-        // At most 150 characters, as the procedures take.
-        const QString textoAtual = edtOBs->toPlainText();
-        if (textoAtual.size() > 150) {
-            const QSignalBlocker bloqueio(edtOBs);
-            edtOBs->setPlainText(textoAtual.left(150));
-            edtOBs->moveCursor(QTextCursor::End);
-        }
-    });
+    // At most 150 characters, as the procedures take.
+    LimitaTexto(edtOBs, 150);
     edtDtLocacao->installEventFilter(this);
 }
 
@@ -268,6 +231,51 @@ void TfrmCadLocacao::criaAbaFaturas()
     });
 }
 
+void TfrmCadLocacao::criaAbaHistoricoCobranca()
+{
+    tbsHistoricoCobranca = new QWidget;
+    tbsHistoricoCobranca->setObjectName("tbsHistoricoCobranca");
+    pgcDados->addTab(tbsHistoricoCobranca, "Histórico de Cobrança");
+    lvHistoricoCobranca = new QTreeWidget(tbsHistoricoCobranca);
+    lvHistoricoCobranca->setObjectName("lvHistoricoCobranca");
+    lvHistoricoCobranca->setRootIsDecorated(false);
+    lvHistoricoCobranca->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lvHistoricoCobranca->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lvHistoricoCobranca->setHeaderLabels({"Data", "Histórico", "Usuário", "Nome do Usuário"});
+    int coluna = 0;
+    for (const int largura : {90, 420, 110, 200})
+        lvHistoricoCobranca->setColumnWidth(coluna++, largura);
+    btnIncluirHistoricoCobranca = new QPushButton("Incl&uir", tbsHistoricoCobranca);
+    btnIncluirHistoricoCobranca->setObjectName("btnIncluirHistoricoCobranca");
+    btnIncluirHistoricoCobranca->setProperty("Tag", 107051006);
+    btnIncluirHistoricoCobranca->setAutoDefault(false);
+    auto *layout = new QVBoxLayout(tbsHistoricoCobranca);
+    layout->addWidget(lvHistoricoCobranca, 1);
+    layout->addWidget(btnIncluirHistoricoCobranca, 0, Qt::AlignRight);
+    connect(btnIncluirHistoricoCobranca, &QPushButton::clicked, this,
+            [this] { btnIncluirHistoricoCobrancaClick(); });
+    connect(pgcDados, &QTabWidget::currentChanged, this, [this](int indice) {
+        if (pgcDados->widget(indice) == tbsHistoricoCobranca)
+            tbsHistoricoCobrancaShow();
+    });
+}
+
+void TfrmCadLocacao::criaMenuSolicitacao()
+{
+    PopSolicitacao = new QMenu(this);
+    PopSolicitacao->setObjectName("PopSolicitacao");
+    MenuItem2 = PopSolicitacao->addAction("Solicitação de Exclusão");
+    MenuItem2->setObjectName("MenuItem2");
+    MenuItem3 = PopSolicitacao->addAction("Acompanhemento de Exclusão");
+    MenuItem3->setObjectName("MenuItem3");
+    for (QAction *item : {MenuItem2, MenuItem3})
+        item->setProperty("Tag", 10031);
+    tbtExclui->setMenu(PopSolicitacao);
+    tbtExclui->setPopupMode(QToolButton::MenuButtonPopup);
+    connect(MenuItem2, &QAction::triggered, this, [this] { MenuItem2Click(); });
+    connect(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
+}
+
 void TfrmCadLocacao::criaProcedimentos()
 {
     using db::ParamDirection;
@@ -279,6 +287,10 @@ void TfrmCadLocacao::criaProcedimentos()
     SPU.setProcedureName("dbo.SPUslvMovLocacao2");
     SPU.declare("@idMovimentoNovo", ParamDirection::InOut, Type::Integer);
     SPU.declare("@Retorno", ParamDirection::InOut, Type::Integer);
+    SPD.setProcedureName("dbo.SPDslvLocacao");
+    SPD.declare("@Retorno", ParamDirection::InOut, Type::Integer);
+    SPISolicitacao.declare("@idSolicitacao", ParamDirection::InOut, Type::Integer);
+    SPISolicitacao.declare("@Retorno", ParamDirection::InOut, Type::Integer);
     SPIFaturaLocacao.declare("@idFatura", ParamDirection::InOut, Type::Integer);
     SPIFaturaLocacao.declare("@Retorno", ParamDirection::InOut, Type::Integer);
     SPURenovacaoLocacao.declare("@Retorno", ParamDirection::InOut, Type::Integer);
@@ -369,6 +381,15 @@ void TfrmCadLocacao::SetFields()
     tbtHistorico->setEnabled(true);
 }
 
+void TfrmCadLocacao::MostraDadosDaReserva(int meses)
+{
+    preencheMeses({"1", "2", "3"}, meses >= 1 && meses <= 3 ? QString::number(meses) : "1");
+    MontaItem();
+    MontaContrato();
+    RetornaLogradouro();
+    calculaDatas();
+}
+
 void TfrmCadLocacao::Foco()
 {
     edtContrato->setFocus();
@@ -456,49 +477,44 @@ void TfrmCadLocacao::tbtGravaClick()
         SetFields();
 }
 
-bool TfrmCadLocacao::recusa(const QString &mensagem, QWidget *aba, QWidget *foco)
-{
-    Local->MSG_OK(mensagem, true);
-    pgcDados->setCurrentWidget(aba);
-    foco->setFocus();
-    return false;
-}
-
 bool TfrmCadLocacao::VerificaCamposObrigatorios()
 {
     QWidget *principal = tbsPrincipal;
     if (idContrato == 0)
-        return recusa("O Nº do Contrato é obrigatório!", principal, edtContrato);
+        return recusa(pgcDados, "O Nº do Contrato é obrigatório!", principal, edtContrato);
     if (!TGeral::ValidaData(edtDtLocacao->text(), true))
-        return recusa("A data de Locação Digitada é Inválida!", principal, edtDtLocacao);
+        return recusa(pgcDados, "A data de Locação Digitada é Inválida!", principal, edtDtLocacao);
     if (!TGeral::ValidaData(edtDtValidade->text(), true))
-        return recusa("A data de Validade Digitada é Inválida!", principal, edtDtValidade);
+        return recusa(pgcDados, "A data de Validade Digitada é Inválida!", principal, edtDtValidade);
     // A calendar rule: three months and a day after the rental date.
     if (leData(edtDtValidade->text()) > leData(edtDtLocacao->text()).addMonths(3).addDays(1))
-        return recusa("A Validade da Locação Não Pode ser maior que 91 Dias!", principal, edtDtValidade);
+        return recusa(pgcDados, "A Validade da Locação Não Pode ser maior que 91 Dias!", principal,
+                      edtDtValidade);
     if (!TGeral::ValidaData(edtDtPrevisao->text(), true))
-        return recusa("A data de Previsão de Entrega digitada é inválida!", principal, edtDtPrevisao);
+        return recusa(pgcDados, "A data de Previsão de Entrega digitada é inválida!", principal,
+                      edtDtPrevisao);
     if (idItemLocal == 0)
-        return recusa("ERRO: É obrigatório o Item da Locação.", principal, edtNmItem);
+        return recusa(pgcDados, "ERRO: É obrigatório o Item da Locação.", principal, edtNmItem);
     if (idSolicitante == 0)
-        return recusa("O Solicitante da locação é obrigatório!", tbsSolicitante, edtSolicitante);
+        return recusa(pgcDados, "O Solicitante da locação é obrigatório!", tbsSolicitante, edtSolicitante);
     if (edtRgSolicitante->text().trimmed().isEmpty())
-        return recusa("O RG do Solicitante  é obrigatório!", tbsSolicitante, edtRgSolicitante);
+        return recusa(pgcDados, "O RG do Solicitante  é obrigatório!", tbsSolicitante, edtRgSolicitante);
     const QString cpf = EdtCPFSolicitante->text().trimmed();
     if (cpf.isEmpty() || !TGeral::ValidaCPF(cpf) || cpf == "00000000000")
-        return recusa("O CPF é Obrigatório E/OU foi Informado Errado!", tbsSolicitante, EdtCPFSolicitante);
+        return recusa(pgcDados, "O CPF é Obrigatório E/OU foi Informado Errado!", tbsSolicitante,
+                      EdtCPFSolicitante);
     // The masked SMS field holds blanks when untouched: only its digits count.
     if (EdtFonesSolicitante->text().trimmed().isEmpty() &&
         TGeral::RetornaNumeros(medtFoneSMS->text()).isEmpty())
-        return recusa("Informa pelo Menos um telefone do Solicitante para Contato!", tbsSolicitante,
+        return recusa(pgcDados, "Informa pelo Menos um telefone do Solicitante para Contato!", tbsSolicitante,
                       EdtFonesSolicitante);
     if (!TGeral::ValidaData(edtNascimentoSolicitante->text(), true))
-        return recusa("A data de Nascimento do Solicitante digitada é inválida!", tbsSolicitante,
+        return recusa(pgcDados, "A data de Nascimento do Solicitante digitada é inválida!", tbsSolicitante,
                       edtNascimentoSolicitante);
     if (idLogradouro == 0)
-        return recusa("O Endereço do Solicitante é obrigatório!", tbsSolicitante, cmbEstado);
+        return recusa(pgcDados, "O Endereço do Solicitante é obrigatório!", tbsSolicitante, cmbEstado);
     if (idPessoaUtiliza == 0)
-        return recusa("A Pessoa que irá  Utilizar o Item da locação é obrigatório!", tbsSolicitante,
+        return recusa(pgcDados, "A Pessoa que irá  Utilizar o Item da locação é obrigatório!", tbsSolicitante,
                       edtPessoaUtiliza);
     return true;
 }
@@ -544,6 +560,12 @@ void TfrmCadLocacao::SetUpdate()
     ParametrosDaLocacao(SPU);
     SPU.setParam("@idLocacao", ChaveID);
     SPU.setParam("@cdLocacao", edtcdLocacao->Valor());
+}
+
+void TfrmCadLocacao::SetDelete()
+{
+    SPD.setParam("@idLocacao", QRY.field("idLocacao"));
+    SPD.setParam("@nmLoginConectado", Local->nmLogin.left(50));
 }
 
 void TfrmCadLocacao::SetKey()
@@ -602,24 +624,17 @@ void TfrmCadLocacao::MontaContrato()
 
 void TfrmCadLocacao::btnContratoClick()
 {
-    TfrmLocalizaContrato localiza;
-    localiza.setModal(true);
-    if (Local->Interface().executaModal(localiza) != int(ModalResult::Ok)) {
-        localiza.qry.close();
+    const int escolhido = EscolheContrato();
+    if (escolhido == 0)
         return;
-    }
-    idContrato = int(localiza.qry.field("idContrato").toInt());
+    idContrato = escolhido;
     MontaContrato();
 }
 
 void TfrmCadLocacao::escolhePessoa(bool solicitante)
 {
-    if (idContrato == 0) {
-        Local->MSG_OK("O Contrato é Obrigatório!", true);
-        pgcDados->setCurrentWidget(tbsPrincipal);
-        edtContrato->setFocus();
+    if (!ExigeContrato(idContrato, pgcDados, tbsPrincipal, edtContrato))
         return;
-    }
     TfrmLocalizaPessoaContrato pessoas;
     pessoas.Contrato = idContrato;
     pessoas.lblPravel->setText(edtContrato->text());
@@ -878,4 +893,140 @@ void TfrmCadLocacao::tbtHistoricoClick()
 {
     if (registroNaLista())
         historicoDaLocacao::Mostra(int(QRY.field("idLocacao").toInt()), texto(QRY, "cdLocacao"));
+}
+
+// ---------------------------------------------------------------- delete, exclusion request, notes
+
+int TfrmCadLocacao::contaDaLocacao(const QString &sql) const
+{
+    return int(Local->Volte(sql, "Qtd", 0, {{"id", QRY.field("idLocacao")}}).toInt());
+}
+
+void TfrmCadLocacao::tbtExcluiClick()
+{
+    if (!registroNaLista())
+        return;
+    const int pagas = contaDaLocacao("SELECT ISNULL(COUNT(*), 0) AS Qtd FROM dbo.cntFatura F "
+                                     "INNER JOIN dbo.slvFaturaLocacao FL ON FL.idFatura = F.idFatura "
+                                     "WHERE FL.idLocacao = :id AND F.vlPago > 0 AND F.flExcluida = 0");
+    if (pagas < 1) {
+        TfrmCad_SPMestreDetalhe::tbtExcluiClick();
+        return;
+    }
+    Local->MSG_OK("Existem Faturas Lançadas e Pagas Para esta Locação!\r"
+                  "Se for o Caso Estornar e Excluir as Faturas da Locação para Exclusão da Locação!",
+                  false);
+}
+
+void TfrmCadLocacao::MenuItem2Click()
+{
+    if (!registroNaLista())
+        return;
+    const int pendentes = contaDaLocacao("SELECT COUNT(*) AS Qtd FROM dbo.slvSolicitacao "
+                                         "WHERE idLocacao = :id AND dtAtendida IS NULL");
+    const int pagas =
+        contaDaLocacao("SELECT COUNT(*) AS Qtd FROM dbo.cntFatura F "
+                       "INNER JOIN dbo.slvFaturaLocacao FL ON FL.idFatura = F.idFatura "
+                       "WHERE FL.idLocacao = :id AND F.dtPago IS NOT NULL AND F.flExcluida = 0");
+    if (!QRY.field("dtDevolucao").isNull()) {
+        Local->MSG_OK("Não se Pode Solicitar uma exclusão de Locação que já se encontra Devolvida!", true);
+        return;
+    }
+    if (pendentes > 0) {
+        Local->MSG_OK("Já Existe uma Solicitação Pendente Para a Locação Selecionada!", true);
+        return;
+    }
+    if (pagas > 0) {
+        Local->MSG_OK("Já Existe Faturas Pagas Para esta Locação. Para solicitação de Exclusão, Deve se "
+                      "solicitar o Estorno da Fatura e fazer a solicitação de Exclusão!",
+                      true);
+        return;
+    }
+    QString motivo;
+    if (!Local->InputBox("Incluir Solicitação de Exclusão", "Digite o Motivo da Solicitação:", motivo))
+        return;
+    if (motivo.trimmed().isEmpty()) {
+        Local->MSG_OK("O motivo da Solicitação é Obrigatória!", true);
+        return;
+    }
+    {
+        // The request and its history line stand or fall together.
+        db::Transaction transacao(DM->ADOConnection1);
+        SPISolicitacao.setParam("@idUsuarioSolicita", Local->idUsuario);
+        SPISolicitacao.setParam("@dtSolicitacao", Local->DataServidor());
+        SPISolicitacao.setParam("@dsMotivo", motivo);
+        SPISolicitacao.setParam("@idLocacao", QRY.field("idLocacao"));
+        SPISolicitacao.setParam("@idVenda", db::Value());
+        SPISolicitacao.execute();
+        InserirHistorico("SOLICITAÇÃO DE EXCLUSÃO");
+        transacao.commit();
+    }
+    Local->MSG_OK("Solicitação Cadastrada com Sucesso!\rNo Aguardo do Gerente Rudavozadoz para Deferir ou "
+                  "Indeferir!\rCaso não seja Aceita a Exclusão. O Motivo da Rejeição pode ser visto no menu "
+                  "'Acompanhemento de Exclusão' no Botão Solicitação",
+                  false);
+}
+
+void TfrmCadLocacao::MenuItem3Click()
+{
+    if (!registroNaLista())
+        return;
+    if (contaDaLocacao("SELECT COUNT(*) AS Qtd FROM dbo.slvSolicitacao WHERE idLocacao = :id") == 0) {
+        Local->MSG_OK("Não Existe uma Solicitação Pendente Para a Locação Selecionada!", true);
+        return;
+    }
+    const QString resposta = Local
+                                 ->Volte("SELECT TOP 1 ISNULL(dsAtendimento, '') AS dsAtendimento "
+                                         "FROM dbo.slvSolicitacao WHERE idLocacao = :id "
+                                         "ORDER BY idSolicitacao DESC",
+                                         "dsAtendimento", QString(), {{"id", QRY.field("idLocacao")}})
+                                 .toString();
+    if (resposta.trimmed().isEmpty()) {
+        Local->MSG_OK("Solicitação Ainda Pendente!", false);
+        return;
+    }
+    TfrmExibeSolicitacao exibe(this);
+    exibe.id = int(QRY.field("idLocacao").toInt());
+    exibe.Locacao = true;
+    exibe.setModal(true);
+    Local->Interface().executaModal(exibe);
+}
+
+void TfrmCadLocacao::tbsHistoricoCobrancaShow()
+{
+    if (registroNaLista())
+        MontaHistoricoCobranca(ChaveID);
+    else
+        lvHistoricoCobranca->clear();
+}
+
+void TfrmCadLocacao::MontaHistoricoCobranca(int idLocacao)
+{
+    lvHistoricoCobranca->clear();
+    const db::Dataset notas = DM->ADOConnection1.query(
+        "SELECT H.idHistoricoCobranca, H.dtHistoricoCobranca, H.dsHistoricoCobranca, U.nmLogin, U.nmUsuario "
+        "FROM dbo.slvHistoricoCobranca H WITH (NOLOCK) "
+        "LEFT JOIN dbo.vwUsuario U ON U.idUsuario = H.idUsuario "
+        "WHERE H.idLocacao = :id ORDER BY H.dtHistoricoCobranca DESC, H.idHistoricoCobranca DESC",
+        {{"id", idLocacao}});
+    for (int i = 0; i < notas.rowCount(); ++i) {
+        auto *item = new QTreeWidgetItem(lvHistoricoCobranca);
+        item->setText(0, mostraData(notas.value(i, "dtHistoricoCobranca")));
+        item->setData(0, kPapelChave, int(notas.value(i, "idHistoricoCobranca").toInt()));
+        item->setText(1, notas.value(i, "dsHistoricoCobranca").toString());
+        item->setText(2, notas.value(i, "nmLogin").toString().trimmed());
+        item->setText(3, notas.value(i, "nmUsuario").toString().trimmed());
+    }
+}
+
+void TfrmCadLocacao::btnIncluirHistoricoCobrancaClick()
+{
+    {
+        TfrmCadHistoricoCobranca nota(this);
+        nota.idChaveRegistro = ChaveID;
+        nota.flLocacao = true;
+        nota.setModal(true);
+        Local->Interface().executaModal(nota);
+    }
+    MontaHistoricoCobranca(ChaveID);
 }

@@ -6,6 +6,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -70,6 +71,16 @@ public:
     QTreeWidget *lsvFaturas;
     QPushButton *btnGeraFatura;
 
+    // Tab "Histórico de Cobrança"
+    QWidget *tbsHistoricoCobranca;
+    QTreeWidget *lvHistoricoCobranca;
+    QPushButton *btnIncluirHistoricoCobranca;
+
+    // The menu of "S&olicitação": the exclusion request and its follow-up.
+    QMenu *PopSolicitacao;
+    QAction *MenuItem2;
+    QAction *MenuItem3;
+
     QToolButton *tbtImprimir;
     QToolButton *btnRenovar;
     QToolButton *tbtHistorico;
@@ -77,14 +88,20 @@ public:
     db::StoredProc SPIFaturaLocacao;
     db::StoredProc SPURenovacaoLocacao;
     db::StoredProc SPIHistorico;
+    db::StoredProc SPISolicitacao;
 
     void MontaQry(bool PreencherCampos) override;
     void SetVisible() override;
     void SetInsert() override;
     void SetUpdate() override;
+    void SetDelete() override;
     void SetKey() override;
     void SetFields() override;
     void Foco() override;
+
+    // After the public fields were set from a reservation in an include: selects the months (1 to 3, else
+    // 1), shows the item, the contract (with its status rule) and the address, and computes the dates.
+    void MostraDadosDaReserva(int meses);
 
     void MontaFaturas();
     // Launches the invoices of the current rental with the parameters isRenovacao chooses; true when the
@@ -92,6 +109,7 @@ public:
     bool LancaFaturasLocacao();
     void AtivaRenovacao();
     void InserirHistorico(const QString &Mensagem);
+    void MontaHistoricoCobranca(int idLocacao);
 
 protected:
     void FormShow() override;
@@ -99,12 +117,16 @@ protected:
     void tbtAlteraClick() override;
     void tbtCancelaClick() override;
     void tbtGravaClick() override;
+    // The delete rule: only a rental without money received is deleted here.
+    void tbtExcluiClick() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void criaAbaPrincipal();
     void criaAbaSolicitante();
     void criaAbaFaturas();
+    void criaAbaHistoricoCobranca();
+    void criaMenuSolicitacao();
     void criaProcedimentos();
     // The parameters the insert and the update share.
     void ParametrosDaLocacao(db::StoredProc &procedimento);
@@ -127,11 +149,16 @@ private:
     void btnRenovarClick();
     void tbsFaturasShow();
     void tbtHistoricoClick();
+    // The exclusion request and its follow-up.
+    void MenuItem2Click();
+    void MenuItem3Click();
+    void tbsHistoricoCobrancaShow();
+    void btnIncluirHistoricoCobrancaClick();
+    // A count of the current rental's rows by the statement, which takes :id.
+    int contaDaLocacao(const QString &sql) const;
 
     void limpaContrato();
     void preencheMeses(const QStringList &meses, const QString &selecionado);
     bool registroNaLista() const;
     int qtdFaturasAtivas() const;
-    // Shows the check's message, its tab and focus; always false.
-    bool recusa(const QString &mensagem, QWidget *aba, QWidget *foco);
 };

@@ -35,7 +35,6 @@ using namespace balcao;
 
 namespace {
 
-const char *const kFormatoData = "dd/MM/yyyy";
 // Payment forms with rules of their own.
 constexpr int kDoacao = 24;
 constexpr int kLinkDePagamento = 32;
@@ -782,7 +781,7 @@ bool TfrmCadVenda::VerificaCamposObrigatorios()
 
 void TfrmCadVenda::ParametrosDaVenda(db::StoredProc &procedimento)
 {
-    const QDate data = QDate::fromString(edtDtVenda->text().trimmed(), kFormatoData);
+    const QDate data = leData(edtDtVenda->text());
     procedimento.setParam("@dtVenda", data.isValid() ? db::Value(data) : db::Value());
     procedimento.setParam("@idContrato", idContrato == 0 ? db::Value() : db::Value(idContrato));
     procedimento.setParam("@idPessoaCompra", idComprador);

@@ -227,6 +227,7 @@ TEST_F(JanelaPrincipal, LembreteDeReservasAntigasDoUsuario)
         const char *status;
     };
     // Old when now (19/12/2026 10:00) is later than the reservation date plus one day plus three months.
+    // The demo's open reservations 1 and 4 are the administrator's, and old by then.
     const Caso casos[] = {
         {"101", "2026-09-17 09:59:00.000", admin, "ABERTA"},     // 18/12 09:59 < now: old
         {"102", "2026-09-18 10:00:00.000", admin, "ABERTA"},     // exactly now: not old
@@ -246,7 +247,7 @@ TEST_F(JanelaPrincipal, LembreteDeReservasAntigasDoUsuario)
     QApplication::processEvents();
     ASSERT_EQ(interface->textos(),
               QStringList{"Você possui RESERVA(S) DE LOCAÇÃO em ABERTO com Mais de 3 Meses!\r"
-                          "Seguem abaixo os códigos das mesmas:\r\r101, 103"});
+                          "Seguem abaixo os códigos das mesmas:\r\r1, 4, 101, 103"});
     EXPECT_FALSE(janela->PrimeiraMensagem);
 }
 
@@ -292,6 +293,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "Inadomplncia1",
                                    "InstalarPenltimaVerso1",
                                    "InstalarltimaVerso2",
+                                   "LiberarLocao1",
                                    "Locao1",
                                    "Locao2",
                                    "Locao3",
@@ -303,6 +305,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "Recibo1",
                                    "RecibodeDevoluo1",
                                    "ReiniciarProgra2",
+                                   "Reserva1",
                                    "RestaurarTodas",
                                    "Sobre1",
                                    "ToolButton1",
@@ -320,6 +323,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "mniProtocolosConcludosouRejeitados1",
                                    "tbtDevolucao",
                                    "tbtLocacao",
+                                   "tbtReserva",
                                    "tbtVenda"};
     EXPECT_EQ(habilitados(*janela).join(" ").toStdString(), esperados.join(" ").toStdString());
     // Each enabled item with an operation code opens its form once; choosing it again brings that form

@@ -3,6 +3,7 @@
 // What the tests of the counter registers (rental, sale) share: the window brought forward, the messages
 // shown since a point, and the contract finder and contract-person picker as a person uses them.
 
+#include "forms/controls/MaskEdit.h"
 #include "forms/controls/uDBGrid.h"
 #include "registers/ufrmLocalizaContrato.h"
 #include "registers/ufrmLocalizaPessoaContrato.h"

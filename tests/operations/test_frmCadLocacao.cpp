@@ -3,7 +3,9 @@
 #include "forms/controls/IntegerEdt.h"
 #include "forms/controls/MaskEdit.h"
 #include "forms/controls/uDBGrid.h"
+#include "operations/ufrmCadHistoricoCobranca.h"
 #include "operations/ufrmCadLocacao.h"
+#include "operations/ufrmExibeSolicitacao.h"
 #include "registers/ufrmCadLogradouro.h"
 #include "registers/ufrmHistorico.h"
 #include "registers/ufrmLocalizaContrato.h"
@@ -18,6 +20,7 @@
 #include "tests/support/Snapshot.h"
 #include "tests/support/Typing.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -28,6 +31,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <deque>
+#include <functional>
+#include <optional>
 
 using namespace testsupport;
 
@@ -75,7 +81,6 @@ protected:
         ativa(f);
     }
 
-    // Picks the contract in the finder by its number, as a person does.
     void escolheContratoNoLocalizador(const QString &cdContrato)
     {
         testsupport::escolheContratoNoLocalizador(noDialogo, cdContrato);
@@ -745,8 +750,13 @@ TEST_F(CadastroDeLocacao, InclusaoRecusadaPeloServidor)
         EXPECT_EQ(r.value(0, "r").toInt(), caso.retorno);
         EXPECT_EQ(id("SELECT COUNT(*) FROM estMovimento"), movimentos + (caso.retorno == 1 ? 1 : 0));
     }
-    EXPECT_EQ(id("SELECT COUNT(*) FROM slvReserva WHERE cdStatus = 'CONCLUÍDA'"), 1);
-    EXPECT_EQ(id("SELECT COUNT(*) FROM slvReserva WHERE cdStatus = 'CANCELADA'"), 1);
+    const auto status = [&](int reserva) {
+        return c.query("SELECT cdStatus FROM slvReserva WHERE idReserva = :id", {{"id", reserva}})
+            .value(0, 0)
+            .toString();
+    };
+    EXPECT_EQ(status(aberta), "CONCLUÍDA");
+    EXPECT_EQ(status(cancelada), "CANCELADA");
     EXPECT_EQ(id("SELECT cdLocacao FROM slvLocacao WHERE idReserva = :r", {{"r", aberta}}), proximaLocacao);
     EXPECT_EQ(id("SELECT qtAtual FROM estItemLocal WHERE idItemLocal = 1"), 0);
 }
@@ -792,4 +802,383 @@ TEST_F(CadastroDeLocacao, RenovacaoRecusadaPeloServidor)
     EXPECT_EQ(mensagensDesde(antes), QStringList());
     EXPECT_EQ(id("SELECT COUNT(*) FROM slvFaturaLocacao WHERE idLocacao = :id", {{"id", devolvida}}), 1);
     EXPECT_EQ(id("SELECT COUNT(*) FROM slvHistorico WHERE idLocacao = :id", {{"id", devolvida}}), 0);
+}
+
+// ---------------------------------------------------------------- delete, exclusion request, notes
+
+namespace {
+
+const char *const kExisteFaturaPaga =
+    "Existem Faturas Lançadas e Pagas Para esta Locação!\r"
+    "Se for o Caso Estornar e Excluir as Faturas da Locação para Exclusão da "
+    "Locação!";
+const char *const kPedidoComFaturaPaga =
+    "Já Existe Faturas Pagas Para esta Locação. Para solicitação de "
+    "Exclusão, Deve se solicitar o Estorno da Fatura e fazer a solicitação "
+    "de Exclusão!";
+const char *const kPedidoPendente = "Já Existe uma Solicitação Pendente Para a Locação Selecionada!";
+const char *const kPedidoDeDevolvida =
+    "Não se Pode Solicitar uma exclusão de Locação que já se encontra Devolvida!";
+const char *const kPedidoCadastrado =
+    "Solicitação Cadastrada com Sucesso!\rNo Aguardo do Gerente Rudavozadoz para Deferir ou Indeferir!\r"
+    "Caso não seja Aceita a Exclusão. O Motivo da Rejeição pode ser visto no menu 'Acompanhemento de "
+    "Exclusão' no Botão Solicitação";
+
+} // namespace
+
+TEST_F(CadastroDeLocacao, ExclusaoDiretaOuPedidoConformeFaturasPedidosEDevolucao)
+{
+    {
+        // The request, its follow-up and the notes need their codes; the delete needs none.
+        TfrmCadLocacao semCodigos;
+        mostra(semCodigos);
+        EXPECT_FALSE(semCodigos.MenuItem2->isEnabled());
+        EXPECT_FALSE(semCodigos.MenuItem3->isEnabled());
+        EXPECT_FALSE(semCodigos.btnIncluirHistoricoCobranca->isEnabled());
+        EXPECT_TRUE(semCodigos.tbtExclui->isEnabled());
+    }
+    local->Permissoes << "10031";
+    db::Connection &c = connection();
+    const int admin = local->idUsuario;
+    const auto pedidoPendente = [&](int locacao) {
+        c.execute(
+            "INSERT INTO slvSolicitacao (idLocacao, idUsuarioSolicita, dtSolicitacao, dsMotivo, idStatus) "
+            "VALUES (:l, :u, '2025-03-10', 'LANÇADA EM DUPLICIDADE', 1)",
+            {{"l", locacao}, {"u", admin}});
+    };
+    const struct
+    {
+        const char *caso;
+        const char *tombamento;
+        std::function<void(int)> prepara;
+        const char *recusaDoPedido;
+        bool excluida;
+    } casos[] = {
+        {"fatura paga com valor 0", "SOL-0050",
+         [&](int l) { addRentalInvoice(c, l, QDate(2025, 3, 1), fixedNow(), 0); }, kPedidoComFaturaPaga,
+         true},
+        {"fatura paga acima de 0", "SOL-0051",
+         [&](int l) { addRentalInvoice(c, l, QDate(2025, 3, 1), fixedNow(), 39.90); }, kPedidoComFaturaPaga,
+         false},
+        {"fatura paga e excluída", "SOL-0052",
+         [&](int l) {
+             addRentalInvoice(c, l, QDate(2025, 3, 1), fixedNow(), 39.90, true);
+             pedidoPendente(l);
+         },
+         kPedidoPendente, true},
+        {"devolvida", "SOL-0053",
+         [&](int l) {
+             addRentalInvoice(c, l, QDate(2025, 3, 1), fixedNow(), 39.90);
+             pedidoPendente(l);
+             c.execute("UPDATE slvLocacao SET dtDevolucao = '2025-03-10' WHERE idLocacao = :id", {{"id", l}});
+         },
+         kPedidoDeDevolvida, false},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        const int locacao = novaLocacao(caso.tombamento);
+        const int emAberto = addRentalInvoice(c, locacao, QDate(2025, 4, 1));
+        caso.prepara(locacao);
+        const int item = id("SELECT M.idItemLocal FROM slvLocacao L INNER JOIN estMovimento M "
+                            "ON M.idMovimento = L.idMovimento WHERE L.idLocacao = :id",
+                            {{"id", locacao}});
+        const int pedidos = id("SELECT COUNT(*) FROM slvSolicitacao");
+        const int pedidosDaLocacao =
+            id("SELECT COUNT(*) FROM slvSolicitacao WHERE idLocacao = :id", {{"id", locacao}});
+        TfrmCadLocacao f;
+        mostra(f);
+        mostraLocacao(f, cdLocacao(locacao));
+        EXPECT_EQ(f.tbtExclui->text(), "S&olicitação");
+        EXPECT_EQ(f.tbtExclui->popupMode(), QToolButton::MenuButtonPopup);
+
+        size_t antes = interface->mensagens.size();
+        f.MenuItem2->trigger();
+        ASSERT_EQ(mensagensDesde(antes), QStringList{caso.recusaDoPedido});
+        EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Erro);
+        EXPECT_EQ(id("SELECT COUNT(*) FROM slvSolicitacao"), pedidos);
+
+        antes = interface->mensagens.size();
+        interface->respostas.push_back(ModalResult::Yes);
+        clica(f, "tbtExclui");
+        const auto existe = [&](const char *sql) { return id(sql, {{"id", locacao}}); };
+        if (!caso.excluida) {
+            EXPECT_EQ(mensagensDesde(antes), QStringList{kExisteFaturaPaga});
+            EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Informacao);
+            interface->respostas.clear();
+            EXPECT_EQ(existe("SELECT COUNT(*) FROM slvLocacao WHERE idLocacao = :id"), 1);
+            continue;
+        }
+        EXPECT_EQ(mensagensDesde(antes), QStringList{"Deseja realmente excluir este cadastro?"});
+        EXPECT_EQ(existe("SELECT COUNT(*) FROM slvLocacao WHERE idLocacao = :id"), 0);
+        EXPECT_EQ(existe("SELECT COUNT(*) FROM slvFaturaLocacao WHERE idLocacao = :id"), 0);
+        EXPECT_EQ(id("SELECT flExcluida FROM cntFatura WHERE idFatura = :f", {{"f", emAberto}}), 1);
+        EXPECT_EQ(id("SELECT qtAtual FROM estItemLocal WHERE idItemLocal = :i", {{"i", item}}), 1);
+        EXPECT_EQ(id("SELECT COUNT(*) FROM estMovimento WHERE idItemLocal = :i AND idTipoMovimento = 2",
+                     {{"i", item}}),
+                  1);
+        EXPECT_EQ(
+            c.query("SELECT nmLoginExclusao FROM slvLocacaoExcluida WHERE idLocacao = :id", {{"id", locacao}})
+                .value(0, 0)
+                .toString(),
+            "admin");
+        // A request outlives the rental, with its key.
+        EXPECT_EQ(existe("SELECT COUNT(*) FROM slvSolicitacao WHERE idLocacao = :id"), pedidosDaLocacao);
+        EXPECT_EQ(colunaDaLista(f, "cdLocacao"), QStringList());
+    }
+}
+
+TEST_F(CadastroDeLocacao, PedidoDeExclusaoPedeOMotivoEGravaPedidoEHistoricoJuntos)
+{
+    local->Permissoes << "10031"
+                      << "107051006";
+    const int locacao = novaLocacao("SOL-0060");
+    TfrmCadLocacao f;
+    mostra(f);
+    mostraLocacao(f, cdLocacao(locacao));
+    // Cancel, OK with nothing, OK with blanks, then a reason.
+    std::deque<std::optional<QString>> respostas = {std::nullopt, QString(), QString("   "),
+                                                    QString("CONTRATO ERRADO")};
+    noDialogo["QDialog"] = [&](QDialog &d) {
+        EXPECT_EQ(d.windowTitle(), "Incluir Solicitação de Exclusão");
+        const auto rotulos = d.findChildren<QLabel *>();
+        EXPECT_TRUE(!rotulos.isEmpty() && rotulos.front()->text() == "Digite o Motivo da Solicitação:");
+        const std::optional<QString> resposta = respostas.front();
+        respostas.pop_front();
+        if (!resposta) {
+            clica(d, "btnCancelar");
+        } else {
+            digita(controle<QLineEdit>(d, "edtValor"), *resposta);
+            clica(d, "btnOK");
+        }
+        return d.result();
+    };
+    const auto pedido = [&] {
+        const size_t antes = interface->mensagens.size();
+        f.MenuItem2->trigger();
+        return mensagensDesde(antes);
+    };
+    const QString obrigatorio = "O motivo da Solicitação é Obrigatória!";
+    EXPECT_EQ(pedido(), QStringList());
+    EXPECT_EQ(pedido(), QStringList{obrigatorio});
+    EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Erro);
+    EXPECT_EQ(pedido(), QStringList{obrigatorio});
+    EXPECT_EQ(id("SELECT COUNT(*) FROM slvSolicitacao WHERE idLocacao = :id", {{"id", locacao}}), 0);
+    EXPECT_EQ(pedido(), QStringList{kPedidoCadastrado});
+    EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Informacao);
+
+    const db::Dataset gravado =
+        connection().query("SELECT idStatus, dtAtendida, dsMotivo, idUsuarioSolicita, dtSolicitacao "
+                           "FROM slvSolicitacao WHERE idLocacao = :id",
+                           {{"id", locacao}});
+    ASSERT_EQ(gravado.rowCount(), 1);
+    EXPECT_EQ(gravado.value(0, "idStatus").toInt(), 1);
+    EXPECT_TRUE(gravado.value(0, "dtAtendida").isNull());
+    EXPECT_EQ(gravado.value(0, "dsMotivo").toString(), "CONTRATO ERRADO");
+    EXPECT_EQ(gravado.value(0, "idUsuarioSolicita").toInt(), local->idUsuario);
+    EXPECT_EQ(gravado.value(0, "dtSolicitacao").toDateTime(), fixedNow());
+    EXPECT_EQ(id("SELECT COUNT(*) FROM slvHistorico WHERE idLocacao = :id AND dsHistorico = 'SOLICITAÇÃO DE "
+                 "EXCLUSÃO'",
+                 {{"id", locacao}}),
+              1);
+
+    // The procedure checks again what the form checked: a second pending request, a paid invoice, a
+    // returned rental; each raises and writes nothing.
+    db::Connection &c = connection();
+    const auto pede = [&](int l) {
+        c.execute("DECLARE @id INT, @r INT; EXEC dbo.SPIslvSolicitacao @idSolicitacao = @id OUTPUT, "
+                  "@idUsuarioSolicita = :u, @dtSolicitacao = '2025-03-14', @dsMotivo = 'DE NOVO', "
+                  "@idLocacao = :l, @idVenda = NULL, @Retorno = @r OUTPUT",
+                  {{"u", local->idUsuario}, {"l", l}});
+    };
+    const int paga = novaLocacao("SOL-0061");
+    addRentalInvoice(c, paga, QDate(2025, 3, 1), fixedNow(), 0);
+    const int devolvida = novaLocacao("SOL-0062");
+    c.execute("UPDATE slvLocacao SET dtDevolucao = '2025-03-14' WHERE idLocacao = :id", {{"id", devolvida}});
+    const int pedidos = id("SELECT COUNT(*) FROM slvSolicitacao");
+    for (const int l : {locacao, paga, devolvida}) {
+        SCOPED_TRACE(l);
+        EXPECT_THROW(pede(l), std::exception);
+    }
+    EXPECT_EQ(id("SELECT COUNT(*) FROM slvSolicitacao"), pedidos);
+}
+
+TEST_F(CadastroDeLocacao, AcompanhamentoMostraARespostaDoUltimoPedidoAtendido)
+{
+    local->Permissoes << "10031"
+                      << "107051006";
+    db::Connection &c = connection();
+    const int admin = local->idUsuario;
+    const auto pedido = [&](int locacao, const char *atendida, const db::Value &resposta) {
+        c.execute(
+            "INSERT INTO slvSolicitacao (idLocacao, idUsuarioSolicita, dtSolicitacao, dsMotivo, idStatus, "
+            "idUsuarioAtende, dtAtendida, dsAtendimento) VALUES (:l, :u, '2025-03-01', 'ENGANO', :s, :a, "
+            ":dt, :r)",
+            {{"l", locacao},
+             {"u", admin},
+             {"s", atendida ? 2 : 1},
+             {"a", atendida ? db::Value(admin) : db::Value()},
+             {"dt", atendida ? db::Value(QString(atendida)) : db::Value()},
+             {"r", resposta}});
+    };
+    const int semPedido = novaLocacao("SOL-0070");
+    const int pendente = novaLocacao("SOL-0071");
+    pedido(pendente, nullptr, db::Value());
+    const int semMotivo = novaLocacao("SOL-0072");
+    pedido(semMotivo, "2025-03-02", QString(""));
+    const int recusada = novaLocacao("SOL-0073");
+    pedido(recusada, "2025-03-02", QString("PRIMEIRA RECUSA"));
+    pedido(recusada, "2025-03-12 16:40", QString("  CLIENTE USOU O ITEM  "));
+
+    QString data, atendente, motivo;
+    int chave = 0;
+    bool locacaoMarcada = false;
+    noDialogo["TfrmExibeSolicitacao"] = [&](QDialog &d) {
+        auto &exibe = static_cast<TfrmExibeSolicitacao &>(d);
+        EXPECT_EQ(d.windowTitle(), "Solicitação de Exclusão");
+        EXPECT_FALSE(exibe.edtIndeferir->isEnabled());
+        chave = exibe.id;
+        locacaoMarcada = exibe.Locacao;
+        data = exibe.EdtDtOS->text();
+        atendente = exibe.edtAtendente->text();
+        motivo = exibe.edtIndeferir->toPlainText();
+        clica(d, "btnVoltar");
+        return d.result();
+    };
+    TfrmCadLocacao f;
+    mostra(f);
+    const struct
+    {
+        int locacao;
+        QStringList mensagens;
+    } casos[] = {
+        {semPedido, {"Não Existe uma Solicitação Pendente Para a Locação Selecionada!"}},
+        {pendente, {"Solicitação Ainda Pendente!"}},
+        {semMotivo, {"Solicitação Ainda Pendente!"}},
+        {recusada, {}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.locacao);
+        mostraLocacao(f, cdLocacao(caso.locacao));
+        const size_t antes = interface->mensagens.size();
+        f.MenuItem3->trigger();
+        EXPECT_EQ(mensagensDesde(antes), caso.mensagens);
+    }
+    EXPECT_EQ(chave, recusada);
+    EXPECT_TRUE(locacaoMarcada);
+    EXPECT_EQ(data, "12/03/2025");
+    EXPECT_EQ(atendente, "MARIANA COSTA DE OLIVEIRA");
+    EXPECT_EQ(motivo, "CLIENTE USOU O ITEM");
+}
+
+TEST_F(CadastroDeLocacao, HistoricoDeCobrancaMaisRecentePrimeiroEInclusaoPeloDialogo)
+{
+    local->Permissoes << "10031"
+                      << "107051006";
+    db::Connection &c = connection();
+    const int locacao = novaLocacao("SOL-0080");
+    const auto nota = [&](const char *quando, const char *textoDaNota) {
+        c.execute("INSERT INTO slvHistoricoCobranca (dtHistoricoCobranca, dsHistoricoCobranca, idUsuario, "
+                  "idLocacao) VALUES (:dt, :t, :u, :l)",
+                  {{"dt", quando}, {"t", textoDaNota}, {"u", local->idUsuario}, {"l", locacao}});
+    };
+    nota("2025-03-01 10:00", "LIGOU, NÃO ATENDEU");
+    nota("2025-03-05 09:00", "PROMETEU PAGAR");
+    // The dialog shows the working clock's day; the note takes the server's time.
+    local->dtServidor = QDateTime(QDate(2025, 3, 13), QTime(8, 0));
+    TfrmCadLocacao f;
+    mostra(f);
+    mostraLocacao(f, cdLocacao(locacao));
+    f.pgcDados->setCurrentWidget(f.tbsHistoricoCobranca);
+    const auto linhas = [&] {
+        QStringList textos;
+        for (int i = 0; i < f.lvHistoricoCobranca->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = f.lvHistoricoCobranca->topLevelItem(i);
+            textos << QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join("|");
+        }
+        return textos;
+    };
+    EXPECT_EQ(f.pgcDados->tabText(f.pgcDados->indexOf(f.tbsHistoricoCobranca)), "Histórico de Cobrança");
+    EXPECT_EQ(linhas(), (QStringList{"05/03/2025|PROMETEU PAGAR|admin|MARIANA COSTA DE OLIVEIRA",
+                                     "01/03/2025|LIGOU, NÃO ATENDEU|admin|MARIANA COSTA DE OLIVEIRA"}));
+
+    QStringList vistas;
+    noDialogo["TfrmCadHistoricoCobranca"] = [&](QDialog &d) {
+        auto &dialogo = static_cast<TfrmCadHistoricoCobranca &>(d);
+        EXPECT_EQ(d.windowTitle(), "Cadasto Historico de Cobranca");
+        EXPECT_EQ(dialogo.idChaveRegistro, locacao);
+        EXPECT_TRUE(dialogo.flLocacao);
+        EXPECT_EQ(dialogo.edtData->text(), "13/03/2025");
+        const size_t antes = interface->mensagens.size();
+        clica(d, "btnSalvar");
+        vistas << mensagensDesde(antes);
+        EXPECT_TRUE(d.isVisible());
+        dialogo.mmoDsHistorico->setPlainText("   ");
+        clica(d, "btnSalvar");
+        return d.result();
+    };
+    clica(f, "btnIncluirHistoricoCobranca");
+    EXPECT_EQ(vistas, QStringList{"Texto do Histórico não pode estar vazio!"});
+    EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Informacao);
+    EXPECT_EQ(linhas().size(), 3);
+    EXPECT_EQ(linhas().front(), "14/03/2025|   |admin|MARIANA COSTA DE OLIVEIRA");
+    saveSnapshot(f, "frmCadLocacao_historicoCobranca");
+    EXPECT_EQ(c.query("SELECT dtHistoricoCobranca FROM slvHistoricoCobranca WHERE idLocacao = :l AND "
+                      "dsHistoricoCobranca = '   ' AND idVenda IS NULL",
+                      {{"l", locacao}})
+                  .value(0, 0)
+                  .toDateTime(),
+              fixedNow());
+
+    // Closed without saving, the list is still read again.
+    nota("2025-03-06 09:00", "OUTRA MESA");
+    noDialogo["TfrmCadHistoricoCobranca"] = [](QDialog &) { return int(ModalResult::Cancel); };
+    clica(f, "btnIncluirHistoricoCobranca");
+    EXPECT_EQ(linhas().size(), 4);
+
+    // A sale's note goes to idVenda.
+    const int venda = addSale(c, {.idContrato = contrato, .idPessoaCompra = maria, .idFilial = filial});
+    TfrmCadHistoricoCobranca daVenda;
+    daVenda.idChaveRegistro = venda;
+    daVenda.flLocacao = false;
+    daVenda.show();
+    daVenda.mmoDsHistorico->setPlainText(QString(300, 'A'));
+    EXPECT_EQ(daVenda.mmoDsHistorico->toPlainText().size(), 250);
+    clica(daVenda, "btnSalvar");
+    EXPECT_EQ(id("SELECT COUNT(*) FROM slvHistoricoCobranca WHERE idVenda = :v AND idLocacao IS NULL "
+                 "AND LEN(dsHistoricoCobranca) = 250",
+                 {{"v", venda}}),
+              1);
+}
+
+TEST_F(CadastroDeLocacao, SegundaLocacaoDoItemNoAnoEsperaALiberacao)
+{
+    db::Connection &c = connection();
+    // The free wheelchair SOL-0001, rented by contract 10231 on 10/01/2025 and returned.
+    const int primeira = addRental(c, {.idContrato = contrato,
+                                       .idItemLocal = 1,
+                                       .idPessoaSolicitante = maria,
+                                       .idFilial = filial,
+                                       .dtLocacao = QDate(2025, 1, 10),
+                                       .dtDevolucao = QDate(2025, 2, 10)});
+    c.execute("UPDATE estItemLocal SET qtAtual = 1 WHERE idItemLocal = 1");
+    TfrmCadLocacao f;
+    mostra(f);
+    preencheLocacaoValida(f);
+    size_t antes = interface->mensagens.size();
+    clica(f, "tbtGrava");
+    EXPECT_EQ(
+        mensagensDesde(antes),
+        QStringList{"Aconteceu um erro ao tentar gravar: \r\rO contrato já locou este item nos últimos 365 "
+                    "dias. A locação anterior precisa ser liberada (Liberar Locação)."});
+    EXPECT_EQ(f.GetOp(), TOperacao::i);
+    EXPECT_EQ(f.edtNmItem->text(), "CADEIRA DE RODAS / ALMOXARIFADO - FILIAL CENTRO");
+    EXPECT_EQ(qtdLocacoes(), locacoesDaDemonstracao + 1);
+    EXPECT_EQ(id("SELECT qtAtual FROM estItemLocal WHERE idItemLocal = 1"), 1);
+
+    c.execute("EXEC dbo.SPLiberaLocacao @idLocacao = :id", {{"id", primeira}});
+    antes = interface->mensagens.size();
+    clica(f, "tbtGrava");
+    EXPECT_EQ(mensagensDesde(antes), QStringList());
+    EXPECT_EQ(f.GetOp(), TOperacao::b);
+    EXPECT_EQ(qtdLocacoes(), locacoesDaDemonstracao + 2);
 }

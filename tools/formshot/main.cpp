@@ -28,6 +28,14 @@
 #include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmImpContratoLocacao.h"
 #include "operations/ufrmImpReciboDevolucao.h"
+#include "operations/ufrmCadHistoricoCobranca.h"
+#include "operations/ufrmCadLocacao.h"
+#include "operations/ufrmCadReserva.h"
+#include "operations/ufrmDocumentosDaBaixa.h"
+#include "operations/ufrmEstornarFaturas.h"
+#include "operations/ufrmExcluirFaturas.h"
+#include "operations/ufrmExibeSolicitacao.h"
+#include "operations/ufrmLiberaLocacao.h"
 #include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmLocalizaVenda.h"
 #include "operations/ufrmLocalizaVendaLocacao.h"
@@ -109,6 +117,10 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmEstornarFaturasVenda", fabrica<TfrmEstornarFaturasVenda>()},
         {"TfrmExcluirFaturasLocacao", fabrica<TfrmExcluirFaturasLocacao>()},
         {"TfrmExcluirFaturasVenda", fabrica<TfrmExcluirFaturasVenda>()},
+        {"TfrmCadReserva", fabrica<TfrmCadReserva>()},
+        {"TfrmLiberaLocacao", fabrica<TfrmLiberaLocacao>()},
+        {"TfrmCadHistoricoCobranca", fabrica<TfrmCadHistoricoCobranca>()},
+        {"TfrmExibeSolicitacao", fabrica<TfrmExibeSolicitacao>()},
         {"TfrmCadRegiao", fabrica<TfrmCadRegiao>()},
         {"TfrmCadEstado", fabrica<TfrmCadEstado>()},
         {"TfrmCadCidade", fabrica<TfrmCadCidade>()},

@@ -4,7 +4,8 @@
 -- here, whatever arrives.
 -- Refused (-1, nothing written): a missing, suspended (2) or cancelled (3) contract; an item that is
 -- not rentable at exactly one place with quantity 1, or has an open rental; a reservation that is no
--- longer 'ABERTA'. An unexpected error is raised after the rollback.
+-- longer 'ABERTA'. Raised after the rollback: a second rental of the same item by the contract within
+-- 365 days of an earlier one that was not released, and any unexpected error.
 CREATE PROCEDURE dbo.SPIslvMovLocacao2
     @idMovimento INT = NULL OUTPUT,
     @qtMovimento INT = 1,
@@ -66,6 +67,18 @@ BEGIN
             COMMIT TRAN;
             SET @Retorno = -1;
             RETURN @Retorno;
+        END
+
+        -- One rental of an item per contract in a year: an earlier one counts until it is released.
+        IF EXISTS (SELECT 1 FROM dbo.slvLocacao L
+                   INNER JOIN dbo.estMovimento M ON M.idMovimento = L.idMovimento
+                   INNER JOIN dbo.estItemLocal IL ON IL.idItemLocal = M.idItemLocal
+                   WHERE L.idContrato = @idContrato AND L.flSegundaLocacao IS NULL
+                     AND IL.idItem = (SELECT X.idItem FROM dbo.estItemLocal X WHERE X.idItemLocal = @idItemLocal)
+                     AND L.dtLocacao >= DATEADD(DAY, -365, @dtLocacao) AND L.dtLocacao <= @dtLocacao)
+        BEGIN
+            SET @Retorno = -1;
+            RAISERROR('O contrato já locou este item nos últimos 365 dias. A locação anterior precisa ser liberada (Liberar Locação).', 16, 1);
         END
 
         INSERT INTO dbo.estMovimento (idItemLocal, idTipoMovimento, qtMovimento, vlMovimento, dtMovimento, idUsuario)

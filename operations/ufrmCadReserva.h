@@ -1,0 +1,110 @@
+#pragma once
+
+#include "db/StoredProc.h"
+#include "forms/base/ufrmCad_SPMestreDetalhe.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+class TBlocoEndereco;
+class TIntegerEdt;
+
+// The reservation register: a contract's requester waits for an asset-tagged item. A reservation stays
+// 'ABERTA' until it is cancelled or becomes a rental; "Transformar Reserva" opens the rental register
+// filled from it.
+class TfrmCadReserva : public TfrmCad_SPMestreDetalhe
+{
+    Q_OBJECT
+public:
+    explicit TfrmCadReserva(QWidget *parent = nullptr);
+
+    int idContrato = 0;
+    int idSolicitante = 0;
+    int idLogradouro = 0;
+    int idItemLocal = 0;
+    int qt = 0;
+
+    // Tab "Dados da Reserva"
+    QLineEdit *edtContrato;
+    QPushButton *btnContrato;
+    QLineEdit *edtPlano, *edtAdesao, *EdtRG, *EdtCPF, *edtNascimento, *edtNome;
+    QLineEdit *edtCdReserva;
+    TMaskEdit *edtDtReserva;
+    TMaskEdit *edtAviso;
+    QPlainTextEdit *edtOBs;
+    QLineEdit *edtStatus;
+    QLabel *lblPeriodoLocacao;
+    TIntegerEdt *edtPeriodoLocacao;
+    QComboBox *cbbTipo;
+    QLineEdit *edtCdTombamento;
+    QLineEdit *edtNmItem;
+
+    // Tab "Dados do Solicitante"
+    QWidget *tbsSolicitante;
+    QLineEdit *edtSolicitante;
+    QPushButton *btnSolicitante;
+    QLineEdit *edtRgSolicitante;
+    TMaskEdit *EdtCPFSolicitante;
+    QLineEdit *EdtFonesSolicitante;
+    TBlocoEndereco *Endereco;
+    QComboBox *cmbEstado, *cmbCidade, *cmbBairro, *cmbLogradouro;
+    QLineEdit *EdtCep, *EdtNn, *EdtDsComplemento;
+    QPushButton *BtnLogradouroReside;
+
+    QToolButton *tbtOpcoes;
+    QMenu *PopOpcoes;
+    QAction *CancelarReserva1;
+    QAction *TransformarReserva1;
+
+    db::StoredProc SPUCancelaReserva;
+    db::StoredProc SPIMovLocacaoReserva;
+    db::StoredProc SPIMovVendaReserva;
+
+    void MontaQry(bool PreencherCampos) override;
+    void SetVisible() override;
+    void SetInsert() override;
+    void SetUpdate() override;
+    void SetDelete() override;
+    void SetKey() override;
+    void SetFields() override;
+    void Foco() override;
+
+    // Turns the reservation shown into a rental or a sale directly in the database, by its type.
+    void FinalizaReserva();
+
+protected:
+    void FormShow() override;
+    void tbtIncluiClick() override;
+    void tbtAlteraClick() override;
+    void tbtGravaClick() override;
+    void tbtExcluiClick() override;
+
+private:
+    void criaAbaReserva();
+    void criaAbaSolicitante();
+    void criaOpcoes();
+    void criaProcedimentos();
+    void ParametrosDaReserva(db::StoredProc &procedimento);
+
+    void MontaContrato();
+    void MontaItem();
+    void btnContratoClick();
+    void btnSolicitanteClick();
+    void BtnLogradouroResideClick();
+    void edtCdTombamentoEnter();
+    void cbbTipoChange();
+    bool VerificaCamposObrigatorios();
+    void CancelarReservaClick();
+    void TransformarReservaClick();
+
+    bool registroNaLista() const;
+    QString statusDaLista() const;
+    bool podeExcluir() const;
+    // Searches the list again with the criterion and text shown.
+    void relocaliza();
+};
