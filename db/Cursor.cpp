@@ -1,6 +1,7 @@
 #include "db/Cursor.h"
 
 #include "db/Error.h"
+#include "db/tsql/Collation.h"
 
 namespace db {
 
@@ -8,6 +9,42 @@ namespace {
 
 // Rows read at a time when the cursor moves past the rows it holds.
 constexpr int kRowsPerRead = 256;
+
+bool isNumber(Type type)
+{
+    return type == Type::Boolean || type == Type::Integer || type == Type::Float || type == Type::Decimal;
+}
+
+int sign(auto order)
+{
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+// SQL Server's ascending order: Null first, numbers by value, dates by time, texts under the default
+// collation. Values of kinds that do not compare sort by kind.
+int compareForSort(const Value &a, const Value &b)
+{
+    const Type x = a.type(), y = b.type();
+    if (x == Type::Null || y == Type::Null)
+        return sign(int(x != Type::Null) - int(y != Type::Null));
+    if (x == Type::Text && y == Type::Text) {
+        const QByteArray p = a.get<QString>()->toUtf8(), q = b.get<QString>()->toUtf8();
+        return tsql::compareText({p.constData(), std::size_t(p.size())},
+                                 {q.constData(), std::size_t(q.size())}, tsql::Accents::Significant);
+    }
+    if (isNumber(x) && isNumber(y)) {
+        if (x == Type::Float || y == Type::Float)
+            return sign(a.toDouble() <=> b.toDouble());
+        const auto exact = [](const Value &v) {
+            return v.type() == Type::Decimal ? *v.get<Decimal>() : Decimal::fromInt(v.toInt());
+        };
+        return sign(exact(a) <=> exact(b));
+    }
+    const bool xDate = x == Type::Date || x == Type::DateTime, yDate = y == Type::Date || y == Type::DateTime;
+    if (xDate && yDate)
+        return sign(a.toDateTime().toMSecsSinceEpoch() <=> b.toDateTime().toMSecsSinceEpoch());
+    return sign(int(x) <=> int(y));
+}
 
 } // namespace
 
@@ -59,6 +96,26 @@ const Dataset &Cursor::dataset() const
     while (readMore(kRowsPerRead * 16)) {
     }
     return data_;
+}
+
+void Cursor::sortBy(const QStringList &fields)
+{
+    const Dataset &rows = dataset();
+    std::vector<int> columns;
+    for (const QString &name : fields) {
+        const int column = rows.columnIndex(name);
+        if (column < 0)
+            throw Error(QString("Field '%1' not found.").arg(name));
+        columns.push_back(column);
+    }
+    data_.stableSortRows([&columns](const Dataset::Row &a, const Dataset::Row &b) {
+        for (const int column : columns) {
+            if (const int order = compareForSort(a[column], b[column]))
+                return order < 0;
+        }
+        return false;
+    });
+    row_ = 0;
 }
 
 void Cursor::first()

@@ -1,5 +1,6 @@
 #include "db/Dataset.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace db {
@@ -38,6 +39,11 @@ void Dataset::addRow(std::vector<Value> row)
     if (int(row.size()) != columnCount())
         throw std::invalid_argument("row width differs from the dataset's columns");
     rows_.push_back(std::move(row));
+}
+
+void Dataset::stableSortRows(const std::function<bool(const Row &, const Row &)> &less)
+{
+    std::stable_sort(rows_.begin(), rows_.end(), less);
 }
 
 } // namespace db

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -37,6 +38,10 @@ public:
 
     void addRow(std::vector<Value> row);
     const std::vector<Value> &row(int index) const { return rows_.at(index); }
+
+    using Row = std::vector<Value>;
+    // Reorders the rows by `less`; rows it holds equal keep their order.
+    void stableSortRows(const std::function<bool(const Row &, const Row &)> &less);
 
 private:
     std::vector<Column> columns_;

@@ -1,6 +1,7 @@
 #include "reports/uMolduraRelatorio.h"
 
 #include "db/Dataset.h"
+#include "db/Query.h"
 #include "forms/controls/MaskEdit.h"
 #include "platform/report/Report.h"
 #include "services/uLocal.h"
@@ -76,6 +77,79 @@ QString TMolduraRelatorio::ClausulaPeriodo(const QString &Coluna, db::Params &Pa
     Parametros.set("dtIni", QDateTime(Inicio(), QTime(0, 0)));
     Parametros.set("dtFim", QDateTime(FimExclusivo(), QTime(0, 0)));
     return Coluna + " >= :dtIni AND " + Coluna + " < :dtFim";
+}
+
+TMaskEdit *TMolduraRelatorio::EditDeData(QWidget *Pai, const char *Nome, const QString &Mascara)
+{
+    auto *edit = new TMaskEdit(Pai);
+    edit->setObjectName(Nome);
+    edit->setEditMask(Mascara);
+    edit->setMaxLength(10);
+    return edit;
+}
+
+QCheckBox *TMolduraRelatorio::CaixaDeMarcar(QWidget *Pai, const char *Nome, const QString &Texto)
+{
+    auto *caixa = new QCheckBox(Texto, Pai);
+    caixa->setObjectName(Nome);
+    return caixa;
+}
+
+QString TMolduraRelatorio::SqlDosItens()
+{
+    return "SELECT idItem, nmItem + ISNULL(' - ' + cdTombamento, '') AS nmItem FROM estItem WITH (NOLOCK) "
+           "WHERE idTipoitem = 4 AND IdGrupo = 27 ORDER BY nmItem";
+}
+
+void TMolduraRelatorio::Abre(db::Query &Query, const QString &Sql, const db::Params &Parametros)
+{
+    Query.close();
+    Query.setSql(Sql);
+    Query.params() = Parametros;
+    Query.open();
+}
+
+void TMolduraRelatorio::MontaRegionais(QComboBox *Cbb, const QString &TextoTodas, db::Query &Dados)
+{
+    Abre(Dados, "SELECT idRegional, nmRegional FROM tbgRegional WITH (NOLOCK) ORDER BY nmRegional", {});
+    TGeral::MontaCbb(TextoTodas, "idRegional", "nmRegional", Cbb, Dados.dataset());
+    Dados.close();
+}
+
+void TMolduraRelatorio::MontaFiliaisAdm(QComboBox *Cbb, const QString &TextoTodas, const QComboBox *Regional,
+                                        db::Query &Dados)
+{
+    db::Params parametros;
+    QString sql =
+        "SELECT idFilialAdministrativa, nmFilialAdministrativa FROM tbgFilialAdministrativa WITH (NOLOCK)";
+    if (Regional->currentIndex() > 0) {
+        sql += " WHERE idRegional = :idRegional";
+        parametros.set("idRegional", TGeral::CbbChave(Regional));
+    }
+    Abre(Dados, sql + " ORDER BY nmFilialAdministrativa", parametros);
+    TGeral::MontaCbb(TextoTodas, "idFilialAdministrativa", "nmFilialAdministrativa", Cbb, Dados.dataset());
+    Dados.close();
+}
+
+void TMolduraRelatorio::MontaFiliais(QListWidget *Clb, const QComboBox *Regional, const QComboBox *FilialAdm,
+                                     db::Query &Dados)
+{
+    db::Params parametros;
+    QStringList condicoes;
+    const std::pair<const QComboBox *, const char *> escolhas[] = {{Regional, "idRegional"},
+                                                                   {FilialAdm, "idFilialAdministrativa"}};
+    for (const auto &[cbb, coluna] : escolhas) {
+        if (cbb->currentIndex() > 0) {
+            condicoes << QString("FI.%1 = :%1").arg(coluna);
+            parametros.set(coluna, TGeral::CbbChave(cbb));
+        }
+    }
+    QString sql = "SELECT FI.idFilial, FI.nmFilial FROM tbgFilial FI WITH (NOLOCK)";
+    if (!condicoes.isEmpty())
+        sql += " WHERE " + condicoes.join(" AND ");
+    Abre(Dados, sql + " ORDER BY FI.nmFilial", parametros);
+    TGeral::MontaClb("idFilial", "nmFilial", Clb, Dados.dataset(), true);
+    Dados.close();
 }
 
 void TMolduraRelatorio::MontaCbbManual(QComboBox *Cbb, const QString &TextoTodos, const QString &CampoChave,

@@ -19,22 +19,6 @@
 
 namespace {
 
-TMaskEdit *editDeData(QWidget *pai, const char *nome)
-{
-    auto *edit = new TMaskEdit(pai);
-    edit->setObjectName(nome);
-    edit->setEditMask("!99/99/9999;1;_");
-    edit->setMaxLength(10);
-    return edit;
-}
-
-QCheckBox *caixaDeMarcar(QWidget *pai, const char *nome, const QString &texto)
-{
-    auto *caixa = new QCheckBox(texto, pai);
-    caixa->setObjectName(nome);
-    return caixa;
-}
-
 // A note of the rental or sale by its rank, newest first (0 the latest); Null when there is none.
 QString historico(const QString &chave, int posicao, const QString &separador)
 {
@@ -52,27 +36,19 @@ QString historico(const QString &chave, int posicao, const QString &separador)
            QString::number(posicao) + " ROWS FETCH NEXT 1 ROWS ONLY)";
 }
 
-void abre(db::Query &query, const QString &sql, const db::Params &parametros)
-{
-    query.close();
-    query.setSql(sql);
-    query.params() = parametros;
-    query.open();
-}
-
 } // namespace
 
 TfrmImpInadimplenciaSolv::TfrmImpInadimplenciaSolv(QWidget *parent)
-    : TfrmSimples(parent), EdtDtIni(editDeData(this, "EdtDtIni")), EdtDtFim(editDeData(this, "EdtDtFim")),
-      qryDados(DM->ADOConnection1), qryRelatorio(DM->ADOConnection1), qryResumo(DM->ADOConnection1),
-      QryResumoRegiao(DM->ADOConnection1),
+    : TfrmSimples(parent), EdtDtIni(TMolduraRelatorio::EditDeData(this, "EdtDtIni")),
+      EdtDtFim(TMolduraRelatorio::EditDeData(this, "EdtDtFim")), qryDados(DM->ADOConnection1),
+      qryRelatorio(DM->ADOConnection1), qryResumo(DM->ADOConnection1), QryResumoRegiao(DM->ADOConnection1),
       Moldura("Inadimplencia.fr3", TMolduraRelatorio::expTodas, EdtDtIni, EdtDtFim)
 {
     setWindowTitle("Relatório de Inadimplência");
 
     clbRegional = new QListWidget(this);
     clbRegional->setObjectName("clbRegional");
-    chkRegional = caixaDeMarcar(this, "chkRegional", "Marcar / Desmarcar Todas");
+    chkRegional = TMolduraRelatorio::CaixaDeMarcar(this, "chkRegional", "Marcar / Desmarcar Todas");
     chkRegional->setChecked(true);
     cbbFilial = new QComboBox(this);
     cbbFilial->setObjectName("cbbFilial");
@@ -80,7 +56,8 @@ TfrmImpInadimplenciaSolv::TfrmImpInadimplenciaSolv(QWidget *parent)
     LsvItens->setObjectName("LsvItens");
     LsvItens->setHeaderLabels({"Item"});
     LsvItens->setRootIsDecorated(false);
-    ChbMarcaDesmarcaItens = caixaDeMarcar(this, "ChbMarcaDesmarcaItens", "Marca/desmarca todos");
+    ChbMarcaDesmarcaItens =
+        TMolduraRelatorio::CaixaDeMarcar(this, "ChbMarcaDesmarcaItens", "Marca/desmarca todos");
     rgSolvena = new TRadioGroup(this);
     rgSolvena->setObjectName("rgSolvena");
     rgSolvena->setTitle("Tipo");
@@ -162,7 +139,7 @@ void TfrmImpInadimplenciaSolv::MontaFilial()
     const QList<int> regionais = TMolduraRelatorio::ChavesMarcadas(clbRegional);
     if (!regionais.isEmpty())
         sql += " WHERE " + TMolduraRelatorio::ClausulaIn("idRegional", regionais, "idRegional", parametros);
-    abre(qryDados, sql + " ORDER BY nmFilial", parametros);
+    TMolduraRelatorio::Abre(qryDados, sql + " ORDER BY nmFilial", parametros);
     TMolduraRelatorio::MontaCbbManual(cbbFilial, "-- TODAS AS FILIAIS --", "idFilial", "nmFilial",
                                       qryDados.dataset());
     qryDados.close();
@@ -180,7 +157,7 @@ void TfrmImpInadimplenciaSolv::MontaItem()
         sql += " AND idFilial = :idFilial";
         parametros.set("idFilial", TGeral::CbbChave(cbbFilial));
     }
-    abre(qryDados, sql + " ORDER BY nmItem", parametros);
+    TMolduraRelatorio::Abre(qryDados, sql + " ORDER BY nmItem", parametros);
     TMolduraRelatorio::MontaLsv(LsvItens, "idItem", "nmItem", qryDados.dataset());
     qryDados.close();
 }
@@ -236,11 +213,12 @@ void TfrmImpInadimplenciaSolv::MontaRelatorio()
     const QString chave = EhVenda() ? "idVenda" : "idLocacao";
     db::Params parametros;
     const QString filtro = Filtro(parametros);
-    abre(qryRelatorio,
-         "SELECT C.*, " + historico(chave, 0, " - ") + " AS PrimeiroHistorico, " + historico(chave, 1, " ") +
-             " AS SegundoHistorico FROM vwInadimplenciaSolvena C WITH (NOLOCK)" + filtro +
-             " ORDER BY C.Cod, C.dtVencimento",
-         parametros);
+    TMolduraRelatorio::Abre(qryRelatorio,
+                            "SELECT C.*, " + historico(chave, 0, " - ") + " AS PrimeiroHistorico, " +
+                                historico(chave, 1, " ") +
+                                " AS SegundoHistorico FROM vwInadimplenciaSolvena C WITH (NOLOCK)" + filtro +
+                                " ORDER BY C.Cod, C.dtVencimento",
+                            parametros);
 }
 
 // A rental or sale counts its item once, however many of its invoices are open.
@@ -248,31 +226,33 @@ void TfrmImpInadimplenciaSolv::MontaResumo()
 {
     db::Params parametros;
     const QString filtro = Filtro(parametros);
-    abre(qryResumo,
-         "SELECT X.nmItem, SUM(X.qtMovimento) AS qtMovimento FROM (SELECT DISTINCT C.Cod, C.nmItem, "
-         "C.qtMovimento FROM vwInadimplenciaSolvena C WITH (NOLOCK)" +
-             filtro + ") X GROUP BY X.nmItem ORDER BY X.nmItem",
-         parametros);
+    TMolduraRelatorio::Abre(
+        qryResumo,
+        "SELECT X.nmItem, SUM(X.qtMovimento) AS qtMovimento FROM (SELECT DISTINCT C.Cod, C.nmItem, "
+        "C.qtMovimento FROM vwInadimplenciaSolvena C WITH (NOLOCK)" +
+            filtro + ") X GROUP BY X.nmItem ORDER BY X.nmItem",
+        parametros);
 }
 
 void TfrmImpInadimplenciaSolv::MontaResumoRegiao()
 {
     db::Params parametros;
     const QString filtro = Filtro(parametros);
-    abre(QryResumoRegiao,
-         "SELECT RE.nmRegional, FA.nmFilialAdministrativa, FI.nmFilial, X.nmTipoVenda, "
-         "SUM(X.qtMovimento) AS qtMovimento, SUM(X.vlFatura) AS vlFatura "
-         "FROM (SELECT C.Cod, C.idFilial, C.idRegional, C.nmTipoVenda, MAX(C.qtMovimento) AS qtMovimento, "
-         "SUM(C.vlFatura) AS vlFatura FROM vwInadimplenciaSolvena C WITH (NOLOCK)" +
-             filtro +
-             " GROUP BY C.Cod, C.idFilial, C.idRegional, C.nmTipoVenda) X "
-             "INNER JOIN tbgFilial FI WITH (NOLOCK) ON FI.idFilial = X.idFilial "
-             "INNER JOIN tbgFilialAdministrativa FA WITH (NOLOCK) "
-             "ON FA.idFilialAdministrativa = FI.idFilialAdministrativa "
-             "INNER JOIN tbgRegional RE WITH (NOLOCK) ON RE.idRegional = X.idRegional "
-             "GROUP BY RE.nmRegional, FA.nmFilialAdministrativa, FI.nmFilial, X.nmTipoVenda "
-             "ORDER BY RE.nmRegional, FA.nmFilialAdministrativa, FI.nmFilial",
-         parametros);
+    TMolduraRelatorio::Abre(
+        QryResumoRegiao,
+        "SELECT RE.nmRegional, FA.nmFilialAdministrativa, FI.nmFilial, X.nmTipoVenda, "
+        "SUM(X.qtMovimento) AS qtMovimento, SUM(X.vlFatura) AS vlFatura "
+        "FROM (SELECT C.Cod, C.idFilial, C.idRegional, C.nmTipoVenda, MAX(C.qtMovimento) AS qtMovimento, "
+        "SUM(C.vlFatura) AS vlFatura FROM vwInadimplenciaSolvena C WITH (NOLOCK)" +
+            filtro +
+            " GROUP BY C.Cod, C.idFilial, C.idRegional, C.nmTipoVenda) X "
+            "INNER JOIN tbgFilial FI WITH (NOLOCK) ON FI.idFilial = X.idFilial "
+            "INNER JOIN tbgFilialAdministrativa FA WITH (NOLOCK) "
+            "ON FA.idFilialAdministrativa = FI.idFilialAdministrativa "
+            "INNER JOIN tbgRegional RE WITH (NOLOCK) ON RE.idRegional = X.idRegional "
+            "GROUP BY RE.nmRegional, FA.nmFilialAdministrativa, FI.nmFilial, X.nmTipoVenda "
+            "ORDER BY RE.nmRegional, FA.nmFilialAdministrativa, FI.nmFilial",
+        parametros);
 }
 
 QString TfrmImpInadimplenciaSolv::NomesRegionais() const

@@ -43,6 +43,9 @@
 #include "registers/ufrmLocalizaContrato.h"
 #include "registers/ufrmLocalizaPessoaContrato.h"
 #include "registers/ufrmUltimoDesejo.h"
+#include "reports/ufrmImpDevolucao.h"
+#include "reports/ufrmImpLocacoes.h"
+#include "reports/ufrmImpSinteticoLocacao.h"
 #include "services/uLocal.h"
 
 #include <QApplication>
@@ -121,6 +124,9 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmCadComissao", fabrica<TfrmCadComissao>()},
         {"TfrmSelecionarItemVenda", fabrica<TfrmSelecionarItemVenda>()},
         {"TfrmLocalizaVenda", fabrica<TfrmLocalizaVenda>()},
+        {"TfrmImpDevolucao", fabrica<TfrmImpDevolucao>()},
+        {"TfrmImpLocacoes", fabrica<TfrmImpLocacoes>()},
+        {"TfrmSinteticoLocacao", fabrica<TfrmSinteticoLocacao>()},
     };
     return todos;
 }
