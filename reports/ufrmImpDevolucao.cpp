@@ -268,6 +268,6 @@ void TfrmImpDevolucao::MontaExcel()
         if (!aberta)
             Local->MSG_OK("Não foi possível abrir a planilha " + caminho + ".", true);
     } catch (const xlsx::Error &erro) {
-        Local->MSG_OK("Não foi possível gravar a planilha: " + erro.message(), true);
+        Local->MSG_OK(erro.message(), true);
     }
 }

@@ -92,6 +92,7 @@ TfrmImpLocacoes::TfrmImpLocacoes(QWidget *parent)
         listas->addWidget(marcaTodos, 2, coluna);
         ++coluna;
     }
+    listas->setColumnStretch(3, 2); // the items' names are the longest
     auto *periodo = new QHBoxLayout;
     periodo->addWidget(new QLabel("Locações de:", this));
     periodo->addWidget(EdtDtIni);

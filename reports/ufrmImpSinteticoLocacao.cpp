@@ -27,6 +27,8 @@ TfrmSinteticoLocacao::TfrmSinteticoLocacao(QWidget *parent)
     cbbRegional->setObjectName("cbbRegional");
     cbbFilialAdm = new QComboBox(this);
     cbbFilialAdm->setObjectName("cbbFilialAdm");
+    for (QComboBox *combo : {cbbRegional, cbbFilialAdm})
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     clbFilial = new QListWidget(this);
     clbFilial->setObjectName("clbFilial");
     chkFilial = TMolduraRelatorio::CaixaDeMarcar(this, "chkFilial", "Marcar / Desmarcar Todas");

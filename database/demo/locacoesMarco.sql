@@ -1,6 +1,6 @@
--- Demo rentals of March 2025, each on its own new piece of equipment. Rental 6 (contract 10231,
+-- Demo rentals of March 2025, each on its own new piece of equipment. Rental 6 (contract 10234,
 -- FILIAL CENTRO): a wheelchair from 03/03, returned on 12/03. Rental 7 (contract 10234, FILIAL CENTRO):
--- a hospital bed from 05/03, still out; its May invoice was deleted. Rental 8 (contract 10232, FILIAL
+-- a hospital bed from 05/03, still out; its May invoice was deleted. Rental 8 (contract 10235, FILIAL
 -- SÃO CRISTÓVÃO): a shower chair from 07/03, returned on 13/03. Rental 9 (contract 10233, FILIAL
 -- JARDIM AMÉRICA): a walker from 11/03, still out. Every March invoice is paid; the rest fall due later.
 INSERT INTO dbo.estItem (nmItem, cdTombamento, flTombamento, flLocacao, vlLocacao, flVenda, vlVenda, flParcelado,
@@ -42,11 +42,11 @@ SELECT K.cdLocacao, C.idContrato, C.idFilial, M.idMovimento, K.dtLocacao, K.dtVa
        K.dtDevolucao, CASE WHEN K.dtDevolucao IS NULL THEN NULL ELSE P.nmPessoa END, I.vlLocacao, C.idPessoa,
        C.idLogradouroReside, C.nnEnderecoReside, C.dsComplementoReside, PF.cdCPF, P.cdTelefones, C.idPessoa, 0,
        C.nnEnderecoReside, U.nmLogin, U.idPessoa
-FROM (SELECT 6 AS cdLocacao, 10231 AS cdContrato, 'SOL-0201' AS cdTombamento,
+FROM (SELECT 6 AS cdLocacao, 10234 AS cdContrato, 'SOL-0201' AS cdTombamento,
              '2025-03-03 00:00:00.000' AS dtLocacao, '2025-06-03 00:00:00.000' AS dtValidade,
              '2025-03-12 14:20:00.000' AS dtDevolucao
       UNION ALL SELECT 7, 10234, 'SOL-0202', '2025-03-05 00:00:00.000', '2025-06-05 00:00:00.000', NULL
-      UNION ALL SELECT 8, 10232, 'SOL-0204', '2025-03-07 00:00:00.000', '2025-04-07 00:00:00.000',
+      UNION ALL SELECT 8, 10235, 'SOL-0204', '2025-03-07 00:00:00.000', '2025-04-07 00:00:00.000',
                        '2025-03-13 09:00:00.000'
       UNION ALL SELECT 9, 10233, 'SOL-0203', '2025-03-11 00:00:00.000', '2025-05-11 00:00:00.000', NULL) K
 INNER JOIN dbo.cntContrato C ON C.cdContrato = K.cdContrato

@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryFile>
 
 using namespace testsupport;
 
@@ -186,6 +187,28 @@ TEST_F(RelatorioDeDevolucoes, TextosDaBaseSaoTextoNaPlanilha)
     EXPECT_EQ(solicitante.value, "=HYPERLINK(\"x\")");
     EXPECT_TRUE(solicitante.formula.isEmpty());
     EXPECT_EQ(solicitante.type, "s");
+}
+
+TEST_F(RelatorioDeDevolucoes, UmaPlanilhaQueNaoSeGravaDizPorQue)
+{
+    const bool havia = qEnvironmentVariableIsSet("TMPDIR");
+    const QByteArray temporaria = qgetenv("TMPDIR");
+    // A file where the temporary folder should be: no file can be made under it.
+    QTemporaryFile naoEPasta;
+    ASSERT_TRUE(naoEPasta.open());
+    qputenv("TMPDIR", naoEPasta.fileName().toUtf8());
+    periodo("01/03/2025", "14/03/2025");
+    marcaTodasAsFiliais();
+    clica(f, "btnExcel");
+    if (havia)
+        qputenv("TMPDIR", temporaria);
+    else
+        qunsetenv("TMPDIR");
+    EXPECT_TRUE(interface->arquivosAbertos.empty());
+    ASSERT_EQ(interface->mensagens.size(), 1u);
+    EXPECT_TRUE(
+        interface->mensagens[0].texto.startsWith("Não foi possível criar o arquivo temporário da planilha"))
+        << interface->mensagens[0].texto.toStdString();
 }
 
 TEST_F(RelatorioDeDevolucoes, RelatorioEPlanilhaComAsMesmasLinhas)

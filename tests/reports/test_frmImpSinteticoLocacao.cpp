@@ -109,10 +109,10 @@ TEST_F(RelatorioSinteticoDeLocacoes, CobradoERecebidoSemFaturasExcluidasEAQuanti
     // Rental 7's May invoice was deleted: 89,90 charged, as received.
     EXPECT_EQ(
         linhas(f.QryRelatorio, {"cdContrato", "nmFilial", "nmItem", "vlCobrado", "vlRecebido", "qtItem"}),
-        "10231|FILIAL CENTRO|CADEIRA DE RODAS - SOL-0201|39.90|39.90|1\n"
+        "10234|FILIAL CENTRO|CADEIRA DE RODAS - SOL-0201|39.90|39.90|1\n"
         "10234|FILIAL CENTRO|CAMA HOSPITALAR - SOL-0202|179.80|89.90|1\n"
         "10233|FILIAL JARDIM AMÉRICA|ANDADOR - SOL-0203|600.00|150.00|1\n"
-        "10232|FILIAL SÃO CRISTÓVÃO|CADEIRA DE BANHO - SOL-0204|24.90|24.90|1");
+        "10235|FILIAL SÃO CRISTÓVÃO|CADEIRA DE BANHO - SOL-0204|24.90|24.90|1");
     EXPECT_EQ(linhas(f.QryResumo, {"nmRegional", "nmFilial", "vlCobrado", "vlRecebido", "qtItem"}),
               "REGIONAL NORTE|FILIAL CENTRO|39.90|39.90|1\n"
               "REGIONAL NORTE|FILIAL CENTRO|179.80|89.90|1\n"
