@@ -10,6 +10,7 @@
 #include "reports/ufrmImpLocacoes.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
 
 namespace {
@@ -139,9 +140,14 @@ void PlanilhaDeDevolucoes(benchmark::State &state)
     f.EdtDtFim->setText("31/03/2025");
     f.ChbMarcaDesmarcaFilial->click();
     for (auto _ : state) {
-        d.interface->arquivosAbertos.clear();
         f.btnExcel->click();
-        if (d.interface->arquivosAbertos.size() != 1) {
+        state.PauseTiming();
+        const bool abriu = d.interface->arquivosAbertos.size() == 1;
+        for (const QString &arquivo : d.interface->arquivosAbertos)
+            QFile::remove(arquivo);
+        d.interface->arquivosAbertos.clear();
+        state.ResumeTiming();
+        if (!abriu) {
             state.SkipWithError(d.interface->textos().join('|').toStdString().c_str());
             break;
         }

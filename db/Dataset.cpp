@@ -1,6 +1,5 @@
 #include "db/Dataset.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 namespace db {
@@ -41,9 +40,15 @@ void Dataset::addRow(std::vector<Value> row)
     rows_.push_back(std::move(row));
 }
 
-void Dataset::stableSortRows(const std::function<bool(const Row &, const Row &)> &less)
+void Dataset::reorderRows(const std::vector<int> &order)
 {
-    std::stable_sort(rows_.begin(), rows_.end(), less);
+    if (order.size() != rows_.size())
+        throw std::invalid_argument("the order does not name every row");
+    std::vector<std::vector<Value>> reordered;
+    reordered.reserve(rows_.size());
+    for (const int index : order)
+        reordered.push_back(std::move(rows_.at(index)));
+    rows_ = std::move(reordered);
 }
 
 } // namespace db

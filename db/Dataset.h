@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
 
 namespace db {
@@ -39,9 +38,9 @@ public:
     void addRow(std::vector<Value> row);
     const std::vector<Value> &row(int index) const { return rows_.at(index); }
 
-    using Row = std::vector<Value>;
-    // Reorders the rows by `less`; rows it holds equal keep their order.
-    void stableSortRows(const std::function<bool(const Row &, const Row &)> &less);
+    // Puts the rows in the order given: `order[i]` is the index of the row that becomes row i (each row
+    // once).
+    void reorderRows(const std::vector<int> &order);
 
 private:
     std::vector<Column> columns_;

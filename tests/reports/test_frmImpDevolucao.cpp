@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryFile>
@@ -46,8 +47,11 @@ protected:
     {
         clica(f, "btnExcel");
         EXPECT_EQ(interface->arquivosAbertos.size(), 1u) << interface->textos().join('|').toStdString();
-        return interface->arquivosAbertos.empty() ? XlsxFile{}
-                                                  : XlsxFile::read(interface->arquivosAbertos.back());
+        if (interface->arquivosAbertos.empty())
+            return {};
+        const XlsxFile lida = XlsxFile::read(interface->arquivosAbertos.back());
+        QFile::remove(interface->arquivosAbertos.back());
+        return lida;
     }
 
     static QString formula(const XlsxFile &pasta, const QString &celula)
