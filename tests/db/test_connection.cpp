@@ -375,6 +375,19 @@ TEST_F(Streets, BrowsingReadsTheFirstRowsThenTheRestOnceAsTheCursorMoves)
     EXPECT_EQ(query.recordCount(), kRuas);
 }
 
+TEST_F(Streets, SortingABrowsedQueryReadsTheRowsNotReadFirst)
+{
+    db::Query query(connection, "SELECT id, nome, cep FROM tbRua ORDER BY id DESC");
+    query.openForBrowsing();
+    ASSERT_TRUE(query.hasUnreadRows());
+    query.sortBy({"cep"});
+    EXPECT_FALSE(query.hasUnreadRows());
+    QList<int> expected = oneTo(kRuas);
+    expected.removeOne(600);
+    expected << 600; // 'sem cep' after the digits
+    EXPECT_EQ(idsReadWalking(query), expected);
+}
+
 TEST_F(Streets, TheCountOfABrowsedQueryIsExact)
 {
     struct Case
