@@ -22,7 +22,10 @@
 #include "registers/ufrmTabelaPrecos.h"
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
+#include "reports/ufrmImpDevolucao.h"
 #include "reports/ufrmImpInadimplenciaSolv.h"
+#include "reports/ufrmImpLocacoes.h"
+#include "reports/ufrmImpSinteticoLocacao.h"
 #include "reports/ufrmImpTabelaPrecos.h"
 #include "services/uLocal.h"
 
@@ -115,11 +118,13 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Impressão", nullptr, "RecibodeDevoluo1", "Recibo de Devolução", 1023, abre<TfrmImpReciboDevolucao>},
         {"Impressão", nullptr, "Inadomplncia1", "Inadimplência", 1019, abreInadimplencia},
         {"Impressão", nullptr, "LisadeNotificao1", "Lista de Notificação", 10037, {}},
-        {"Impressão", nullptr, "Locaes1", "Sintético Locações", 107051040, {}},
+        {"Impressão", nullptr, "Locaes1", "Sintético Locações", 107051040, abre<TfrmSinteticoLocacao>},
         {"Impressão", nullptr, "SolicitaesdeExcluso1", "Solicitações de Exclusão", 107051041, {}},
         {"Impressão", nullptr, "abeladePreos1", "Tabela de Preços", 10042, abre<TfrmImpListaTabelaPrecos>},
-        {"Relatórios", nullptr, "DevoluoPorDataeFilial1", "Devolução Por Data e Filial", 1028, {}},
-        {"Relatórios", nullptr, "LocaesPorDataeFilial1", "Locações Por Data e Filial", 1018, {}},
+        {"Relatórios", nullptr, "DevoluoPorDataeFilial1", "Devolução Por Data e Filial", 1028,
+         abre<TfrmImpDevolucao>},
+        {"Relatórios", nullptr, "LocaesPorDataeFilial1", "Locações Por Data e Filial", 1018,
+         abre<TfrmImpLocacoes>},
         {"Relatórios", nullptr, "ReservasporDataeFilial1", "Reservas Por Data e Filial", 1016, {}},
         {"Relatórios", "Vendas", "VendasPorDataeFilial1", "Vendas Por Data e Filial", 1022, {}},
         {"Relatórios", "Vendas", "mniVendaPorUsuario", "Venda Por Usuário", 107051004, {}},

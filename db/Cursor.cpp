@@ -1,6 +1,10 @@
 #include "db/Cursor.h"
 
 #include "db/Error.h"
+#include "db/tsql/Collation.h"
+
+#include <algorithm>
+#include <numeric>
 
 namespace db {
 
@@ -8,6 +12,61 @@ namespace {
 
 // Rows read at a time when the cursor moves past the rows it holds.
 constexpr int kRowsPerRead = 256;
+
+bool isNumber(Type type)
+{
+    return type == Type::Boolean || type == Type::Integer || type == Type::Float || type == Type::Decimal;
+}
+
+int sign(auto order)
+{
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+// A field of a row as the sort compares it, worked out once: texts as UTF-8, dates and times as the wall
+// clock reads them (as the database's text order has them).
+struct SortKey
+{
+    const Value *value = nullptr;
+    Type type = Type::Null;
+    QByteArray text;
+    qint64 moment = 0;
+
+    explicit SortKey(const Value &v) : value(&v), type(v.type())
+    {
+        if (type == Type::Text) {
+            text = v.get<QString>()->toUtf8();
+        } else if (type == Type::Date || type == Type::DateTime) {
+            const QDateTime when = v.toDateTime();
+            moment = when.date().toJulianDay() * 86400000 + when.time().msecsSinceStartOfDay();
+            type = Type::DateTime;
+        }
+    }
+};
+
+// SQL Server's ascending order: Null first, numbers by value, dates by time, texts under the default
+// collation. Values of kinds that do not compare sort by kind.
+int compareForSort(const SortKey &a, const SortKey &b)
+{
+    const Type x = a.type, y = b.type;
+    if (x == Type::Null || y == Type::Null)
+        return sign(int(x != Type::Null) - int(y != Type::Null));
+    if (x == Type::Text && y == Type::Text)
+        return tsql::compareText({a.text.constData(), std::size_t(a.text.size())},
+                                 {b.text.constData(), std::size_t(b.text.size())},
+                                 tsql::Accents::Significant);
+    if (isNumber(x) && isNumber(y)) {
+        if (x == Type::Float || y == Type::Float)
+            return sign(a.value->toDouble() <=> b.value->toDouble());
+        const auto exact = [](const Value &v) {
+            return v.type() == Type::Decimal ? *v.get<Decimal>() : Decimal::fromInt(v.toInt());
+        };
+        return sign(exact(*a.value) <=> exact(*b.value));
+    }
+    if (x == Type::DateTime && y == Type::DateTime)
+        return sign(a.moment <=> b.moment);
+    return sign(int(x) <=> int(y));
+}
 
 } // namespace
 
@@ -59,6 +118,34 @@ const Dataset &Cursor::dataset() const
     while (readMore(kRowsPerRead * 16)) {
     }
     return data_;
+}
+
+void Cursor::sortBy(const QStringList &fields)
+{
+    const Dataset &rows = dataset();
+    std::vector<int> columns;
+    for (const QString &name : fields) {
+        const int column = rows.columnIndex(name);
+        if (column < 0)
+            throw Error(QString("Field '%1' not found.").arg(name));
+        columns.push_back(column);
+    }
+    std::vector<std::vector<SortKey>> keys(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row)
+        for (const int column : columns)
+            keys[row].emplace_back(rows.row(row)[column]);
+    std::vector<int> order(rows.rowCount());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
+        for (std::size_t field = 0; field < keys[a].size(); ++field) {
+            if (const int result = compareForSort(keys[a][field], keys[b][field]))
+                return result < 0;
+        }
+        return false;
+    });
+    keys.clear();
+    data_.reorderRows(order);
+    row_ = 0;
 }
 
 void Cursor::first()

@@ -35,6 +35,11 @@ public:
     // Every row of the result set: the rows not read yet are read first.
     const Dataset &dataset() const;
 
+    // Reads every row, sorts them ascending by the fields, in order, under the database's default
+    // collation (case- and trailing-blank-insensitive), and moves to the first row. Rows with equal
+    // fields keep their order; Null sorts first. A name the result set does not have is an error.
+    void sortBy(const QStringList &fields);
+
     // The rows read so far, and reading more of them.
     const Dataset &rowsRead() const { return data_; }
     bool hasUnreadRows() const { return rest_ != nullptr; }

@@ -40,4 +40,15 @@ void Dataset::addRow(std::vector<Value> row)
     rows_.push_back(std::move(row));
 }
 
+void Dataset::reorderRows(const std::vector<int> &order)
+{
+    if (order.size() != rows_.size())
+        throw std::invalid_argument("the order does not name every row");
+    std::vector<std::vector<Value>> reordered;
+    reordered.reserve(rows_.size());
+    for (const int index : order)
+        reordered.push_back(std::move(rows_.at(index)));
+    rows_ = std::move(reordered);
+}
+
 } // namespace db

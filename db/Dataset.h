@@ -38,6 +38,10 @@ public:
     void addRow(std::vector<Value> row);
     const std::vector<Value> &row(int index) const { return rows_.at(index); }
 
+    // Puts the rows in the order given: `order[i]` is the index of the row that becomes row i (each row
+    // once).
+    void reorderRows(const std::vector<int> &order);
+
 private:
     std::vector<Column> columns_;
     std::vector<std::vector<Value>> rows_;

@@ -81,11 +81,11 @@ QString TMolduraRelatorio::ClausulaPeriodo(const QString &Coluna, db::Params &Pa
     return Coluna + " >= :dtIni AND " + Coluna + " < :dtFim";
 }
 
-TMaskEdit *TMolduraRelatorio::EditDeData(QWidget *Pai, const char *Nome)
+TMaskEdit *TMolduraRelatorio::EditDeData(QWidget *Pai, const char *Nome, const QString &Mascara)
 {
     auto *edit = new TMaskEdit(Pai);
     edit->setObjectName(Nome);
-    edit->setEditMask("!99/99/9999;1;_");
+    edit->setEditMask(Mascara);
     edit->setMaxLength(10);
     return edit;
 }
@@ -95,6 +95,12 @@ QCheckBox *TMolduraRelatorio::CaixaDeMarcar(QWidget *Pai, const char *Nome, cons
     auto *caixa = new QCheckBox(Texto, Pai);
     caixa->setObjectName(Nome);
     return caixa;
+}
+
+QString TMolduraRelatorio::SqlDosItens()
+{
+    return "SELECT idItem, nmItem + ISNULL(' - ' + cdTombamento, '') AS nmItem FROM estItem WITH (NOLOCK) "
+           "WHERE idTipoitem = 4 AND IdGrupo = 27 ORDER BY nmItem";
 }
 
 void TMolduraRelatorio::Abre(db::Query &Query, const QString &Sql, const db::Params &Parametros)
@@ -121,6 +127,49 @@ void TMolduraRelatorio::MontaCbbFiliais(QComboBox *Cbb, db::Query &Dados, const 
 {
     Abre(Dados, Sql, Parametros);
     MontaCbbManual(Cbb, "-- TODAS AS FILIAIS --", "idFilial", "nmFilial", Dados.dataset());
+    Dados.close();
+}
+
+void TMolduraRelatorio::MontaRegionais(QComboBox *Cbb, const QString &TextoTodas, db::Query &Dados)
+{
+    Abre(Dados, "SELECT idRegional, nmRegional FROM tbgRegional WITH (NOLOCK) ORDER BY nmRegional", {});
+    TGeral::MontaCbb(TextoTodas, "idRegional", "nmRegional", Cbb, Dados.dataset());
+    Dados.close();
+}
+
+void TMolduraRelatorio::MontaFiliaisAdm(QComboBox *Cbb, const QString &TextoTodas, const QComboBox *Regional,
+                                        db::Query &Dados)
+{
+    db::Params parametros;
+    QString sql =
+        "SELECT idFilialAdministrativa, nmFilialAdministrativa FROM tbgFilialAdministrativa WITH (NOLOCK)";
+    if (Regional->currentIndex() > 0) {
+        sql += " WHERE idRegional = :idRegional";
+        parametros.set("idRegional", TGeral::CbbChave(Regional));
+    }
+    Abre(Dados, sql + " ORDER BY nmFilialAdministrativa", parametros);
+    TGeral::MontaCbb(TextoTodas, "idFilialAdministrativa", "nmFilialAdministrativa", Cbb, Dados.dataset());
+    Dados.close();
+}
+
+void TMolduraRelatorio::MontaFiliais(QListWidget *Clb, const QComboBox *Regional, const QComboBox *FilialAdm,
+                                     db::Query &Dados)
+{
+    db::Params parametros;
+    QStringList condicoes;
+    const std::pair<const QComboBox *, const char *> escolhas[] = {{Regional, "idRegional"},
+                                                                   {FilialAdm, "idFilialAdministrativa"}};
+    for (const auto &[cbb, coluna] : escolhas) {
+        if (cbb->currentIndex() > 0) {
+            condicoes << QString("FI.%1 = :%1").arg(coluna);
+            parametros.set(coluna, TGeral::CbbChave(cbb));
+        }
+    }
+    QString sql = "SELECT FI.idFilial, FI.nmFilial FROM tbgFilial FI WITH (NOLOCK)";
+    if (!condicoes.isEmpty())
+        sql += " WHERE " + condicoes.join(" AND ");
+    Abre(Dados, sql + " ORDER BY FI.nmFilial", parametros);
+    TGeral::MontaClb("idFilial", "nmFilial", Clb, Dados.dataset(), true);
     Dados.close();
 }
 

@@ -50,13 +50,24 @@ public:
     // "Coluna >= :dtIni AND Coluna < :dtFim", both bound as dates.
     QString ClausulaPeriodo(const QString &Coluna, db::Params &Parametros) const;
 
-    // A period edit with the frame's mask, and a mark-all box, named as the form names them.
-    static TMaskEdit *EditDeData(QWidget *Pai, const char *Nome);
+    // The controls report forms build alike: a date edit with the frame's mask, a check box with its text.
+    static TMaskEdit *EditDeData(QWidget *Pai, const char *Nome, const QString &Mascara = "!99/99/9999;1;_");
     static QCheckBox *CaixaDeMarcar(QWidget *Pai, const char *Nome, const QString &Texto);
-    // Closes the query, replaces its statement and parameters, and opens it.
+    // The items of the module, idItem and nmItem (the name with the asset tag when there is one), by name.
+    static QString SqlDosItens();
+    // Closes the query, gives it the statement and its parameters, and opens it.
     static void Abre(db::Query &Query, const QString &Sql, const db::Params &Parametros);
     // The period row: the label, the start edit, "Até:" and the end edit.
     QHBoxLayout *LinhaDoPeriodo(QWidget *Pai, const QString &Rotulo) const;
+
+    // The cascade of combos many forms share: the regions (the item for all first), the administrative
+    // branches of the chosen region, and in a check-list the branches of the chosen region and
+    // administrative branch (all unmarked); an index of 0 chooses none.
+    static void MontaRegionais(QComboBox *Cbb, const QString &TextoTodas, db::Query &Dados);
+    static void MontaFiliaisAdm(QComboBox *Cbb, const QString &TextoTodas, const QComboBox *Regional,
+                                db::Query &Dados);
+    static void MontaFiliais(QListWidget *Clb, const QComboBox *Regional, const QComboBox *FilialAdm,
+                             db::Query &Dados);
 
     // A combo filled by hand: the item for all (key 0), then one item per row, the first chosen.
     static void MontaCbbManual(QComboBox *Cbb, const QString &TextoTodos, const QString &CampoChave,

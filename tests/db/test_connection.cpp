@@ -375,6 +375,19 @@ TEST_F(Streets, BrowsingReadsTheFirstRowsThenTheRestOnceAsTheCursorMoves)
     EXPECT_EQ(query.recordCount(), kRuas);
 }
 
+TEST_F(Streets, SortingABrowsedQueryReadsTheRowsNotReadFirst)
+{
+    db::Query query(connection, "SELECT id, nome, cep FROM tbRua ORDER BY id DESC");
+    query.openForBrowsing();
+    ASSERT_TRUE(query.hasUnreadRows());
+    query.sortBy({"cep"});
+    EXPECT_FALSE(query.hasUnreadRows());
+    QList<int> expected = oneTo(kRuas);
+    expected.removeOne(600);
+    expected << 600; // 'sem cep' after the digits
+    EXPECT_EQ(idsReadWalking(query), expected);
+}
+
 TEST_F(Streets, TheCountOfABrowsedQueryIsExact)
 {
     struct Case
@@ -457,4 +470,77 @@ TEST_F(Streets, WritesCommittedOrRolledBackWhileBrowsing)
     }
     EXPECT_EQ(connection.query("SELECT cep FROM tbRua WHERE id = 1").value(0, 0), Value("74000-000"));
     EXPECT_EQ(idsReadWalking(query), oneTo(kRuas));
+}
+
+namespace {
+
+// Texts that sort differently under a binary comparison: case, accents, trailing blanks, digits and
+// symbols; equal names under the collation keep the order in which they were read.
+class SortedInMemory : public Embedded
+{
+protected:
+    void SetUp() override
+    {
+        Embedded::SetUp();
+        connection.execute(
+            "CREATE TABLE tbNome (id int PRIMARY KEY, nome varchar(30) NULL, valor decimal(9,2), "
+            "qt int, dt datetime)");
+        const char *nomes[] = {"joão", "JOAO", "Ana",  "ana ", "Álvaro", "alvaro", "10", "9",
+                               "#x",   "zé",   "Zeca", "maçã", "MACA",   "b",      "B"};
+        int id = 0;
+        for (const char *nome : nomes) {
+            ++id;
+            connection.execute("INSERT INTO tbNome VALUES (:id, :nome, :valor, :qt, :dt)",
+                               {{"id", id},
+                                {"nome", nome},
+                                {"valor", db::Decimal(1000 - id * 37 % 11 * 100, 2)},
+                                {"qt", id % 3},
+                                {"dt", QDateTime(QDate(2025, 3, 1 + id % 4), QTime(id % 2 * 10, 0))}});
+        }
+        connection.execute("INSERT INTO tbNome VALUES (99, NULL, NULL, 1, NULL)");
+    }
+
+    QList<int> ids(db::Query &query)
+    {
+        QList<int> lidos;
+        for (query.first(); !query.eof(); query.next())
+            lidos << int(query.field("id").toInt());
+        return lidos;
+    }
+
+    // The rows read by id and sorted in memory, against the database's own ORDER BY (ties by id).
+    void expectSameOrder(const QStringList &fields, const QString &orderBy)
+    {
+        db::Query memory(connection, "SELECT * FROM tbNome ORDER BY id");
+        memory.openForBrowsing();
+        memory.sortBy(fields);
+        db::Query database(connection, "SELECT * FROM tbNome ORDER BY " + orderBy + ", id");
+        database.open();
+        EXPECT_EQ(ids(memory), ids(database)) << orderBy.toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(SortedInMemory, RowsComeInTheDatabasesOrderAndTiesKeepTheirs)
+{
+    const std::pair<QStringList, QString> cases[] = {
+        {{"nome"}, "nome"},
+        {{"qt", "nome"}, "qt, nome"},
+        {{"valor"}, "valor"},
+        {{"dt", "qt"}, "dt, qt"},
+    };
+    for (const auto &[fields, orderBy] : cases)
+        expectSameOrder(fields, orderBy);
+}
+
+TEST_F(SortedInMemory, SortingStartsAtTheFirstRowAndRefusesAnUnknownField)
+{
+    db::Query query(connection, "SELECT id, nome FROM tbNome ORDER BY id DESC");
+    query.open();
+    query.moveTo(5);
+    query.sortBy({"NOME"});
+    EXPECT_EQ(query.recordIndex(), 0);
+    EXPECT_EQ(query.field("id"), Value(99)); // Null first
+    EXPECT_THROW(query.sortBy({"nmFilial"}), db::Error);
 }

@@ -179,3 +179,28 @@ TEST_F(DemoFile, TakesThePasswordFromTheEnvironmentAndRefusesAnExistingFile)
 }
 
 } // namespace
+
+TEST(DatabaseScripts, BranchViewsNameTheBranchRegionAndDeactivations)
+{
+    testsupport::DemoDatabase demo;
+    db::Connection &c = demo.connection();
+    const db::Dataset item =
+        c.query("SELECT nmFilial, nmRegional FROM vwItemLocal WHERE cdTombamento = 'SOL-0003'");
+    ASSERT_EQ(item.rowCount(), 1);
+    EXPECT_EQ(item.value(0, "nmFilial"), Value("FILIAL SÃO CRISTÓVÃO"));
+    EXPECT_EQ(item.value(0, "nmRegional"), Value("REGIONAL SUL"));
+
+    c.execute("UPDATE tbgEmpresa SET flDesativado = 1");
+    c.execute("UPDATE tbgFilial SET flDesativada = 1 WHERE nmFilial = 'FILIAL CENTRO'");
+    const QString visiveis = "SELECT nmFilial, flEmpresaDesativada, flFilialDesativada FROM "
+                             "vwVisibilidadeFilialUsuario WHERE idUsuario = :u ORDER BY nmFilial";
+    const db::Dataset atendente = c.query(visiveis, {{"u", testsupport::userId(c, "rafael.barbosa")}});
+    const db::Dataset grantedRows = c.query("SELECT idFilial FROM segVisibilidadeFilial WHERE idUsuario = :u",
+                                            {{"u", testsupport::userId(c, "rafael.barbosa")}});
+    ASSERT_EQ(atendente.rowCount(), grantedRows.rowCount());
+    ASSERT_EQ(atendente.rowCount(), 1);
+    EXPECT_EQ(atendente.value(0, "flEmpresaDesativada"), Value(true));
+    EXPECT_EQ(atendente.value(0, "flFilialDesativada"),
+              Value(atendente.value(0, "nmFilial") == Value("FILIAL CENTRO")));
+    EXPECT_EQ(c.query(visiveis, {{"u", testsupport::userId(c, "admin")}}).rowCount(), 3);
+}

@@ -68,7 +68,8 @@ TEST_F(LiberacaoDeLocacao, EscolheContratoELiberaUmaLocacaoQueSaiDaLista)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     EXPECT_EQ(f.edtContrato->text(), "10234");
     EXPECT_EQ(linhas(f),
-              (QStringList{"3|15/01/2025|BEATRIZ ALMEIDA ROCHA", "5|20/02/2025|BEATRIZ ALMEIDA ROCHA"}));
+              (QStringList{"3|15/01/2025|BEATRIZ ALMEIDA ROCHA", "5|20/02/2025|BEATRIZ ALMEIDA ROCHA",
+                           "6|03/03/2025|BEATRIZ ALMEIDA ROCHA", "7|05/03/2025|BEATRIZ ALMEIDA ROCHA"}));
     saveSnapshot(f, "frmLiberaLocacao");
 
     // Nothing chosen: the list takes the focus, and its first rental with it.
@@ -83,13 +84,15 @@ TEST_F(LiberacaoDeLocacao, EscolheContratoELiberaUmaLocacaoQueSaiDaLista)
     clica(f, "btnOk");
     EXPECT_EQ(mensagensDesde(antes), QStringList{"Locação Liberada Com Sucesso Para o Contrato Informado!"});
     EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Informacao);
-    EXPECT_EQ(linhas(f), QStringList{"5|20/02/2025|BEATRIZ ALMEIDA ROCHA"});
+    EXPECT_EQ(linhas(f),
+              (QStringList{"5|20/02/2025|BEATRIZ ALMEIDA ROCHA", "6|03/03/2025|BEATRIZ ALMEIDA ROCHA",
+                           "7|05/03/2025|BEATRIZ ALMEIDA ROCHA"}));
     EXPECT_EQ(
         connection().query("SELECT flSegundaLocacao FROM slvLocacao WHERE cdLocacao = 3").value(0, 0).toInt(),
         1);
 
     // With every rental released the list is empty and a rental is asked for.
-    connection().execute("UPDATE slvLocacao SET flSegundaLocacao = 1 WHERE cdLocacao = 5");
+    connection().execute("UPDATE slvLocacao SET flSegundaLocacao = 1 WHERE cdLocacao IN (5, 6, 7)");
     f.MontaLocacoes();
     EXPECT_EQ(linhas(f), QStringList());
     antes = interface->mensagens.size();

@@ -480,8 +480,8 @@ TEST_F(CaixaPorFilial, DocumentoDeUmPagamentoDeVariasFaturasContaUmaVez)
 TEST_F(CaixaPorFilial, RegionalSemBaixasDaUmRelatorioVazio)
 {
     escolhe(f.cbbRegional, "REGIONAL SUL");
-    digita(f.EdtDtIni, "01/03/2025");
-    digita(f.EdtDtFim, "09/03/2025");
+    digita(f.EdtDtIni, "01/03/2024");
+    digita(f.EdtDtFim, "09/03/2024");
     clica(f, "btnVisualiza");
     ASSERT_EQ(interface->relatorios.size(), 1u);
     EXPECT_TRUE(interface->mensagens.empty());

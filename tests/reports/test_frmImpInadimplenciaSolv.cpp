@@ -1,7 +1,7 @@
 #include "forms/controls/MaskEdit.h"
 #include "forms/controls/TRadioGroup.h"
 #include "reports/ufrmImpInadimplenciaSolv.h"
-#include "tests/support/DemoDataModule.h"
+#include "tests/reports/RelatorioDeTeste.h"
 #include "tests/support/DemoDatabase.h"
 #include "tests/support/Formularios.h"
 #include "tests/support/Golden.h"
@@ -20,7 +20,7 @@ namespace {
 
 // The arrears report on the demo data with rentals 3, 4 and 5 overdue on 14/03/2025, used by
 // the administrator.
-class RelatorioDeInadimplencia : public DemoDataModule
+class RelatorioDeInadimplencia : public RelatorioDeTeste<TfrmImpInadimplenciaSolv>
 {
 protected:
     RelatorioDeInadimplencia()
@@ -31,21 +31,6 @@ protected:
                              "(SELECT FL.idFatura FROM "
                              "slvFaturaLocacao FL INNER JOIN slvLocacao L ON L.idLocacao = FL.idLocacao "
                              "WHERE L.cdLocacao = 2)");
-        QApplication::setApplicationDisplayName("Solvena");
-        local->Nome = "MARIANA COSTA DE OLIVEIRA";
-        local->Versao = "1.0.7.6";
-        local->Copyright = "Copyright © NUSO";
-        f.show();
-        QApplication::setActiveWindow(&f);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
-    }
-
-    int idLocacao(int cdLocacao)
-    {
-        return int(connection()
-                       .query("SELECT idLocacao FROM slvLocacao WHERE cdLocacao = :cd", {{"cd", cdLocacao}})
-                       .value(0, 0)
-                       .toInt());
     }
 
     void marcaTodosOsItens()
@@ -63,28 +48,6 @@ protected:
         marcaTodosOsItens();
         clica(f, "btnVisualiza");
     }
-
-    QString ultimoRelatorio() const
-    {
-        return interface->relatorios.empty() ? QString() : interface->relatorios.back().paginasListadas;
-    }
-
-    // The dataset's rows as "field|field" texts.
-    static std::string linhas(const db::Query &query, const QStringList &campos)
-    {
-        QStringList resultado;
-        const db::Dataset &dados = query.dataset();
-        for (int linha = 0; linha < dados.rowCount(); ++linha) {
-            QStringList valores;
-            for (const QString &campo : campos)
-                valores << (dados.value(linha, campo).isNull() ? "<nulo>"
-                                                               : dados.value(linha, campo).toString());
-            resultado << valores.join('|');
-        }
-        return resultado.join('\n').toStdString();
-    }
-
-    TfrmImpInadimplenciaSolv f;
 };
 
 TEST_F(RelatorioDeInadimplencia, AposMostrarTodasAsRegionaisMarcadasEORelatorioAsNomeia)

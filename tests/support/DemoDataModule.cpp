@@ -5,8 +5,10 @@
 
 namespace testsupport {
 
+// Each test keeps its settings (Config.ini) in a folder of its own: tests run side by side.
 DemoDataModule::DemoDataModule()
 {
+    qputenv("SOLVENA_COMMON_APPDATA", pastaDeConfiguracao.path().toUtf8());
     db::sqlite::engineClock().fix(fixedNow());
     db::sqlite::openCopy(dm->ADOConnection1, templateDatabase());
     DM = dm.get();
@@ -19,6 +21,7 @@ DemoDataModule::~DemoDataModule()
     db::sqlite::engineClock().release();
     Local = nullptr;
     DM = nullptr;
+    qunsetenv("SOLVENA_COMMON_APPDATA");
 }
 
 } // namespace testsupport

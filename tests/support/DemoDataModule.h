@@ -7,6 +7,7 @@
 #include "services/uLocal.h"
 #include "tests/support/InterfaceRoteirizada.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -20,6 +21,7 @@ protected:
 
     db::Connection &connection() { return dm->ADOConnection1; }
 
+    QTemporaryDir pastaDeConfiguracao;
     std::shared_ptr<InterfaceRoteirizada> interface = std::make_shared<InterfaceRoteirizada>();
     std::unique_ptr<TDM> dm = std::make_unique<TDM>();
     std::unique_ptr<TLocal> local;

@@ -58,6 +58,9 @@
 #include "registers/ufrmUltimoDesejo.h"
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
+#include "reports/ufrmImpDevolucao.h"
+#include "reports/ufrmImpLocacoes.h"
+#include "reports/ufrmImpSinteticoLocacao.h"
 #include "reports/ufrmImpTabelaPrecos.h"
 #include "services/uLocal.h"
 
@@ -175,6 +178,9 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmCadDevolucao", fabrica<TfrmCadDevolucao>()},
         {"TfrmImpContratoLocacao", fabrica<TfrmImpContratoLocacao>()},
         {"TfrmImpReciboDevolucao", fabrica<TfrmImpReciboDevolucao>()},
+        {"TfrmImpDevolucao", fabrica<TfrmImpDevolucao>()},
+        {"TfrmImpLocacoes", fabrica<TfrmImpLocacoes>()},
+        {"TfrmSinteticoLocacao", fabrica<TfrmSinteticoLocacao>()},
     };
     return todos;
 }

@@ -1,6 +1,7 @@
 -- An item at a stock place, with the item's catalogue data and the place's branch. nmLocalCompleto is
 -- the place with its branch, nmItemTombamento the item with its asset tag when it has one; an item
--- counts as deactivated when the item or its place is.
+-- counts as deactivated when the item or its place is. nmFilial and nmRegional are the place's branch and
+-- region.
 CREATE VIEW dbo.vwItemLocal
 AS
 SELECT IL.idItemLocal,
@@ -24,9 +25,11 @@ SELECT IL.idItemLocal,
        L.nmLocal + ' - ' + F.nmFilial AS nmLocalCompleto,
        L.idFilial,
        F.nmFilial,
-       F.idRegional
+       F.idRegional,
+       R.nmRegional
 FROM dbo.estItemLocal IL
 INNER JOIN dbo.estItem I ON I.idItem = IL.idItem
 INNER JOIN dbo.estLocal L ON L.idLocal = IL.idLocal
-INNER JOIN dbo.tbgFilial F ON F.idFilial = L.idFilial;
+INNER JOIN dbo.tbgFilial F ON F.idFilial = L.idFilial
+INNER JOIN dbo.tbgRegional R ON R.idRegional = F.idRegional;
 GO
