@@ -389,6 +389,7 @@ SqliteBackend::SqliteBackend(const Options &options) : options_(options), transl
         catalog_.setLoader(
             [this](const QString &schema, const QString &table) { return declaredColumns(schema, table); });
     } catch (...) {
+        forgetCaches(); // a statement left prepared would keep the connection from closing
         sqlite3_close(db_);
         db_ = nullptr;
         throw;
