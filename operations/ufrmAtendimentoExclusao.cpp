@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QToolBar>
@@ -243,12 +244,12 @@ void TfrmAtendimentoExclusao::tbsDadosShow()
     SetFields();
     const bool pendente =
         QRY.isOpen() && !QRY.isEmpty() && !QRY.eof() && QRY.field("idStatus").toInt() != kStatusAtendida;
-    for (QWidget *campo : {static_cast<QWidget *>(EdtData), static_cast<QWidget *>(edtnmFilial),
-                           static_cast<QWidget *>(edtNmFalecido), static_cast<QWidget *>(edtCod),
-                           static_cast<QWidget *>(edtMotivo)})
+    // The request's own fields are shown only; its answer is open while it is pending.
+    const QList<QWidget *> mostrados = {EdtData, edtnmFilial, edtNmFalecido, edtCod, edtMotivo};
+    for (QWidget *campo : mostrados)
         campo->setEnabled(false);
-    for (QWidget *campo : {static_cast<QWidget *>(rgDeferir), static_cast<QWidget *>(edtIndeferir),
-                           static_cast<QWidget *>(btnGravar)})
+    const QList<QWidget *> resposta = {rgDeferir, edtIndeferir, btnGravar};
+    for (QWidget *campo : resposta)
         campo->setEnabled(pendente);
     rgDeferir->setFocus();
 }
