@@ -3,6 +3,7 @@
 #include "data/uDM.h"
 #include "login/ufrmBoasVindas.h"
 #include "login/ufrmSobre.h"
+#include "operations/ufrmAtendimentoExclusao.h"
 #include "operations/ufrmBaixaRetroativaSolv.h"
 #include "operations/ufrmCadDevolucao.h"
 #include "operations/ufrmCadLocacao.h"
@@ -26,6 +27,7 @@
 #include "reports/ufrmImpInadimplenciaSolv.h"
 #include "reports/ufrmImpLocacoes.h"
 #include "reports/ufrmImpSinteticoLocacao.h"
+#include "reports/ufrmImpSolicitacao.h"
 #include "reports/ufrmImpTabelaPrecos.h"
 #include "services/uLocal.h"
 
@@ -101,7 +103,8 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"&Ferramentas", nullptr, "DevoluodeMaterial1", "Devolução de Material", 1010,
          abre<TfrmCadDevolucao>},
         {"&Ferramentas", nullptr, "N6", "-", 0, {}},
-        {"&Ferramentas", nullptr, "SolicitaesdeExcluses1", "Solicitações de Exclusões", 10034, {}},
+        {"&Ferramentas", nullptr, "SolicitaesdeExcluses1", "Solicitações de Exclusões", 10034,
+         abre<TfrmAtendimentoExclusao>},
         {"Auditoria", "Estorno", "Locao2", "Locação", 103030020, abre<TfrmEstornarFaturasLocacao>},
         {"Auditoria", "Estorno", "Venda2", "Venda", 103030020, abre<TfrmEstornarFaturasVenda>},
         {"Auditoria", "Excluir Fatura", "Locao3", "Locação", 1020, abre<TfrmExcluirFaturasLocacao>},
@@ -119,7 +122,8 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Impressão", nullptr, "Inadomplncia1", "Inadimplência", 1019, abreInadimplencia},
         {"Impressão", nullptr, "LisadeNotificao1", "Lista de Notificação", 10037, {}},
         {"Impressão", nullptr, "Locaes1", "Sintético Locações", 107051040, abre<TfrmSinteticoLocacao>},
-        {"Impressão", nullptr, "SolicitaesdeExcluso1", "Solicitações de Exclusão", 107051041, {}},
+        {"Impressão", nullptr, "SolicitaesdeExcluso1", "Solicitações de Exclusão", 107051041,
+         abre<TfrmImpSolicitacao>},
         {"Impressão", nullptr, "abeladePreos1", "Tabela de Preços", 10042, abre<TfrmImpListaTabelaPrecos>},
         {"Relatórios", nullptr, "DevoluoPorDataeFilial1", "Devolução Por Data e Filial", 1028,
          abre<TfrmImpDevolucao>},

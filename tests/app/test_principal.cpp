@@ -311,6 +311,8 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "Reserva1",
                                    "RestaurarTodas",
                                    "Sobre1",
+                                   "SolicitaesdeExcluses1",
+                                   "SolicitaesdeExcluso1",
                                    "ToolButton1",
                                    "ToolButton2",
                                    "ToolButton4",

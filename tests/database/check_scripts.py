@@ -357,6 +357,8 @@ PROCEDURE_CALLS = {
     "SPUslvCancelaReserva": ["@idReserva", "@Retorno"],
     "SPIslvMovLocacaoReserva": ["@idReserva", "@idUsuario", "@idFilial", "@idLocacao", "@cdLocacao", "@Retorno"],
     "SPIslvMovVendaReserva": ["@idReserva", "@idUsuario", "@idFilial", "@idVenda", "@cdVenda", "@Retorno"],
+    "SPUslvSolicitacao": ["@idSolicitacao", "@idStatus", "@idUsuarioAtende", "@dtAtendida", "@dsAtendimento",
+                          "@Retorno"],
 }
 
 

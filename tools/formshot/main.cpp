@@ -17,6 +17,7 @@
 #include "login/ufrmSobre.h"
 #include "login/ufrmSolicitarTempoExtra.h"
 #include "login/ufrmVisualizaProcedimentos.h"
+#include "operations/ufrmAtendimentoExclusao.h"
 #include "operations/ufrmBaixaRetroativaSolv.h"
 #include "operations/ufrmCadDevolucao.h"
 #include "operations/ufrmCadHistoricoCobranca.h"
@@ -61,6 +62,7 @@
 #include "reports/ufrmImpDevolucao.h"
 #include "reports/ufrmImpLocacoes.h"
 #include "reports/ufrmImpSinteticoLocacao.h"
+#include "reports/ufrmImpSolicitacao.h"
 #include "reports/ufrmImpTabelaPrecos.h"
 #include "services/uLocal.h"
 
@@ -181,6 +183,8 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmImpDevolucao", fabrica<TfrmImpDevolucao>()},
         {"TfrmImpLocacoes", fabrica<TfrmImpLocacoes>()},
         {"TfrmSinteticoLocacao", fabrica<TfrmSinteticoLocacao>()},
+        {"TfrmAtendimentoExclusao", fabrica<TfrmAtendimentoExclusao>()},
+        {"TfrmImpSolicitacao", fabrica<TfrmImpSolicitacao>()},
     };
     return todos;
 }
