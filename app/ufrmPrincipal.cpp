@@ -10,8 +10,8 @@
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmExcluirFaturas.h"
 #include "operations/ufrmImpCarne.h"
-#include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmImpContratoLocacao.h"
+#include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmImpReciboDevolucao.h"
 #include "registers/ufrmCadComissao.h"
 #include "registers/ufrmCadDescontos.h"
@@ -20,14 +20,19 @@
 #include "registers/ufrmTabelaPrecos.h"
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
+#include "reports/ufrmImpComissaoVendaSolv.h"
 #include "reports/ufrmImpInadimplenciaSolv.h"
 #include "reports/ufrmImpTabelaPrecos.h"
+#include "reports/ufrmImpVendaSintetica.h"
+#include "reports/ufrmImpVendasUsuario.h"
+#include "reports/ufrmListaVendaFaturaAberta.h"
 #include "services/uLocal.h"
 
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 TfrmPrincipal *frmPrincipal = nullptr;
 
@@ -120,15 +125,17 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Relatórios", nullptr, "LocaesPorDataeFilial1", "Locações Por Data e Filial", 1018, {}},
         {"Relatórios", nullptr, "ReservasporDataeFilial1", "Reservas Por Data e Filial", 1016, {}},
         {"Relatórios", "Vendas", "VendasPorDataeFilial1", "Vendas Por Data e Filial", 1022, {}},
-        {"Relatórios", "Vendas", "mniVendaPorUsuario", "Venda Por Usuário", 107051004, {}},
-        {"Relatórios", "Vendas", "VendasSinttico1", "Vendas Sintético", 1027, {}},
+        {"Relatórios", "Vendas", "mniVendaPorUsuario", "Venda Por Usuário", 107051004,
+         abre<TfrmImpVendasUsuario>},
+        {"Relatórios", "Vendas", "VendasSinttico1", "Vendas Sintético", 1027, abre<TfrmImpVendaSintetica>},
         {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidos1", "Analítico", 10026, {}},
         {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidoSinttico1", "Sintético", 10027, {}},
         {"Relatórios", "Itens Não Devolvidos", "Comparativo1", "Comparativo", 10043, {}},
         {"Relatórios", nullptr, "RedutorPorPerformance1", "Redutor Por Performance", 10028, {}},
         {"Relatórios", nullptr, "ItensRecuperados1", "Itens Recuperados", 10029, {}},
         {"Relatórios", nullptr, "LocaesemAbertoComFalecido1", "Locações em Aberto(Com Falecido)", 10030, {}},
-        {"Relatórios", "Comissões", "ComissoPorVenda1", "Comissão Por Venda", 10039, {}},
+        {"Relatórios", "Comissões", "ComissoPorVenda1", "Comissão Por Venda", 10039,
+         abre<TfrmImpComissaoVendasSolv>},
         {"Relatórios", nullptr, "BoletimSolvena1", "Boletim Solvena", 10041, {}},
         {"Relatórios",
          nullptr,
@@ -256,9 +263,18 @@ void TfrmPrincipal::FormActivate()
     TfrmPrincipalPai::FormActivate();
     if (!PrimeiraMensagem)
         return;
-    lembraReservasAntigas();
+    // Once per run, even when a reminder fails: its error reaches the application's handler.
     PrimeiraMensagem = false;
-    // The list of sales with overdue invoices shows here, with its own form.
+    lembraReservasAntigas();
+    mostraVendasComFaturasVencidas();
+}
+
+void TfrmPrincipal::mostraVendasComFaturasVencidas()
+{
+    TfrmListaVendaFaturaAberta frmListaVendaFaturaAberta;
+    frmListaVendaFaturaAberta.MontaLista();
+    if (frmListaVendaFaturaAberta.LVLista->topLevelItemCount() > 0)
+        Local->Interface().executaModal(frmListaVendaFaturaAberta);
 }
 
 void TfrmPrincipal::lembraReservasAntigas()

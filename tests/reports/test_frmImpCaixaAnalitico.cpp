@@ -2,6 +2,7 @@
 #include "forms/controls/TRadioGroup.h"
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
+#include "tests/reports/LinhasDoConjunto.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"
 #include "tests/support/Formularios.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
@@ -20,35 +20,6 @@
 using namespace testsupport;
 
 namespace {
-
-// A decimal as written without its trailing zeros ("90.000000" as "90"); any other text as it is.
-QString semZerosADireita(QString texto)
-{
-    static const QRegularExpression decimal("^-?\\d+\\.\\d+$");
-    if (!decimal.match(texto).hasMatch())
-        return texto;
-    while (texto.endsWith('0'))
-        texto.chop(1);
-    if (texto.endsWith('.'))
-        texto.chop(1);
-    return texto;
-}
-
-// The dataset's rows as "field|field" texts.
-std::string linhas(const db::Query &query, const QStringList &campos)
-{
-    QStringList resultado;
-    const db::Dataset &dados = query.dataset();
-    for (int linha = 0; linha < dados.rowCount(); ++linha) {
-        QStringList valores;
-        for (const QString &campo : campos)
-            valores << (dados.value(linha, campo).isNull()
-                            ? "<nulo>"
-                            : semZerosADireita(dados.value(linha, campo).toString()));
-        resultado << valores.join('|');
-    }
-    return resultado.join('\n').toStdString();
-}
 
 // The demo's cash of 14/03/2025 (see database/demo/caixa.sql), seen by the administrator.
 class CaixaDaDemonstracao : public DemoDataModule
