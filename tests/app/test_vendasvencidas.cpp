@@ -5,8 +5,8 @@
 
 namespace {
 
-// The attendant at 14/03/2025 10:30, seeing FILIAL CENTRO too, where sale 2's March invoice is unpaid
-// since 05/03/2025.
+// The attendant at 14/03/2025 10:30, seeing FILIAL JARDIM AMÉRICA too, where sale 8's first invoice is
+// unpaid since 13/03/2025 09:00.
 struct VendasVencidasNaAbertura : JanelaLogada
 {
     std::vector<int> linhasMostradas;
@@ -16,7 +16,7 @@ struct VendasVencidasNaAbertura : JanelaLogada
         temHorario = false;
         dm->ADOConnection1.execute(
             "INSERT INTO segVisibilidadeFilial (idUsuario, idFilial) VALUES (:u, :f)",
-            {{"u", idUsuario}, {"f", testsupport::branchId(dm->ADOConnection1, "FILIAL CENTRO")}});
+            {{"u", idUsuario}, {"f", testsupport::branchId(dm->ADOConnection1, "FILIAL JARDIM AMÉRICA")}});
         interface->aoExecutarModal = [this](QDialog &dialogo) {
             if (auto *lista = qobject_cast<TfrmListaVendaFaturaAberta *>(&dialogo))
                 linhasMostradas.push_back(lista->LVLista->topLevelItemCount());

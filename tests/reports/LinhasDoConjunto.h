@@ -1,9 +1,7 @@
 #pragma once
 
-#include "db/Connection.h"
 #include "db/Query.h"
 
-#include <QFile>
 
 #include <QRegularExpression>
 #include <QStringList>
@@ -38,17 +36,6 @@ inline std::string linhas(const db::Query &query, const QStringList &campos)
         resultado << valores.join('|');
     }
     return resultado.join('\n').toStdString();
-}
-
-// The March 2025 sales of the sales reports (VendasDeMarco.sql), batch by batch.
-inline void carregaVendasDeMarco(db::Connection &connection)
-{
-    QFile arquivo(SOLVENA_SOURCE_DIR "/tests/reports/VendasDeMarco.sql");
-    if (!arquivo.open(QIODevice::ReadOnly))
-        throw std::runtime_error("VendasDeMarco.sql cannot be read");
-    for (const QString &lote : QString::fromUtf8(arquivo.readAll()).split(QRegularExpression("\\nGO\\s*\\n")))
-        if (!lote.trimmed().isEmpty())
-            connection.execute(lote);
 }
 
 } // namespace testsupport

@@ -137,10 +137,10 @@ TEST_F(CaixaPorUsuario, ODiaDaDemonstracaoPorUsuarioComDocumentosEFormasDeRecebi
     EXPECT_EQ(f.cmbFilialDoUsuario->count(), 4);
     EXPECT_EQ(f.cmbCidadeReside->itemText(0), "-- TODAS AS CIDADES --");
     EXPECT_EQ(f.clbFiliaisDosContratos->count(), 3);
-    ASSERT_EQ(f.LsvUsuarios->topLevelItemCount(), 3);
+    ASSERT_EQ(f.LsvUsuarios->topLevelItemCount(), 4);
     EXPECT_EQ(f.LsvUsuarios->topLevelItem(0)->text(0), "ADMIN");
     EXPECT_EQ(f.LsvUsuarios->topLevelItem(0)->text(1), "MARIANA COSTA DE OLIVEIRA");
-    EXPECT_EQ(f.LsvUsuarios->topLevelItem(2)->text(0), "RAFAEL.BARBOSA");
+    EXPECT_EQ(f.LsvUsuarios->topLevelItem(3)->text(0), "RAFAEL.BARBOSA");
 
     visualizaODia();
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
@@ -277,7 +277,7 @@ TEST_F(CaixaPorUsuario, FiltrosOpcionaisRestringemESaoNomeadosComoEscritos)
     g.ChbMarcaDesmarcaFiliais->click(); // every contract branch unmarked
     g.LsvUsuarios->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     clica(g, "btnVisualiza");
-    EXPECT_EQ(g.idUsuariosDaBaixa.size(), 2);
+    EXPECT_EQ(g.idUsuariosDaBaixa.size(), 3);
     EXPECT_EQ(linhas(g.qryRelatorio, {"nmLogin"}),
               "baixa.boleto\nrafael.barbosa\nrafael.barbosa\nrafael.barbosa");
 

@@ -15,7 +15,8 @@ using namespace testsupport;
 namespace {
 
 // March 2025's paid sale invoices of the demo, reported on 14/03/2025: sale 6 (credit card at FILIAL
-// CENTRO, its first invoice paid on the sale's day) and sale 7 (cash at FILIAL JARDIM AMÉRICA).
+// CENTRO, its first invoice paid on the sale's day; no branch rate) and sale 7 (cash at FILIAL JARDIM
+// AMÉRICA).
 class ComissaoDeVendas : public DemoDataModule
 {
 protected:
@@ -26,7 +27,6 @@ protected:
         local->Versao = "1.0.7.6";
         local->Copyright = "Copyright © NUSO";
         local->idUsuario = userId(connection(), "admin");
-        carregaVendasDeMarco(connection());
         f.show();
         QApplication::setActiveWindow(&f);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
@@ -65,13 +65,12 @@ TEST_F(ComissaoDeVendas, PorVendedorEPorFilialComResumos)
     EXPECT_EQ(vendedor(), "JULIANA FERREIRA SANTOS|7|DINHEIRO|179.8|5.39\n"
                           "MARIANA COSTA DE OLIVEIRA|6|ENTRADA|100|2\n"
                           "MARIANA COSTA DE OLIVEIRA|6|CARTÃO DE CRÉDITO|100|2.5");
+    // The credit card has no branch rate: sale 6 drops out of the branch's datasets.
     EXPECT_EQ(linhas(f.qryComissaoFilial, {"nmFilial", "cdVenda", "nmFormaPagamento", "Comissao"}),
-              "FILIAL CENTRO|6|ENTRADA|0.8\nFILIAL CENTRO|6|CARTÃO DE CRÉDITO|1.2\n"
               "FILIAL JARDIM AMÉRICA|7|DINHEIRO|2.7");
     EXPECT_EQ(linhas(f.qryResumoVendedor, {"nmUsuario", "Comissao"}),
               "JULIANA FERREIRA SANTOS|5.39\nMARIANA COSTA DE OLIVEIRA|4.5");
-    EXPECT_EQ(linhas(f.qryResumoGerencia, {"nmFilial", "Comissao"}),
-              "FILIAL CENTRO|2\nFILIAL JARDIM AMÉRICA|2.7");
+    EXPECT_EQ(linhas(f.qryResumoGerencia, {"nmFilial", "Comissao"}), "FILIAL JARDIM AMÉRICA|2.7");
     for (const char *texto :
          {"\"Periodo: 01/03/2025 a 31/03/2025\"", "\"Regional: -- TODAS AS REGIONAIS --\"",
           "\"Filial ADM: -- TODAS AS FILIAIS ADM --\"", "\"Filial: -- TODAS AS FILIAIS  --\""})
@@ -125,7 +124,7 @@ TEST_F(ComissaoDeVendas, FormaSemTaxaOuFaturaExcluidaFicaDeFora)
         "AND FV.idFatura IN (SELECT idFatura FROM cntFatura WHERE dtPago IS NOT NULL))");
     clica(f, "btnVisualiza");
     EXPECT_EQ(vendedor(), "MARIANA COSTA DE OLIVEIRA|6|ENTRADA|100|2");
-    EXPECT_EQ(linhas(f.qryResumoGerencia, {"nmFilial", "Comissao"}), "FILIAL CENTRO|0.8");
+    EXPECT_EQ(f.qryResumoGerencia.dataset().rowCount(), 0);
 }
 
 TEST_F(ComissaoDeVendas, ListasEmCascataEFiltros)

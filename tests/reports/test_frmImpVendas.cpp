@@ -29,7 +29,6 @@ protected:
         local->Versao = "1.0.7.6";
         local->Copyright = "Copyright © NUSO";
         local->idUsuario = userId(connection(), "admin");
-        carregaVendasDeMarco(connection());
     }
     void mostra(QWidget &f)
     {
@@ -85,12 +84,12 @@ TEST_F(VendasSinteticas, CobradoEPagoPorFilialEResumoRegiaoDeTodas)
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
     EXPECT_EQ(relatorio(), "FILIAL CENTRO|6|VENDA ASSOCIADO|300|200\n"
                            "FILIAL JARDIM AMÉRICA|7|VENDA PARTICULAR|179.8|179.8\n"
-                           "FILIAL JARDIM AMÉRICA|8|VENDA PROMOCIONAL|459|0");
+                           "FILIAL JARDIM AMÉRICA|8|VENDA PARTICULAR|459|0");
     EXPECT_EQ(f.qryResumo.dataset().rowCount(), 3);
     EXPECT_EQ(linhas(f.QryResumoRegiao, {"nmFilial", "nmTipoVenda", "nmItem", "qtdVenda", "qtdMovimento"}),
-              "FILIAL CENTRO|VENDA ASSOCIADO|ANDADOR ARTICULADO|1|1\n"
-              "FILIAL JARDIM AMÉRICA|VENDA PARTICULAR|FRALDA GERIÁTRICA G|1|2\n"
-              "FILIAL JARDIM AMÉRICA|VENDA PROMOCIONAL|CADEIRA DE BANHO DOBRÁVEL|1|1");
+              "FILIAL CENTRO|VENDA ASSOCIADO|FRALDA GERIÁTRICA G|1|3\n"
+              "FILIAL JARDIM AMÉRICA|VENDA PARTICULAR|CADEIRA DE BANHO DOBRÁVEL|1|1\n"
+              "FILIAL JARDIM AMÉRICA|VENDA PARTICULAR|FRALDA GERIÁTRICA G|1|2");
 
     // A deleted paid invoice is not paid; one branch marked, the region summary still covers all.
     connection().execute("UPDATE cntFatura SET flExcluida = 1 WHERE dtPago = :p",
@@ -105,12 +104,12 @@ TEST_F(VendasSinteticas, CobradoEPagoPorFilialEResumoRegiaoDeTodas)
 TEST_F(VendasSinteticas, TipoDeVendaRestringeOsDoisConjuntos)
 {
     f.ChbMarcaDesmarcaFilial->click();
-    f.cbbTipo->setCurrentIndex(f.cbbTipo->findText("VENDA PARTICULAR"));
+    f.cbbTipo->setCurrentIndex(f.cbbTipo->findText("VENDA ASSOCIADO"));
     clica(f, "btnVisualiza");
-    EXPECT_EQ(relatorio(), "FILIAL JARDIM AMÉRICA|7|VENDA PARTICULAR|179.8|179.8");
+    EXPECT_EQ(relatorio(), "FILIAL CENTRO|6|VENDA ASSOCIADO|300|200");
     ASSERT_EQ(f.qryResumo.dataset().rowCount(), 1);
     EXPECT_TRUE(f.qryResumo.dataset().value(0, "nmItem").toString().startsWith("FRALDA GERIÁTRICA G - "));
-    EXPECT_TRUE(ultimoRelatorio().contains("\"Tipo de Venda: VENDA PARTICULAR\""));
+    EXPECT_TRUE(ultimoRelatorio().contains("\"Tipo de Venda: VENDA ASSOCIADO\""));
 }
 
 TEST_F(VendasSinteticas, SemFilialMarcadaNadaSeMonta)

@@ -17,11 +17,7 @@ namespace {
 class VendasComFaturasVencidas : public DemoDataModule
 {
 protected:
-    VendasComFaturasVencidas()
-    {
-        local->idUsuario = userId(connection(), "admin");
-        carregaVendasDeMarco(connection());
-    }
+    VendasComFaturasVencidas() { local->idUsuario = userId(connection(), "admin"); }
 
     // The list's rows as "Venda|Data|Filial|Qtd|Valor|Usuário", and its key per row.
     QStringList linhas() const

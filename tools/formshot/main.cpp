@@ -25,8 +25,8 @@
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmExcluirFaturas.h"
 #include "operations/ufrmImpCarne.h"
-#include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmImpContratoLocacao.h"
+#include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmImpReciboDevolucao.h"
 #include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmLocalizaVenda.h"
@@ -52,9 +52,13 @@
 #include "registers/ufrmLocalizaPessoaContrato.h"
 #include "registers/ufrmTabelaPrecos.h"
 #include "registers/ufrmUltimoDesejo.h"
-#include "reports/ufrmImpTabelaPrecos.h"
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
+#include "reports/ufrmImpComissaoVendaSolv.h"
+#include "reports/ufrmImpTabelaPrecos.h"
+#include "reports/ufrmImpVendaSintetica.h"
+#include "reports/ufrmImpVendasUsuario.h"
+#include "reports/ufrmListaVendaFaturaAberta.h"
 #include "services/uLocal.h"
 
 #include <QApplication>
@@ -167,6 +171,15 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmCadDevolucao", fabrica<TfrmCadDevolucao>()},
         {"TfrmImpContratoLocacao", fabrica<TfrmImpContratoLocacao>()},
         {"TfrmImpReciboDevolucao", fabrica<TfrmImpReciboDevolucao>()},
+        {"TfrmImpComissaoVendasSolv", fabrica<TfrmImpComissaoVendasSolv>()},
+        {"TfrmImpVendaSintetica", fabrica<TfrmImpVendaSintetica>()},
+        {"TfrmImpVendasUsuario", fabrica<TfrmImpVendasUsuario>()},
+        {"TfrmListaVendaFaturaAberta",
+         [] {
+             auto janela = std::make_unique<TfrmListaVendaFaturaAberta>();
+             janela->MontaLista();
+             return std::unique_ptr<QWidget>(std::move(janela));
+         }},
     };
     return todos;
 }

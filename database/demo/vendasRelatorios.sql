@@ -1,10 +1,15 @@
--- Sales of March 2025 for the sales report tests, one of each sale type: sale 6 by the administrator at
--- FILIAL CENTRO on credit card in three invoices of 100,00 (the first paid on the sale's day, the second
--- ahead of time, the third open); sale 7 by the second seller at FILIAL JARDIM AMÉRICA in cash, paid;
--- sale 8 by her on credit card, its first invoice due 13/03/2025 09:00 unpaid, its second open.
+-- Demo sales of March 2025 for the sales reports, on a street the sale finders leave out (no
+-- neighbourhood): sale 6 by the administrator at FILIAL CENTRO on credit card in three invoices of 100,00
+-- (the first paid on the sale's day, the second ahead of time, the third open); sale 7 by the second
+-- seller at FILIAL JARDIM AMÉRICA in cash, paid; sale 8 by her on credit card, its first invoice due
+-- 13/03/2025 09:00 unpaid, its second open. The deactivated sale type stays unused (the sale-type
+-- register deletes it); sales 1 and 2 are of no type.
 -- Payment form 15 holds the down payment's commission rates.
 INSERT INTO dbo.tbgPessoa (nmPessoa, flPessoaFisica, cdTelefones, dsEmail)
-VALUES ('JULIANA FERREIRA SANTOS', 1, '(62) 3241-5590', 'juliana.santos@solvena.com.br');
+VALUES ('JULIANA FERREIRA SANTOS', 1, '(62) 3577-1046', 'juliana.santos@solvena.com.br');
+GO
+INSERT INTO dbo.tbgPessoaFisica (idPessoa, cdCPF, flMasculino, idGenero)
+SELECT idPessoa, '84619352098', 0, 2 FROM dbo.tbgPessoa WHERE nmPessoa = 'JULIANA FERREIRA SANTOS';
 GO
 INSERT INTO dbo.segUsuario (idPessoa, nmLogin, dsSenha, dtVencimentoSenha, idFilial, flBurlaLimiteHorarioExpediente)
 SELECT P.idPessoa, 'juliana.santos', NULL, '2099-12-31 00:00:00.000', F.idFilial, 1
@@ -20,13 +25,12 @@ INSERT INTO dbo.tbgFormaPagamento (idFormaPagamento, nmFormaPagamento, flDesativ
 VALUES (15, 'ENTRADA', 0, 0, 1);
 GO
 INSERT INTO dbo.slvComissao (idTipoComissao, idFormaPagamento, prDescontoAnt, prDescontoAtu)
-VALUES (2, 2, 0.8, 1.2),
-       (1, 15, 1, 2),
+VALUES (1, 15, 1, 2),
        (2, 15, 0.5, 0.8);
 GO
 INSERT INTO dbo.estMovimento (idItemLocal, idTipoMovimento, qtMovimento, vlMovimento, dtMovimento, idUsuario)
 SELECT IL.idItemLocal, 3, K.qtMovimento, K.vlMovimento, K.dtMovimento, U.idPessoa
-FROM (SELECT 'ANDADOR ARTICULADO' AS nmItem, 'FILIAL CENTRO' AS nmFilial, 1 AS qtMovimento,
+FROM (SELECT 'FRALDA GERIÁTRICA G' AS nmItem, 'FILIAL CENTRO' AS nmFilial, 3 AS qtMovimento,
              300.00 AS vlMovimento, '2025-03-03 09:00:00.000' AS dtMovimento, 'admin' AS nmLogin
       UNION ALL SELECT 'FRALDA GERIÁTRICA G', 'FILIAL JARDIM AMÉRICA', 2, 179.80, '2025-03-10 14:20:00.000',
              'juliana.santos'
@@ -42,14 +46,14 @@ INSERT INTO dbo.slvVenda (cdVenda, dtVenda, idContrato, idPessoaCompra, idLograd
 SELECT K.cdVenda, M.dtMovimento, C.idContrato, P.idPessoa, L.idLogradouro, K.nnEndereco, K.idFormaPagamento,
        T.idTipoVenda, M.idItemLocal, K.vlItem, 0, K.vlCobrado, K.vlCobrado, K.qtParcelas, IL.idFilial, M.idUsuario,
        M.idMovimento, 0
-FROM (SELECT 6 AS cdVenda, '2025-03-03 09:00:00.000' AS dtMovimento, 10231 AS cdContrato,
-             'JOSÉ CARLOS PEREIRA' AS nmPessoa, 'RUA T-30' AS nmLogradouro, '120' AS nnEndereco,
-             2 AS idFormaPagamento, 'VENDA ASSOCIADO' AS nmTipoVenda, 300.00 AS vlItem, 300.00 AS vlCobrado,
+FROM (SELECT 6 AS cdVenda, '2025-03-03 09:00:00.000' AS dtMovimento, NULL AS cdContrato,
+             'HELENA PEREIRA' AS nmPessoa, 'RUA PRINCIPAL' AS nmLogradouro, '14' AS nnEndereco,
+             2 AS idFormaPagamento, 'VENDA ASSOCIADO' AS nmTipoVenda, 100.00 AS vlItem, 300.00 AS vlCobrado,
              3 AS qtParcelas
-      UNION ALL SELECT 7, '2025-03-10 14:20:00.000', NULL, 'LUCAS SOUZA ARAÚJO', 'AVENIDA GOIÁS', '1500', 1,
+      UNION ALL SELECT 7, '2025-03-10 14:20:00.000', NULL, 'PEDRO HENRIQUE PEREIRA', 'RUA PRINCIPAL', '30', 1,
              'VENDA PARTICULAR', 89.90, 179.80, 1
-      UNION ALL SELECT 8, '2025-03-12 16:05:00.000', NULL, 'BEATRIZ ALMEIDA ROCHA', 'RUA PRINCIPAL', '8', 2,
-             'VENDA PROMOCIONAL', 459.00, 459.00, 2) K
+      UNION ALL SELECT 8, '2025-03-12 16:05:00.000', NULL, 'HELENA PEREIRA', 'RUA PRINCIPAL', '52', 2,
+             'VENDA PARTICULAR', 459.00, 459.00, 2) K
 INNER JOIN dbo.estMovimento M ON M.dtMovimento = K.dtMovimento AND M.idTipoMovimento = 3
 INNER JOIN dbo.vwItemLocal IL ON IL.idItemLocal = M.idItemLocal
 INNER JOIN dbo.tbgPessoa P ON P.nmPessoa = K.nmPessoa
