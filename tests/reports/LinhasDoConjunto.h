@@ -2,7 +2,6 @@
 
 #include "db/Query.h"
 
-
 #include <QRegularExpression>
 #include <QStringList>
 #include <string>
