@@ -107,6 +107,25 @@ void ComissaoDoMes(benchmark::State &state)
 }
 BENCHMARK(ComissaoDoMes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The four statements alone, as the form writes them, through the program's connection.
+void ConjuntosDaComissao(benchmark::State &state)
+{
+    Vendas &d = dados();
+    TfrmImpComissaoVendasSolv f;
+    f.show();
+    f.edtEdtDtIni->setText("01/03/2025");
+    f.edtEdtDtFim->setText("31/03/2025");
+    f.btnVisualiza->click();
+    std::vector<std::pair<QString, db::Params>> comandos;
+    for (db::Query *q :
+         {&f.qryComissaoVende, &f.qryComissaoFilial, &f.qryResumoVendedor, &f.qryResumoGerencia})
+        comandos.emplace_back(q->sql(), q->params());
+    for (auto _ : state)
+        for (const auto &[sql, parametros] : comandos)
+            benchmark::DoNotOptimize(d.dm->ADOConnection1.query(sql, parametros).rowCount());
+}
+BENCHMARK(ConjuntosDaComissao)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 } // namespace
 
 int main(int argc, char **argv)
