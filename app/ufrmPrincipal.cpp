@@ -23,18 +23,23 @@
 #include "registers/ufrmTabelaPrecos.h"
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
+#include "reports/ufrmImpComissaoVendaSolv.h"
 #include "reports/ufrmImpDevolucao.h"
 #include "reports/ufrmImpInadimplenciaSolv.h"
 #include "reports/ufrmImpLocacoes.h"
 #include "reports/ufrmImpSinteticoLocacao.h"
 #include "reports/ufrmImpSolicitacao.h"
 #include "reports/ufrmImpTabelaPrecos.h"
+#include "reports/ufrmImpVendaSintetica.h"
+#include "reports/ufrmImpVendasUsuario.h"
+#include "reports/ufrmListaVendaFaturaAberta.h"
 #include "services/uLocal.h"
 
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 TfrmPrincipal *frmPrincipal = nullptr;
 
@@ -131,15 +136,17 @@ const std::vector<ItemDoMenu> &itensDoMenu()
          abre<TfrmImpLocacoes>},
         {"Relatórios", nullptr, "ReservasporDataeFilial1", "Reservas Por Data e Filial", 1016, {}},
         {"Relatórios", "Vendas", "VendasPorDataeFilial1", "Vendas Por Data e Filial", 1022, {}},
-        {"Relatórios", "Vendas", "mniVendaPorUsuario", "Venda Por Usuário", 107051004, {}},
-        {"Relatórios", "Vendas", "VendasSinttico1", "Vendas Sintético", 1027, {}},
+        {"Relatórios", "Vendas", "mniVendaPorUsuario", "Venda Por Usuário", 107051004,
+         abre<TfrmImpVendasUsuario>},
+        {"Relatórios", "Vendas", "VendasSinttico1", "Vendas Sintético", 1027, abre<TfrmImpVendaSintetica>},
         {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidos1", "Analítico", 10026, {}},
         {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidoSinttico1", "Sintético", 10027, {}},
         {"Relatórios", "Itens Não Devolvidos", "Comparativo1", "Comparativo", 10043, {}},
         {"Relatórios", nullptr, "RedutorPorPerformance1", "Redutor Por Performance", 10028, {}},
         {"Relatórios", nullptr, "ItensRecuperados1", "Itens Recuperados", 10029, {}},
         {"Relatórios", nullptr, "LocaesemAbertoComFalecido1", "Locações em Aberto(Com Falecido)", 10030, {}},
-        {"Relatórios", "Comissões", "ComissoPorVenda1", "Comissão Por Venda", 10039, {}},
+        {"Relatórios", "Comissões", "ComissoPorVenda1", "Comissão Por Venda", 10039,
+         abre<TfrmImpComissaoVendasSolv>},
         {"Relatórios", nullptr, "BoletimSolvena1", "Boletim Solvena", 10041, {}},
         {"Relatórios",
          nullptr,
@@ -267,9 +274,18 @@ void TfrmPrincipal::FormActivate()
     TfrmPrincipalPai::FormActivate();
     if (!PrimeiraMensagem)
         return;
-    lembraReservasAntigas();
+    // Once per run, even when a reminder fails: its error reaches the application's handler.
     PrimeiraMensagem = false;
-    // The list of sales with overdue invoices shows here, with its own form.
+    lembraReservasAntigas();
+    mostraVendasComFaturasVencidas();
+}
+
+void TfrmPrincipal::mostraVendasComFaturasVencidas()
+{
+    TfrmListaVendaFaturaAberta frmListaVendaFaturaAberta;
+    frmListaVendaFaturaAberta.MontaLista();
+    if (frmListaVendaFaturaAberta.LVLista->topLevelItemCount() > 0)
+        Local->Interface().executaModal(frmListaVendaFaturaAberta);
 }
 
 void TfrmPrincipal::lembraReservasAntigas()

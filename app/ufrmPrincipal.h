@@ -21,6 +21,7 @@ private:
     void criaMenus();
     void criaBotoes();
     void lembraReservasAntigas();
+    void mostraVendasComFaturasVencidas();
 };
 
 // The main window of the run, the parent of every MDI child.

@@ -5,6 +5,7 @@
 // hand for SQLite, read cell by cell.
 //   solvena_bench_caixa --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "bench/FiliaisDoBench.h"
 #include "bench/LinhasDoSqlite.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
 #include "bench/VisualizaRelatorio.h"
@@ -31,20 +32,13 @@ struct Caixa : ProgramaNoBancoEmbutido
         const QString numeros = kAte10000;
         c.execute("CREATE TABLE bnDigito (d INT NOT NULL)");
         c.execute("INSERT INTO bnDigito (d) VALUES (0), (1), (2), (3), (4), (5), (6), (7), (8), (9)");
-        // 27 more branches, a settling user of each of the 30, all visible to admin.
-        c.execute("INSERT INTO tbgFilial (nmFilial, idEmpresa, idRegional, idFilialAdministrativa) "
-                  "SELECT 'FILIAL BENCH ' + CAST(N.n AS VARCHAR(3)), F.idEmpresa, F.idRegional, "
-                  "F.idFilialAdministrativa FROM " +
-                  numeros + " CROSS JOIN tbgFilial F WHERE F.nmFilial = 'FILIAL CENTRO' AND N.n < 27");
+        // 27 more branches, all visible to admin, and a settling user of each of the 30.
+        acrescentaFiliais(c, numeros);
         c.execute("INSERT INTO tbgPessoa (nmPessoa, flPessoaFisica) SELECT 'CAIXA ' + CAST(F.idFilial AS "
                   "VARCHAR(5)), 1 FROM tbgFilial F");
         c.execute("INSERT INTO segUsuario (idPessoa, nmLogin, idFilial) SELECT P.idPessoa, 'caixa' + "
                   "CAST(F.idFilial AS VARCHAR(5)), F.idFilial FROM tbgFilial F INNER JOIN tbgPessoa P "
                   "ON P.nmPessoa = 'CAIXA ' + CAST(F.idFilial AS VARCHAR(5))");
-        c.execute("INSERT INTO segVisibilidadeFilial (idUsuario, idFilial) SELECT U.idPessoa, F.idFilial "
-                  "FROM tbgFilial F CROSS JOIN segUsuario U WHERE U.nmLogin = 'admin' AND NOT EXISTS "
-                  "(SELECT 1 FROM segVisibilidadeFilial V WHERE V.idUsuario = U.idPessoa AND V.idFilial = "
-                  "F.idFilial)");
         c.execute(
             "INSERT INTO estItem (nmItem, cdTombamento, flTombamento, flLocacao, vlLocacao, flDesativado, "
             "idTipoItem, idGrupo) SELECT 'CADEIRA ' + CAST(N.n % 10 AS VARCHAR(2)), 'BC-' + CAST(N.n AS "

@@ -284,6 +284,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "CalculadoradoWindows1",
                                    "Carn1",
                                    "ComissesVenda1",
+                                   "ComissoPorVenda1",
                                    "ContratodeLocao2",
                                    "Desconto1",
                                    "DevoluoPorDataeFilial1",
@@ -321,11 +322,13 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "Venda1",
                                    "Venda2",
                                    "Venda3",
+                                   "VendasSinttico1",
                                    "abeladePreos1",
                                    "btnTabelaPrecos",
                                    "ipodeVenda1",
                                    "mniCadastrodeProtocolo1",
                                    "mniProtocolosConcludosouRejeitados1",
+                                   "mniVendaPorUsuario",
                                    "tbtDevolucao",
                                    "tbtLocacao",
                                    "tbtReserva",
@@ -391,10 +394,12 @@ TEST_F(JanelaPrincipal, ProtocolosEProcedimentos)
         int protocolos;
         QStringList naAtivacao;
     } casos[] = {
-        // On first activation: the protocols when there are any, then the gates, then the CPF capture.
+        // On first activation: the protocols when there are any, then the gates, then the CPF capture, then
+        // once per run the sales with overdue invoices of the branches seen (sale 2's, for admin).
         {"admin",
          3,
-         {"TfrmProtocolosConcluidosOuRejeitados 3", "TfrmPendenciaTransferenciaEstoque", "TfrmAtualizaCPF"}},
+         {"TfrmProtocolosConcluidosOuRejeitados 3", "TfrmPendenciaTransferenciaEstoque", "TfrmAtualizaCPF",
+          "TfrmListaVendaFaturaAberta"}},
         {"rafael.barbosa", 0, {"TfrmPendenciaTransferenciaEstoque", "TfrmAtualizaCPF"}}};
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.login.toStdString());

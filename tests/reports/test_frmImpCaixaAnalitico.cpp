@@ -2,6 +2,7 @@
 #include "forms/controls/TRadioGroup.h"
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
+#include "tests/reports/LinhasDoConjunto.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"
 #include "tests/support/Formularios.h"
@@ -12,7 +13,6 @@
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 #include <functional>
@@ -20,35 +20,6 @@
 using namespace testsupport;
 
 namespace {
-
-// A decimal as written without its trailing zeros ("90.000000" as "90"); any other text as it is.
-QString semZerosADireita(QString texto)
-{
-    static const QRegularExpression decimal("^-?\\d+\\.\\d+$");
-    if (!decimal.match(texto).hasMatch())
-        return texto;
-    while (texto.endsWith('0'))
-        texto.chop(1);
-    if (texto.endsWith('.'))
-        texto.chop(1);
-    return texto;
-}
-
-// The dataset's rows as "field|field" texts.
-std::string linhas(const db::Query &query, const QStringList &campos)
-{
-    QStringList resultado;
-    const db::Dataset &dados = query.dataset();
-    for (int linha = 0; linha < dados.rowCount(); ++linha) {
-        QStringList valores;
-        for (const QString &campo : campos)
-            valores << (dados.value(linha, campo).isNull()
-                            ? "<nulo>"
-                            : semZerosADireita(dados.value(linha, campo).toString()));
-        resultado << valores.join('|');
-    }
-    return resultado.join('\n').toStdString();
-}
 
 // The demo's cash of 14/03/2025 (see database/demo/caixa.sql), seen by the administrator.
 class CaixaDaDemonstracao : public DemoDataModule
@@ -166,10 +137,10 @@ TEST_F(CaixaPorUsuario, ODiaDaDemonstracaoPorUsuarioComDocumentosEFormasDeRecebi
     EXPECT_EQ(f.cmbFilialDoUsuario->count(), 4);
     EXPECT_EQ(f.cmbCidadeReside->itemText(0), "-- TODAS AS CIDADES --");
     EXPECT_EQ(f.clbFiliaisDosContratos->count(), 3);
-    ASSERT_EQ(f.LsvUsuarios->topLevelItemCount(), 3);
+    ASSERT_EQ(f.LsvUsuarios->topLevelItemCount(), 4);
     EXPECT_EQ(f.LsvUsuarios->topLevelItem(0)->text(0), "ADMIN");
     EXPECT_EQ(f.LsvUsuarios->topLevelItem(0)->text(1), "MARIANA COSTA DE OLIVEIRA");
-    EXPECT_EQ(f.LsvUsuarios->topLevelItem(2)->text(0), "RAFAEL.BARBOSA");
+    EXPECT_EQ(f.LsvUsuarios->topLevelItem(3)->text(0), "RAFAEL.BARBOSA");
 
     visualizaODia();
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
@@ -306,7 +277,7 @@ TEST_F(CaixaPorUsuario, FiltrosOpcionaisRestringemESaoNomeadosComoEscritos)
     g.ChbMarcaDesmarcaFiliais->click(); // every contract branch unmarked
     g.LsvUsuarios->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
     clica(g, "btnVisualiza");
-    EXPECT_EQ(g.idUsuariosDaBaixa.size(), 2);
+    EXPECT_EQ(g.idUsuariosDaBaixa.size(), 3);
     EXPECT_EQ(linhas(g.qryRelatorio, {"nmLogin"}),
               "baixa.boleto\nrafael.barbosa\nrafael.barbosa\nrafael.barbosa");
 

@@ -226,16 +226,19 @@ TEST_F(RelatorioDeInadimplencia, VendaListaAsFaturasVencidasDasVendasComAsNotasD
     visualizaFevereiroAMarco();
     ASSERT_EQ(interface->relatorios.size(), 1u);
     EXPECT_TRUE(ultimoRelatorio().contains("\"Tipo: Venda\""));
-    // Sale 1's February invoice was paid; its April one and sale 2's later ones are not due yet.
+    // Sale 1's February invoice was paid; its April one and sale 2's later ones are not due yet; sale 8's
+    // first fell due on 13/03.
     EXPECT_EQ(linhas(f.qryRelatorio,
                      {"Tipo", "cdLocacao", "nmPessoa", "cdReferencia", "nmItem", "PrimeiroHistorico"}),
               "Venda|1|MARIA APARECIDA PEREIRA|03/2025|COLCHÃO PNEUMÁTICO ANTIESCARA|Login: admin - Data: "
               "13/03/2025 - "
               "Descrição: COMPRADORA VAI PAGAR NA LOJA.\n"
-              "Venda|2|ANTÔNIO SOUZA LIMA|03/2025|COLCHÃO PNEUMÁTICO ANTIESCARA|<nulo>");
-    EXPECT_EQ(linhas(f.qryResumo, {"nmItem", "qtMovimento"}), "COLCHÃO PNEUMÁTICO ANTIESCARA|2");
+              "Venda|2|ANTÔNIO SOUZA LIMA|03/2025|COLCHÃO PNEUMÁTICO ANTIESCARA|<nulo>\n"
+              "Venda|8|HELENA PEREIRA|03/2025|CADEIRA DE BANHO DOBRÁVEL|<nulo>");
+    EXPECT_EQ(linhas(f.qryResumo, {"nmItem", "qtMovimento"}),
+              "CADEIRA DE BANHO DOBRÁVEL|1\nCOLCHÃO PNEUMÁTICO ANTIESCARA|2");
     EXPECT_EQ(linhas(f.QryResumoRegiao, {"nmFilial", "nmTipoVenda", "qtMovimento", "vlFatura"}),
-              "FILIAL CENTRO|Venda|2|99.8");
+              "FILIAL CENTRO|Venda|2|99.8\nFILIAL JARDIM AMÉRICA|VENDA PARTICULAR|1|229.5");
 }
 
 TEST_F(RelatorioDeInadimplencia, EscFecha)

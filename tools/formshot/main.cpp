@@ -59,11 +59,15 @@
 #include "registers/ufrmUltimoDesejo.h"
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
+#include "reports/ufrmImpComissaoVendaSolv.h"
 #include "reports/ufrmImpDevolucao.h"
 #include "reports/ufrmImpLocacoes.h"
 #include "reports/ufrmImpSinteticoLocacao.h"
 #include "reports/ufrmImpSolicitacao.h"
 #include "reports/ufrmImpTabelaPrecos.h"
+#include "reports/ufrmImpVendaSintetica.h"
+#include "reports/ufrmImpVendasUsuario.h"
+#include "reports/ufrmListaVendaFaturaAberta.h"
 #include "services/uLocal.h"
 
 #include <QApplication>
@@ -185,6 +189,15 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmSinteticoLocacao", fabrica<TfrmSinteticoLocacao>()},
         {"TfrmAtendimentoExclusao", fabrica<TfrmAtendimentoExclusao>()},
         {"TfrmImpSolicitacao", fabrica<TfrmImpSolicitacao>()},
+        {"TfrmImpComissaoVendasSolv", fabrica<TfrmImpComissaoVendasSolv>()},
+        {"TfrmImpVendaSintetica", fabrica<TfrmImpVendaSintetica>()},
+        {"TfrmImpVendasUsuario", fabrica<TfrmImpVendasUsuario>()},
+        {"TfrmListaVendaFaturaAberta",
+         [] {
+             auto janela = std::make_unique<TfrmListaVendaFaturaAberta>();
+             janela->MontaLista();
+             return std::unique_ptr<QWidget>(std::move(janela));
+         }},
     };
     return todos;
 }

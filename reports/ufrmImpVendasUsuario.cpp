@@ -1,0 +1,194 @@
+#include "reports/ufrmImpVendasUsuario.h"
+
+#include "data/uDM.h"
+#include "forms/controls/MaskEdit.h"
+#include "reports/uFiltrosDeFilial.h"
+#include "services/uLocal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const char *const kTabelas = " FROM slvFaturaVenda FV WITH (NOLOCK) "
+                             "INNER JOIN cntFatura FA WITH (NOLOCK) ON FV.idFatura = FA.idFatura "
+                             "INNER JOIN slvVenda V WITH (NOLOCK) ON FV.idVenda = V.idVenda "
+                             "INNER JOIN tbgPessoa P WITH (NOLOCK) ON V.idUsuarioVende = P.idPessoa "
+                             "INNER JOIN tbgFilial F WITH (NOLOCK) ON V.idFilial = F.idFilial "
+                             "INNER JOIN vwUsuario U WITH (NOLOCK) ON P.idPessoa = U.idPessoa "
+                             "INNER JOIN estMovimento M WITH (NOLOCK) ON V.idMovimento = M.idMovimento "
+                             "INNER JOIN vwItemLocal I WITH (NOLOCK) ON M.idItemLocal = I.idItemLocal";
+
+// The sale's invoices passing the filter, under alias X joined to its links.
+const char *const kFaturasDaVenda = " FROM slvFaturaVenda XV WITH (NOLOCK) "
+                                    "INNER JOIN cntFatura X WITH (NOLOCK) ON X.idFatura = XV.idFatura "
+                                    "INNER JOIN slvVenda XS WITH (NOLOCK) ON XS.idVenda = XV.idVenda ";
+
+} // namespace
+
+TfrmImpVendasUsuario::TfrmImpVendasUsuario(QWidget *parent)
+    : TfrmSimples(parent), EdtDtIni(TMolduraRelatorio::EditDeData(this, "EdtDtIni")),
+      EdtDtFim(TMolduraRelatorio::EditDeData(this, "EdtDtFim")), qryDados(DM->ADOConnection1),
+      qryRelatorio(DM->ADOConnection1), qryResumo(DM->ADOConnection1),
+      Moldura("VendasUsuario.fr3", TMolduraRelatorio::expPDF, EdtDtIni, EdtDtFim)
+{
+    setWindowTitle("Relatório de Vendas Por Usuário");
+    cbbRegional = new QComboBox(this);
+    cbbRegional->setObjectName("cbbRegional");
+    cbbFilialAdm = new QComboBox(this);
+    cbbFilialAdm->setObjectName("cbbFilialAdm");
+    lsvFilial = new QTreeWidget(this);
+    lsvFilial->setObjectName("lsvFilial");
+    lsvFilial->setHeaderLabels({"Filial"});
+    lsvFilial->setRootIsDecorated(false);
+    chkMarcaDesmarcaFilial =
+        TMolduraRelatorio::CaixaDeMarcar(this, "chkMarcaDesmarcaFilial", "Marca/desmarca todos");
+    lsvUsuario = new QTreeWidget(this);
+    lsvUsuario->setObjectName("lsvUsuario");
+    lsvUsuario->setHeaderLabels({"Usuário"});
+    lsvUsuario->setRootIsDecorated(false);
+    chkMarcaDesmarcaUsr =
+        TMolduraRelatorio::CaixaDeMarcar(this, "chkMarcaDesmarcaUsr", "Marca/desmarca todos");
+    btnVisualiza = new QPushButton("&Visualiza", this);
+    btnVisualiza->setObjectName("btnVisualiza");
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel("Regional", this));
+    layout->addWidget(cbbRegional);
+    layout->addWidget(new QLabel("Filial Administrativa", this));
+    layout->addWidget(cbbFilialAdm);
+    layout->addWidget(lsvFilial, 1);
+    layout->addWidget(chkMarcaDesmarcaFilial);
+    layout->addWidget(lsvUsuario, 1);
+    layout->addWidget(chkMarcaDesmarcaUsr);
+    layout->addLayout(Moldura.LinhaDoPeriodo(this, "Vendas de:"));
+    layout->addWidget(btnVisualiza);
+
+    // Both edits from the server's day, once, when the form is made.
+    Moldura.PeriodoPadrao(TMolduraRelatorio::TPeriodoPadrao::Dia, Local->DataServidor().date());
+
+    connect(cbbRegional, &QComboBox::currentIndexChanged, this, [this] {
+        MontaFilialAdm();
+        MontaFilial();
+    });
+    connect(cbbFilialAdm, &QComboBox::currentIndexChanged, this, [this] { MontaFilial(); });
+    connect(lsvFilial, &QTreeWidget::itemChanged, this, [this] { MontaUsuarios(); });
+    connect(lsvFilial, &QTreeWidget::itemClicked, this, [this] { MontaUsuarios(); });
+    connect(chkMarcaDesmarcaFilial, &QCheckBox::clicked, this, [this](bool marcado) {
+        TMolduraRelatorio::MarcaTodos(lsvFilial, marcado);
+        MontaUsuarios();
+    });
+    connect(chkMarcaDesmarcaUsr, &QCheckBox::clicked, this,
+            [this](bool marcado) { TMolduraRelatorio::MarcaTodos(lsvUsuario, marcado); });
+    connect(btnVisualiza, &QPushButton::clicked, this, [this] { btnVisualizaClick(); });
+}
+
+void TfrmImpVendasUsuario::FormShow()
+{
+    MontaRegional();
+    MontaFilial();
+    MontaUsuarios();
+    cbbRegional->setFocus();
+}
+
+bool TfrmImpVendasUsuario::FormKeyDown(QKeyEvent *evento)
+{
+    return FechaComEsc(evento);
+}
+
+void TfrmImpVendasUsuario::MontaRegional()
+{
+    filtros::MontaRegional(cbbRegional, qryDados, "--TODAS AS REGIONAIS");
+}
+
+void TfrmImpVendasUsuario::MontaFilialAdm()
+{
+    filtros::MontaFilialAdm(cbbFilialAdm, qryDados, TGeral::CbbChave(cbbRegional), "--TODAS AS FILIAIS ADM");
+}
+
+void TfrmImpVendasUsuario::MontaFilial()
+{
+    filtros::MontaFilial(lsvFilial, qryDados, TGeral::CbbChave(cbbRegional), TGeral::CbbChave(cbbFilialAdm),
+                         false);
+}
+
+// Users whose password has not expired, but "N_D", of the marked branches when any is marked: only the
+// columns the list needs (never the password digests).
+void TfrmImpVendasUsuario::MontaUsuarios()
+{
+    idFiliais = TMolduraRelatorio::ChavesMarcadas(lsvFilial);
+    db::Params parametros;
+    QString sql = "SELECT idPessoa, nmLogin, idFilial FROM segUsuario WITH (NOLOCK) "
+                  "WHERE dtVencimentoSenha >= GETDATE() AND nmLogin <> 'N_D'";
+    if (!idFiliais.isEmpty())
+        sql += " AND " + TMolduraRelatorio::ClausulaIn("idFilial", idFiliais, "idFilial", parametros);
+    TMolduraRelatorio::Abre(qryDados, sql, parametros);
+    TMolduraRelatorio::MontaLsv(lsvUsuario, "idPessoa", "nmLogin", qryDados.dataset());
+    qryDados.close();
+}
+
+void TfrmImpVendasUsuario::btnVisualizaClick()
+{
+    idUsuarios = TMolduraRelatorio::ChavesMarcadas(lsvUsuario);
+    if (!Moldura.ValidaPeriodo())
+        return;
+    if (idUsuarios.isEmpty()) {
+        Local->MSG_OK("Escolha pelo Menos ao Usuário!", true);
+        lsvFilial->setFocus();
+        return;
+    }
+    MontaRelatorio();
+    MontaResumo();
+    frxReport1.clearBindings();
+    frxReport1.setDataset("Relatorio", qryRelatorio.dataset());
+    frxReport1.setDataset("Resumo", qryResumo.dataset());
+    Moldura.Visualiza(frxReport1, {{"Regional", "Regional: " + cbbRegional->currentText()}});
+}
+
+// The end bound is the end date at 00:00, inclusive; deleted invoices never count.
+QString TfrmImpVendasUsuario::Filtro(const QString &Fatura, db::Params &Parametros) const
+{
+    Parametros.set("dtIni", QDateTime(Moldura.Inicio(), QTime(0, 0)));
+    Parametros.set("dtFimDoDia", QDateTime(Moldura.FimExclusivo().addDays(-1), QTime(0, 0)));
+    const QString vendedor = Fatura == "FA" ? "V" : "XS";
+    return Fatura + ".flExcluida = 0 AND " + Fatura + ".dtPago >= :dtIni AND " + Fatura +
+           ".dtPago <= :dtFimDoDia AND " +
+           TMolduraRelatorio::ClausulaIn(vendedor + ".idUsuarioVende", idUsuarios, "idUsuario", Parametros);
+}
+
+void TfrmImpVendasUsuario::MontaRelatorio()
+{
+    db::Params parametros;
+    const QString filtro = Filtro("FA", parametros);
+    const QString filtroDaVenda = Filtro("X", parametros);
+    TMolduraRelatorio::Abre(
+        qryRelatorio,
+        QString("SELECT DISTINCT V.idVenda, (SELECT COUNT(*)") + kFaturasDaVenda +
+            "WHERE XV.idVenda = V.idVenda AND X.flExcluida = 0) AS numParcelas, (SELECT COUNT(*)" +
+            kFaturasDaVenda + "WHERE XV.idVenda = V.idVenda AND " + filtroDaVenda +
+            ") AS numParcelasPagas, V.dtVenda, (SELECT SUM(X.vlPago)" + kFaturasDaVenda +
+            "WHERE XV.idVenda = V.idVenda AND " + filtroDaVenda +
+            ") AS vlTotalPg, P.nmPessoa, U.nmLogin, F.nmFilial, "
+            "I.nmItemTombamento + ' - ' + I.nmLocalCompleto AS nmItem" +
+            kTabelas + " WHERE " + filtro + " ORDER BY P.nmPessoa, V.dtVenda",
+        parametros);
+}
+
+// A seller with sales in two branches has a row for each, both with the seller's whole total.
+void TfrmImpVendasUsuario::MontaResumo()
+{
+    db::Params parametros;
+    const QString filtro = Filtro("FA", parametros);
+    const QString filtroDaVenda = Filtro("X", parametros);
+    TMolduraRelatorio::Abre(qryResumo,
+                            QString("SELECT DISTINCT P.nmPessoa, (SELECT SUM(X.vlPago)") + kFaturasDaVenda +
+                                "WHERE XS.idUsuarioVende = P.idPessoa AND " + filtroDaVenda +
+                                ") AS vlTotalPago, U.nmLogin, F.nmFilial" + kTabelas + " WHERE " + filtro +
+                                " ORDER BY P.nmPessoa",
+                            parametros);
+}
