@@ -6,6 +6,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
@@ -71,6 +72,8 @@ public:
     QPushButton *btnGeraFatura;
 
     QToolButton *tbtImprimir;
+    // "Contrato de Locação", "Carnê" and "Recibo de Pagamento" of the rental shown.
+    QMenu *PopImprimir;
     QToolButton *btnRenovar;
     QToolButton *tbtHistorico;
 
@@ -127,6 +130,10 @@ private:
     void btnRenovarClick();
     void tbsFaturasShow();
     void tbtHistoricoClick();
+    void criaMenuImprimir();
+    void ContratodeLocao1Click();
+    void CarndeLocao1Click();
+    void Recibo1Click();
 
     void limpaContrato();
     void preencheMeses(const QStringList &meses, const QString &selecionado);

@@ -283,6 +283,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "CalculadoradoWindows1",
                                    "Carn1",
                                    "ComissesVenda1",
+                                   "ContratodeLocao1",
                                    "ContratodeLocao2",
                                    "Desconto1",
                                    "DevoluodeMaterial1",

@@ -25,8 +25,9 @@
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmExcluirFaturas.h"
 #include "operations/ufrmImpCarne.h"
-#include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmImpContratoLocacao.h"
+#include "operations/ufrmImpContratoVenda.h"
+#include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmImpReciboDevolucao.h"
 #include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmLocalizaVenda.h"
@@ -52,9 +53,9 @@
 #include "registers/ufrmLocalizaPessoaContrato.h"
 #include "registers/ufrmTabelaPrecos.h"
 #include "registers/ufrmUltimoDesejo.h"
-#include "reports/ufrmImpTabelaPrecos.h"
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
+#include "reports/ufrmImpTabelaPrecos.h"
 #include "services/uLocal.h"
 
 #include <QApplication>
@@ -166,6 +167,7 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmImpCaixaAnaliticoFilial", fabrica<TfrmImpCaixaAnaliticoFilial>()},
         {"TfrmCadDevolucao", fabrica<TfrmCadDevolucao>()},
         {"TfrmImpContratoLocacao", fabrica<TfrmImpContratoLocacao>()},
+        {"TfrmImpContratoVenda", fabrica<TfrmImpContratoVenda>()},
         {"TfrmImpReciboDevolucao", fabrica<TfrmImpReciboDevolucao>()},
     };
     return todos;
