@@ -950,3 +950,28 @@ TEST_F(CadastroDeVenda, CancelamentoRecusadoOuFeitoComSeuMotivo)
         }
     }
 }
+
+TEST_F(CadastroDeVenda, ContratoECarneSoDeVendaComFaturasLancadas)
+{
+    const int semFaturas = id("SELECT idVenda FROM slvVenda WHERE cdVenda = 5");
+    connection().execute("DELETE FROM slvFaturaVenda WHERE idVenda = :id", {{"id", semFaturas}});
+    local->Permissoes = {"10036", "10025"};
+    TfrmCadVenda f;
+    mostra(f);
+    mostraVenda(f, 5);
+    size_t antes = interface->mensagens.size();
+    f.findChild<QAction *>("mniContratoVenda")->trigger();
+    f.findChild<QAction *>("Carn1")->trigger();
+    EXPECT_EQ(mensagensDesde(antes), (QStringList{"Nenhuma fatura lançada para essa venda!",
+                                                  "Não Existe Faturas Lançadas Para Essa Venda!"}));
+    EXPECT_TRUE(interface->relatorios.empty());
+    // The exclusion request's entries stay unwired.
+    EXPECT_FALSE(f.findChild<QAction *>("MenuItem2")->isEnabled());
+
+    f.PGC->setCurrentWidget(f.tbsLista);
+    mostraVenda(f, 1);
+    f.findChild<QAction *>("mniContratoVenda")->trigger();
+    f.findChild<QAction *>("Carn1")->trigger();
+    ASSERT_EQ(interface->relatorios.size(), 2u);
+    EXPECT_TRUE(interface->relatorios.front().paginasListadas.contains("VENDA: 1"));
+}
