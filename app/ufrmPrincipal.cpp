@@ -13,6 +13,7 @@
 #include "operations/ufrmExcluirFaturas.h"
 #include "operations/ufrmImpCarne.h"
 #include "operations/ufrmImpContratoLocacao.h"
+#include "operations/ufrmImpContratoVenda.h"
 #include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmImpReciboDevolucao.h"
 #include "operations/ufrmLiberaLocacao.h"
@@ -115,7 +116,8 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Auditoria", "Excluir Fatura", "Locao3", "Locação", 1020, abre<TfrmExcluirFaturasLocacao>},
         {"Auditoria", "Excluir Fatura", "Venda3", "Venda", 1021, abre<TfrmExcluirFaturasVenda>},
         {"Auditoria", nullptr, "BaixaRetroativa1", "Baixa Retroativa", 103030010, abreBaixaRetroativa},
-        {"Impressão", "Contratos", "ContratodeLocao1", "Contrato de Venda", 10036, {}},
+        {"Impressão", "Contratos", "ContratodeLocao1", "Contrato de Venda", 10036,
+         abre<TfrmImpContratoVenda>},
         {"Impressão", "Contratos", "ContratodeLocao2", "Contrato de Locação", 1012,
          abre<TfrmImpContratoLocacao>},
         {"Impressão", "Caixa", "CaixaAnaltico1", "Caixa Analítico", 1014, abre<TfrmImpCaixaAnaliticoSolv>},

@@ -50,6 +50,8 @@ ConfiguracaoImplantacao ConfiguracaoImplantacao::carregaDe(const QString &caminh
     c.enderecoBackOffice = textoDe(arquivo, "Web/BackOffice", c.enderecoBackOffice);
     c.certificadoPublicador = textoDe(arquivo, "Instalador/CertificadoPublicador", c.certificadoPublicador);
     c.filialDoComputador = textoDe(arquivo, "Estacao/Filial", {}).toInt();
+    c.vendedorContratoVenda = textoDe(arquivo, "ContratoVenda/Vendedor", c.vendedorContratoVenda);
+    c.foroContratoVenda = textoDe(arquivo, "ContratoVenda/Foro", c.foroContratoVenda);
     return c;
 }
 

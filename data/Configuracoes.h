@@ -28,6 +28,10 @@ struct ConfiguracaoImplantacao
     QString certificadoPublicador; // PEM: the publisher's certificate first, then its issuers
     int filialDoComputador = 0;    // the branch (tbgFilial) where this workstation stands
     QString databaseFinanceiro = "dbMONTRIX";
+    // The seller of the sale contract (legal name, registration numbers, address, telephone) and the court
+    // district its clauses name.
+    QString vendedorContratoVenda = "VELDRONA";
+    QString foroContratoVenda;
     QString bancoEmbutido; // file of the embedded database; empty: in the settings folder
 
     static ConfiguracaoImplantacao carrega();

@@ -10,9 +10,11 @@
 #include "operations/uBlocoEndereco.h"
 #include "operations/uCamposDoBalcao.h"
 #include "operations/uHistoricoDaLocacao.h"
+#include "operations/uImpressaoVendaLocacao.h"
 #include "operations/uListaDeLocacoes.h"
 #include "operations/ufrmCadHistoricoCobranca.h"
 #include "operations/ufrmExibeSolicitacao.h"
+#include "operations/ufrmImpContratoLocacao.h"
 #include "registers/uEnderecos.h"
 #include "registers/ufrmCadLogradouro.h"
 #include "registers/ufrmHistorico.h"
@@ -59,6 +61,7 @@ TfrmCadLocacao::TfrmCadLocacao(QWidget *parent)
     tbtHistorico = botaoDaBarra(ToolBar1, "tbtHistorico", "Histórico");
     connect(btnRenovar, &QToolButton::clicked, this, [this] { btnRenovarClick(); });
     connect(tbtHistorico, &QToolButton::clicked, this, [this] { tbtHistoricoClick(); });
+    criaMenuImprimir();
 
     criaAbaPrincipal();
     criaAbaSolicitante();
@@ -1029,4 +1032,66 @@ void TfrmCadLocacao::btnIncluirHistoricoCobrancaClick()
         Local->Interface().executaModal(nota);
     }
     MontaHistoricoCobranca(ChaveID);
+}
+
+// ---------------------------------------------------------------- prints
+
+void TfrmCadLocacao::criaMenuImprimir()
+{
+    PopImprimir = new QMenu(this);
+    PopImprimir->setObjectName("PopImprimir");
+    const struct
+    {
+        const char *nome, *texto;
+        int tag;
+        void (TfrmCadLocacao::*acao)();
+    } itens[] = {{"ContratodeLocao1", "Contrato de Locação", 1012, &TfrmCadLocacao::ContratodeLocao1Click},
+                 {"CarndeLocao1", "Carnê", 10025, &TfrmCadLocacao::CarndeLocao1Click},
+                 {"Recibo1", "Recibo de Pagamento", 1017, &TfrmCadLocacao::Recibo1Click}};
+    for (const auto &item : itens) {
+        QAction *acao = PopImprimir->addAction(item.texto);
+        acao->setObjectName(item.nome);
+        acao->setProperty("Tag", item.tag);
+        connect(acao, &QAction::triggered, this, item.acao);
+    }
+    tbtImprimir->setMenu(PopImprimir);
+    tbtImprimir->setPopupMode(QToolButton::InstantPopup);
+}
+
+void TfrmCadLocacao::ContratodeLocao1Click()
+{
+    if (!registroNaLista())
+        return;
+    TfrmImpContratoLocacao contrato;
+    contrato.idLocacao = int(QRY.field("idLocacao").toInt());
+    contrato.btnOutraLocacao->setVisible(false);
+    contrato.lblContrato->setText("Contrato : " + texto(QRY, "Contrato"));
+    contrato.lblLocacao->setText("Locação : " + texto(QRY, "cdLocacao"));
+    contrato.lblTitular->setText("Solicitante : " + texto(QRY, "Solicitante"));
+    Local->Interface().executaModal(contrato);
+}
+
+void TfrmCadLocacao::CarndeLocao1Click()
+{
+    if (!registroNaLista())
+        return;
+    // Deleted invoices keep their links, so a rental whose invoices were all deleted opens an empty
+    // booklet.
+    if (Local
+            ->Volte("SELECT COUNT(*) AS Qtd FROM dbo.slvFaturaLocacao WHERE idLocacao = :id", "Qtd", 0,
+                    {{"id", QRY.field("idLocacao")}})
+            .toInt() == 0) {
+        Local->MSG_OK("Não Existe Faturas Lançadas Para Essa Locação!", true);
+        return;
+    }
+    if (impressoesDoBalcao::ImprimeCarne(0, int(QRY.field("idLocacao").toInt())))
+        InserirHistorico("IMPRESSÃO DE CARNÊ");
+}
+
+void TfrmCadLocacao::Recibo1Click()
+{
+    if (!registroNaLista())
+        return;
+    if (impressoesDoBalcao::ImprimeReciboDasMarcadas(0, lsvFaturas))
+        InserirHistorico("IMPRESSÃO DE RECIBO");
 }

@@ -82,6 +82,8 @@ public:
     QAction *MenuItem3;
 
     QToolButton *tbtImprimir;
+    // "Contrato de Locação", "Carnê" and "Recibo de Pagamento" of the rental shown.
+    QMenu *PopImprimir;
     QToolButton *btnRenovar;
     QToolButton *tbtHistorico;
 
@@ -156,6 +158,10 @@ private:
     void btnIncluirHistoricoCobrancaClick();
     // A count of the current rental's rows by the statement, which takes :id.
     int contaDaLocacao(const QString &sql) const;
+    void criaMenuImprimir();
+    void ContratodeLocao1Click();
+    void CarndeLocao1Click();
+    void Recibo1Click();
 
     void limpaContrato();
     void preencheMeses(const QStringList &meses, const QString &selecionado);

@@ -7,7 +7,10 @@
 #include "forms/controls/uDBGrid.h"
 #include "operations/uBlocoEndereco.h"
 #include "operations/uCamposDoBalcao.h"
+#include "operations/uImpressaoVendaLocacao.h"
+#include "operations/uListaDeLocacoes.h"
 #include "operations/uLocalizadores.h"
+#include "operations/ufrmImpContratoVenda.h"
 #include "operations/ufrmSelecionarItemVenda.h"
 #include "registers/uEnderecos.h"
 #include "registers/uValorDaVenda.h"
@@ -24,9 +27,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -72,7 +77,9 @@ db::Decimal decimal(double valor)
 
 } // namespace
 
-TfrmCadVenda::TfrmCadVenda(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
+TfrmCadVenda::TfrmCadVenda(QWidget *parent)
+    : TfrmCad_SPMestreDetalhe(parent), SPIFaturaVenda(DM->ADOConnection1, "dbo.spGeraFaturaVendaSolvena"),
+      SPUCancelaVenda(DM->ADOConnection1, "dbo.SPUslvCancelaVenda")
 {
     setWindowTitle("Cadastro de Venda");
     QtdAbasFixas = 2;
@@ -84,19 +91,101 @@ TfrmCadVenda::TfrmCadVenda(QWidget *parent) : TfrmCad_SPMestreDetalhe(parent)
 
     criaAbaPrincipal();
     criaAbaComprador();
-    tbsFaturas = new QWidget;
-    tbsFaturas->setObjectName("tbsFaturas");
-    pgcDados->addTab(tbsFaturas, "Faturas");
-    lblStatusPagamento = new QLabel("Status do Pagamento: ", tbsFaturas);
-    lblStatusPagamento->setObjectName("lblStatusPagamento");
-    auto *layoutFaturas = new QVBoxLayout(tbsFaturas);
-    layoutFaturas->addStretch(1);
-    layoutFaturas->addWidget(lblStatusPagamento);
+    criaAbaFaturas();
+    // The collection history comes with the collection-notes dialog.
     tbsHistoricoCobranca = new QWidget;
     tbsHistoricoCobranca->setObjectName("tbsHistoricoCobranca");
     pgcDados->addTab(tbsHistoricoCobranca, "Histórico Cobrança");
     criaProcedimentos();
+    criaMenus();
     resize(900, 600);
+}
+
+void TfrmCadVenda::criaAbaFaturas()
+{
+    tbsFaturas = new QWidget;
+    tbsFaturas->setObjectName("tbsFaturas");
+    pgcDados->addTab(tbsFaturas, "Faturas");
+    lsvFaturas = new QTreeWidget(tbsFaturas);
+    lsvFaturas->setObjectName("lsvFaturas");
+    lsvFaturas->setRootIsDecorated(false);
+    lsvFaturas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lsvFaturas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lsvFaturas->setHeaderLabels({"Referência", "Valor", "Vencimento", "Pagamento", "Valor Pago", "Usuário",
+                                 "Filial Baixa", "Link de Pagamento"});
+    int coluna = 0;
+    for (const int largura : {80, 90, 90, 120, 90, 100, 140, 260})
+        lsvFaturas->setColumnWidth(coluna++, largura);
+    lsvFaturas->installEventFilter(this);
+    btnGeraFatura = new QPushButton("Lançar Faturas", tbsFaturas);
+    btnGeraFatura->setObjectName("btnGeraFatura");
+    btnGeraFatura->setAutoDefault(false);
+    lblStatusPagamento = new QLabel("Status do Pagamento: ", tbsFaturas);
+    lblStatusPagamento->setObjectName("lblStatusPagamento");
+    auto *layout = new QVBoxLayout(tbsFaturas);
+    layout->addWidget(new QLabel("Faturas da Venda", tbsFaturas));
+    layout->addWidget(lsvFaturas, 1);
+    auto *baixo = new QHBoxLayout;
+    auto *notas = new QVBoxLayout;
+    notas->addWidget(new QLabel("As faturas Vencidas aparecem com o texto vermelho", tbsFaturas));
+    notas->addWidget(lblStatusPagamento);
+    baixo->addLayout(notas, 1);
+    baixo->addWidget(btnGeraFatura);
+    layout->addLayout(baixo);
+    connect(btnGeraFatura, &QPushButton::clicked, this, [this] { btnGeraFaturaClick(); });
+    connect(pgcDados, &QTabWidget::currentChanged, this, [this](int indice) {
+        if (pgcDados->widget(indice) == tbsFaturas)
+            tbsFaturasShow();
+    });
+}
+
+void TfrmCadVenda::criaMenus()
+{
+    struct Item
+    {
+        const char *nome, *texto;
+        int tag;
+        void (TfrmCadVenda::*acao)();
+    };
+    const auto menu = [this](const char *nome, QToolButton *botao, std::initializer_list<Item> itens) {
+        auto *pop = new QMenu(this);
+        pop->setObjectName(nome);
+        for (const Item &item : itens) {
+            QAction *acao = pop->addAction(item.texto);
+            acao->setObjectName(item.nome);
+            if (item.acao) {
+                acao->setProperty("Tag", item.tag);
+                connect(acao, &QAction::triggered, this, item.acao);
+            } else {
+                acao->setEnabled(false);
+            }
+        }
+        botao->setMenu(pop);
+        return pop;
+    };
+    tbtOpcoes = new QToolButton(ToolBar1);
+    tbtOpcoes->setObjectName("tbtOpcoes");
+    tbtOpcoes->setText("Opções");
+    tbtOpcoes->setPopupMode(QToolButton::InstantPopup);
+    ToolBar1->addWidget(tbtOpcoes);
+    PopOpcoes =
+        menu("PopOpcoes", tbtOpcoes, {{"MenuItem1", "Cancelar Venda", 10033, &TfrmCadVenda::MenuItem1Click}});
+    // The exclusion request and its follow-up come with the exclusion requests; the button's click stays
+    // the delete.
+    PopSolicitacao = menu("PopSolicitacao", tbtExclui,
+                          {{"MenuItem2", "Solicitação de Exclusão", 10032, nullptr},
+                           {"MenuItem3", "Acompanhemento de Exclusão", 10032, nullptr}});
+    tbtExclui->setPopupMode(QToolButton::MenuButtonPopup);
+    tbtImprimir = new QToolButton(ToolBar1);
+    tbtImprimir->setObjectName("tbtImprimir");
+    tbtImprimir->setText("Imprimir");
+    tbtImprimir->setPopupMode(QToolButton::InstantPopup);
+    ToolBar1->addWidget(tbtImprimir);
+    PopImprimir =
+        menu("PopImprimir", tbtImprimir,
+             {{"mniContratoVenda", "Contrato de Venda", 10036, &TfrmCadVenda::mniContratoVendaClick},
+              {"Carn1", "Carnê", 10025, &TfrmCadVenda::Carn1Click},
+              {"Recibo1", "Recibo de Pagamento", 1017, &TfrmCadVenda::Recibo1Click}});
 }
 
 void TfrmCadVenda::criaAbaPrincipal()
@@ -254,6 +343,9 @@ void TfrmCadVenda::criaProcedimentos()
     SPU.declare("@Retorno", ParamDirection::InOut, Type::Integer);
     SPD.setProcedureName("dbo.SPDslvVenda");
     SPD.declare("@Retorno", ParamDirection::InOut, Type::Integer);
+    SPIFaturaVenda.declare("@idFatura", ParamDirection::InOut, Type::Integer);
+    SPIFaturaVenda.declare("@Retorno", ParamDirection::InOut, Type::Integer);
+    SPUCancelaVenda.declare("@Retorno", ParamDirection::InOut, Type::Integer);
 }
 
 // ---------------------------------------------------------------- list and record
@@ -484,6 +576,10 @@ bool TfrmCadVenda::eventFilter(QObject *objeto, QEvent *evento)
             AlteraDesconto = false;
             CalculaValores();
         }
+    }
+    if (objeto == lsvFaturas && evento->type() == QEvent::FocusIn && lsvFaturas->topLevelItemCount() > 0) {
+        lsvFaturas->setCurrentItem(lsvFaturas->topLevelItem(0));
+        lsvFaturas->topLevelItem(0)->setSelected(true);
     }
     return TfrmCad_SPMestreDetalhe::eventFilter(objeto, evento);
 }
@@ -859,4 +955,165 @@ void TfrmCadVenda::tbtExcluiClick()
         return;
     }
     TfrmCad_SPMestreDetalhe::tbtExcluiClick();
+}
+
+// ---------------------------------------------------------------- invoices
+
+void TfrmCadVenda::tbsFaturasShow()
+{
+    if (registroNaLista())
+        MontaFaturas();
+    else
+        lsvFaturas->clear();
+}
+
+void TfrmCadVenda::MontaFaturas()
+{
+    lsvFaturas->clear();
+    const db::Dataset faturas = DM->ADOConnection1.query(
+        "SELECT F.idFatura, F.cdReferencia, F.vlFatura, F.vlPago, F.dtVencimento, F.dtPago, U.nmLogin, "
+        "FB.nmFilial, P.idPedido, P.dsLinkPagamento "
+        "FROM dbo.slvVenda V "
+        "INNER JOIN dbo.slvFaturaVenda FV ON FV.idVenda = V.idVenda "
+        "INNER JOIN dbo.cntFatura F ON F.idFatura = FV.idFatura "
+        "LEFT JOIN dbo.vwUsuario U ON U.idPessoa = F.idPessoaBaixa "
+        "LEFT JOIN dbo.tbgFilial FB ON FB.idFilial = F.idFilialBaixa "
+        "LEFT JOIN dbo.finPedidoPagarMe P ON P.idPedido = (SELECT TOP 1 UP.idPedido FROM "
+        "dbo.finPedidoPagarMe UP "
+        "WHERE UP.idFatura = F.idFatura ORDER BY UP.dtPedido DESC, UP.idPedido DESC) "
+        "WHERE V.idVenda = :id AND F.flExcluida = 0 ORDER BY F.dtVencimento, F.idFatura",
+        {{"id", ChaveID}});
+    // One reading of the server's clock colours the whole list.
+    const QDateTime agora = Local->DataServidor();
+    for (int i = 0; i < faturas.rowCount(); ++i) {
+        QTreeWidgetItem *item = AdicionaFaturaDaLocacao(lsvFaturas, faturas, i, agora);
+        const TFatura fatura{int(faturas.value(i, "idFatura").toInt()),
+                             faturas.value(i, "vlFatura").toDecimal(2).toDouble(),
+                             faturas.value(i, "dsLinkPagamento").toString().trimmed()};
+        item->setData(0, Qt::UserRole, fatura.idFatura);
+        item->setData(0, kFatura, QVariant::fromValue(fatura));
+        item->setCheckState(0, Qt::Unchecked);
+        item->setText(6, faturas.value(i, "nmFilial").toString().trimmed());
+        item->setText(7, fatura.dsLinkDePagamento);
+    }
+    btnGeraFatura->setEnabled(faturas.isEmpty());
+}
+
+bool TfrmCadVenda::GeraFaturaVenda(int idFormaPagamento, int qtdFatura, double vlEntrada, double vlParcela,
+                                   bool comEntrada)
+{
+    const QDate dataDaVenda = QDate::fromString(edtDtVenda->text().trimmed(), kFormatoData);
+    SPIFaturaVenda.setParam("@idVenda", ChaveID);
+    SPIFaturaVenda.setParam("@qtFaturas", qtdFatura);
+    SPIFaturaVenda.setParam("@vlParcela", decimal(vlParcela));
+    SPIFaturaVenda.setParam("@vlEntrada", decimal(vlEntrada));
+    SPIFaturaVenda.setParam("@dtVencimento",
+                            dataDaVenda.isValid() ? db::Value(dataDaVenda.addMonths(1)) : db::Value());
+    SPIFaturaVenda.setParam("@nmLoginConectado", Local->nmLogin.left(20));
+    SPIFaturaVenda.setParam("@comEntrada", comEntrada);
+    SPIFaturaVenda.setParam("@idFormaPagamento", idFormaPagamento);
+    SPIFaturaVenda.execute();
+    return SPIFaturaVenda.param("@Retorno").toInt() == 1;
+}
+
+void TfrmCadVenda::btnGeraFaturaClick()
+{
+    const double parcela = edtValorTotal->Valor() - edtDesconto->Valor();
+    if (!GeraFaturaVenda(TGeral::CbbChave(cbbFormaPagamento), 1, 0, parcela, false)) {
+        Local->MSG_OK("Erro ao lançar as faturas!", true);
+        return;
+    }
+    mostraCobrado(db::Value(decimal(parcela)));
+    Local->MSG_OK("Faturas Lançadas com Sucesso!", false);
+    MontaFaturas();
+}
+
+int TfrmCadVenda::qtdFaturasLancadas() const
+{
+    return int(Local
+                   ->Volte("SELECT COUNT(*) AS Qtd FROM dbo.slvFaturaVenda WHERE idVenda = :id", "Qtd", 0,
+                           {{"id", QRY.field("idVenda")}})
+                   .toInt());
+}
+
+// ---------------------------------------------------------------- options and prints
+
+void TfrmCadVenda::MenuItem1Click()
+{
+    if (!registroNaLista())
+        return;
+    const db::Value venda = QRY.field("idVenda");
+    if (Local
+            ->Volte("SELECT flCancelada FROM dbo.slvVenda WHERE idVenda = :id", "flCancelada", 0,
+                    {{"id", venda}})
+            .toBool()) {
+        Local->MSG_OK("Venda Já se Encontra Cancelada!", false);
+        return;
+    }
+    if (Local
+            ->Volte("SELECT COUNT(*) AS Qtd FROM dbo.slvFaturaVenda FV "
+                    "INNER JOIN dbo.cntFatura F ON F.idFatura = FV.idFatura "
+                    "WHERE FV.idVenda = :id AND F.dtPago IS NULL AND F.flExcluida = 0",
+                    "Qtd", 0, {{"id", venda}})
+            .toInt() == 0) {
+        Local->MSG_OK("Não Existe Faturas Abertas Para Essa Venda!Não é Possível Cancelar.", true);
+        return;
+    }
+    QString motivo;
+    Local->InputBox("Motivo Cancelamento", "Informe o Motivo do Cancelamento", motivo);
+    if (motivo.trimmed().isEmpty()) {
+        Local->MSG_OK("O Motivo do Cancelamento é Obrigátório!", true);
+        return;
+    }
+    CancelaVenda(motivo);
+}
+
+void TfrmCadVenda::CancelaVenda(const QString &motivo)
+{
+    SPUCancelaVenda.setParam("@idVenda", QRY.field("idVenda"));
+    SPUCancelaVenda.setParam("@idUsuario", Local->idUsuario);
+    SPUCancelaVenda.setParam("@Motivo", motivo);
+    SPUCancelaVenda.setParam("@idFilial", Local->idFilialUsuario);
+    SPUCancelaVenda.setParam("@nmLoginConectado", Local->nmLogin.left(20));
+    SPUCancelaVenda.execute();
+    Local->MSG_OK(SPUCancelaVenda.param("@Retorno").toInt() == 1 ? "Venda Cancela com Sucesso!"
+                                                                 : "Tentativa de Cancelar a Venda falhou!",
+                  false);
+    SetOp(TOperacao::l);
+    AbreLista(false);
+    MostraQuantidade();
+    SetOp(TOperacao::b);
+    SetVisible();
+    PGC->setCurrentWidget(tbsLista);
+}
+
+void TfrmCadVenda::mniContratoVendaClick()
+{
+    if (!registroNaLista())
+        return;
+    if (qtdFaturasLancadas() == 0) {
+        Local->MSG_OK("Nenhuma fatura lançada para essa venda!", false);
+        return;
+    }
+    TfrmImpContratoVenda contrato;
+    contrato.idVenda = int(QRY.field("idVenda").toInt());
+    contrato.btnImprimirClick();
+}
+
+void TfrmCadVenda::Carn1Click()
+{
+    if (!registroNaLista())
+        return;
+    if (qtdFaturasLancadas() == 0) {
+        Local->MSG_OK("Não Existe Faturas Lançadas Para Essa Venda!", true);
+        return;
+    }
+    impressoesDoBalcao::ImprimeCarne(1, int(QRY.field("idVenda").toInt()));
+}
+
+void TfrmCadVenda::Recibo1Click()
+{
+    if (!registroNaLista())
+        return;
+    impressoesDoBalcao::ImprimeReciboDasMarcadas(1, lsvFaturas);
 }

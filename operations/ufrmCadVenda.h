@@ -1,15 +1,32 @@
 #pragma once
 
+#include "db/StoredProc.h"
 #include "forms/base/ufrmCad_SPMestreDetalhe.h"
+
+#include <QMetaType>
+#include <QString>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class TBlocoEndereco;
 class TFloatEdt;
 class TIntegerEdt;
+class QToolButton;
+class QTreeWidget;
+
+// What a row of a sale's invoice list keeps of its invoice.
+struct TFatura
+{
+    int idFatura = 0;
+    double vlFatura = 0;
+    // The payment address of the invoice's latest gateway order, trimmed; empty without one.
+    QString dsLinkDePagamento;
+};
+Q_DECLARE_METATYPE(TFatura)
 
 // The sale register: an item for sale taken out of a branch's stock and sold to a buyer, with or without
 // a plan contract as its sale type asks, with its payment form, table discount and seller. The pages
@@ -61,6 +78,16 @@ public:
     // The detail pages of a saved sale: its invoices with its payment status, and its collection history.
     QWidget *tbsFaturas, *tbsHistoricoCobranca;
     QLabel *lblStatusPagamento;
+    // Each row keeps its TFatura as the data of column 0 (role kFatura) and the invoice's key (UserRole).
+    QTreeWidget *lsvFaturas;
+    static constexpr int kFatura = Qt::UserRole + 1;
+    QPushButton *btnGeraFatura;
+
+    QToolButton *tbtOpcoes, *tbtImprimir;
+    QMenu *PopOpcoes, *PopSolicitacao, *PopImprimir;
+
+    db::StoredProc SPIFaturaVenda;
+    db::StoredProc SPUCancelaVenda;
 
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
@@ -81,6 +108,15 @@ public:
     // Recalculates unit price, total, discount and amount charged; false when the quantity is refused.
     bool CalculaValores();
 
+    // Rebuilds the invoice list of ChaveID, each invoice with its latest gateway order; "Lançar Faturas"
+    // is enabled exactly while the sale has no invoice.
+    void MontaFaturas();
+    // Launches the sale's invoices, the first due a month after the sale; true when the procedure did.
+    bool GeraFaturaVenda(int idFormaPagamento, int qtdFatura, double vlEntrada, double vlParcela,
+                         bool comEntrada);
+    // Cancels the sale of the current row for the reason given, tells the outcome and searches again.
+    void CancelaVenda(const QString &motivo);
+
 protected:
     void FormShow() override;
     void tbtIncluiClick() override;
@@ -93,6 +129,15 @@ private:
     void criaAbaPrincipal();
     void criaAbaComprador();
     void criaProcedimentos();
+    void criaAbaFaturas();
+    void criaMenus();
+    void tbsFaturasShow();
+    void btnGeraFaturaClick();
+    void MenuItem1Click();
+    void mniContratoVendaClick();
+    void Carn1Click();
+    void Recibo1Click();
+    int qtdFaturasLancadas() const;
     // The parameters the insert and the update share.
     void ParametrosDaVenda(db::StoredProc &procedimento);
 

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -1181,4 +1182,47 @@ TEST_F(CadastroDeLocacao, SegundaLocacaoDoItemNoAnoEsperaALiberacao)
     EXPECT_EQ(mensagensDesde(antes), QStringList());
     EXPECT_EQ(f.GetOp(), TOperacao::b);
     EXPECT_EQ(qtdLocacoes(), locacoesDaDemonstracao + 2);
+}
+
+TEST_F(CadastroDeLocacao, ImprimirReciboSoDasMarcadasPagasECarneSoComFaturas)
+{
+    local->Permissoes << "1012"
+                      << "10025"
+                      << "1017";
+    const int locacao = novaLocacao("SOL-0035");
+    const QDate hoje = fixedNow().date();
+    addRentalInvoice(connection(), locacao, hoje.addMonths(-2), fixedNow(), 39.90);
+    addRentalInvoice(connection(), locacao, hoje.addMonths(-1), {});
+    addRentalInvoice(connection(), locacao, hoje, fixedNow(), 39.90);
+    const int semFatura = novaLocacao("SOL-0036");
+    TfrmCadLocacao f;
+    mostra(f);
+    QAction *recibo = f.findChild<QAction *>("Recibo1");
+    QAction *carne = f.findChild<QAction *>("CarndeLocao1");
+    ASSERT_TRUE(recibo && carne && f.findChild<QAction *>("ContratodeLocao1"));
+    EXPECT_EQ(f.tbtImprimir->menu(), f.PopImprimir);
+
+    mostraLocacao(f, cdLocacao(semFatura));
+    size_t antes = interface->mensagens.size();
+    carne->trigger();
+    EXPECT_EQ(mensagensDesde(antes), QStringList{"Não Existe Faturas Lançadas Para Essa Locação!"});
+
+    f.PGC->setCurrentWidget(f.tbsLista);
+    mostraLocacao(f, cdLocacao(locacao));
+    f.pgcDados->setCurrentWidget(f.tbsFaturas);
+    ASSERT_EQ(f.lsvFaturas->topLevelItemCount(), 3);
+    // Only the open invoice ticked: nothing to receipt.
+    f.lsvFaturas->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    antes = interface->mensagens.size();
+    recibo->trigger();
+    EXPECT_EQ(mensagensDesde(antes), QStringList{"Selecione as Faturas que Deseja Gerar o Recibo!"});
+    EXPECT_TRUE(interface->relatorios.empty());
+    for (int i : {0, 2})
+        f.lsvFaturas->topLevelItem(i)->setCheckState(0, Qt::Checked);
+    recibo->trigger();
+    carne->trigger();
+    ASSERT_EQ(interface->relatorios.size(), 2u);
+    const QStringList historico = rentalHistory(connection(), cdLocacao(locacao));
+    EXPECT_EQ(historico.mid(historico.size() - 2),
+              (QStringList{"IMPRESSÃO DE RECIBO", "IMPRESSÃO DE CARNÊ"}));
 }

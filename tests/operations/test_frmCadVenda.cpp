@@ -1,3 +1,4 @@
+#include "db/Transaction.h"
 #include "forms/controls/FloatEdt.h"
 #include "forms/controls/IntegerEdt.h"
 #include "forms/controls/MaskEdit.h"
@@ -777,4 +778,200 @@ TEST_F(CadastroDeVenda, RuaDoCadastroDeLogradourosEPessoaAtualAoAlterar)
     QTest::keyClick(f.edtComprador, Qt::Key_Return);
     EXPECT_EQ(aberto, lucas);
     EXPECT_EQ(f.idComprador, lucas) << "nothing chosen keeps the buyer";
+}
+
+TEST_F(CadastroDeVenda, LancarFaturasDeUmaVendaDeTrintaEUmDeJaneiroVenceNoFimDeFevereiro)
+{
+    connection().execute("UPDATE slvVenda SET dtVenda = '2025-01-31 09:00:00' WHERE cdVenda = 5");
+    const int venda = id("SELECT idVenda FROM slvVenda WHERE cdVenda = 5");
+    // Its demo invoices deleted: they no longer count.
+    connection().execute("UPDATE cntFatura SET flExcluida = 1 WHERE idFatura IN "
+                         "(SELECT idFatura FROM slvFaturaVenda WHERE idVenda = :id)",
+                         {{"id", venda}});
+    TfrmCadVenda f;
+    mostra(f);
+    mostraVenda(f, 5);
+    f.pgcDados->setCurrentWidget(f.tbsFaturas);
+    ASSERT_EQ(f.lsvFaturas->topLevelItemCount(), 0);
+    ASSERT_TRUE(f.btnGeraFatura->isEnabled());
+    const size_t antes = interface->mensagens.size();
+    clica(f, "btnGeraFatura");
+    EXPECT_EQ(mensagensDesde(antes), QStringList{"Faturas Lançadas com Sucesso!"});
+    const db::Dataset faturas = connection().query(
+        "SELECT F.cdReferencia, F.dtVencimento, F.vlFatura, F.idTipoFatura FROM cntFatura F "
+        "INNER JOIN slvFaturaVenda FV ON FV.idFatura = F.idFatura WHERE FV.idVenda = :id",
+        {{"id", venda}});
+    ASSERT_EQ(faturas.rowCount(), 1);
+    EXPECT_EQ(faturas.value(0, "cdReferencia").toString(), "02/2025");
+    EXPECT_EQ(faturas.value(0, "dtVencimento").toDate(), QDate(2025, 2, 28));
+    EXPECT_EQ(faturas.value(0, "idTipoFatura").toInt(), 3);
+    const QString cobrado = QString::number(f.edtValorTotal->Valor() - f.edtDesconto->Valor(), 'f', 2);
+    EXPECT_EQ(faturas.value(0, "vlFatura").toDecimal(2).toString(), cobrado);
+    EXPECT_EQ(connection()
+                  .query("SELECT vlCobrado, qtParcelas FROM slvVenda WHERE idVenda = :id", {{"id", venda}})
+                  .value(0, "vlCobrado")
+                  .toDecimal(2)
+                  .toString(),
+              cobrado);
+    ASSERT_EQ(f.lsvFaturas->topLevelItemCount(), 1);
+    EXPECT_EQ(f.lsvFaturas->topLevelItem(0)->text(0), "02/2025");
+    EXPECT_FALSE(f.btnGeraFatura->isEnabled());
+    // A second launch is refused by the procedure and writes nothing.
+    EXPECT_FALSE(f.GeraFaturaVenda(1, 1, 0, 10, false));
+    EXPECT_EQ(id("SELECT COUNT(*) FROM slvFaturaVenda FV INNER JOIN cntFatura F ON F.idFatura = FV.idFatura "
+                 "WHERE FV.idVenda = :id AND F.flExcluida = 0",
+                 {{"id", venda}}),
+              1);
+    // Once its invoice is deleted, the sale may launch again.
+    connection().execute("UPDATE cntFatura SET flExcluida = 1 WHERE idFatura IN "
+                         "(SELECT idFatura FROM slvFaturaVenda WHERE idVenda = :id)",
+                         {{"id", venda}});
+    f.MontaFaturas();
+    EXPECT_TRUE(f.btnGeraFatura->isEnabled());
+}
+
+TEST_F(CadastroDeVenda, FaturasMostramOUltimoLinkEAsVencidasEmVermelho)
+{
+    const int venda = id("SELECT idVenda FROM slvVenda WHERE cdVenda = 1");
+    const QDate hoje = fixedNow().date();
+    const QStringList faturas = {"F1", "F2", "F3"};
+    // The first due today and unpaid, the second overdue but paid, the third due tomorrow.
+    connection().execute(
+        "UPDATE cntFatura SET dtVencimento = CASE cdReferencia WHEN '02/2025' THEN :hoje WHEN '03/2025' "
+        "THEN :ontem ELSE :amanha END, dtPago = CASE cdReferencia WHEN '03/2025' THEN :agora END, "
+        "vlPago = CASE cdReferencia WHEN '03/2025' THEN 49.90 END "
+        "WHERE idFatura IN (SELECT idFatura FROM slvFaturaVenda WHERE idVenda = :id)",
+        {{"hoje", QDateTime(hoje, QTime(0, 0))},
+         {"ontem", QDateTime(hoje.addDays(-1), QTime(0, 0))},
+         {"amanha", QDateTime(hoje.addDays(1), QTime(0, 0))},
+         {"agora", fixedNow()},
+         {"id", venda}});
+    const int primeira = id("SELECT MIN(idFatura) FROM slvFaturaVenda WHERE idVenda = :id", {{"id", venda}});
+    for (const auto &[quando, link] : {std::pair{"2025-03-01 10:00:00", "https://pag/velho"},
+                                       std::pair{"2025-03-02 10:00:00", "  https://pag/novo  "}})
+        connection().execute(
+            "INSERT INTO finPedidoPagarMe (cdPedido, dtPedido, idFatura, dsLinkPagamento, idUsuario) "
+            "VALUES ('or_1', :quando, :fatura, :link, 1)",
+            {{"quando", quando}, {"fatura", primeira}, {"link", link}});
+    TfrmCadVenda f;
+    mostra(f);
+    mostraVenda(f, 1);
+    f.pgcDados->setCurrentWidget(f.tbsFaturas);
+    ASSERT_EQ(f.lsvFaturas->topLevelItemCount(), 3);
+    QList<bool> vermelhas;
+    QStringList links;
+    for (int i = 0; i < 3; ++i) {
+        vermelhas << (f.lsvFaturas->topLevelItem(i)->foreground(0).color() == QColor(Qt::red));
+        links << f.lsvFaturas->topLevelItem(i)
+                     ->data(0, TfrmCadVenda::kFatura)
+                     .value<TFatura>()
+                     .dsLinkDePagamento;
+    }
+    // In due order: the paid overdue one, the unpaid one due today, tomorrow's.
+    EXPECT_EQ(vermelhas, (QList<bool>{false, true, false}));
+    EXPECT_EQ(links, (QStringList{"", "https://pag/novo", ""}));
+    EXPECT_EQ(f.lsvFaturas->topLevelItem(1)->text(7), "https://pag/novo");
+    EXPECT_FALSE(f.btnGeraFatura->isEnabled());
+
+    // The receipt takes only the ticked paid invoices.
+    local->Permissoes << "1017";
+    local->DesabilitaOperacoes(&f);
+    QAction *recibo = f.findChild<QAction *>("Recibo1");
+    ASSERT_TRUE(recibo->isEnabled());
+    f.lsvFaturas->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    size_t antes = interface->mensagens.size();
+    recibo->trigger();
+    EXPECT_EQ(mensagensDesde(antes), QStringList{"Selecione as Faturas que Deseja Gerar o Recibo!"});
+    EXPECT_TRUE(interface->relatorios.empty());
+    f.lsvFaturas->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    recibo->trigger();
+    ASSERT_EQ(interface->relatorios.size(), 1u);
+}
+
+TEST_F(CadastroDeVenda, CancelamentoRecusadoOuFeitoComSeuMotivo)
+{
+    const int venda = id("SELECT idVenda FROM slvVenda WHERE cdVenda = 1");
+    const struct
+    {
+        const char *caso;
+        const char *preparo;
+        QString motivo;
+        QStringList mensagens;
+        bool cancelada;
+    } casos[] = {
+        {"já cancelada",
+         "UPDATE slvVenda SET flCancelada = 1 WHERE idVenda = :id",
+         "x",
+         {"Venda Já se Encontra Cancelada!"},
+         true},
+        {"todas pagas",
+         "UPDATE cntFatura SET dtPago = '2025-03-01', vlPago = 49.90 WHERE idFatura IN "
+         "(SELECT idFatura FROM slvFaturaVenda WHERE idVenda = :id)",
+         "x",
+         {"Não Existe Faturas Abertas Para Essa Venda!Não é Possível Cancelar."},
+         false},
+        {"motivo vazio", nullptr, "  ", {"O Motivo do Cancelamento é Obrigátório!"}, false},
+        {"cancelada", nullptr, "DESISTIU DA COMPRA", {"Venda Cancela com Sucesso!"}, true},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        db::Transaction isolamento(connection());
+        if (caso.preparo)
+            connection().execute(caso.preparo, {{"id", venda}});
+        noDialogo["QDialog"] = [motivo = caso.motivo](QDialog &d) {
+            digita(d.findChild<QLineEdit *>("edtValor"), motivo);
+            clica(d, "btnOK");
+            return d.result();
+        };
+        local->Permissoes = {"10033"};
+        TfrmCadVenda f;
+        mostra(f);
+        mostraVenda(f, 1);
+        QAction *cancelar = f.findChild<QAction *>("MenuItem1");
+        ASSERT_TRUE(cancelar->isEnabled());
+        const size_t antes = interface->mensagens.size();
+        cancelar->trigger();
+        EXPECT_EQ(mensagensDesde(antes), caso.mensagens);
+        const db::Dataset linha = connection().query(
+            "SELECT flCancelada, dsMotivoCancelamento, idUsuarioCancela, idFilialCancela FROM slvVenda "
+            "WHERE idVenda = :id",
+            {{"id", venda}});
+        EXPECT_EQ(linha.value(0, "flCancelada").toBool(), caso.cancelada);
+        if (QString(caso.caso) == "cancelada") {
+            EXPECT_EQ(linha.value(0, "dsMotivoCancelamento").toString(), "DESISTIU DA COMPRA");
+            EXPECT_EQ(linha.value(0, "idUsuarioCancela").toInt(), local->idUsuario);
+            EXPECT_EQ(linha.value(0, "idFilialCancela").toInt(), filial);
+            // Its open invoices are deleted; a paid one stays.
+            EXPECT_EQ(id("SELECT COUNT(*) FROM slvFaturaVenda FV INNER JOIN cntFatura F ON F.idFatura = "
+                         "FV.idFatura WHERE FV.idVenda = :id AND F.flExcluida = 0 AND F.dtPago IS NULL",
+                         {{"id", venda}}),
+                      0);
+            EXPECT_EQ(f.PGC->currentWidget(), f.tbsLista);
+        }
+    }
+}
+
+TEST_F(CadastroDeVenda, ContratoECarneSoDeVendaComFaturasLancadas)
+{
+    const int semFaturas = id("SELECT idVenda FROM slvVenda WHERE cdVenda = 5");
+    connection().execute("DELETE FROM slvFaturaVenda WHERE idVenda = :id", {{"id", semFaturas}});
+    local->Permissoes = {"10036", "10025"};
+    TfrmCadVenda f;
+    mostra(f);
+    mostraVenda(f, 5);
+    size_t antes = interface->mensagens.size();
+    f.findChild<QAction *>("mniContratoVenda")->trigger();
+    f.findChild<QAction *>("Carn1")->trigger();
+    EXPECT_EQ(mensagensDesde(antes), (QStringList{"Nenhuma fatura lançada para essa venda!",
+                                                  "Não Existe Faturas Lançadas Para Essa Venda!"}));
+    EXPECT_TRUE(interface->relatorios.empty());
+    // The exclusion request's entries stay unwired.
+    EXPECT_FALSE(f.findChild<QAction *>("MenuItem2")->isEnabled());
+
+    f.PGC->setCurrentWidget(f.tbsLista);
+    mostraVenda(f, 1);
+    f.findChild<QAction *>("mniContratoVenda")->trigger();
+    f.findChild<QAction *>("Carn1")->trigger();
+    ASSERT_EQ(interface->relatorios.size(), 2u);
+    EXPECT_TRUE(interface->relatorios.front().paginasListadas.contains("VENDA: 1"));
 }

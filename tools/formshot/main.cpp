@@ -30,6 +30,7 @@
 #include "operations/ufrmExibeSolicitacao.h"
 #include "operations/ufrmImpCarne.h"
 #include "operations/ufrmImpContratoLocacao.h"
+#include "operations/ufrmImpContratoVenda.h"
 #include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmImpReciboDevolucao.h"
 #include "operations/ufrmLiberaLocacao.h"
@@ -183,6 +184,7 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmImpCaixaAnaliticoFilial", fabrica<TfrmImpCaixaAnaliticoFilial>()},
         {"TfrmCadDevolucao", fabrica<TfrmCadDevolucao>()},
         {"TfrmImpContratoLocacao", fabrica<TfrmImpContratoLocacao>()},
+        {"TfrmImpContratoVenda", fabrica<TfrmImpContratoVenda>()},
         {"TfrmImpReciboDevolucao", fabrica<TfrmImpReciboDevolucao>()},
         {"TfrmImpDevolucao", fabrica<TfrmImpDevolucao>()},
         {"TfrmImpLocacoes", fabrica<TfrmImpLocacoes>()},

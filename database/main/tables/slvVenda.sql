@@ -4,7 +4,7 @@
 -- vlCobrado the amount charged once invoiced; vlTotal (the value before the discount) and qtParcelas
 -- (its number of invoices) are set when the invoices are launched. Sales recorded before the sale types
 -- and payment forms were kept may lack them. A cancelled sale keeps its row with flCancelada = 1 and
--- who, when and why.
+-- who, when, why and at which branch.
 CREATE TABLE dbo.slvVenda (
     idVenda INT IDENTITY(1,1) NOT NULL,
     cdVenda INT NULL,
@@ -38,6 +38,7 @@ CREATE TABLE dbo.slvVenda (
     idUsuarioCancela INT NULL,
     dtCancelamento DATETIME NULL,
     dsMotivoCancelamento VARCHAR(500) NULL,
+    idFilialCancela INT NULL,
     idUsuarioEmiteCupom INT NULL,
     dtEmissaoCupom DATETIME NULL,
     CONSTRAINT PK_slvVenda PRIMARY KEY (idVenda),
