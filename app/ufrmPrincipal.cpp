@@ -23,7 +23,9 @@
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "reports/ufrmImpDevolucao.h"
+#include "reports/ufrmImpHistoricoLocacaoTombamento.h"
 #include "reports/ufrmImpInadimplenciaSolv.h"
+#include "reports/ufrmImpItensNaoDevolvidos.h"
 #include "reports/ufrmImpLocacoes.h"
 #include "reports/ufrmImpSinteticoLocacao.h"
 #include "reports/ufrmImpTabelaPrecos.h"
@@ -129,7 +131,8 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Relatórios", "Vendas", "VendasPorDataeFilial1", "Vendas Por Data e Filial", 1022, {}},
         {"Relatórios", "Vendas", "mniVendaPorUsuario", "Venda Por Usuário", 107051004, {}},
         {"Relatórios", "Vendas", "VendasSinttico1", "Vendas Sintético", 1027, {}},
-        {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidos1", "Analítico", 10026, {}},
+        {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidos1", "Analítico", 10026,
+         abre<TfrmImpItensNaoDevolvidos>},
         {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidoSinttico1", "Sintético", 10027, {}},
         {"Relatórios", "Itens Não Devolvidos", "Comparativo1", "Comparativo", 10043, {}},
         {"Relatórios", nullptr, "RedutorPorPerformance1", "Redutor Por Performance", 10028, {}},
@@ -137,12 +140,8 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Relatórios", nullptr, "LocaesemAbertoComFalecido1", "Locações em Aberto(Com Falecido)", 10030, {}},
         {"Relatórios", "Comissões", "ComissoPorVenda1", "Comissão Por Venda", 10039, {}},
         {"Relatórios", nullptr, "BoletimSolvena1", "Boletim Solvena", 10041, {}},
-        {"Relatórios",
-         nullptr,
-         "HistricodeLocaesdeItensdeTombamento1",
-         "Histórico de Locações de Itens de Tombamento",
-         10047,
-         {}},
+        {"Relatórios", nullptr, "HistricodeLocaesdeItensdeTombamento1",
+         "Histórico de Locações de Itens de Tombamento", 10047, abre<TfrmImpHistoricoLocacaoTombamento>},
     };
     return itens;
 }

@@ -4,10 +4,12 @@
 #include "db/Query.h"
 #include "forms/controls/MaskEdit.h"
 #include "platform/report/Report.h"
+#include "platform/xlsx/Workbook.h"
 #include "services/uLocal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -95,6 +97,27 @@ QCheckBox *TMolduraRelatorio::CaixaDeMarcar(QWidget *Pai, const char *Nome, cons
     auto *caixa = new QCheckBox(Texto, Pai);
     caixa->setObjectName(Nome);
     return caixa;
+}
+
+QListWidget *TMolduraRelatorio::ListaDeMarcar(QWidget *Pai, const char *Nome)
+{
+    auto *lista = new QListWidget(Pai);
+    lista->setObjectName(Nome);
+    return lista;
+}
+
+QGridLayout *TMolduraRelatorio::ColunasDeListas(QWidget *Pai, std::initializer_list<TColunaDeLista> Colunas)
+{
+    auto *listas = new QGridLayout;
+    int coluna = 0;
+    for (const auto &[rotulo, lista, marcaTodos] : Colunas) {
+        listas->addWidget(new QLabel(rotulo, Pai), 0, coluna);
+        listas->addWidget(lista, 1, coluna);
+        listas->addWidget(marcaTodos, 2, coluna);
+        ++coluna;
+    }
+    listas->setColumnStretch(coluna - 1, 2); // the items' names are the longest
+    return listas;
 }
 
 QString TMolduraRelatorio::SqlDosItens()
@@ -268,4 +291,17 @@ report::Exporters TMolduraRelatorio::Exportacoes() const
             if ((exportacoes_ & bit) && exportacao->label() == rotulo)
                 oferecidas.push_back(exportacao);
     return oferecidas;
+}
+
+void TMolduraRelatorio::MostraPlanilha(const xlsx::Workbook &Pasta, const QString &Nome)
+{
+    try {
+        bool aberta = true;
+        const QString caminho = xlsx::showWorkbook(
+            Pasta, [&](const QString &arquivo) { aberta = Local->Interface().abreArquivo(arquivo); }, Nome);
+        if (!aberta)
+            Local->MSG_OK("Não foi possível abrir a planilha " + caminho + ".", true);
+    } catch (const xlsx::Error &erro) {
+        Local->MSG_OK(erro.message(), true);
+    }
 }
