@@ -26,7 +26,10 @@
 #include "reports/ufrmImpHistoricoLocacaoTombamento.h"
 #include "reports/ufrmImpInadimplenciaSolv.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
+#include "reports/ufrmImpItensRecuperados.h"
 #include "reports/ufrmImpLocacoes.h"
+#include "reports/ufrmImpLocacoesFalecidos.h"
+#include "reports/ufrmImpNotificacao.h"
 #include "reports/ufrmImpSinteticoLocacao.h"
 #include "reports/ufrmImpTabelaPrecos.h"
 #include "services/uLocal.h"
@@ -119,7 +122,7 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Impressão", nullptr, "Carn1", "Carnê", 10025, abre<TfrmImpCarne>},
         {"Impressão", nullptr, "RecibodeDevoluo1", "Recibo de Devolução", 1023, abre<TfrmImpReciboDevolucao>},
         {"Impressão", nullptr, "Inadomplncia1", "Inadimplência", 1019, abreInadimplencia},
-        {"Impressão", nullptr, "LisadeNotificao1", "Lista de Notificação", 10037, {}},
+        {"Impressão", nullptr, "LisadeNotificao1", "Lista de Notificação", 10037, abre<TfrmImpNotificacao>},
         {"Impressão", nullptr, "Locaes1", "Sintético Locações", 107051040, abre<TfrmSinteticoLocacao>},
         {"Impressão", nullptr, "SolicitaesdeExcluso1", "Solicitações de Exclusão", 107051041, {}},
         {"Impressão", nullptr, "abeladePreos1", "Tabela de Preços", 10042, abre<TfrmImpListaTabelaPrecos>},
@@ -136,8 +139,10 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidoSinttico1", "Sintético", 10027, {}},
         {"Relatórios", "Itens Não Devolvidos", "Comparativo1", "Comparativo", 10043, {}},
         {"Relatórios", nullptr, "RedutorPorPerformance1", "Redutor Por Performance", 10028, {}},
-        {"Relatórios", nullptr, "ItensRecuperados1", "Itens Recuperados", 10029, {}},
-        {"Relatórios", nullptr, "LocaesemAbertoComFalecido1", "Locações em Aberto(Com Falecido)", 10030, {}},
+        {"Relatórios", nullptr, "ItensRecuperados1", "Itens Recuperados", 10029,
+         abre<TfrmImpItensRecuperados>},
+        {"Relatórios", nullptr, "LocaesemAbertoComFalecido1", "Locações em Aberto(Com Falecido)", 10030,
+         abre<TfrmImpLocacoesFalecidos>},
         {"Relatórios", "Comissões", "ComissoPorVenda1", "Comissão Por Venda", 10039, {}},
         {"Relatórios", nullptr, "BoletimSolvena1", "Boletim Solvena", 10041, {}},
         {"Relatórios", nullptr, "HistricodeLocaesdeItensdeTombamento1",

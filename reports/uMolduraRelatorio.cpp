@@ -106,6 +106,54 @@ QListWidget *TMolduraRelatorio::ListaDeMarcar(QWidget *Pai, const char *Nome)
     return lista;
 }
 
+void TMolduraRelatorio::MontaClbRegionais(QListWidget *Clb, db::Query &Dados)
+{
+    Abre(Dados, "SELECT idRegional, nmRegional FROM tbgRegional WITH (NOLOCK) ORDER BY nmRegional", {});
+    TGeral::MontaClb("idRegional", "nmRegional", Clb, Dados.dataset(), true);
+    Dados.close();
+}
+
+void TMolduraRelatorio::MontaClbFiliaisAdm(QListWidget *Clb, const QList<int> &Regionais, db::Query &Dados)
+{
+    db::Params parametros;
+    QString sql =
+        "SELECT idFilialAdministrativa, nmFilialAdministrativa FROM tbgFilialAdministrativa WITH (NOLOCK)";
+    if (!Regionais.isEmpty())
+        sql += " WHERE " + ClausulaIn("idRegional", Regionais, "idRegional", parametros);
+    Abre(Dados, sql + " ORDER BY nmFilialAdministrativa", parametros);
+    TGeral::MontaClb("idFilialAdministrativa", "nmFilialAdministrativa", Clb, Dados.dataset(), true);
+    Dados.close();
+}
+
+QTreeWidget *TMolduraRelatorio::ListaDeFiliais(QWidget *Pai, const char *Nome)
+{
+    auto *lista = new QTreeWidget(Pai);
+    lista->setObjectName(Nome);
+    lista->setHeaderLabels({"Filial"});
+    lista->setRootIsDecorated(false);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return lista;
+}
+
+void TMolduraRelatorio::MontaLsvFiliais(QTreeWidget *Lsv, const QList<int> &Regionais,
+                                        const QList<int> &FiliaisAdm, db::Query &Dados)
+{
+    db::Params parametros;
+    QStringList condicoes;
+    const std::pair<const QList<int> &, const char *> listas[] = {{Regionais, "idRegional"},
+                                                                  {FiliaisAdm, "idFilialAdministrativa"}};
+    for (const auto &[chaves, coluna] : listas)
+        if (!chaves.isEmpty())
+            condicoes << ClausulaIn(coluna, chaves, coluna, parametros);
+    QString sql = "SELECT idFilial, nmFilial FROM tbgFilial WITH (NOLOCK)";
+    if (!condicoes.isEmpty())
+        sql += " WHERE " + condicoes.join(" AND ");
+    Abre(Dados, sql + " ORDER BY nmFilial", parametros);
+    MontaLsv(Lsv, "idFilial", "nmFilial", Dados.dataset());
+    Dados.close();
+}
+
 QGridLayout *TMolduraRelatorio::ColunasDeListas(QWidget *Pai, std::initializer_list<TColunaDeLista> Colunas)
 {
     auto *listas = new QGridLayout;

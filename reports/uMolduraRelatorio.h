@@ -60,6 +60,16 @@ public:
     static TMaskEdit *EditDeData(QWidget *Pai, const char *Nome, const QString &Mascara = "!99/99/9999;1;_");
     static QCheckBox *CaixaDeMarcar(QWidget *Pai, const char *Nome, const QString &Texto);
     static QListWidget *ListaDeMarcar(QWidget *Pai, const char *Nome);
+    // The regions, and the administrative branches of the marked regions (all when none is given), into
+    // check lists, unmarked.
+    static void MontaClbRegionais(QListWidget *Clb, db::Query &Dados);
+    static void MontaClbFiliaisAdm(QListWidget *Clb, const QList<int> &Regionais, db::Query &Dados);
+    // A read-only list view of branches with check boxes: one column "Filial", whole rows selected.
+    static QTreeWidget *ListaDeFiliais(QWidget *Pai, const char *Nome);
+    // The branches of the marked regions and administrative branches (all when a list is empty), every
+    // one, deactivated too, into the list view (see MontaLsv).
+    static void MontaLsvFiliais(QTreeWidget *Lsv, const QList<int> &Regionais, const QList<int> &FiliaisAdm,
+                                db::Query &Dados);
     // Check lists side by side, each under its label and over its mark-all box.
     using TColunaDeLista = std::tuple<const char *, QListWidget *, QCheckBox *>;
     static QGridLayout *ColunasDeListas(QWidget *Pai, std::initializer_list<TColunaDeLista> Colunas);

@@ -82,18 +82,12 @@ bool TfrmImpHistoricoLocacaoTombamento::FormKeyDown(QKeyEvent *evento)
 
 void TfrmImpHistoricoLocacaoTombamento::MontaRegional()
 {
-    preenche(clbRegional, qryDados,
-             "SELECT idRegional, nmRegional FROM tbgRegional WITH (NOLOCK) ORDER BY nmRegional", "idRegional",
-             "nmRegional");
+    TMolduraRelatorio::MontaClbRegionais(clbRegional, qryDados);
 }
 
 void TfrmImpHistoricoLocacaoTombamento::MontaFilialAdministrativa()
 {
-    preenche(
-        clbFilialAdm, qryDados,
-        "SELECT idFilialAdministrativa, nmFilialAdministrativa FROM tbgFilialAdministrativa WITH (NOLOCK) "
-        "ORDER BY nmFilialAdministrativa",
-        "idFilialAdministrativa", "nmFilialAdministrativa");
+    TMolduraRelatorio::MontaClbFiliaisAdm(clbFilialAdm, {}, qryDados);
 }
 
 void TfrmImpHistoricoLocacaoTombamento::MontaFilial()

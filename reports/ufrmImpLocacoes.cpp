@@ -134,24 +134,13 @@ void TfrmImpLocacoes::clbFilialAdmClickCheck()
 
 void TfrmImpLocacoes::MontaRegional()
 {
-    TMolduraRelatorio::Abre(
-        qryDados, "SELECT idRegional, nmRegional FROM tbgRegional WITH (NOLOCK) ORDER BY nmRegional", {});
-    TGeral::MontaClb("idRegional", "nmRegional", clbRegional, qryDados.dataset(), true);
-    qryDados.close();
+    TMolduraRelatorio::MontaClbRegionais(clbRegional, qryDados);
 }
 
 void TfrmImpLocacoes::MontaFilialAdministrativa()
 {
-    db::Params parametros;
-    QString sql =
-        "SELECT idFilialAdministrativa, nmFilialAdministrativa FROM tbgFilialAdministrativa WITH (NOLOCK)";
-    const QList<int> regionais = TMolduraRelatorio::ChavesMarcadas(clbRegional);
-    if (!regionais.isEmpty())
-        sql += " WHERE " + TMolduraRelatorio::ClausulaIn("idRegional", regionais, "idRegional", parametros);
-    TMolduraRelatorio::Abre(qryDados, sql + " ORDER BY nmFilialAdministrativa", parametros);
-    TGeral::MontaClb("idFilialAdministrativa", "nmFilialAdministrativa", clbFilialAdm, qryDados.dataset(),
-                     true);
-    qryDados.close();
+    TMolduraRelatorio::MontaClbFiliaisAdm(clbFilialAdm, TMolduraRelatorio::ChavesMarcadas(clbRegional),
+                                          qryDados);
 }
 
 void TfrmImpLocacoes::MontaFilial()
