@@ -23,13 +23,6 @@ class HistoricoDeTombamento : public RelatorioDeTeste<TfrmImpHistoricoLocacaoTom
 protected:
     ~HistoricoDeTombamento() override { local->Ini->WriteString("NUSO", "CaminhoSalvarTextoSQL", ""); }
 
-    static void marca(QListWidget *lista, const QString &texto)
-    {
-        const auto achados = lista->findItems(texto, Qt::MatchExactly);
-        ASSERT_EQ(achados.size(), 1) << texto.toStdString();
-        achados[0]->setCheckState(Qt::Checked);
-    }
-
     static int marcados(const QListWidget *lista)
     {
         int quantos = 0;

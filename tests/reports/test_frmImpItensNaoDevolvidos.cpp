@@ -29,13 +29,6 @@ protected:
         digita(f.EdtDtFim, fim);
     }
 
-    static void marca(QListWidget *lista, const QString &texto)
-    {
-        const auto achados = lista->findItems(texto, Qt::MatchExactly);
-        ASSERT_EQ(achados.size(), 1) << texto.toStdString();
-        achados[0]->setCheckState(Qt::Checked);
-    }
-
     void previsao(int cdLocacao, const QString &quando)
     {
         connection().execute("UPDATE slvLocacao SET dtPrevisaoDevolucao = :quando WHERE cdLocacao = :cd",
@@ -53,16 +46,7 @@ protected:
     }
 
     // "&Excel" and the workbook it opened, read back.
-    XlsxFile planilha()
-    {
-        clica(f, "btnExcel");
-        EXPECT_EQ(interface->arquivosAbertos.size(), 1u) << interface->textos().join('|').toStdString();
-        if (interface->arquivosAbertos.empty())
-            return {};
-        const XlsxFile lida = XlsxFile::read(interface->arquivosAbertos.back());
-        QFile::remove(interface->arquivosAbertos.back());
-        return lida;
-    }
+    XlsxFile planilha() { return planilhaDoBotao("btnExcel"); }
 
     static void confereCelulas(const XlsxFile &pasta, const QString &folha,
                                const std::vector<std::pair<const char *, const char *>> &esperadas)

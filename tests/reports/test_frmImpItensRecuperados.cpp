@@ -24,13 +24,6 @@ protected:
         digita(f.EdtDtFim, fim);
     }
 
-    static void marca(QListWidget *lista, const QString &texto)
-    {
-        const auto achados = lista->findItems(texto, Qt::MatchExactly);
-        ASSERT_EQ(achados.size(), 1) << texto.toStdString();
-        achados[0]->setCheckState(Qt::Checked);
-    }
-
     static QStringList filiais(const QTreeWidget *lista)
     {
         QStringList nomes;

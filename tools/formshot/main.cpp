@@ -59,7 +59,12 @@
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "reports/ufrmImpDevolucao.h"
+#include "reports/ufrmImpHistoricoLocacaoTombamento.h"
+#include "reports/ufrmImpItensNaoDevolvidos.h"
+#include "reports/ufrmImpItensRecuperados.h"
 #include "reports/ufrmImpLocacoes.h"
+#include "reports/ufrmImpLocacoesFalecidos.h"
+#include "reports/ufrmImpNotificacao.h"
 #include "reports/ufrmImpSinteticoLocacao.h"
 #include "reports/ufrmImpTabelaPrecos.h"
 #include "services/uLocal.h"
@@ -181,6 +186,11 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmImpDevolucao", fabrica<TfrmImpDevolucao>()},
         {"TfrmImpLocacoes", fabrica<TfrmImpLocacoes>()},
         {"TfrmSinteticoLocacao", fabrica<TfrmSinteticoLocacao>()},
+        {"TfrmImpItensNaoDevolvidos", fabrica<TfrmImpItensNaoDevolvidos>()},
+        {"TfrmImpHistoricoLocacaoTombamento", fabrica<TfrmImpHistoricoLocacaoTombamento>()},
+        {"TfrmImpItensRecuperados", fabrica<TfrmImpItensRecuperados>()},
+        {"TfrmImpLocacoesFalecidos", fabrica<TfrmImpLocacoesFalecidos>()},
+        {"TfrmImpNotificacao", fabrica<TfrmImpNotificacao>()},
     };
     return todos;
 }
