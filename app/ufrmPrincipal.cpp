@@ -26,8 +26,13 @@
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "reports/ufrmImpComissaoVendaSolv.h"
 #include "reports/ufrmImpDevolucao.h"
+#include "reports/ufrmImpHistoricoLocacaoTombamento.h"
 #include "reports/ufrmImpInadimplenciaSolv.h"
+#include "reports/ufrmImpItensNaoDevolvidos.h"
+#include "reports/ufrmImpItensRecuperados.h"
 #include "reports/ufrmImpLocacoes.h"
+#include "reports/ufrmImpLocacoesFalecidos.h"
+#include "reports/ufrmImpNotificacao.h"
 #include "reports/ufrmImpSinteticoLocacao.h"
 #include "reports/ufrmImpSolicitacao.h"
 #include "reports/ufrmImpTabelaPrecos.h"
@@ -127,7 +132,7 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Impressão", nullptr, "Carn1", "Carnê", 10025, abre<TfrmImpCarne>},
         {"Impressão", nullptr, "RecibodeDevoluo1", "Recibo de Devolução", 1023, abre<TfrmImpReciboDevolucao>},
         {"Impressão", nullptr, "Inadomplncia1", "Inadimplência", 1019, abreInadimplencia},
-        {"Impressão", nullptr, "LisadeNotificao1", "Lista de Notificação", 10037, {}},
+        {"Impressão", nullptr, "LisadeNotificao1", "Lista de Notificação", 10037, abre<TfrmImpNotificacao>},
         {"Impressão", nullptr, "Locaes1", "Sintético Locações", 107051040, abre<TfrmSinteticoLocacao>},
         {"Impressão", nullptr, "SolicitaesdeExcluso1", "Solicitações de Exclusão", 107051041,
          abre<TfrmImpSolicitacao>},
@@ -141,21 +146,20 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Relatórios", "Vendas", "mniVendaPorUsuario", "Venda Por Usuário", 107051004,
          abre<TfrmImpVendasUsuario>},
         {"Relatórios", "Vendas", "VendasSinttico1", "Vendas Sintético", 1027, abre<TfrmImpVendaSintetica>},
-        {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidos1", "Analítico", 10026, {}},
+        {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidos1", "Analítico", 10026,
+         abre<TfrmImpItensNaoDevolvidos>},
         {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidoSinttico1", "Sintético", 10027, {}},
         {"Relatórios", "Itens Não Devolvidos", "Comparativo1", "Comparativo", 10043, {}},
         {"Relatórios", nullptr, "RedutorPorPerformance1", "Redutor Por Performance", 10028, {}},
-        {"Relatórios", nullptr, "ItensRecuperados1", "Itens Recuperados", 10029, {}},
-        {"Relatórios", nullptr, "LocaesemAbertoComFalecido1", "Locações em Aberto(Com Falecido)", 10030, {}},
+        {"Relatórios", nullptr, "ItensRecuperados1", "Itens Recuperados", 10029,
+         abre<TfrmImpItensRecuperados>},
+        {"Relatórios", nullptr, "LocaesemAbertoComFalecido1", "Locações em Aberto(Com Falecido)", 10030,
+         abre<TfrmImpLocacoesFalecidos>},
         {"Relatórios", "Comissões", "ComissoPorVenda1", "Comissão Por Venda", 10039,
          abre<TfrmImpComissaoVendasSolv>},
         {"Relatórios", nullptr, "BoletimSolvena1", "Boletim Solvena", 10041, {}},
-        {"Relatórios",
-         nullptr,
-         "HistricodeLocaesdeItensdeTombamento1",
-         "Histórico de Locações de Itens de Tombamento",
-         10047,
-         {}},
+        {"Relatórios", nullptr, "HistricodeLocaesdeItensdeTombamento1",
+         "Histórico de Locações de Itens de Tombamento", 10047, abre<TfrmImpHistoricoLocacaoTombamento>},
     };
     return itens;
 }

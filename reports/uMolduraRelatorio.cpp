@@ -4,10 +4,12 @@
 #include "db/Query.h"
 #include "forms/controls/MaskEdit.h"
 #include "platform/report/Report.h"
+#include "platform/xlsx/Workbook.h"
 #include "services/uLocal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -95,6 +97,75 @@ QCheckBox *TMolduraRelatorio::CaixaDeMarcar(QWidget *Pai, const char *Nome, cons
     auto *caixa = new QCheckBox(Texto, Pai);
     caixa->setObjectName(Nome);
     return caixa;
+}
+
+QListWidget *TMolduraRelatorio::ListaDeMarcar(QWidget *Pai, const char *Nome)
+{
+    auto *lista = new QListWidget(Pai);
+    lista->setObjectName(Nome);
+    return lista;
+}
+
+void TMolduraRelatorio::MontaClbRegionais(QListWidget *Clb, db::Query &Dados)
+{
+    Abre(Dados, "SELECT idRegional, nmRegional FROM tbgRegional WITH (NOLOCK) ORDER BY nmRegional", {});
+    TGeral::MontaClb("idRegional", "nmRegional", Clb, Dados.dataset(), true);
+    Dados.close();
+}
+
+void TMolduraRelatorio::MontaClbFiliaisAdm(QListWidget *Clb, const QList<int> &Regionais, db::Query &Dados)
+{
+    db::Params parametros;
+    QString sql =
+        "SELECT idFilialAdministrativa, nmFilialAdministrativa FROM tbgFilialAdministrativa WITH (NOLOCK)";
+    if (!Regionais.isEmpty())
+        sql += " WHERE " + ClausulaIn("idRegional", Regionais, "idRegional", parametros);
+    Abre(Dados, sql + " ORDER BY nmFilialAdministrativa", parametros);
+    TGeral::MontaClb("idFilialAdministrativa", "nmFilialAdministrativa", Clb, Dados.dataset(), true);
+    Dados.close();
+}
+
+QTreeWidget *TMolduraRelatorio::ListaDeFiliais(QWidget *Pai, const char *Nome)
+{
+    auto *lista = new QTreeWidget(Pai);
+    lista->setObjectName(Nome);
+    lista->setHeaderLabels({"Filial"});
+    lista->setRootIsDecorated(false);
+    lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lista->setSelectionBehavior(QAbstractItemView::SelectRows);
+    return lista;
+}
+
+void TMolduraRelatorio::MontaLsvFiliais(QTreeWidget *Lsv, const QList<int> &Regionais,
+                                        const QList<int> &FiliaisAdm, db::Query &Dados)
+{
+    db::Params parametros;
+    QStringList condicoes;
+    const std::pair<const QList<int> &, const char *> listas[] = {{Regionais, "idRegional"},
+                                                                  {FiliaisAdm, "idFilialAdministrativa"}};
+    for (const auto &[chaves, coluna] : listas)
+        if (!chaves.isEmpty())
+            condicoes << ClausulaIn(coluna, chaves, coluna, parametros);
+    QString sql = "SELECT idFilial, nmFilial FROM tbgFilial WITH (NOLOCK)";
+    if (!condicoes.isEmpty())
+        sql += " WHERE " + condicoes.join(" AND ");
+    Abre(Dados, sql + " ORDER BY nmFilial", parametros);
+    MontaLsv(Lsv, "idFilial", "nmFilial", Dados.dataset());
+    Dados.close();
+}
+
+QGridLayout *TMolduraRelatorio::ColunasDeListas(QWidget *Pai, std::initializer_list<TColunaDeLista> Colunas)
+{
+    auto *listas = new QGridLayout;
+    int coluna = 0;
+    for (const auto &[rotulo, lista, marcaTodos] : Colunas) {
+        listas->addWidget(new QLabel(rotulo, Pai), 0, coluna);
+        listas->addWidget(lista, 1, coluna);
+        listas->addWidget(marcaTodos, 2, coluna);
+        ++coluna;
+    }
+    listas->setColumnStretch(coluna - 1, 2); // the items' names are the longest
+    return listas;
 }
 
 QString TMolduraRelatorio::SqlDosItens()
@@ -268,4 +339,17 @@ report::Exporters TMolduraRelatorio::Exportacoes() const
             if ((exportacoes_ & bit) && exportacao->label() == rotulo)
                 oferecidas.push_back(exportacao);
     return oferecidas;
+}
+
+void TMolduraRelatorio::MostraPlanilha(const xlsx::Workbook &Pasta, const QString &Nome)
+{
+    try {
+        bool aberta = true;
+        const QString caminho = xlsx::showWorkbook(
+            Pasta, [&](const QString &arquivo) { aberta = Local->Interface().abreArquivo(arquivo); }, Nome);
+        if (!aberta)
+            Local->MSG_OK("Não foi possível abrir a planilha " + caminho + ".", true);
+    } catch (const xlsx::Error &erro) {
+        Local->MSG_OK(erro.message(), true);
+    }
 }

@@ -6,11 +6,14 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <initializer_list>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QHBoxLayout;
 class QWidget;
 class QListWidget;
@@ -22,6 +25,9 @@ class Query;
 } // namespace db
 namespace report {
 class Report;
+}
+namespace xlsx {
+class Workbook;
 }
 
 // What every report form does around its own filters and statements: the period edits with their
@@ -53,6 +59,20 @@ public:
     // The controls report forms build alike: a date edit with the frame's mask, a check box with its text.
     static TMaskEdit *EditDeData(QWidget *Pai, const char *Nome, const QString &Mascara = "!99/99/9999;1;_");
     static QCheckBox *CaixaDeMarcar(QWidget *Pai, const char *Nome, const QString &Texto);
+    static QListWidget *ListaDeMarcar(QWidget *Pai, const char *Nome);
+    // The regions, and the administrative branches of the marked regions (all when none is given), into
+    // check lists, unmarked.
+    static void MontaClbRegionais(QListWidget *Clb, db::Query &Dados);
+    static void MontaClbFiliaisAdm(QListWidget *Clb, const QList<int> &Regionais, db::Query &Dados);
+    // A read-only list view of branches with check boxes: one column "Filial", whole rows selected.
+    static QTreeWidget *ListaDeFiliais(QWidget *Pai, const char *Nome);
+    // The branches of the marked regions and administrative branches (all when a list is empty), every
+    // one, deactivated too, into the list view (see MontaLsv).
+    static void MontaLsvFiliais(QTreeWidget *Lsv, const QList<int> &Regionais, const QList<int> &FiliaisAdm,
+                                db::Query &Dados);
+    // Check lists side by side, each under its label and over its mark-all box.
+    using TColunaDeLista = std::tuple<const char *, QListWidget *, QCheckBox *>;
+    static QGridLayout *ColunasDeListas(QWidget *Pai, std::initializer_list<TColunaDeLista> Colunas);
     // The items of the module, idItem and nmItem (the name with the asset tag when there is one), by name.
     static QString SqlDosItens();
     // Closes the query, gives it the statement and its parameters, and opens it.
@@ -92,6 +112,9 @@ public:
     // own variables, and shows the preview; a template or layout mistake gives its message and no preview.
     bool Visualiza(report::Report &Relatorio, const TVariaveis &Variaveis) const;
     report::Exporters Exportacoes() const;
+    // Writes the workbook to a temporary file named after `Nome` and opens it through the services; a
+    // file that cannot be written or opened gives its message.
+    static void MostraPlanilha(const xlsx::Workbook &Pasta, const QString &Nome);
 
 private:
     QString modelo_;

@@ -260,14 +260,5 @@ void TfrmImpDevolucao::MontaExcel()
 {
     xlsx::Workbook pasta;
     MontaPlanilha(pasta, qryRelatorio.dataset(), EdtDtIni->text(), EdtDtFim->text(), Local->CorSistema);
-    try {
-        bool aberta = true;
-        const QString caminho = xlsx::showWorkbook(
-            pasta, [&](const QString &arquivo) { aberta = Local->Interface().abreArquivo(arquivo); },
-            "Devolucoes");
-        if (!aberta)
-            Local->MSG_OK("Não foi possível abrir a planilha " + caminho + ".", true);
-    } catch (const xlsx::Error &erro) {
-        Local->MSG_OK(erro.message(), true);
-    }
+    TMolduraRelatorio::MostraPlanilha(pasta, "Devolucoes");
 }

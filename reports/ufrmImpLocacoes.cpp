@@ -5,7 +5,6 @@
 #include "services/uLocal.h"
 
 #include <QCheckBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,13 +13,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QListWidget *listaDeMarcar(QWidget *pai, const char *nome)
-{
-    auto *lista = new QListWidget(pai);
-    lista->setObjectName(nome);
-    return lista;
-}
 
 // "TODAS AS REGIONAIS" when no item or every item is marked, else the marked names.
 QString rotuloDaLista(const QListWidget *lista, const QString &todos)
@@ -61,9 +53,10 @@ QString resumoSobre(const QString &relatorio)
 } // namespace
 
 TfrmImpLocacoes::TfrmImpLocacoes(QWidget *parent)
-    : TfrmSimples(parent), clbRegional(listaDeMarcar(this, "clbRegional")),
-      clbFilialAdm(listaDeMarcar(this, "clbFilialAdm")), clbFilial(listaDeMarcar(this, "clbFilial")),
-      clbItem(listaDeMarcar(this, "clbItem")),
+    : TfrmSimples(parent), clbRegional(TMolduraRelatorio::ListaDeMarcar(this, "clbRegional")),
+      clbFilialAdm(TMolduraRelatorio::ListaDeMarcar(this, "clbFilialAdm")),
+      clbFilial(TMolduraRelatorio::ListaDeMarcar(this, "clbFilial")),
+      clbItem(TMolduraRelatorio::ListaDeMarcar(this, "clbItem")),
       chkRegional(TMolduraRelatorio::CaixaDeMarcar(this, "chkRegional", "Marcar / Desmarcar Todos")),
       chkFilialAdm(TMolduraRelatorio::CaixaDeMarcar(this, "chkFilialAdm", "Marcar / Desmarcar Todos")),
       ChbMarcaDesmarcaFilial(
@@ -79,20 +72,11 @@ TfrmImpLocacoes::TfrmImpLocacoes(QWidget *parent)
     setWindowTitle("Impressão de locações");
     btnVisualiza->setObjectName("btnVisualiza");
 
-    auto *listas = new QGridLayout;
-    const std::tuple<const char *, QListWidget *, QCheckBox *> colunas[] = {
-        {"Regional", clbRegional, chkRegional},
-        {"Filial Administrativa", clbFilialAdm, chkFilialAdm},
-        {"Filial", clbFilial, ChbMarcaDesmarcaFilial},
-        {"Item", clbItem, chkItem}};
-    int coluna = 0;
-    for (const auto &[rotulo, lista, marcaTodos] : colunas) {
-        listas->addWidget(new QLabel(rotulo, this), 0, coluna);
-        listas->addWidget(lista, 1, coluna);
-        listas->addWidget(marcaTodos, 2, coluna);
-        ++coluna;
-    }
-    listas->setColumnStretch(3, 2); // the items' names are the longest
+    auto *listas =
+        TMolduraRelatorio::ColunasDeListas(this, {{"Regional", clbRegional, chkRegional},
+                                                  {"Filial Administrativa", clbFilialAdm, chkFilialAdm},
+                                                  {"Filial", clbFilial, ChbMarcaDesmarcaFilial},
+                                                  {"Item", clbItem, chkItem}});
     auto *periodo = new QHBoxLayout;
     periodo->addWidget(new QLabel("Locações de:", this));
     periodo->addWidget(EdtDtIni);
@@ -150,24 +134,13 @@ void TfrmImpLocacoes::clbFilialAdmClickCheck()
 
 void TfrmImpLocacoes::MontaRegional()
 {
-    TMolduraRelatorio::Abre(
-        qryDados, "SELECT idRegional, nmRegional FROM tbgRegional WITH (NOLOCK) ORDER BY nmRegional", {});
-    TGeral::MontaClb("idRegional", "nmRegional", clbRegional, qryDados.dataset(), true);
-    qryDados.close();
+    TMolduraRelatorio::MontaClbRegionais(clbRegional, qryDados);
 }
 
 void TfrmImpLocacoes::MontaFilialAdministrativa()
 {
-    db::Params parametros;
-    QString sql =
-        "SELECT idFilialAdministrativa, nmFilialAdministrativa FROM tbgFilialAdministrativa WITH (NOLOCK)";
-    const QList<int> regionais = TMolduraRelatorio::ChavesMarcadas(clbRegional);
-    if (!regionais.isEmpty())
-        sql += " WHERE " + TMolduraRelatorio::ClausulaIn("idRegional", regionais, "idRegional", parametros);
-    TMolduraRelatorio::Abre(qryDados, sql + " ORDER BY nmFilialAdministrativa", parametros);
-    TGeral::MontaClb("idFilialAdministrativa", "nmFilialAdministrativa", clbFilialAdm, qryDados.dataset(),
-                     true);
-    qryDados.close();
+    TMolduraRelatorio::MontaClbFiliaisAdm(clbFilialAdm, TMolduraRelatorio::ChavesMarcadas(clbRegional),
+                                          qryDados);
 }
 
 void TfrmImpLocacoes::MontaFilial()

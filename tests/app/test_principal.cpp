@@ -104,10 +104,10 @@ TEST_F(JanelaPrincipal, LoginPreencheRotulosBarraDeStatusEPermissoes)
     EXPECT_EQ(interface->relogiosAjustados[0], QDateTime(QDate(2026, 12, 19), QTime(10, 0)));
 
     // The administrator holds every menu code, but items whose forms are not built stay disabled.
-    EXPECT_TRUE(Local->Permitido(10029));
-    QAction *recuperados = item<QAction>(*janela, "ItensRecuperados1");
+    EXPECT_TRUE(Local->Permitido(10028));
+    QAction *recuperados = item<QAction>(*janela, "RedutorPorPerformance1");
     ASSERT_NE(recuperados, nullptr);
-    EXPECT_EQ(recuperados->property("Tag").toInt(), 10029);
+    EXPECT_EQ(recuperados->property("Tag").toInt(), 10028);
     EXPECT_FALSE(recuperados->isEnabled());
     EXPECT_EQ(recuperados->toolTip(), "Ainda não disponível");
     // "Locação" and its tool button open the rental register as an MDI child.
@@ -293,12 +293,17 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "FazerLogin",
                                    "FecharPrograma",
                                    "FecharTodas",
+                                   "HistricodeLocaesdeItensdeTombamento1",
                                    "Inadomplncia1",
                                    "InstalarPenltimaVerso1",
                                    "InstalarltimaVerso2",
+                                   "ItensNoDevolvidos1",
+                                   "ItensRecuperados1",
                                    "LiberarLocao1",
+                                   "LisadeNotificao1",
                                    "Locaes1",
                                    "LocaesPorDataeFilial1",
+                                   "LocaesemAbertoComFalecido1",
                                    "Locao1",
                                    "Locao2",
                                    "Locao3",
@@ -377,7 +382,7 @@ TEST_F(JanelaPrincipal, CodigosDoUsuarioHabilitamEDesabilitamOsItens)
     ASSERT_EQ(logins, 2);
     for (size_t i = 0; i < itens.size(); ++i)
         EXPECT_EQ(itens[i]->isEnabled(), codigos[i].second) << codigos[i].first;
-    EXPECT_FALSE(item<QAction>(*janela, "ItensRecuperados1")->isEnabled());
+    EXPECT_FALSE(item<QAction>(*janela, "RedutorPorPerformance1")->isEnabled());
 
     loginDoUsuario = "admin";
     item<QAction>(*janela, "FazerLogin")->trigger();

@@ -246,9 +246,9 @@ TEST_F(FazerLogin, FeriasTerminadasReativamAntesDaSenha)
 
 TEST_F(FazerLogin, SemUsuariosEncerraOPrograma)
 {
-    for (const char *tabela :
-         {"slvHistorico", "slvHistoricoCobranca", "ProArquivoProtocolo", "proHistorico", "proProtocolo",
-          "segVisibilidadeFilial", "segUsuarioGrupo", "segConexao", "segUsuarioBloqueioAvisos", "segUsuario"})
+    for (const char *tabela : {"slvHistorico", "slvHistoricoCobranca", "cntHistoricoNotificacao",
+                               "ProArquivoProtocolo", "proHistorico", "proProtocolo", "segVisibilidadeFilial",
+                               "segUsuarioGrupo", "segConexao", "segUsuarioBloqueioAvisos", "segUsuario"})
         sql(QString("DELETE FROM %1").arg(tabela));
     EXPECT_FALSE(Fazer_Login(*local, "admin", "x"));
     ASSERT_EQ(ui->mensagens.size(), 1u);

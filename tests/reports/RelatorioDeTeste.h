@@ -5,8 +5,12 @@
 
 #include "db/Query.h"
 #include "tests/support/DemoDataModule.h"
+#include "tests/support/Formularios.h"
+#include "tests/support/XlsxReader.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QListWidget>
 #include <QTest>
 
 namespace testsupport {
@@ -43,6 +47,26 @@ protected:
             resultado << valores.join('|');
         }
         return resultado.join('\n').toStdString();
+    }
+
+    // Clicks the button and reads back the one workbook it opened through the services (removed after).
+    XlsxFile planilhaDoBotao(const char *botao)
+    {
+        clica(f, botao);
+        EXPECT_EQ(interface->arquivosAbertos.size(), 1u) << interface->textos().join('|').toStdString();
+        if (interface->arquivosAbertos.empty())
+            return {};
+        const XlsxFile lida = XlsxFile::read(interface->arquivosAbertos.back());
+        QFile::remove(interface->arquivosAbertos.back());
+        return lida;
+    }
+
+    // Marks the check-list entry of the text, which must be there once.
+    static void marca(QListWidget *lista, const QString &texto)
+    {
+        const auto achados = lista->findItems(texto, Qt::MatchExactly);
+        ASSERT_EQ(achados.size(), 1) << texto.toStdString();
+        achados[0]->setCheckState(Qt::Checked);
     }
 
     int idLocacao(int cdLocacao)

@@ -43,16 +43,7 @@ protected:
     }
 
     // "Excel" and the workbook it opened, read back.
-    XlsxFile planilha()
-    {
-        clica(f, "btnExcel");
-        EXPECT_EQ(interface->arquivosAbertos.size(), 1u) << interface->textos().join('|').toStdString();
-        if (interface->arquivosAbertos.empty())
-            return {};
-        const XlsxFile lida = XlsxFile::read(interface->arquivosAbertos.back());
-        QFile::remove(interface->arquivosAbertos.back());
-        return lida;
-    }
+    XlsxFile planilha() { return planilhaDoBotao("btnExcel"); }
 
     static QString formula(const XlsxFile &pasta, const QString &celula)
     {

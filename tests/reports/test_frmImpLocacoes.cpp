@@ -23,13 +23,6 @@ class RelatorioDeLocacoes : public RelatorioDeTeste<TfrmImpLocacoes>
 protected:
     ~RelatorioDeLocacoes() override { local->Ini->WriteString("NUSO", "CaminhoSalvarTextoSQL", ""); }
 
-    static void marca(QListWidget *lista, const QString &texto)
-    {
-        const auto achados = lista->findItems(texto, Qt::MatchExactly);
-        ASSERT_EQ(achados.size(), 1) << texto.toStdString();
-        achados[0]->setCheckState(Qt::Checked);
-    }
-
     static bool algumMarcado(const QListWidget *lista)
     {
         for (int i = 0; i < lista->count(); ++i)

@@ -62,7 +62,12 @@
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "reports/ufrmImpComissaoVendaSolv.h"
 #include "reports/ufrmImpDevolucao.h"
+#include "reports/ufrmImpHistoricoLocacaoTombamento.h"
+#include "reports/ufrmImpItensNaoDevolvidos.h"
+#include "reports/ufrmImpItensRecuperados.h"
 #include "reports/ufrmImpLocacoes.h"
+#include "reports/ufrmImpLocacoesFalecidos.h"
+#include "reports/ufrmImpNotificacao.h"
 #include "reports/ufrmImpSinteticoLocacao.h"
 #include "reports/ufrmImpSolicitacao.h"
 #include "reports/ufrmImpTabelaPrecos.h"
@@ -200,6 +205,11 @@ const std::map<QString, Fabrica> &formularios()
              janela->MontaLista();
              return std::unique_ptr<QWidget>(std::move(janela));
          }},
+        {"TfrmImpItensNaoDevolvidos", fabrica<TfrmImpItensNaoDevolvidos>()},
+        {"TfrmImpHistoricoLocacaoTombamento", fabrica<TfrmImpHistoricoLocacaoTombamento>()},
+        {"TfrmImpItensRecuperados", fabrica<TfrmImpItensRecuperados>()},
+        {"TfrmImpLocacoesFalecidos", fabrica<TfrmImpLocacoesFalecidos>()},
+        {"TfrmImpNotificacao", fabrica<TfrmImpNotificacao>()},
     };
     return todos;
 }

@@ -52,6 +52,8 @@ BEGIN
 
         DELETE FROM dbo.slvHistoricoCobranca WHERE idLocacao = @idLocacao;
         DELETE FROM dbo.slvHistorico WHERE idLocacao = @idLocacao;
+        -- Notification readings are the contract's record: they stay, no longer naming the rental.
+        UPDATE dbo.cntHistoricoNotificacao SET idLocacao = NULL WHERE idLocacao = @idLocacao;
 
         INSERT INTO dbo.slvLocacaoExcluida (idLocacao, cdLocacao, idContrato, idFilial, idMovimento, dtLocacao,
                                             dtValidade, dtPrevisaoDevolucao, dtDevolucao, nmPessoaDevolve,
