@@ -338,6 +338,8 @@ PROCEDURE_CALLS = {
     "SPDTbgPagamento": ["@idPagamento", "@Retorno"],
     "SPDcntFatura": ["@idFatura", "@nmLoginConectado", "@Retorno"],
     "SPestItemParcela": ["@idParcelamento", "@idItem", "@qtdParcela", "@vlTotal", "@Retorno"],
+    "SPIfinPedidoPagarMe": ["@idPedido", "@cdPedido", "@dtPedido", "@dsStatus", "@idFatura", "@dsLinkPagamento",
+                            "@dsJsonEnvio", "@dsJsonRetorno", "@idUsuario", "@flAmbienteDeProducao", "@Retorno"],
 }
 
 
