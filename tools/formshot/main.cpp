@@ -25,8 +25,8 @@
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmExcluirFaturas.h"
 #include "operations/ufrmImpCarne.h"
-#include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmImpContratoLocacao.h"
+#include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmImpReciboDevolucao.h"
 #include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmLocalizaVenda.h"
@@ -52,9 +52,9 @@
 #include "registers/ufrmLocalizaPessoaContrato.h"
 #include "registers/ufrmTabelaPrecos.h"
 #include "registers/ufrmUltimoDesejo.h"
-#include "reports/ufrmImpTabelaPrecos.h"
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
+#include "reports/ufrmImpTabelaPrecos.h"
 #include "services/uLocal.h"
 
 #include <QApplication>
