@@ -38,6 +38,7 @@ Json defaultOrder(int number)
 GatewayStandIn::GatewayStandIn(std::string secretKey, const CertificatePair *tls)
     : secretKey_(std::move(secretKey)), https_(tls != nullptr), server_(serverFor(tls))
 {
+    server_->set_tcp_nodelay(true); // answers go out at once, not held for the client's acknowledgement
     server_->Post("/core/v5/orders",
                   [this](const httplib::Request &q, httplib::Response &r) { create(q, r); });
     server_->Get("/core/v5/orders", [this](const httplib::Request &q, httplib::Response &r) { list(q, r); });
