@@ -359,6 +359,8 @@ PROCEDURE_CALLS = {
     "SPIslvMovVendaReserva": ["@idReserva", "@idUsuario", "@idFilial", "@idVenda", "@cdVenda", "@Retorno"],
     "SPUslvSolicitacao": ["@idSolicitacao", "@idStatus", "@idUsuarioAtende", "@dtAtendida", "@dsAtendimento",
                           "@Retorno"],
+    "SPIfinPedidoPagarMe": ["@idPedido", "@cdPedido", "@dtPedido", "@dsStatus", "@idFatura", "@dsLinkPagamento",
+                            "@dsJsonEnvio", "@dsJsonRetorno", "@idUsuario", "@flAmbienteDeProducao", "@Retorno"],
 }
 
 

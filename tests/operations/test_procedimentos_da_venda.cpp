@@ -179,3 +179,51 @@ TEST_F(ProcedimentosDaVenda, StatusDoPagamentoDeCadaVenda)
     connection().execute("UPDATE slvVenda SET flCancelada = 1 WHERE cdVenda = 5");
     EXPECT_EQ(status(5), "Cancelada");
 }
+
+// A gateway order is stored whole for its invoice, its long JSON texts included; one without its id or for
+// an unknown invoice is refused and leaves nothing.
+TEST_F(ProcedimentosDaVenda, PedidoDoGatewayGuardadoComSeusTextos)
+{
+    const int fatura = inteiro("SELECT F.idFatura FROM cntFatura F INNER JOIN slvFaturaVenda FV ON "
+                               "FV.idFatura = F.idFatura INNER JOIN slvVenda V ON V.idVenda = FV.idVenda "
+                               "WHERE V.cdVenda = 4 AND F.cdReferencia = '12/2026'");
+    const QString envio = QStringLiteral(R"({"customer":{"name":"%1"}})").arg(QString(9000, u'Á'));
+    const auto pedido = [&](const db::Value &cdPedido, int idFatura) {
+        db::StoredProc sp(connection(), "dbo.SPIfinPedidoPagarMe");
+        sp.declare("@idPedido", db::ParamDirection::Out, db::Type::Integer);
+        sp.declare("@Retorno", db::ParamDirection::InOut, db::Type::Integer);
+        sp.setParam("@cdPedido", cdPedido);
+        sp.setParam("@dtPedido", QDateTime(QDate(2026, 12, 20), QTime(9, 30)));
+        sp.setParam("@dsStatus", "pending");
+        sp.setParam("@idFatura", idFatura);
+        sp.setParam("@dsLinkPagamento", "https://pay.local/chk_1");
+        sp.setParam("@dsJsonEnvio", envio);
+        sp.setParam("@dsJsonRetorno", R"({"id":"or_T1"})");
+        sp.setParam("@idUsuario", userId(connection(), "admin"));
+        sp.setParam("@flAmbienteDeProducao", false);
+        sp.execute();
+        return sp;
+    };
+    const db::StoredProc guardado = pedido("or_T1", fatura);
+    EXPECT_EQ(guardado.param("@Retorno").toInt(), 1);
+    const db::Dataset linha =
+        connection().query("SELECT cdPedido, dtPedido, dsStatus, idFatura, dsLinkPagamento, dsJsonEnvio, "
+                           "dsJsonRetorno, idUsuario, "
+                           "flAmbienteDeProducao FROM finPedidoPagarMe WHERE idPedido = :id",
+                           {{"id", guardado.param("@idPedido")}});
+    ASSERT_EQ(linha.rowCount(), 1);
+    EXPECT_EQ(linha.value(0, "cdPedido").toString(), "or_T1");
+    EXPECT_EQ(linha.value(0, "dtPedido").toDateTime(), QDateTime(QDate(2026, 12, 20), QTime(9, 30)));
+    EXPECT_EQ(linha.value(0, "dsStatus").toString(), "pending");
+    EXPECT_EQ(linha.value(0, "idFatura").toInt(), fatura);
+    EXPECT_EQ(linha.value(0, "dsLinkPagamento").toString(), "https://pay.local/chk_1");
+    EXPECT_EQ(linha.value(0, "dsJsonEnvio").toString(), envio);
+    EXPECT_EQ(linha.value(0, "dsJsonRetorno").toString(), R"({"id":"or_T1"})");
+    EXPECT_EQ(linha.value(0, "idUsuario").toInt(), userId(connection(), "admin"));
+    EXPECT_FALSE(linha.value(0, "flAmbienteDeProducao").toBool());
+
+    EXPECT_THROW(pedido("  ", fatura), db::Error);
+    EXPECT_THROW(pedido(db::Value(), fatura), db::Error);
+    EXPECT_THROW(pedido("or_T2", 999999), db::Error);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM finPedidoPagarMe"), 1);
+}
