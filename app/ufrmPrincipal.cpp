@@ -25,8 +25,10 @@
 #include "reports/ufrmImpDevolucao.h"
 #include "reports/ufrmImpInadimplenciaSolv.h"
 #include "reports/ufrmImpLocacoes.h"
+#include "reports/ufrmImpReservas.h"
 #include "reports/ufrmImpSinteticoLocacao.h"
 #include "reports/ufrmImpTabelaPrecos.h"
+#include "reports/ufrmImpVendas.h"
 #include "services/uLocal.h"
 
 #include <QMenu>
@@ -125,8 +127,10 @@ const std::vector<ItemDoMenu> &itensDoMenu()
          abre<TfrmImpDevolucao>},
         {"Relatórios", nullptr, "LocaesPorDataeFilial1", "Locações Por Data e Filial", 1018,
          abre<TfrmImpLocacoes>},
-        {"Relatórios", nullptr, "ReservasporDataeFilial1", "Reservas Por Data e Filial", 1016, {}},
-        {"Relatórios", "Vendas", "VendasPorDataeFilial1", "Vendas Por Data e Filial", 1022, {}},
+        {"Relatórios", nullptr, "ReservasporDataeFilial1", "Reservas Por Data e Filial", 1016,
+         abre<TfrmImpReserva>},
+        {"Relatórios", "Vendas", "VendasPorDataeFilial1", "Vendas Por Data e Filial", 1022,
+         abre<TfrmImpVendas>},
         {"Relatórios", "Vendas", "mniVendaPorUsuario", "Venda Por Usuário", 107051004, {}},
         {"Relatórios", "Vendas", "VendasSinttico1", "Vendas Sintético", 1027, {}},
         {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidos1", "Analítico", 10026, {}},

@@ -60,8 +60,10 @@
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "reports/ufrmImpDevolucao.h"
 #include "reports/ufrmImpLocacoes.h"
+#include "reports/ufrmImpReservas.h"
 #include "reports/ufrmImpSinteticoLocacao.h"
 #include "reports/ufrmImpTabelaPrecos.h"
+#include "reports/ufrmImpVendas.h"
 #include "services/uLocal.h"
 
 #include <QApplication>
@@ -180,6 +182,8 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmImpReciboDevolucao", fabrica<TfrmImpReciboDevolucao>()},
         {"TfrmImpDevolucao", fabrica<TfrmImpDevolucao>()},
         {"TfrmImpLocacoes", fabrica<TfrmImpLocacoes>()},
+        {"TfrmImpReserva", fabrica<TfrmImpReserva>()},
+        {"TfrmImpVendas", fabrica<TfrmImpVendas>()},
         {"TfrmSinteticoLocacao", fabrica<TfrmSinteticoLocacao>()},
     };
     return todos;
