@@ -157,8 +157,13 @@ TEST_F(RelatoriosPorDataEFilial, SemFilialMarcadaNadaEMontado)
         interface->mensagens.clear();
         escolhe(form->cbbRegional, "REGIONAL NORTE");
         EXPECT_EQ(filiais(form->lsvFilial), QStringList({"FILIAL CENTRO", "FILIAL JARDIM AMÉRICA"}));
+        // The dates are checked first.
+        form->EdtDtIni->setText("31/02/2025");
         clica(*form, "btnVisualiza");
-        EXPECT_EQ(interface->textos(), QStringList{"Escolha pelo Menos uma Filial!"});
+        form->EdtDtIni->setText("14/03/2025");
+        clica(*form, "btnVisualiza");
+        EXPECT_EQ(interface->textos(),
+                  QStringList({"A Data Inicial digitada é inválida!", "Escolha pelo Menos uma Filial!"}));
         EXPECT_TRUE(interface->relatorios.empty());
         EXPECT_FALSE(form->qryRelatorio.isOpen());
         EXPECT_EQ(form->focusWidget(), form->lsvFilial);
