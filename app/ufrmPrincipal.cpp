@@ -33,10 +33,12 @@
 #include "reports/ufrmImpLocacoes.h"
 #include "reports/ufrmImpLocacoesFalecidos.h"
 #include "reports/ufrmImpNotificacao.h"
+#include "reports/ufrmImpReservas.h"
 #include "reports/ufrmImpSinteticoLocacao.h"
 #include "reports/ufrmImpSolicitacao.h"
 #include "reports/ufrmImpTabelaPrecos.h"
 #include "reports/ufrmImpVendaSintetica.h"
+#include "reports/ufrmImpVendas.h"
 #include "reports/ufrmImpVendasUsuario.h"
 #include "reports/ufrmListaVendaFaturaAberta.h"
 #include "services/uLocal.h"
@@ -141,8 +143,10 @@ const std::vector<ItemDoMenu> &itensDoMenu()
          abre<TfrmImpDevolucao>},
         {"Relatórios", nullptr, "LocaesPorDataeFilial1", "Locações Por Data e Filial", 1018,
          abre<TfrmImpLocacoes>},
-        {"Relatórios", nullptr, "ReservasporDataeFilial1", "Reservas Por Data e Filial", 1016, {}},
-        {"Relatórios", "Vendas", "VendasPorDataeFilial1", "Vendas Por Data e Filial", 1022, {}},
+        {"Relatórios", nullptr, "ReservasporDataeFilial1", "Reservas Por Data e Filial", 1016,
+         abre<TfrmImpReserva>},
+        {"Relatórios", "Vendas", "VendasPorDataeFilial1", "Vendas Por Data e Filial", 1022,
+         abre<TfrmImpVendas>},
         {"Relatórios", "Vendas", "mniVendaPorUsuario", "Venda Por Usuário", 107051004,
          abre<TfrmImpVendasUsuario>},
         {"Relatórios", "Vendas", "VendasSinttico1", "Vendas Sintético", 1027, abre<TfrmImpVendaSintetica>},

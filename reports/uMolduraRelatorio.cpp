@@ -25,6 +25,25 @@ QDate dataDe(const TMaskEdit *edit)
     return QDate::fromString(edit->text().trimmed(), kFormatoData);
 }
 
+// The branches of the chosen region and administrative branch (an index of 0 chooses none), by name.
+void abreFiliais(const QComboBox *Regional, const QComboBox *FilialAdm, db::Query &Dados)
+{
+    db::Params parametros;
+    QStringList condicoes;
+    const std::pair<const QComboBox *, const char *> escolhas[] = {{Regional, "idRegional"},
+                                                                   {FilialAdm, "idFilialAdministrativa"}};
+    for (const auto &[cbb, coluna] : escolhas) {
+        if (cbb->currentIndex() > 0) {
+            condicoes << QString("FI.%1 = :%1").arg(coluna);
+            parametros.set(coluna, TGeral::CbbChave(cbb));
+        }
+    }
+    QString sql = "SELECT FI.idFilial, FI.nmFilial FROM tbgFilial FI WITH (NOLOCK)";
+    if (!condicoes.isEmpty())
+        sql += " WHERE " + condicoes.join(" AND ");
+    TMolduraRelatorio::Abre(Dados, sql + " ORDER BY FI.nmFilial", parametros);
+}
+
 } // namespace
 
 TMolduraRelatorio::TMolduraRelatorio(QString Modelo, int Exportacoes, TMaskEdit *EdtDtIni,
@@ -226,21 +245,16 @@ void TMolduraRelatorio::MontaFiliaisAdm(QComboBox *Cbb, const QString &TextoToda
 void TMolduraRelatorio::MontaFiliais(QListWidget *Clb, const QComboBox *Regional, const QComboBox *FilialAdm,
                                      db::Query &Dados)
 {
-    db::Params parametros;
-    QStringList condicoes;
-    const std::pair<const QComboBox *, const char *> escolhas[] = {{Regional, "idRegional"},
-                                                                   {FilialAdm, "idFilialAdministrativa"}};
-    for (const auto &[cbb, coluna] : escolhas) {
-        if (cbb->currentIndex() > 0) {
-            condicoes << QString("FI.%1 = :%1").arg(coluna);
-            parametros.set(coluna, TGeral::CbbChave(cbb));
-        }
-    }
-    QString sql = "SELECT FI.idFilial, FI.nmFilial FROM tbgFilial FI WITH (NOLOCK)";
-    if (!condicoes.isEmpty())
-        sql += " WHERE " + condicoes.join(" AND ");
-    Abre(Dados, sql + " ORDER BY FI.nmFilial", parametros);
+    abreFiliais(Regional, FilialAdm, Dados);
     TGeral::MontaClb("idFilial", "nmFilial", Clb, Dados.dataset(), true);
+    Dados.close();
+}
+
+void TMolduraRelatorio::MontaFiliais(QTreeWidget *Lsv, const QComboBox *Regional, const QComboBox *FilialAdm,
+                                     db::Query &Dados)
+{
+    abreFiliais(Regional, FilialAdm, Dados);
+    MontaLsv(Lsv, "idFilial", "nmFilial", Dados.dataset());
     Dados.close();
 }
 

@@ -88,6 +88,9 @@ public:
                                 db::Query &Dados);
     static void MontaFiliais(QListWidget *Clb, const QComboBox *Regional, const QComboBox *FilialAdm,
                              db::Query &Dados);
+    // The same branches into a list view (upper-case names).
+    static void MontaFiliais(QTreeWidget *Lsv, const QComboBox *Regional, const QComboBox *FilialAdm,
+                             db::Query &Dados);
 
     // A combo filled by hand: the item for all (key 0), then one item per row, the first chosen.
     static void MontaCbbManual(QComboBox *Cbb, const QString &TextoTodos, const QString &CampoChave,

@@ -51,6 +51,9 @@ INNER JOIN dbo.vwItemLocal I ON I.cdTombamento = K.cdTombamento
 INNER JOIN dbo.segUsuario U ON U.nmLogin = K.nmLogin
 ORDER BY K.cdReserva;
 GO
+-- The cancelled reservation 3 was of a sale; the others are of rentals.
+UPDATE dbo.slvReserva SET idTipoReserva = 1 WHERE cdReserva = 3;
+GO
 UPDATE dbo.slvLocacao SET idReserva = (SELECT R.idReserva FROM dbo.slvReserva R WHERE R.cdReserva = 2)
 WHERE cdLocacao = 1;
 GO

@@ -68,10 +68,12 @@
 #include "reports/ufrmImpLocacoes.h"
 #include "reports/ufrmImpLocacoesFalecidos.h"
 #include "reports/ufrmImpNotificacao.h"
+#include "reports/ufrmImpReservas.h"
 #include "reports/ufrmImpSinteticoLocacao.h"
 #include "reports/ufrmImpSolicitacao.h"
 #include "reports/ufrmImpTabelaPrecos.h"
 #include "reports/ufrmImpVendaSintetica.h"
+#include "reports/ufrmImpVendas.h"
 #include "reports/ufrmImpVendasUsuario.h"
 #include "reports/ufrmListaVendaFaturaAberta.h"
 #include "services/uLocal.h"
@@ -193,6 +195,8 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmImpReciboDevolucao", fabrica<TfrmImpReciboDevolucao>()},
         {"TfrmImpDevolucao", fabrica<TfrmImpDevolucao>()},
         {"TfrmImpLocacoes", fabrica<TfrmImpLocacoes>()},
+        {"TfrmImpReserva", fabrica<TfrmImpReserva>()},
+        {"TfrmImpVendas", fabrica<TfrmImpVendas>()},
         {"TfrmSinteticoLocacao", fabrica<TfrmSinteticoLocacao>()},
         {"TfrmAtendimentoExclusao", fabrica<TfrmAtendimentoExclusao>()},
         {"TfrmImpSolicitacao", fabrica<TfrmImpSolicitacao>()},
