@@ -10,10 +10,10 @@
 #include "operations/uBlocoEndereco.h"
 #include "operations/uCamposDoBalcao.h"
 #include "operations/uHistoricoDaLocacao.h"
+#include "operations/uHistoricoDeCobranca.h"
 #include "operations/uImpressaoVendaLocacao.h"
 #include "operations/uListaDeLocacoes.h"
-#include "operations/ufrmCadHistoricoCobranca.h"
-#include "operations/ufrmExibeSolicitacao.h"
+#include "operations/uSolicitacaoDeExclusao.h"
 #include "operations/ufrmImpContratoLocacao.h"
 #include "registers/uEnderecos.h"
 #include "registers/ufrmCadLogradouro.h"
@@ -236,31 +236,13 @@ void TfrmCadLocacao::criaAbaFaturas()
 
 void TfrmCadLocacao::criaAbaHistoricoCobranca()
 {
-    tbsHistoricoCobranca = new QWidget;
-    tbsHistoricoCobranca->setObjectName("tbsHistoricoCobranca");
-    pgcDados->addTab(tbsHistoricoCobranca, "Histórico de Cobrança");
-    lvHistoricoCobranca = new QTreeWidget(tbsHistoricoCobranca);
-    lvHistoricoCobranca->setObjectName("lvHistoricoCobranca");
-    lvHistoricoCobranca->setRootIsDecorated(false);
-    lvHistoricoCobranca->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lvHistoricoCobranca->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lvHistoricoCobranca->setHeaderLabels({"Data", "Histórico", "Usuário", "Nome do Usuário"});
-    int coluna = 0;
-    for (const int largura : {90, 420, 110, 200})
-        lvHistoricoCobranca->setColumnWidth(coluna++, largura);
-    btnIncluirHistoricoCobranca = new QPushButton("Incl&uir", tbsHistoricoCobranca);
-    btnIncluirHistoricoCobranca->setObjectName("btnIncluirHistoricoCobranca");
-    btnIncluirHistoricoCobranca->setProperty("Tag", 107051006);
-    btnIncluirHistoricoCobranca->setAutoDefault(false);
-    auto *layout = new QVBoxLayout(tbsHistoricoCobranca);
-    layout->addWidget(lvHistoricoCobranca, 1);
-    layout->addWidget(btnIncluirHistoricoCobranca, 0, Qt::AlignRight);
-    connect(btnIncluirHistoricoCobranca, &QPushButton::clicked, this,
-            [this] { btnIncluirHistoricoCobrancaClick(); });
-    connect(pgcDados, &QTabWidget::currentChanged, this, [this](int indice) {
-        if (pgcDados->widget(indice) == tbsHistoricoCobranca)
-            tbsHistoricoCobrancaShow();
-    });
+    const historicoDeCobranca::Aba aba = historicoDeCobranca::CriaAba(
+        pgcDados, "Histórico de Cobrança", {"Data", "Histórico", "Usuário", "Nome do Usuário"},
+        {90, 420, 110, 200}, [this] { tbsHistoricoCobrancaShow(); },
+        [this] { btnIncluirHistoricoCobrancaClick(); });
+    tbsHistoricoCobranca = aba.aba;
+    lvHistoricoCobranca = aba.lista;
+    btnIncluirHistoricoCobranca = aba.btnIncluir;
 }
 
 void TfrmCadLocacao::criaMenuSolicitacao()
@@ -292,8 +274,7 @@ void TfrmCadLocacao::criaProcedimentos()
     SPU.declare("@Retorno", ParamDirection::InOut, Type::Integer);
     SPD.setProcedureName("dbo.SPDslvLocacao");
     SPD.declare("@Retorno", ParamDirection::InOut, Type::Integer);
-    SPISolicitacao.declare("@idSolicitacao", ParamDirection::InOut, Type::Integer);
-    SPISolicitacao.declare("@Retorno", ParamDirection::InOut, Type::Integer);
+    solicitacaoDeExclusao::Prepara(SPISolicitacao);
     SPIFaturaLocacao.declare("@idFatura", ParamDirection::InOut, Type::Integer);
     SPIFaturaLocacao.declare("@Retorno", ParamDirection::InOut, Type::Integer);
     SPURenovacaoLocacao.declare("@Retorno", ParamDirection::InOut, Type::Integer);
@@ -925,74 +906,31 @@ void TfrmCadLocacao::MenuItem2Click()
 {
     if (!registroNaLista())
         return;
-    const int pendentes = contaDaLocacao("SELECT COUNT(*) AS Qtd FROM dbo.slvSolicitacao "
-                                         "WHERE idLocacao = :id AND dtAtendida IS NULL");
-    const int pagas =
-        contaDaLocacao("SELECT COUNT(*) AS Qtd FROM dbo.cntFatura F "
-                       "INNER JOIN dbo.slvFaturaLocacao FL ON FL.idFatura = F.idFatura "
-                       "WHERE FL.idLocacao = :id AND F.dtPago IS NOT NULL AND F.flExcluida = 0");
+    const int locacao = int(QRY.field("idLocacao").toInt());
     if (!QRY.field("dtDevolucao").isNull()) {
         Local->MSG_OK("Não se Pode Solicitar uma exclusão de Locação que já se encontra Devolvida!", true);
         return;
     }
-    if (pendentes > 0) {
+    if (solicitacaoDeExclusao::Pendentes(locacao, true) > 0) {
         Local->MSG_OK("Já Existe uma Solicitação Pendente Para a Locação Selecionada!", true);
         return;
     }
-    if (pagas > 0) {
+    if (solicitacaoDeExclusao::FaturasPagas(locacao, true) > 0) {
         Local->MSG_OK("Já Existe Faturas Pagas Para esta Locação. Para solicitação de Exclusão, Deve se "
                       "solicitar o Estorno da Fatura e fazer a solicitação de Exclusão!",
                       true);
         return;
     }
-    QString motivo;
-    if (!Local->InputBox("Incluir Solicitação de Exclusão", "Digite o Motivo da Solicitação:", motivo))
-        return;
-    if (motivo.trimmed().isEmpty()) {
-        Local->MSG_OK("O motivo da Solicitação é Obrigatória!", true);
-        return;
-    }
-    {
-        // The request and its history line stand or fall together.
-        db::Transaction transacao(DM->ADOConnection1);
-        SPISolicitacao.setParam("@idUsuarioSolicita", Local->idUsuario);
-        SPISolicitacao.setParam("@dtSolicitacao", Local->DataServidor());
-        SPISolicitacao.setParam("@dsMotivo", motivo);
-        SPISolicitacao.setParam("@idLocacao", QRY.field("idLocacao"));
-        SPISolicitacao.setParam("@idVenda", db::Value());
-        SPISolicitacao.execute();
-        InserirHistorico("SOLICITAÇÃO DE EXCLUSÃO");
-        transacao.commit();
-    }
-    Local->MSG_OK("Solicitação Cadastrada com Sucesso!\rNo Aguardo do Gerente Rudavozadoz para Deferir ou "
-                  "Indeferir!\rCaso não seja Aceita a Exclusão. O Motivo da Rejeição pode ser visto no menu "
-                  "'Acompanhemento de Exclusão' no Botão Solicitação",
-                  false);
+    // The request and its history line stand or fall together.
+    solicitacaoDeExclusao::Solicita(SPISolicitacao, locacao, true,
+                                    [this] { InserirHistorico("SOLICITAÇÃO DE EXCLUSÃO"); });
 }
 
 void TfrmCadLocacao::MenuItem3Click()
 {
-    if (!registroNaLista())
-        return;
-    if (contaDaLocacao("SELECT COUNT(*) AS Qtd FROM dbo.slvSolicitacao WHERE idLocacao = :id") == 0) {
-        Local->MSG_OK("Não Existe uma Solicitação Pendente Para a Locação Selecionada!", true);
-        return;
-    }
-    const QString resposta = Local
-                                 ->Volte("SELECT TOP 1 ISNULL(dsAtendimento, '') AS dsAtendimento "
-                                         "FROM dbo.slvSolicitacao WHERE idLocacao = :id "
-                                         "ORDER BY idSolicitacao DESC",
-                                         "dsAtendimento", QString(), {{"id", QRY.field("idLocacao")}})
-                                 .toString();
-    if (resposta.trimmed().isEmpty()) {
-        Local->MSG_OK("Solicitação Ainda Pendente!", false);
-        return;
-    }
-    TfrmExibeSolicitacao exibe(this);
-    exibe.id = int(QRY.field("idLocacao").toInt());
-    exibe.Locacao = true;
-    exibe.setModal(true);
-    Local->Interface().executaModal(exibe);
+    if (registroNaLista())
+        solicitacaoDeExclusao::Acompanha(this, int(QRY.field("idLocacao").toInt()), true,
+                                         "Não Existe uma Solicitação Pendente Para a Locação Selecionada!");
 }
 
 void TfrmCadLocacao::tbsHistoricoCobrancaShow()
@@ -1024,13 +962,7 @@ void TfrmCadLocacao::MontaHistoricoCobranca(int idLocacao)
 
 void TfrmCadLocacao::btnIncluirHistoricoCobrancaClick()
 {
-    {
-        TfrmCadHistoricoCobranca nota(this);
-        nota.idChaveRegistro = ChaveID;
-        nota.flLocacao = true;
-        nota.setModal(true);
-        Local->Interface().executaModal(nota);
-    }
+    historicoDeCobranca::Inclui(this, ChaveID, true);
     MontaHistoricoCobranca(ChaveID);
 }
 

@@ -7,9 +7,11 @@
 #include "forms/controls/uDBGrid.h"
 #include "operations/uBlocoEndereco.h"
 #include "operations/uCamposDoBalcao.h"
+#include "operations/uHistoricoDeCobranca.h"
 #include "operations/uImpressaoVendaLocacao.h"
 #include "operations/uListaDeLocacoes.h"
 #include "operations/uLocalizadores.h"
+#include "operations/uSolicitacaoDeExclusao.h"
 #include "operations/ufrmImpContratoVenda.h"
 #include "operations/ufrmSelecionarItemVenda.h"
 #include "registers/uEnderecos.h"
@@ -79,7 +81,8 @@ db::Decimal decimal(double valor)
 
 TfrmCadVenda::TfrmCadVenda(QWidget *parent)
     : TfrmCad_SPMestreDetalhe(parent), SPIFaturaVenda(DM->ADOConnection1, "dbo.spGeraFaturaVendaSolvena"),
-      SPUCancelaVenda(DM->ADOConnection1, "dbo.SPUslvCancelaVenda")
+      SPUCancelaVenda(DM->ADOConnection1, "dbo.SPUslvCancelaVenda"),
+      SPISolicitacao(DM->ADOConnection1, "dbo.SPIslvSolicitacao")
 {
     setWindowTitle("Cadastro de Venda");
     QtdAbasFixas = 2;
@@ -92,10 +95,7 @@ TfrmCadVenda::TfrmCadVenda(QWidget *parent)
     criaAbaPrincipal();
     criaAbaComprador();
     criaAbaFaturas();
-    // The collection history comes with the collection-notes dialog.
-    tbsHistoricoCobranca = new QWidget;
-    tbsHistoricoCobranca->setObjectName("tbsHistoricoCobranca");
-    pgcDados->addTab(tbsHistoricoCobranca, "Histórico Cobrança");
+    criaAbaHistoricoCobranca();
     criaProcedimentos();
     criaMenus();
     resize(900, 600);
@@ -139,6 +139,16 @@ void TfrmCadVenda::criaAbaFaturas()
     });
 }
 
+void TfrmCadVenda::criaAbaHistoricoCobranca()
+{
+    const historicoDeCobranca::Aba aba = historicoDeCobranca::CriaAba(
+        pgcDados, "Histórico Cobrança", {"Data", "Histórico", "Usuário"}, {120, 480, 140},
+        [this] { tbsHistoricoCobrancaShow(); }, [this] { btnIncluirHistoricoCobrancaClick(); });
+    tbsHistoricoCobranca = aba.aba;
+    lvHistoricoCobranca = aba.lista;
+    btnIncluirHistoricoCobranca = aba.btnIncluir;
+}
+
 void TfrmCadVenda::criaMenus()
 {
     struct Item
@@ -170,11 +180,11 @@ void TfrmCadVenda::criaMenus()
     ToolBar1->addWidget(tbtOpcoes);
     PopOpcoes =
         menu("PopOpcoes", tbtOpcoes, {{"MenuItem1", "Cancelar Venda", 10033, &TfrmCadVenda::MenuItem1Click}});
-    // The exclusion request and its follow-up come with the exclusion requests; the button's click stays
-    // the delete.
-    PopSolicitacao = menu("PopSolicitacao", tbtExclui,
-                          {{"MenuItem2", "Solicitação de Exclusão", 10032, nullptr},
-                           {"MenuItem3", "Acompanhemento de Exclusão", 10032, nullptr}});
+    // The button's click stays the delete.
+    PopSolicitacao =
+        menu("PopSolicitacao", tbtExclui,
+             {{"MenuItem2", "Solicitação de Exclusão", 10032, &TfrmCadVenda::MenuItem2Click},
+              {"MenuItem3", "Acompanhemento de Exclusão", 10032, &TfrmCadVenda::MenuItem3Click}});
     tbtExclui->setPopupMode(QToolButton::MenuButtonPopup);
     tbtImprimir = new QToolButton(ToolBar1);
     tbtImprimir->setObjectName("tbtImprimir");
@@ -346,6 +356,7 @@ void TfrmCadVenda::criaProcedimentos()
     SPIFaturaVenda.declare("@idFatura", ParamDirection::InOut, Type::Integer);
     SPIFaturaVenda.declare("@Retorno", ParamDirection::InOut, Type::Integer);
     SPUCancelaVenda.declare("@Retorno", ParamDirection::InOut, Type::Integer);
+    solicitacaoDeExclusao::Prepara(SPISolicitacao);
 }
 
 // ---------------------------------------------------------------- list and record
@@ -1034,6 +1045,68 @@ int TfrmCadVenda::qtdFaturasLancadas() const
                    ->Volte("SELECT COUNT(*) AS Qtd FROM dbo.slvFaturaVenda WHERE idVenda = :id", "Qtd", 0,
                            {{"id", QRY.field("idVenda")}})
                    .toInt());
+}
+
+// ---------------------------------------------------------------- exclusion request and collection history
+
+void TfrmCadVenda::MenuItem2Click()
+{
+    if (!registroNaLista())
+        return;
+    const int venda = int(QRY.field("idVenda").toInt());
+    if (solicitacaoDeExclusao::Pendentes(venda, false) > 0) {
+        Local->MSG_OK("Já Existe uma Solicitação Pendente Para a Venda Selecionada!", true);
+        return;
+    }
+    if (solicitacaoDeExclusao::FaturasPagas(venda, false) > 0) {
+        Local->MSG_OK("Já Existe Faturas Pagas Para esta Venda. para solicitação de Exclusão, Deve se "
+                      "solicitar o Estorno da Fatura e fazer a solicitação de Exclusão!",
+                      true);
+        return;
+    }
+    solicitacaoDeExclusao::Solicita(SPISolicitacao, venda, false);
+}
+
+void TfrmCadVenda::MenuItem3Click()
+{
+    if (registroNaLista())
+        solicitacaoDeExclusao::Acompanha(this, int(QRY.field("idVenda").toInt()), false,
+                                         "Não Existe uma Solicitação Pendente Para a Venda Selecionada!");
+}
+
+void TfrmCadVenda::tbsHistoricoCobrancaShow()
+{
+    if (registroNaLista())
+        MontaHistoricoCobranca(ChaveID);
+    else
+        lvHistoricoCobranca->clear();
+}
+
+void TfrmCadVenda::MontaHistoricoCobranca(int idVenda)
+{
+    lvHistoricoCobranca->clear();
+    const db::Dataset linhas = DM->ADOConnection1.query(
+        "SELECT V.dtVenda AS dtHistorico, 'CADASTRO DE VENDA' AS dsHistorico, U.Usuario, 0 AS idHistorico "
+        "FROM dbo.slvVenda V WITH (NOLOCK) "
+        "LEFT JOIN dbo.vwUsuario U ON U.idPessoa = V.idUsuarioVende WHERE V.idVenda = :id "
+        "UNION ALL "
+        "SELECT H.dtHistoricoCobranca, H.dsHistoricoCobranca, U.Usuario, H.idHistoricoCobranca "
+        "FROM dbo.slvHistoricoCobranca H WITH (NOLOCK) "
+        "LEFT JOIN dbo.vwUsuario U ON U.idUsuario = H.idUsuario WHERE H.idVenda = :id "
+        "ORDER BY dtHistorico DESC, idHistorico DESC",
+        {{"id", idVenda}});
+    for (int i = 0; i < linhas.rowCount(); ++i) {
+        auto *item = new QTreeWidgetItem(lvHistoricoCobranca);
+        item->setText(0, linhas.value(i, "dtHistorico").toDateTime().toString("dd/MM/yyyy hh:mm"));
+        item->setText(1, linhas.value(i, "dsHistorico").toString());
+        item->setText(2, linhas.value(i, "Usuario").toString().trimmed());
+    }
+}
+
+void TfrmCadVenda::btnIncluirHistoricoCobrancaClick()
+{
+    historicoDeCobranca::Inclui(this, ChaveID, false);
+    MontaHistoricoCobranca(ChaveID);
 }
 
 // ---------------------------------------------------------------- options and prints

@@ -82,12 +82,16 @@ public:
     QTreeWidget *lsvFaturas;
     static constexpr int kFatura = Qt::UserRole + 1;
     QPushButton *btnGeraFatura;
+    // Newest first: the sale's own line and its collection notes.
+    QTreeWidget *lvHistoricoCobranca;
+    QPushButton *btnIncluirHistoricoCobranca;
 
     QToolButton *tbtOpcoes, *tbtImprimir;
     QMenu *PopOpcoes, *PopSolicitacao, *PopImprimir;
 
     db::StoredProc SPIFaturaVenda;
     db::StoredProc SPUCancelaVenda;
+    db::StoredProc SPISolicitacao;
 
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
@@ -116,6 +120,8 @@ public:
                          bool comEntrada);
     // Cancels the sale of the current row for the reason given, tells the outcome and searches again.
     void CancelaVenda(const QString &motivo);
+    // Rebuilds the collection history of the sale.
+    void MontaHistoricoCobranca(int idVenda);
 
 protected:
     void FormShow() override;
@@ -134,6 +140,11 @@ private:
     void tbsFaturasShow();
     void btnGeraFaturaClick();
     void MenuItem1Click();
+    void MenuItem2Click();
+    void MenuItem3Click();
+    void criaAbaHistoricoCobranca();
+    void tbsHistoricoCobrancaShow();
+    void btnIncluirHistoricoCobrancaClick();
     void mniContratoVendaClick();
     void Carn1Click();
     void Recibo1Click();

@@ -3,7 +3,9 @@
 #include "forms/controls/IntegerEdt.h"
 #include "forms/controls/MaskEdit.h"
 #include "forms/controls/uDBGrid.h"
+#include "operations/ufrmCadHistoricoCobranca.h"
 #include "operations/ufrmCadVenda.h"
+#include "operations/ufrmExibeSolicitacao.h"
 #include "operations/ufrmSelecionarItemVenda.h"
 #include "registers/ufrmCadLogradouro.h"
 #include "registers/ufrmCadPessoaFisica.h"
@@ -14,6 +16,7 @@
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"
 #include "tests/support/Formularios.h"
+#include "tests/support/Locacoes.h"
 #include "tests/support/Snapshot.h"
 #include "tests/support/Typing.h"
 
@@ -25,6 +28,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <optional>
 
 using namespace testsupport;
 
@@ -965,7 +970,7 @@ TEST_F(CadastroDeVenda, ContratoECarneSoDeVendaComFaturasLancadas)
     EXPECT_EQ(mensagensDesde(antes), (QStringList{"Nenhuma fatura lançada para essa venda!",
                                                   "Não Existe Faturas Lançadas Para Essa Venda!"}));
     EXPECT_TRUE(interface->relatorios.empty());
-    // The exclusion request's entries stay unwired.
+    // Without its code, the exclusion request is not offered.
     EXPECT_FALSE(f.findChild<QAction *>("MenuItem2")->isEnabled());
 
     f.PGC->setCurrentWidget(f.tbsLista);
@@ -974,4 +979,199 @@ TEST_F(CadastroDeVenda, ContratoECarneSoDeVendaComFaturasLancadas)
     f.findChild<QAction *>("Carn1")->trigger();
     ASSERT_EQ(interface->relatorios.size(), 2u);
     EXPECT_TRUE(interface->relatorios.front().paginasListadas.contains("VENDA: 1"));
+}
+
+TEST_F(CadastroDeVenda, PedidoDeExclusaoRecusadoOuGravadoPendente)
+{
+    db::Connection &c = connection();
+    const int venda = id("SELECT idVenda FROM slvVenda WHERE cdVenda = 5");
+    const QString cadastrado =
+        "Solicitação Cadastrada com Sucesso!\rNo Aguardo do Gerente Rudavozadoz para Deferir ou Indeferir!\r"
+        "Caso não seja Aceita a Exclusão. O Motivo da Rejeição pode ser visto no menu 'Acompanhemento de "
+        "Exclusão' no Botão Solicitação";
+    const struct
+    {
+        const char *caso;
+        const char *preparo;
+        std::optional<QString> motivo; // nullopt: the box is cancelled; unused when refused before it
+        QStringList mensagens;
+        bool gravado;
+    } casos[] = {
+        {"pedido pendente",
+         "INSERT INTO slvSolicitacao (idVenda, idUsuarioSolicita, dtSolicitacao, dsMotivo, idStatus) "
+         "VALUES (:id, 1, '2025-03-01', 'ENGANO', 1)",
+         QString("X"),
+         {"Já Existe uma Solicitação Pendente Para a Venda Selecionada!"},
+         false},
+        {"fatura paga",
+         "paga",
+         QString("X"),
+         {"Já Existe Faturas Pagas Para esta Venda. para solicitação de Exclusão, Deve se solicitar o "
+          "Estorno da Fatura e fazer a solicitação de Exclusão!"},
+         false},
+        {"caixa cancelada", nullptr, std::nullopt, {}, false},
+        {"motivo vazio", nullptr, QString("   "), {"O motivo da Solicitação é Obrigatória!"}, false},
+        {"gravado", nullptr, QString("VENDA EM DUPLICIDADE"), {cadastrado}, true},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.caso);
+        // Each case starts from a sale without requests or invoices.
+        c.execute("DELETE FROM slvSolicitacao WHERE idVenda = :id", {{"id", venda}});
+        c.execute("DELETE FROM slvFaturaVenda WHERE idVenda = :id", {{"id", venda}});
+        if (caso.preparo == QString("paga")) {
+            const int fatura = addSaleInvoice(c, venda, QDate(2025, 3, 1), "49.90");
+            c.execute("UPDATE cntFatura SET dtPago = '2025-03-02', vlPago = 49.90 WHERE idFatura = :f",
+                      {{"f", fatura}});
+        } else if (caso.preparo) {
+            c.execute(caso.preparo, {{"id", venda}});
+        }
+        int caixas = 0;
+        noDialogo["QDialog"] = [&](QDialog &d) {
+            ++caixas;
+            EXPECT_EQ(d.windowTitle(), "Incluir Solicitação de Exclusão");
+            const auto rotulos = d.findChildren<QLabel *>();
+            EXPECT_TRUE(!rotulos.isEmpty() && rotulos.front()->text() == "Digite o Motivo da Solicitação:");
+            if (!caso.motivo) {
+                clica(d, "btnCancelar");
+            } else {
+                digita(d.findChild<QLineEdit *>("edtValor"), *caso.motivo);
+                clica(d, "btnOK");
+            }
+            return d.result();
+        };
+        local->Permissoes = {"10032"};
+        TfrmCadVenda f;
+        mostra(f);
+        mostraVenda(f, 5);
+        QAction *pedido = f.findChild<QAction *>("MenuItem2");
+        ASSERT_TRUE(pedido->isEnabled());
+        EXPECT_EQ(pedido->property("Tag").toInt(), 10032);
+        const size_t antes = interface->mensagens.size();
+        pedido->trigger();
+        EXPECT_EQ(mensagensDesde(antes), caso.mensagens);
+        if (!caso.mensagens.isEmpty()) {
+            EXPECT_EQ(interface->mensagens.back().icone,
+                      caso.gravado ? IconeMensagem::Informacao : IconeMensagem::Erro);
+        }
+        // A refusal before the box never opens it.
+        EXPECT_EQ(caixas, caso.preparo ? 0 : 1);
+        const db::Dataset gravados = c.query("SELECT idLocacao, idStatus, dtAtendida, dsMotivo, "
+                                             "idUsuarioSolicita, dtSolicitacao FROM slvSolicitacao "
+                                             "WHERE idVenda = :id AND dsMotivo <> 'ENGANO'",
+                                             {{"id", venda}});
+        ASSERT_EQ(gravados.rowCount(), caso.gravado ? 1 : 0);
+        if (caso.gravado) {
+            EXPECT_TRUE(gravados.value(0, "idLocacao").isNull());
+            EXPECT_EQ(gravados.value(0, "idStatus").toInt(), 1);
+            EXPECT_TRUE(gravados.value(0, "dtAtendida").isNull());
+            EXPECT_EQ(gravados.value(0, "dsMotivo").toString(), "VENDA EM DUPLICIDADE");
+            EXPECT_EQ(gravados.value(0, "idUsuarioSolicita").toInt(), local->idUsuario);
+            EXPECT_EQ(gravados.value(0, "dtSolicitacao").toDateTime(), fixedNow());
+        }
+    }
+}
+
+// The demo sale 4 has a pending request and sale 1 a refused one.
+TEST_F(CadastroDeVenda, AcompanhamentoDoPedidoDeExclusaoDaVenda)
+{
+    db::Connection &c = connection();
+    c.execute("DELETE FROM slvSolicitacao WHERE idVenda = (SELECT idVenda FROM slvVenda WHERE cdVenda = 5)");
+    int chave = 0;
+    bool locacao = true;
+    QString resposta;
+    noDialogo["TfrmExibeSolicitacao"] = [&](QDialog &d) {
+        auto &exibe = static_cast<TfrmExibeSolicitacao &>(d);
+        chave = exibe.id;
+        locacao = exibe.Locacao;
+        resposta = exibe.edtIndeferir->toPlainText();
+        clica(d, "btnVoltar");
+        return d.result();
+    };
+    local->Permissoes = {"10032"};
+    TfrmCadVenda f;
+    mostra(f);
+    const struct
+    {
+        int cdVenda;
+        QStringList mensagens;
+    } casos[] = {
+        {5, {"Não Existe uma Solicitação Pendente Para a Venda Selecionada!"}},
+        {4, {"Solicitação Ainda Pendente!"}},
+        {1, {}},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.cdVenda);
+        f.PGC->setCurrentWidget(f.tbsLista);
+        mostraVenda(f, caso.cdVenda);
+        QAction *acompanha = f.findChild<QAction *>("MenuItem3");
+        ASSERT_TRUE(acompanha->isEnabled());
+        const size_t antes = interface->mensagens.size();
+        acompanha->trigger();
+        EXPECT_EQ(mensagensDesde(antes), caso.mensagens);
+    }
+    EXPECT_EQ(chave, id("SELECT idVenda FROM slvVenda WHERE cdVenda = 1"));
+    EXPECT_FALSE(locacao);
+    EXPECT_EQ(resposta, QString("O COLCHÃO FOI USADO, NÃO HÁ DEVOLUÇÃO."));
+}
+
+TEST_F(CadastroDeVenda, HistoricoDeCobrancaComACadastroDaVendaMaisRecentePrimeiro)
+{
+    db::Connection &c = connection();
+    const int venda = id("SELECT idVenda FROM slvVenda WHERE cdVenda = 5");
+    const int admin = local->idUsuario;
+    c.execute("DELETE FROM slvHistoricoCobranca WHERE idVenda = :id", {{"id", venda}});
+    c.execute("UPDATE slvVenda SET dtVenda = '2025-03-02 09:15', idUsuarioVende = :u WHERE idVenda = :id",
+              {{"u", admin}, {"id", venda}});
+    const auto nota = [&](const char *quando, const char *textoDaNota) {
+        c.execute("INSERT INTO slvHistoricoCobranca (dtHistoricoCobranca, dsHistoricoCobranca, idUsuario, "
+                  "idVenda) VALUES (:dt, :t, :u, :v)",
+                  {{"dt", quando}, {"t", textoDaNota}, {"u", admin}, {"v", venda}});
+    };
+    nota("2025-03-01 10:00", "ANTES DA VENDA");
+    nota("2025-03-05 16:40", "PROMETEU PAGAR");
+    local->Permissoes = {"107051006"};
+    TfrmCadVenda f;
+    mostra(f);
+    mostraVenda(f, 5);
+    f.pgcDados->setCurrentWidget(f.tbsHistoricoCobranca);
+    const auto linhas = [&] {
+        QStringList textos;
+        for (int i = 0; i < f.lvHistoricoCobranca->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *item = f.lvHistoricoCobranca->topLevelItem(i);
+            textos << QStringList{item->text(0), item->text(1), item->text(2)}.join("|");
+        }
+        return textos;
+    };
+    EXPECT_EQ(f.pgcDados->tabText(f.pgcDados->indexOf(f.tbsHistoricoCobranca)), "Histórico Cobrança");
+    EXPECT_EQ(f.lvHistoricoCobranca->headerItem()->text(2), "Usuário");
+    EXPECT_EQ(linhas(), (QStringList{"05/03/2025 16:40|PROMETEU PAGAR|admin",
+                                     "02/03/2025 09:15|CADASTRO DE VENDA|admin",
+                                     "01/03/2025 10:00|ANTES DA VENDA|admin"}));
+
+    bool daLocacao = true;
+    int chave = 0;
+    noDialogo["TfrmCadHistoricoCobranca"] = [&](QDialog &d) {
+        auto &dialogo = static_cast<TfrmCadHistoricoCobranca &>(d);
+        chave = dialogo.idChaveRegistro;
+        daLocacao = dialogo.flLocacao;
+        dialogo.mmoDsHistorico->setPlainText("LIGOU E PAGA AMANHÃ");
+        clica(d, "btnSalvar");
+        return d.result();
+    };
+    ASSERT_TRUE(f.btnIncluirHistoricoCobranca->isEnabled());
+    clica(f, "btnIncluirHistoricoCobranca");
+    EXPECT_EQ(chave, venda);
+    EXPECT_FALSE(daLocacao);
+    ASSERT_EQ(linhas().size(), 4);
+    EXPECT_EQ(linhas().front(), "14/03/2025 10:30|LIGOU E PAGA AMANHÃ|admin");
+    saveSnapshot(f, "frmCadVenda_historicoCobranca");
+    EXPECT_EQ(id("SELECT COUNT(*) FROM slvHistoricoCobranca WHERE idVenda = :v AND idLocacao IS NULL",
+                 {{"v", venda}}),
+              3);
+
+    // Closed without saving, the list is still read again.
+    nota("2025-03-06 09:00", "OUTRA NOTA");
+    noDialogo["TfrmCadHistoricoCobranca"] = [](QDialog &) { return int(ModalResult::Cancel); };
+    clica(f, "btnIncluirHistoricoCobranca");
+    EXPECT_EQ(linhas().size(), 5);
 }
