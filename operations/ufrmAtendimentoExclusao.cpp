@@ -242,8 +242,7 @@ void TfrmAtendimentoExclusao::tbsDadosShow()
 {
     tbsDados->setEnabled(true);
     SetFields();
-    const bool pendente =
-        QRY.isOpen() && !QRY.isEmpty() && !QRY.eof() && QRY.field("idStatus").toInt() != kStatusAtendida;
+    const bool pendente = registroNaLista() && QRY.field("idStatus").toInt() != kStatusAtendida;
     // The request's own fields are shown only; its answer is open while it is pending.
     const QList<QWidget *> mostrados = {EdtData, edtnmFilial, edtNmFalecido, edtCod, edtMotivo};
     for (QWidget *campo : mostrados)

@@ -308,11 +308,6 @@ void TfrmCadLocacao::SetVisible()
                         {"Solicitante", "Solicitante", 200}});
 }
 
-bool TfrmCadLocacao::registroNaLista() const
-{
-    return QRY.isOpen() && !QRY.isEmpty() && !QRY.eof();
-}
-
 void TfrmCadLocacao::SetFields()
 {
     if (!registroNaLista())

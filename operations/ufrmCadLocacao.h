@@ -165,6 +165,5 @@ private:
 
     void limpaContrato();
     void preencheMeses(const QStringList &meses, const QString &selecionado);
-    bool registroNaLista() const;
     int qtdFaturasAtivas() const;
 };

@@ -228,11 +228,6 @@ void TfrmCadReserva::SetVisible()
                         {"Solicitante", "Solicitante", 200}});
 }
 
-bool TfrmCadReserva::registroNaLista() const
-{
-    return QRY.isOpen() && !QRY.isEmpty() && !QRY.eof();
-}
-
 QString TfrmCadReserva::statusDaLista() const
 {
     return texto(QRY, "cdStatus");

@@ -102,7 +102,6 @@ private:
     void CancelarReservaClick();
     void TransformarReservaClick();
 
-    bool registroNaLista() const;
     QString statusDaLista() const;
     bool podeExcluir() const;
     // Searches the list again with the criterion and text shown.

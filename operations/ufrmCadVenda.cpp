@@ -434,11 +434,6 @@ void TfrmCadVenda::SetVisible()
                         {"nmTipoVenda", "Tipo de Venda", 160}});
 }
 
-bool TfrmCadVenda::registroNaLista() const
-{
-    return QRY.isOpen() && !QRY.isEmpty() && !QRY.eof();
-}
-
 void TfrmCadVenda::SetFields()
 {
     if (!registroNaLista())

@@ -167,7 +167,6 @@ private:
 
     bool VerificaCamposObrigatorios();
     bool tipoExigeContrato() const;
-    bool registroNaLista() const;
     void mostraCobrado(const db::Value &valor);
     // Shows the check's message, its page and focus; always false.
     bool recusa(const QString &mensagem, QWidget *aba, QWidget *foco, bool erro = true);

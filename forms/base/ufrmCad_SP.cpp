@@ -178,6 +178,11 @@ bool TfrmCad_SP::TemRegistroAtual() const
     return QRY.recordIndex() >= 0;
 }
 
+bool TfrmCad_SP::registroNaLista() const
+{
+    return QRY.isOpen() && !QRY.isEmpty() && !QRY.eof();
+}
+
 void TfrmCad_SP::MostraDados()
 {
     PGC->setCurrentWidget(tbsDados);

@@ -81,6 +81,8 @@ protected:
 
     // Whether the list has a current row for Altera, Exclui and the grid's choice to act on.
     bool TemRegistroAtual() const;
+    // Whether the list is open and stands on one of its rows (the fields of QRY can be read).
+    bool registroNaLista() const;
 
     // Closes, rebuilds and opens the list, showing it in the grid.
     void AbreLista(bool PreencherCampos);
