@@ -1,9 +1,8 @@
 #include "operations/uBlocoEndereco.h"
 
 #include "data/uDM.h"
+#include "operations/uCamposDoBalcao.h"
 #include "registers/uEnderecos.h"
-#include "registers/ufrmCadLogradouro.h"
-#include "services/uLocal.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -123,15 +122,9 @@ void TBlocoEndereco::RetornaLogradouro(int idLogradouro)
 
 int TBlocoEndereco::EscolheNoCadastro(QWidget *form)
 {
-    TfrmCadLogradouro ruas;
-    ruas.Secundaria = true;
-    ruas.Altera = false;
-    ruas.isCadastroContrato = true;
-    ruas.move(PosicaoDoSeletor(form));
-    ruas.setModal(true);
-    if (Local->Interface().executaModal(ruas) != int(ModalResult::Ok))
+    int idLogradouro = 0;
+    if (!balcao::escolheLogradouro(form, idLogradouro))
         return 0;
-    const int idLogradouro = Local->Coringa.toInt();
     RetornaLogradouro(idLogradouro);
     return idLogradouro;
 }

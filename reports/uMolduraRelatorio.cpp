@@ -25,23 +25,10 @@ QDate dataDe(const TMaskEdit *edit)
     return QDate::fromString(edit->text().trimmed(), kFormatoData);
 }
 
-// The branches of the chosen region and administrative branch (an index of 0 chooses none), by name.
-void abreFiliais(const QComboBox *Regional, const QComboBox *FilialAdm, db::Query &Dados)
+// The key of the chosen item, or 0 for the item for all (index 0).
+int chaveEscolhida(const QComboBox *Cbb)
 {
-    db::Params parametros;
-    QStringList condicoes;
-    const std::pair<const QComboBox *, const char *> escolhas[] = {{Regional, "idRegional"},
-                                                                   {FilialAdm, "idFilialAdministrativa"}};
-    for (const auto &[cbb, coluna] : escolhas) {
-        if (cbb->currentIndex() > 0) {
-            condicoes << QString("FI.%1 = :%1").arg(coluna);
-            parametros.set(coluna, TGeral::CbbChave(cbb));
-        }
-    }
-    QString sql = "SELECT FI.idFilial, FI.nmFilial FROM tbgFilial FI WITH (NOLOCK)";
-    if (!condicoes.isEmpty())
-        sql += " WHERE " + condicoes.join(" AND ");
-    TMolduraRelatorio::Abre(Dados, sql + " ORDER BY FI.nmFilial", parametros);
+    return Cbb->currentIndex() > 0 ? TGeral::CbbChave(Cbb) : 0;
 }
 
 } // namespace
@@ -220,9 +207,44 @@ void TMolduraRelatorio::MontaCbbFiliais(QComboBox *Cbb, db::Query &Dados, const 
     Dados.close();
 }
 
-void TMolduraRelatorio::MontaRegionais(QComboBox *Cbb, const QString &TextoTodas, db::Query &Dados)
+void TMolduraRelatorio::AbreRegionais(db::Query &Dados)
 {
     Abre(Dados, "SELECT idRegional, nmRegional FROM tbgRegional WITH (NOLOCK) ORDER BY nmRegional", {});
+}
+
+void TMolduraRelatorio::AbreFiliaisAdm(db::Query &Dados, int idRegional)
+{
+    db::Params parametros;
+    QString sql =
+        "SELECT idFilialAdministrativa, nmFilialAdministrativa FROM tbgFilialAdministrativa WITH (NOLOCK)";
+    if (idRegional > 0) {
+        sql += " WHERE idRegional = :idRegional";
+        parametros.set("idRegional", idRegional);
+    }
+    Abre(Dados, sql + " ORDER BY nmFilialAdministrativa", parametros);
+}
+
+void TMolduraRelatorio::AbreFiliais(db::Query &Dados, int idRegional, int idFilialAdm)
+{
+    db::Params parametros;
+    QStringList condicoes;
+    const std::pair<int, const char *> escolhas[] = {{idRegional, "idRegional"},
+                                                     {idFilialAdm, "idFilialAdministrativa"}};
+    for (const auto &[chave, coluna] : escolhas) {
+        if (chave > 0) {
+            condicoes << QString("FI.%1 = :%1").arg(coluna);
+            parametros.set(coluna, chave);
+        }
+    }
+    QString sql = "SELECT FI.idFilial, FI.nmFilial FROM tbgFilial FI WITH (NOLOCK)";
+    if (!condicoes.isEmpty())
+        sql += " WHERE " + condicoes.join(" AND ");
+    Abre(Dados, sql + " ORDER BY FI.nmFilial", parametros);
+}
+
+void TMolduraRelatorio::MontaRegionais(QComboBox *Cbb, const QString &TextoTodas, db::Query &Dados)
+{
+    AbreRegionais(Dados);
     TGeral::MontaCbb(TextoTodas, "idRegional", "nmRegional", Cbb, Dados.dataset());
     Dados.close();
 }
@@ -230,14 +252,7 @@ void TMolduraRelatorio::MontaRegionais(QComboBox *Cbb, const QString &TextoTodas
 void TMolduraRelatorio::MontaFiliaisAdm(QComboBox *Cbb, const QString &TextoTodas, const QComboBox *Regional,
                                         db::Query &Dados)
 {
-    db::Params parametros;
-    QString sql =
-        "SELECT idFilialAdministrativa, nmFilialAdministrativa FROM tbgFilialAdministrativa WITH (NOLOCK)";
-    if (Regional->currentIndex() > 0) {
-        sql += " WHERE idRegional = :idRegional";
-        parametros.set("idRegional", TGeral::CbbChave(Regional));
-    }
-    Abre(Dados, sql + " ORDER BY nmFilialAdministrativa", parametros);
+    AbreFiliaisAdm(Dados, chaveEscolhida(Regional));
     TGeral::MontaCbb(TextoTodas, "idFilialAdministrativa", "nmFilialAdministrativa", Cbb, Dados.dataset());
     Dados.close();
 }
@@ -245,7 +260,7 @@ void TMolduraRelatorio::MontaFiliaisAdm(QComboBox *Cbb, const QString &TextoToda
 void TMolduraRelatorio::MontaFiliais(QListWidget *Clb, const QComboBox *Regional, const QComboBox *FilialAdm,
                                      db::Query &Dados)
 {
-    abreFiliais(Regional, FilialAdm, Dados);
+    AbreFiliais(Dados, chaveEscolhida(Regional), chaveEscolhida(FilialAdm));
     TGeral::MontaClb("idFilial", "nmFilial", Clb, Dados.dataset(), true);
     Dados.close();
 }
@@ -253,7 +268,7 @@ void TMolduraRelatorio::MontaFiliais(QListWidget *Clb, const QComboBox *Regional
 void TMolduraRelatorio::MontaFiliais(QTreeWidget *Lsv, const QComboBox *Regional, const QComboBox *FilialAdm,
                                      db::Query &Dados)
 {
-    abreFiliais(Regional, FilialAdm, Dados);
+    AbreFiliais(Dados, chaveEscolhida(Regional), chaveEscolhida(FilialAdm));
     MontaLsv(Lsv, "idFilial", "nmFilial", Dados.dataset());
     Dados.close();
 }

@@ -91,6 +91,10 @@ public:
     // The same branches into a list view (upper-case names).
     static void MontaFiliais(QTreeWidget *Lsv, const QComboBox *Regional, const QComboBox *FilialAdm,
                              db::Query &Dados);
+    // The statements under that cascade, by name; a key of 0 narrows nothing.
+    static void AbreRegionais(db::Query &Dados);
+    static void AbreFiliaisAdm(db::Query &Dados, int idRegional);
+    static void AbreFiliais(db::Query &Dados, int idRegional, int idFilialAdm);
 
     // A combo filled by hand: the item for all (key 0), then one item per row, the first chosen.
     static void MontaCbbManual(QComboBox *Cbb, const QString &TextoTodos, const QString &CampoChave,
