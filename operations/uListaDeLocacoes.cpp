@@ -2,49 +2,31 @@
 
 #include "db/Dataset.h"
 #include "db/Query.h"
+#include "operations/uCamposDoBalcao.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QTreeWidget>
-#include <algorithm>
 
-void MontaListaDeLocacoes(db::Query &QRY, TOperacao Op, bool PreencherCampos, int ChaveID, int Criterio,
-                          const QString &Digitado, const QString &ColunasExtras)
+void MontaListaDeLocacoes(TfrmCad_SP &Form, bool PreencherCampos, const QString &ColunasExtras)
 {
-    QString sql = QString("SELECT %1 L.*, C.cdContrato AS Contrato, T.nmPessoa AS Titular, "
-                          "S.nmPessoa AS Solicitante, M.idItemLocal, M.qtMovimento, I.vlLocacao, "
-                          "U.nmPessoa AS PessoaUtiliza%2 "
-                          "FROM dbo.slvLocacao L "
-                          "INNER JOIN dbo.cntContrato C ON C.idContrato = L.idContrato "
-                          "INNER JOIN dbo.tbgPessoa T ON T.idPessoa = C.idPessoa "
-                          "INNER JOIN dbo.tbgPessoa S ON S.idPessoa = L.idPessoaSolicitante "
-                          "LEFT JOIN dbo.tbgPessoa U ON U.idPessoa = L.idPessoaUtiliza "
-                          "LEFT JOIN dbo.estMovimento M ON M.idMovimento = L.idMovimento "
-                          "LEFT JOIN dbo.vwItemLocal I ON I.idItemLocal = M.idItemLocal")
-                      .arg(Op == TOperacao::l || PreencherCampos ? "" : "TOP 0", ColunasExtras);
-    QRY.params().clear();
-    if (Op == TOperacao::i || Op == TOperacao::u || PreencherCampos) {
-        sql += " WHERE L.idLocacao = :idLocacao";
-        QRY.setParam("idLocacao", ChaveID);
-    } else if (Op == TOperacao::l) {
-        const QString digitado = Digitado.trimmed();
-        bool numero = false;
-        const int codigo = digitado.toInt(&numero);
-        switch (Criterio) {
-        case 0:
-        case 1:
-            // A code search with a text that is no number finds nothing.
-            sql += Criterio == 0 ? " WHERE L.cdLocacao = :codigo" : " WHERE C.cdContrato = :codigo";
-            QRY.setParam("codigo", numero ? db::Value(codigo) : db::Value());
-            break;
-        default: {
-            static const char *const campos[] = {"T.nmPessoa", "S.nmPessoa", "I.nmItem"};
-            sql += QString(" WHERE %1 LIKE :texto").arg(campos[std::clamp(Criterio - 2, 0, 2)]);
-            QRY.setParam("texto", digitado + "%");
-        }
-        }
-    }
-    QRY.setSql(sql + " ORDER BY L.cdLocacao");
+    balcao::MontaLista(Form,
+                       {"SELECT %1 L.*, C.cdContrato AS Contrato, T.nmPessoa AS Titular, "
+                        "S.nmPessoa AS Solicitante, M.idItemLocal, M.qtMovimento, I.vlLocacao, "
+                        "U.nmPessoa AS PessoaUtiliza" +
+                            ColunasExtras +
+                            " FROM dbo.slvLocacao L "
+                            "INNER JOIN dbo.cntContrato C ON C.idContrato = L.idContrato "
+                            "INNER JOIN dbo.tbgPessoa T ON T.idPessoa = C.idPessoa "
+                            "INNER JOIN dbo.tbgPessoa S ON S.idPessoa = L.idPessoaSolicitante "
+                            "LEFT JOIN dbo.tbgPessoa U ON U.idPessoa = L.idPessoaUtiliza "
+                            "LEFT JOIN dbo.estMovimento M ON M.idMovimento = L.idMovimento "
+                            "LEFT JOIN dbo.vwItemLocal I ON I.idItemLocal = M.idItemLocal",
+                        "L.idLocacao",
+                        {"L.cdLocacao", "C.cdContrato"},
+                        {"T.nmPessoa", "S.nmPessoa", "I.nmItem"},
+                        "L.cdLocacao"},
+                       PreencherCampos);
 }
 
 QTreeWidgetItem *AdicionaFaturaDaLocacao(QTreeWidget *Lista, const db::Dataset &Faturas, int Linha,

@@ -1,21 +1,14 @@
 #pragma once
 
-#include "forms/base/ufrmCad.h"
-
 #include <QString>
 
-namespace db {
-class Query;
-}
+class TfrmCad_SP;
 
-// The rental list the rental and return registers search: each rental with its contract, holder,
-// requester, user of the item, movement and item, and the register's own columns (ColunasExtras, each
-// with its leading comma). No row until a search; the record alone (ChaveID) while it is included,
-// altered or reloaded (PreencherCampos); otherwise the rows the criterion finds: 0 the rental's number,
-// 1 the contract's number (text that is no number finds nothing), 2 the holder's, 3 the requester's
-// name or 4 the item's name, starting with the text.
-void MontaListaDeLocacoes(db::Query &QRY, TOperacao Op, bool PreencherCampos, int ChaveID, int Criterio,
-                          const QString &Digitado, const QString &ColunasExtras);
+// The rental list the rental and return registers search (see balcao::MontaLista): each rental with its
+// contract, holder, requester, user of the item, movement and item, and the register's own columns
+// (ColunasExtras, each with its leading comma). The criteria: the rental's number, the contract's number,
+// the holder's, the requester's or the item's name.
+void MontaListaDeLocacoes(TfrmCad_SP &Form, bool PreencherCampos, const QString &ColunasExtras);
 
 class QDateTime;
 class QTreeWidget;

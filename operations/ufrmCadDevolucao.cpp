@@ -135,8 +135,7 @@ void TfrmCadDevolucao::criaAbaDados()
 
 void TfrmCadDevolucao::MontaQry(bool PreencherCampos)
 {
-    MontaListaDeLocacoes(QRY, GetOp(), PreencherCampos, ChaveID, cmbLocalizaPor->currentIndex(),
-                         EdtTextoLocaliza->text(),
+    MontaListaDeLocacoes(*this, PreencherCampos,
                          ", I.nmItem, CASE WHEN L.dtDevolucao IS NULL THEN 'EM ABERTO' ELSE 'CONCLUÍDA' END "
                          "AS Status");
 }

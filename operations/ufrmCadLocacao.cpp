@@ -294,9 +294,7 @@ void TfrmCadLocacao::FormShow()
 
 void TfrmCadLocacao::MontaQry(bool PreencherCampos)
 {
-    MontaListaDeLocacoes(QRY, GetOp(), PreencherCampos, ChaveID, cmbLocalizaPor->currentIndex(),
-                         EdtTextoLocaliza->text(),
-                         ", DATEDIFF(MONTH, L.dtLocacao, L.dtValidade) AS QtdMeses");
+    MontaListaDeLocacoes(*this, PreencherCampos, ", DATEDIFF(MONTH, L.dtLocacao, L.dtValidade) AS QtdMeses");
 }
 
 void TfrmCadLocacao::SetVisible()
