@@ -1,7 +1,8 @@
 -- Demo addresses printed on the branches' papers: each branch's street, number and company
 -- registration number, the company's legal name, the pictures 14 and 18 of the booklets' headers, and
--- an open reservation of rental 1's wheelchair (SOL-0002), which its return points out (recorded by no
--- demo user, so that no login is reminded of it as an old reservation).
+-- an open reservation (number 5, after the four of the reservation demo) of rental 1's wheelchair
+-- (SOL-0002), which its return points out (recorded by no demo user, so that no login is reminded of it
+-- as an old reservation).
 UPDATE dbo.tbgFilial
 SET idLogradouro = (SELECT L.idLogradouro FROM dbo.tbgLogradouro L WHERE L.nmLogradouro = 'AVENIDA REPÚBLICA DO LÍBANO'),
     nnEndereco = '1520', cdCNPJ = '48.271.635/0001-50'
@@ -27,7 +28,7 @@ VALUES (14, 'CABEÇALHO DO CARNÊ DE LOCAÇÃO',
 GO
 INSERT INTO dbo.slvReserva (cdReserva, dtReserva, idItemLocal, qtItem, idContrato, idPessoaReserva, dsTelefone,
                             cdStatus, idFilial, qtdMesesLocacao)
-SELECT ISNULL((SELECT MAX(R.cdReserva) FROM dbo.slvReserva R), 0) + 1, '2025-03-05 14:20:00.000', I.idItemLocal, 1,
+SELECT 5, '2025-03-05 14:20:00.000', I.idItemLocal, 1,
        C.idContrato, C.idPessoa, '(62) 98123-4410', 'ABERTA', I.idFilial, 1
 FROM dbo.vwItemLocal I, dbo.cntContrato C
 WHERE I.cdTombamento = 'SOL-0002' AND C.cdContrato = 10233;

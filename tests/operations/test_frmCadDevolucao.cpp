@@ -156,7 +156,7 @@ TEST_F(CadastroDeDevolucao, UmaPessoaDevolveOItemRecebeORecibosEOsAvisos)
 
     const QString reserva = "Existe uma Reserva para o Item em Devolução!\r"
                             "Entre em Contato com o Cliente e Informe se o Mesmo ainda Deseja a Locação.\r"
-                            "Item : CADEIRA DE RODAS\rCod. Reserva: 1\rPessoa Reserva: LUCAS SOUZA ARAÚJO\r"
+                            "Item : CADEIRA DE RODAS\rCod. Reserva: 5\rPessoa Reserva: LUCAS SOUZA ARAÚJO\r"
                             "Contato: (62) 98123-4410\rNº Contrato: 10233";
     ASSERT_EQ(interface->textos(),
               (QStringList{"Devolução Realizada com Sucesso!", reserva, kAvisoDeFaturas}));

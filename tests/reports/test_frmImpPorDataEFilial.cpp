@@ -260,7 +260,7 @@ TEST_F(RelatoriosPorDataEFilial, OTipoDeReservaSoRotulaOsDados)
     // Every status, each reservation with its own type, by branch and date.
     EXPECT_EQ(relatorio, "FILIAL CENTRO|1|ABERTA|Locação|<nulo>\n"
                          "FILIAL CENTRO|2|CONCLUÍDA|Locação|<nulo>\n"
-                         "FILIAL CENTRO|1|ABERTA|Locação|<nulo>\n"
+                         "FILIAL CENTRO|5|ABERTA|Locação|<nulo>\n"
                          "FILIAL SÃO CRISTÓVÃO|3|CANCELADA|Venda|<nulo>\n"
                          "FILIAL SÃO CRISTÓVÃO|4|ABERTA|Locação|13/03/2025");
 }
