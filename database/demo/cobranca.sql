@@ -1,6 +1,6 @@
 -- Demo arrears around 14/03/2025: rentals 3 to 5 with overdue invoices and collection notes.
 -- Rental 3 (contract 10234, FILIAL CENTRO): a wheelchair since 15/01/2025, February open and March
--- due on 15/03, three notes. Rental 4 (contract 10232, FILIAL SÃO CRISTÓVÃO): a hospital bed since
+-- due on 15/03, five notes. Rental 4 (contract 10232, FILIAL SÃO CRISTÓVÃO): a hospital bed since
 -- 01/02/2025, February and March open, one note. Rental 5 (contract 10234 again): a walker
 -- since 20/02/2025, March open, no note.
 INSERT INTO dbo.estItem (nmItem, cdTombamento, flTombamento, flLocacao, vlLocacao, flVenda, vlVenda, flParcelado,
@@ -76,8 +76,11 @@ INNER JOIN dbo.cntFatura F ON F.idContrato = L.idContrato AND F.idTipoFatura = 2
 GO
 INSERT INTO dbo.slvHistoricoCobranca (dtHistoricoCobranca, dsHistoricoCobranca, idUsuario, idLocacao, idVenda)
 SELECT K.dtHistoricoCobranca, K.dsHistoricoCobranca, U.idPessoa, L.idLocacao, NULL
-FROM (SELECT 3 AS cdLocacao, '2025-02-20 10:15:00.000' AS dtHistoricoCobranca,
-             'LIGAÇÃO PARA A TITULAR: PROMETEU PAGAR ATÉ O DIA 28.' AS dsHistoricoCobranca, 'rafael.barbosa' AS nmLogin
+FROM (SELECT 3 AS cdLocacao, '2025-02-17 14:00:00.000' AS dtHistoricoCobranca,
+             'FATURA DE FEVEREIRO EM ABERTO: AVISO POR SMS.' AS dsHistoricoCobranca, 'rafael.barbosa' AS nmLogin
+      UNION ALL SELECT 3, '2025-02-18 09:30:00.000', 'TELEFONE FIXO NÃO ATENDE.', 'rafael.barbosa'
+      UNION ALL SELECT 3, '2025-02-20 10:15:00.000', 'LIGAÇÃO PARA A TITULAR: PROMETEU PAGAR ATÉ O DIA 28.',
+                       'rafael.barbosa'
       UNION ALL SELECT 3, '2025-03-03 16:40:00.000', 'SEM RESPOSTA NOS DOIS TELEFONES.', 'rafael.barbosa'
       UNION ALL SELECT 3, '2025-03-12 09:05:00.000', 'TITULAR PEDIU A SEGUNDA VIA DO BOLETO.', 'admin'
       UNION ALL SELECT 4, '2025-03-05 11:20:00.000', 'FILHA INFORMOU QUE O PAGAMENTO SAI NA SEXTA.', 'admin') K
