@@ -1,14 +1,7 @@
 #include "operations/ufrmLocalizaVenda.h"
 
-#include "data/uDM.h"
 #include "forms/controls/uDBGrid.h"
-#include "operations/uLocalizadores.h"
-#include "services/uLocal.h"
-
-#include <QKeyEvent>
-#include <QLabel>
-#include <QLineEdit>
-#include <QVBoxLayout>
+#include "services/uGeral.h"
 
 namespace {
 
@@ -29,72 +22,16 @@ const char kConsulta[] =
 
 } // namespace
 
-TfrmLocalizaVenda::TfrmLocalizaVenda(QWidget *parent) : TfrmSimples(parent), qry(DM->ADOConnection1)
+TfrmLocalizaVenda::TfrmLocalizaVenda(QWidget *parent)
+    : TfrmLocalizaPorTitular("&Digite o nome do Titular ou o n° da Venda e pressione ENTER",
+                             {kConsulta, "V.cdVenda", "Nenhuma Venda foi localizada!"}, parent)
 {
     setWindowTitle("Localizar Venda");
-    setWindowFlag(Qt::WindowStaysOnTopHint);
     setSizeGripEnabled(true);
     resize(900, 420);
-
-    EdtLocaliza = new QLineEdit(this);
-    EdtLocaliza->setObjectName("EdtLocaliza");
-    auto *rotulo = new QLabel("&Digite o nome do Titular ou o n° da Venda e pressione ENTER", this);
-    rotulo->setBuddy(EdtLocaliza);
-    dbg = new TDBGrid(this);
-    dbg->setObjectName("dbg");
-    auto *principal = new QVBoxLayout(this);
-    principal->addWidget(rotulo);
-    principal->addWidget(EdtLocaliza);
-    principal->addWidget(dbg, 1);
-
-    connect(EdtLocaliza, &QLineEdit::returnPressed, this, [this] { Montaqry(); });
-    connect(dbg, &TDBGrid::linhaEscolhida, this, [this] { dbgDblClick(); });
-    AvisaFalhaDeLeitura(dbg);
 }
 
-void TfrmLocalizaVenda::FormShow()
-{
-    TfrmSimples::FormShow();
-    EdtLocaliza->setFocus();
-    FocalizaLista = true;
-}
-
-bool TfrmLocalizaVenda::FormKeyDown(QKeyEvent *evento)
-{
-    if (evento->key() == Qt::Key_Escape) {
-        Fecha(ModalResult::Cancel);
-        return true;
-    }
-    return TfrmSimples::FormKeyDown(evento);
-}
-
-void TfrmLocalizaVenda::Montaqry()
-{
-    // Digits only (none counts) are a sale number; any other text the start of a name.
-    const QString texto = EdtLocaliza->text();
-    qry.close();
-    if (localizadores::EhNumero(texto)) {
-        qry.setSql(QString(kConsulta) + "WHERE V.cdVenda = :texto ORDER BY V.cdVenda");
-        qry.setParam("texto", localizadores::Numero(texto));
-    } else {
-        qry.setSql(QString(kConsulta) + "WHERE P.nmPessoa LIKE :texto ORDER BY V.cdVenda");
-        qry.setParam("texto", texto + "%");
-    }
-    qry.openForBrowsing();
-    dbg->mostraCursor(qry);
-    montaColunas();
-
-    if (!qry.isEmpty()) {
-        if (FocalizaLista)
-            dbg->setFocus();
-        return;
-    }
-    Local->MSG_OK("Nenhuma Venda foi localizada!", false);
-    EdtLocaliza->clear();
-    EdtLocaliza->setFocus();
-}
-
-void TfrmLocalizaVenda::montaColunas()
+void TfrmLocalizaVenda::MontaColunas()
 {
     static const struct
     {
@@ -119,10 +56,4 @@ void TfrmLocalizaVenda::montaColunas()
     dbg->modelo()->limpaColunas();
     for (const auto &coluna : kColunas)
         TGeral::AdicionaColuna(coluna.campo, coluna.campo, coluna.largura, dbg, coluna.formato);
-}
-
-void TfrmLocalizaVenda::dbgDblClick()
-{
-    if (qry.isOpen() && !qry.isEmpty())
-        Fecha(ModalResult::Ok);
 }
