@@ -1684,6 +1684,8 @@ private:
         }
         Scope scope = scopeOf(body.from, outer);
         const AppliedTotals totals(*this, body, scope);
+        // A view's text expressions keep the default collation for the queries that read the view.
+        const bool collated = compared || body.distinct || std::exchange(viewColumns_, false);
         put(body.distinct ? QStringView(u"SELECT DISTINCT ") : QStringView(u"SELECT "));
         for (size_t i = 0; i < body.items.size(); ++i) {
             const SelectItem &item = body.items[i];
@@ -1691,7 +1693,7 @@ private:
                 unsupported(QStringLiteral("assigning variables in a SELECT outside a procedure"));
             if (i)
                 put(u", ");
-            if ((compared || body.distinct) && item.expr->kind != ExprKind::Star &&
+            if (collated && item.expr->kind != ExprKind::Star &&
                 needsDefaultCollation(*item.expr, nullptr, &scope)) {
                 put(u'(');
                 expr(*item.expr, &scope);
@@ -2515,7 +2517,9 @@ private:
             put(u')');
         }
         put(u" AS ");
+        viewColumns_ = true;
         query(*s.query, nullptr);
+        viewColumns_ = false;
     }
 
     void print(const AlterTableAdd &s)
@@ -2574,6 +2578,8 @@ private:
     QString out_;
     int statementCount_ = 1;
     std::vector<std::optional<db::Column>> resultColumns_;
+    // Set while a view's query is printed, until its first select list.
+    bool viewColumns_ = false;
     const SelectBody *resultBranch_ = nullptr; // the SELECT statement's branch that names its columns
     std::vector<AppliedTotal> applied_;        // the aggregate APPLYs of the branches being printed
 };

@@ -100,13 +100,13 @@ TEST_F(ItensRecuperados, RelatorioEResumoPorStatus)
               "2|ALMOXARIFADO - FILIAL SÃO CRISTÓVÃO|Item Recuperado\n"
               "4|ALMOXARIFADO - FILIAL SÃO CRISTÓVÃO|Item a Vencer");
     EXPECT_EQ(linhas(f.qryResumo, {"Tipo", "Qtd"}),
-              "Item Não Devolvido|1\nItem Recuperado|1\nItem a Vencer|3");
+              "Item a Vencer|3\nItem Não Devolvido|1\nItem Recuperado|1");
 
     // The marks narrow both datasets.
     marca(f.lsvRegional, "REGIONAL SUL");
     clica(f, "btnVisualiza");
     EXPECT_EQ(linhas(f.qryRelatorio, {"cdLocacao"}), "2\n4");
-    EXPECT_EQ(linhas(f.qryResumo, {"Tipo", "Qtd"}), "Item Recuperado|1\nItem a Vencer|1");
+    EXPECT_EQ(linhas(f.qryResumo, {"Tipo", "Qtd"}), "Item a Vencer|1\nItem Recuperado|1");
 }
 
 TEST_F(ItensRecuperados, DatasInvalidasNaoMontamNada)

@@ -393,6 +393,12 @@ const WriteCase writeCases[] = {
      "ON P.idPessoa = C.idPessoa\nGO\nDROP VIEW IF EXISTS vwOutra",
      "SELECT nmPessoa FROM dbo.vwContrato WITH (NOLOCK) WHERE cdContrato = 200",
      {"maria souza"}},
+    {"a view's computed text sorts, groups and compares under the default collation",
+     "CREATE VIEW vwSituacao AS SELECT idPessoa, CASE WHEN idPessoa = 1 THEN 'Item Recuperado' "
+     "ELSE 'Item a Vencer' END AS Tipo FROM tbgPessoa",
+     "SELECT Tipo, COUNT(*), (SELECT COUNT(*) FROM vwSituacao WHERE Tipo = 'ITEM A VENCER') FROM vwSituacao "
+     "GROUP BY Tipo ORDER BY Tipo",
+     {"Item a Vencer|2|2", "Item Recuperado|1|2"}},
     {"a cross-database insert ... select",
      "CREATE TABLE dbMONTRIX.dbo.tbCopia (id INT, valor DECIMAL(8,1))\nGO\n"
      "INSERT INTO dbMONTRIX..tbCopia (id, valor) SELECT cdContrato, vlMensal / 3 FROM tbgContrato WHERE "
