@@ -7,6 +7,7 @@
 
 #include "bench/FiliaisDoBench.h"
 #include "bench/LinhasDoSqlite.h"
+#include "bench/Numeros.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
 #include "bench/VisualizaRelatorio.h"
 #include "forms/controls/MaskEdit.h"
@@ -19,19 +20,13 @@
 
 namespace {
 
-// Every number below 10,000 as n, from a table of the ten digits.
-const char *const kAte10000 =
-    "(SELECT A.d + 10 * B.d + 100 * C.d + 1000 * D.d AS n "
-    "FROM bnDigito A CROSS JOIN bnDigito B CROSS JOIN bnDigito C CROSS JOIN bnDigito D) N";
-
 struct Caixa : ProgramaNoBancoEmbutido
 {
     Caixa() : ProgramaNoBancoEmbutido(SOLVENA_DATABASE_DIR)
     {
         db::Connection &c = dm->ADOConnection1;
-        const QString numeros = kAte10000;
-        c.execute("CREATE TABLE bnDigito (d INT NOT NULL)");
-        c.execute("INSERT INTO bnDigito (d) VALUES (0), (1), (2), (3), (4), (5), (6), (7), (8), (9)");
+        const QString numeros = bench::kAte10000;
+        bench::criaDigitos(c);
         // 27 more branches, all visible to admin, and a settling user of each of the 30.
         acrescentaFiliais(c, numeros);
         c.execute("INSERT INTO tbgPessoa (nmPessoa, flPessoaFisica) SELECT 'CAIXA ' + CAST(F.idFilial AS "

@@ -3,6 +3,7 @@
 // up to the preview holding its pages; then the report's statement with and without its two note columns.
 //   solvena_bench_inadimplencia --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "bench/Numeros.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
 #include "bench/VisualizaRelatorio.h"
 #include "data/uDM.h"
@@ -23,20 +24,14 @@ namespace {
 
 constexpr int kLocacoes = 2500;
 
-// Every number below 10,000 as n, from a table of the ten digits.
-const char *const kAte10000 =
-    "(SELECT A.d + 10 * B.d + 100 * C.d + 1000 * D.d AS n "
-    "FROM bnDigito A CROSS JOIN bnDigito B CROSS JOIN bnDigito C CROSS JOIN bnDigito D) N";
-
 struct Inadimplencia : ProgramaNoBancoEmbutido
 {
     Inadimplencia() : ProgramaNoBancoEmbutido(SOLVENA_DATABASE_DIR)
     {
         db::Connection &c = dm->ADOConnection1;
-        const QString numeros = kAte10000;
+        const QString numeros = bench::kAte10000;
         const QString rentals = QString::number(kLocacoes);
-        c.execute("CREATE TABLE bnDigito (d INT NOT NULL)");
-        c.execute("INSERT INTO bnDigito (d) VALUES (0), (1), (2), (3), (4), (5), (6), (7), (8), (9)");
+        bench::criaDigitos(c);
         c.execute(
             "INSERT INTO estItem (nmItem, cdTombamento, flTombamento, flLocacao, vlLocacao, flDesativado, "
             "idTipoItem, idGrupo) SELECT 'CADEIRA ' + CAST(n % 10 AS VARCHAR(2)), 'BI-' + CAST(n AS "

@@ -4,6 +4,7 @@
 // instalment counts each, through the preview's PDF export.
 //   solvena_bench_precos --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "bench/Numeros.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
 #include "registers/ufrmDefinirValoresParcelas.h"
 #include "reports/ufrmImpTabelaPrecos.h"
@@ -15,11 +16,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-// Every number below 10,000 as n, from a table of the ten digits.
-const char *const kAte10000 =
-    "(SELECT A.d + 10 * B.d + 100 * C.d + 1000 * D.d AS n "
-    "FROM bnDigito A CROSS JOIN bnDigito B CROSS JOIN bnDigito C CROSS JOIN bnDigito D) N";
 
 // The preview that the user answers with its PDF button.
 class PreviewQueExportaPdf : public testsupport::InterfaceRoteirizada
@@ -42,12 +38,11 @@ struct Precos : ProgramaNoBancoEmbutido
     Precos(int itens, int parcelas) : ProgramaNoBancoEmbutido(SOLVENA_DATABASE_DIR)
     {
         db::Connection &c = dm->ADOConnection1;
-        c.execute("CREATE TABLE bnDigito (d INT NOT NULL)");
-        c.execute("INSERT INTO bnDigito (d) VALUES (0), (1), (2), (3), (4), (5), (6), (7), (8), (9)");
+        bench::criaDigitos(c);
         c.execute("INSERT INTO estItem (nmItem, flVenda, vlVenda, flParcelado, idTipoItem, idGrupo) "
                   "SELECT 'ITEM PARCELADO ' + RIGHT('000' + CAST(n AS VARCHAR(4)), 4), 1, 100 + n, 1, 4, 27 "
                   "FROM " +
-                  QString(kAte10000) + " WHERE n < " + QString::number(itens));
+                  QString(bench::kAte10000) + " WHERE n < " + QString::number(itens));
         if (parcelas > 0)
             c.execute("INSERT INTO estItemParcela (idItem, qtdParcela, vlTotal) "
                       "SELECT I.idItem, P.n, I.vlVenda + P.n FROM estItem I "

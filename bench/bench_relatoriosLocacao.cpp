@@ -4,6 +4,8 @@
 // file handed to the desktop.
 //   solvena_bench_relatoriosLocacao --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "bench/ItensDoBench.h"
+#include "bench/Numeros.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
 #include "forms/controls/MaskEdit.h"
 #include "reports/ufrmImpDevolucao.h"
@@ -17,40 +19,13 @@ namespace {
 
 constexpr int kLocacoes = 10000;
 
-// Every number below 10,000 as n, from a table of the ten digits.
-const char *const kAte10000 =
-    "(SELECT A.d + 10 * B.d + 100 * C.d + 1000 * D.d AS n "
-    "FROM bnDigito A CROSS JOIN bnDigito B CROSS JOIN bnDigito C CROSS JOIN bnDigito D) N";
-
 struct LocacoesDoMes : ProgramaNoBancoEmbutido
 {
     LocacoesDoMes() : ProgramaNoBancoEmbutido(SOLVENA_DATABASE_DIR)
     {
         db::Connection &c = dm->ADOConnection1;
-        const QString numeros = kAte10000;
-        c.execute("CREATE TABLE bnDigito (d INT NOT NULL)");
-        c.execute("INSERT INTO bnDigito (d) VALUES (0), (1), (2), (3), (4), (5), (6), (7), (8), (9)");
-        // 27 more branches, alternately north and south, each with its stock place.
-        c.execute("INSERT INTO tbgFilial (nmFilial, idEmpresa, idRegional, idFilialAdministrativa) "
-                  "SELECT 'FILIAL BN ' + CAST(N.n AS VARCHAR(2)), F.idEmpresa, F.idRegional, "
-                  "F.idFilialAdministrativa FROM " +
-                  numeros +
-                  " INNER JOIN tbgFilial F ON F.nmFilial = CASE WHEN N.n % 2 = 0 THEN 'FILIAL CENTRO' "
-                  "ELSE 'FILIAL SÃO CRISTÓVÃO' END WHERE N.n < 27");
-        c.execute(
-            "INSERT INTO estLocal (nmLocal, idFilial) SELECT 'ALMOXARIFADO', F.idFilial FROM tbgFilial F "
-            "WHERE F.nmFilial LIKE 'FILIAL BN %'");
-        c.execute(
-            "INSERT INTO estItem (nmItem, cdTombamento, flTombamento, flLocacao, vlLocacao, flDesativado, "
-            "idTipoItem, idGrupo) SELECT 'CADEIRA ' + CAST(n % 12 AS VARCHAR(2)), 'BL-' + "
-            "CAST(n AS VARCHAR(5)), 1, 1, 39.90, 0, 4, 27 FROM " +
-            numeros + " WHERE n < " + QString::number(kLocacoes));
-        c.execute("INSERT INTO estItemLocal (idItem, idLocal, qtAtual) "
-                  "SELECT I.idItem, L.idLocal, 0 FROM estItem I "
-                  "INNER JOIN (SELECT idLocal, ROW_NUMBER() OVER (ORDER BY idLocal) - 1 AS nnLocal FROM "
-                  "estLocal) L "
-                  "ON L.nnLocal = CAST(SUBSTRING(I.cdTombamento, 4, 5) AS INT) % 30 "
-                  "WHERE I.cdTombamento LIKE 'BL-%'");
+        bench::criaDigitos(c);
+        bench::acrescentaItensEmFiliais(c, kLocacoes);
         c.execute(
             "INSERT INTO estMovimento (idItemLocal, idTipoMovimento, qtMovimento, vlMovimento, dtMovimento) "
             "SELECT IL.idItemLocal, 1, 1, 39.90, '2025-03-01' FROM estItemLocal IL "

@@ -6,6 +6,7 @@
 //   solvena_bench_relvendas --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "bench/FiliaisDoBench.h"
+#include "bench/Numeros.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
 #include "forms/controls/MaskEdit.h"
 #include "reports/ufrmImpComissaoVendaSolv.h"
@@ -17,20 +18,14 @@
 
 namespace {
 
-// Every number below 100,000 as n, from a table of the ten digits.
-const char *const kAte100000 =
-    "(SELECT A.d + 10 * B.d + 100 * C.d + 1000 * D.d + 10000 * E.d AS n FROM bnDigito A "
-    "CROSS JOIN bnDigito B CROSS JOIN bnDigito C CROSS JOIN bnDigito D CROSS JOIN bnDigito E) N";
-
 struct Vendas : ProgramaNoBancoEmbutido
 {
     Vendas() : ProgramaNoBancoEmbutido(SOLVENA_DATABASE_DIR)
     {
         db::sqlite::engineClock().fix(QDateTime(QDate(2025, 3, 14), QTime(10, 30)));
         db::Connection &c = dm->ADOConnection1;
-        const QString numeros = kAte100000;
-        c.execute("CREATE TABLE bnDigito (d INT NOT NULL)");
-        c.execute("INSERT INTO bnDigito (d) VALUES (0), (1), (2), (3), (4), (5), (6), (7), (8), (9)");
+        const QString numeros = bench::kAte100000;
+        bench::criaDigitos(c);
         acrescentaFiliais(c, numeros);
         // 50,000 sales of February, by admin, on credit card or in cash, in the 30 branches.
         c.execute("INSERT INTO slvVenda (cdVenda, dtVenda, idPessoaCompra, idFormaPagamento, idTipoVenda, "

@@ -3,6 +3,7 @@
 // (both statements, the template, the layout) to the pages written to a PDF file.
 //   solvena_bench_solicitacoes --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "bench/Numeros.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
 #include "forms/controls/MaskEdit.h"
 #include "reports/ufrmImpSolicitacao.h"
@@ -19,8 +20,7 @@ struct SolicitacoesDoMes : ProgramaNoBancoEmbutido
     SolicitacoesDoMes() : ProgramaNoBancoEmbutido(SOLVENA_DATABASE_DIR)
     {
         db::Connection &c = dm->ADOConnection1;
-        c.execute("CREATE TABLE bnDigito (d INT NOT NULL)");
-        c.execute("INSERT INTO bnDigito (d) VALUES (0), (1), (2), (3), (4), (5), (6), (7), (8), (9)");
+        bench::criaDigitos(c);
         c.execute(
             "INSERT INTO slvSolicitacao (idLocacao, idVenda, idUsuarioSolicita, dtSolicitacao, dsMotivo, "
             "idStatus, idUsuarioAtende, dtAtendida) "
