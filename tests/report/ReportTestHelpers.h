@@ -55,6 +55,18 @@ inline QStringList texts(const report::Document &document, const QString &band =
     return out;
 }
 
+// The items of a kind (every page, in order), only those of one band when `band` is given.
+inline std::vector<const report::PageItem *> items(const report::Document &document,
+                                                   report::PageItem::Kind kind, const QString &band = {})
+{
+    std::vector<const report::PageItem *> out;
+    for (const auto &page : document.pages)
+        for (const auto &item : page.items)
+            if (item.kind == kind && (band.isEmpty() || item.band == band))
+                out.push_back(&item);
+    return out;
+}
+
 // Paints the first page (every object kind goes through the painter) and keeps it as a PNG in
 // SOLVENA_SNAPSHOTS when that is set.
 inline QImage paintFirstPage(const report::Document &document, const QString &name)

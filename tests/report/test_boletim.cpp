@@ -36,17 +36,6 @@ public:
     }
 };
 
-std::vector<const PageItem *> itens(const report::Document &document, PageItem::Kind tipo,
-                                    const QString &faixa = {})
-{
-    std::vector<const PageItem *> achados;
-    for (const auto &pagina : document.pages)
-        for (const auto &item : pagina.items)
-            if (item.kind == tipo && (faixa.isEmpty() || item.band == faixa))
-                achados.push_back(&item);
-    return achados;
-}
-
 // A chart's points as "label value colour mark".
 QStringList pontos(const PageItem &grafico)
 {
@@ -100,8 +89,8 @@ TEST(Boletim, EmptyDatasetsPrintTheirTitlesWithZeroTotalsAndEmptyChartsOnOneLand
             EXPECT_EQ(texts(doc, cabecalho), bloco.titulos);
             EXPECT_EQ(texts(doc, rodape), bloco.totais);
             // Each total sits right under the column titles, and the first one under the first title.
-            const auto titulos = itens(doc, PageItem::Kind::Text, cabecalho);
-            const auto totais = itens(doc, PageItem::Kind::Text, rodape);
+            const auto titulos = testsupport::items(doc, PageItem::Kind::Text, cabecalho);
+            const auto totais = testsupport::items(doc, PageItem::Kind::Text, rodape);
             ASSERT_FALSE(totais.empty());
             EXPECT_NEAR(totais[0]->rect.top(), titulos.back()->rect.bottom(), 0.01);
             EXPECT_NEAR(totais[0]->rect.left(), titulos[1]->rect.left(), 0.01);
@@ -110,13 +99,13 @@ TEST(Boletim, EmptyDatasetsPrintTheirTitlesWithZeroTotalsAndEmptyChartsOnOneLand
     const auto alturas = [&](const QString &sufixo) {
         std::set<double> topos;
         for (const char *cabecalho : {"CabNaoDevolvidos", "CabLocacoes", "CabVendas", "CabFinanceiro"})
-            topos.insert(itens(doc, PageItem::Kind::Text, cabecalho + sufixo).at(0)->rect.top());
+            topos.insert(testsupport::items(doc, PageItem::Kind::Text, cabecalho + sufixo).at(0)->rect.top());
         return topos.size();
     };
     EXPECT_EQ(alturas(""), 1u);
     EXPECT_EQ(alturas("Acumulado"), 1u);
 
-    const auto graficos = itens(doc, PageItem::Kind::Chart);
+    const auto graficos = testsupport::items(doc, PageItem::Kind::Chart);
     ASSERT_EQ(graficos.size(), 8u);
     for (size_t i = 0; i < graficos.size(); ++i) {
         const ChartData grafico = graficos[i]->payload.value<ChartData>();
@@ -182,7 +171,7 @@ TEST(Boletim, TotalsSumEveryRowAndEachChartHasOnePointPerRowAscendingInItsRegion
 
     const QString vermelho = "#ff0000";
     const QString janela = "#ffffff";
-    const auto graficos = itens(doc, PageItem::Kind::Chart);
+    const auto graficos = testsupport::items(doc, PageItem::Kind::Chart);
     ASSERT_EQ(graficos.size(), 8u);
     const QStringList esperados[] = {
         {"SUL 3 " + janela + " 30,00%", "NORTE 7 " + vermelho + " 70,00%"},
@@ -202,7 +191,8 @@ TEST(Boletim, TotalsSumEveryRowAndEachChartHasOnePointPerRowAscendingInItsRegion
     const QRectF pizza = graficos[1]->rect;
     EXPECT_NEAR(barras.top(), pizza.top(), 0.01);
     EXPECT_LT(barras.right(), pizza.left());
-    EXPECT_NEAR(barras.top(), itens(doc, PageItem::Kind::Text, "SecaoNaoDevolvidos").at(0)->rect.bottom(),
+    EXPECT_NEAR(barras.top(),
+                testsupport::items(doc, PageItem::Kind::Text, "SecaoNaoDevolvidos").at(0)->rect.bottom(),
                 0.01);
 }
 
@@ -230,7 +220,7 @@ TEST(Boletim, TheResultCellsAreGreenOnlyAboveZeroEachRowByItsOwnResult)
         boletim.variavel("PorcentagemAcumulado", "-100%");
         const auto rep = boletim.prepara();
         const auto cores = [&](const QString &faixa, bool verde) {
-            const auto celulas = itens(rep->document(), PageItem::Kind::Text, faixa);
+            const auto celulas = testsupport::items(rep->document(), PageItem::Kind::Text, faixa);
             ASSERT_EQ(celulas.size(), 4u);
             for (const PageItem *celula : {celulas[2], celulas[3]}) {
                 SCOPED_TRACE(celula->text.toStdString());

@@ -46,16 +46,7 @@ std::unique_ptr<Rendered> render(const QString &xml, const std::map<QString, con
     return result;
 }
 
-std::vector<const PageItem *> items(const Document &document, PageItem::Kind kind)
-{
-    std::vector<const PageItem *> out;
-    for (const auto &page : document.pages)
-        for (const auto &item : page.items)
-            if (item.kind == kind)
-                out.push_back(&item);
-    return out;
-}
-
+using testsupport::items;
 using testsupport::paintFirstPage;
 
 // Reads an Interleaved 2 of 5 symbol back from its bars: narrow and wide bars carry the first digit
