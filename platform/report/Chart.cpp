@@ -22,8 +22,22 @@ void drawMark(QPainter &painter, const QPointF &at, const QString &text, Qt::Ali
     painter.drawText(QPointF(x, at.y() + metrics.ascent() / 2 - metrics.descent() / 2), text);
 }
 
+// Makes the painter's font smaller when `count` lines of `spacing` times its height do not fit in
+// `height`, so that many points stay inside the chart's box.
+void fitLines(QPainter &painter, size_t count, double spacing, double height)
+{
+    const double needed = QFontMetricsF(painter.font(), painter.device()).height() * spacing * double(count);
+    if (count == 0 || needed <= height)
+        return;
+    QFont font = painter.font();
+    font.setPointSizeF(font.pointSizeF() * height / needed);
+    painter.setFont(font);
+}
+
 void paintPie(QPainter &painter, const ChartData &chart, QRectF area, double dotsPerMm)
 {
+    if (chart.legend)
+        fitLines(painter, chart.points.size(), 1.2, area.height());
     const QFontMetricsF metrics(painter.font(), painter.device());
     const QPen outline(QColor(96, 96, 96), 0.15 * dotsPerMm);
     if (chart.legend && !chart.points.empty()) {
@@ -78,6 +92,7 @@ void paintBars(QPainter &painter, const ChartData &chart, const QRectF &area, do
 {
     if (chart.points.empty())
         return;
+    fitLines(painter, chart.points.size(), 1.0, area.height());
     const QFontMetricsF metrics(painter.font(), painter.device());
     double maximum = 0;
     double markWidth = 0;

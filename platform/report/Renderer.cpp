@@ -471,12 +471,16 @@ private:
             height = std::max(height, total);
             columns.push_back(std::move(captured));
         }
-        if (cursor_ + height > bodyBottom() + 0.001 && hasBody())
+        // The header goes with the blocks: both on this page or both on the next.
+        const double needed = height + (row.header ? row.header->height : 0);
+        if (cursor_ + needed > bodyBottom() + 0.001 && hasBody())
             newPage();
-        if (cursor_ + height > bodyBottom() + 0.001)
+        if (cursor_ + needed > bodyBottom() + 0.001)
             throw RenderError(QStringLiteral("the side-by-side blocks \"%1\" do not fit on one page")
                                   .arg(row.name)
                                   .toStdString());
+        if (row.header)
+            printBand(*row.header);
         const double top = cursor_;
         const auto rows = rows_;
         const int line = line_;

@@ -447,7 +447,7 @@ private:
             data.width = number(xml, a.value("w").toString());
     }
 
-    // <blocks> holds data bands printed side by side, each at its x and w.
+    // <blocks> holds data bands printed side by side, each at its x and w, under an optional header.
     DataBand readBlocks(QXmlStreamReader &xml)
     {
         checkAttributes(xml);
@@ -455,9 +455,12 @@ private:
         row.name = xml.attributes().value("name").toString();
         row.place = here(xml);
         while (xml.readNextStartElement()) {
-            if (xml.name() != QLatin1String("data"))
+            if (xml.name() == QLatin1String("header") && !row.header)
+                row.header = readBand(xml);
+            else if (xml.name() == QLatin1String("data"))
+                row.blocks.push_back(readData(xml));
+            else
                 fail(xml, QStringLiteral("unexpected <%1> in <blocks>").arg(xml.name()));
-            row.blocks.push_back(readData(xml));
         }
         if (row.blocks.empty())
             fail(xml, QStringLiteral("<blocks> needs at least one <data>"));

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "platform/report/PagePainter.h"
 #include "platform/report/Report.h"
 #include "tests/report/ReportExample.h"
 
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
@@ -49,6 +53,41 @@ inline QStringList texts(const report::Document &document, const QString &band =
                 out << item.text;
     }
     return out;
+}
+
+// The items of a kind (every page, in order), only those of one band when `band` is given.
+inline std::vector<const report::PageItem *> items(const report::Document &document,
+                                                   report::PageItem::Kind kind, const QString &band = {})
+{
+    std::vector<const report::PageItem *> out;
+    for (const auto &page : document.pages)
+        for (const auto &item : page.items)
+            if (item.kind == kind && (band.isEmpty() || item.band == band))
+                out.push_back(&item);
+    return out;
+}
+
+// Paints the first page (every object kind goes through the painter) and keeps it as a PNG in
+// SOLVENA_SNAPSHOTS when that is set.
+inline QImage paintFirstPage(const report::Document &document, const QString &name)
+{
+    const double dotsPerMm = 6;
+    const auto &page = document.pages.at(0);
+    QImage image(int(page.size.width() * dotsPerMm), int(page.size.height() * dotsPerMm),
+                 QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(dotsPerMm * 1000));
+    image.setDotsPerMeterY(int(dotsPerMm * 1000));
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        report::paintPage(painter, page, dotsPerMm);
+    }
+    const QString folder = qEnvironmentVariable("SOLVENA_SNAPSHOTS");
+    if (!folder.isEmpty()) {
+        QDir().mkpath(folder);
+        image.save(QDir(folder).filePath(name + ".png"));
+    }
+    return image;
 }
 
 inline const report::PageItem *findText(const report::Document &document, const QString &text,

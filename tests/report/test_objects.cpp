@@ -46,38 +46,8 @@ std::unique_ptr<Rendered> render(const QString &xml, const std::map<QString, con
     return result;
 }
 
-std::vector<const PageItem *> items(const Document &document, PageItem::Kind kind)
-{
-    std::vector<const PageItem *> out;
-    for (const auto &page : document.pages)
-        for (const auto &item : page.items)
-            if (item.kind == kind)
-                out.push_back(&item);
-    return out;
-}
-
-// Paints the first page (every object kind goes through the painter) and keeps it as a PNG in
-// SOLVENA_SNAPSHOTS when that is set.
-QImage paintFirstPage(const Document &document, const QString &name)
-{
-    const double dotsPerMm = 6;
-    const auto &page = document.pages.at(0);
-    QImage image(int(page.size.width() * dotsPerMm), int(page.size.height() * dotsPerMm),
-                 QImage::Format_RGB32);
-    image.setDotsPerMeterX(int(dotsPerMm * 1000));
-    image.setDotsPerMeterY(int(dotsPerMm * 1000));
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        report::paintPage(painter, page, dotsPerMm);
-    }
-    const QString folder = qEnvironmentVariable("SOLVENA_SNAPSHOTS");
-    if (!folder.isEmpty()) {
-        QDir().mkpath(folder);
-        image.save(QDir(folder).filePath(name + ".png"));
-    }
-    return image;
-}
+using testsupport::items;
+using testsupport::paintFirstPage;
 
 // Reads an Interleaved 2 of 5 symbol back from its bars: narrow and wide bars carry the first digit
 // of each pair, the spaces between them the second.
@@ -350,6 +320,40 @@ TEST(Chart, TakesPointsColoursAndOrderFromTheDataset)
     paintFirstPage(none->document(), "charts-empty");
 }
 
+TEST(Chart, ManyPointsAreDrawnSmallerInsideTheirBoxNotOverTheirNeighbours)
+{
+    std::vector<std::vector<db::Value>> rows;
+    for (int i = 1; i <= 40; ++i)
+        rows.push_back({QStringLiteral("R$ %1,00  (%1) FILIAL %1").arg(i), qint64(i)});
+    const auto filiais = dataset({{"nmQtdDados"}, {"Qtd", db::Type::Integer}}, std::move(rows));
+    const auto rendered = render(R"(<report orientation="landscape"><data dataset="Filiais">
+        <footer name="Graficos" height="40">
+          <chart x="0" y="0" w="60" h="40" type="bars" dataset="Filiais" label="Filiais.nmQtdDados"
+                 value="Filiais.Qtd" marks="percent"/>
+          <chart x="70" y="0" w="80" h="40" type="pie" dataset="Filiais" label="Filiais.nmQtdDados"
+                 value="Filiais.Qtd" marks="value" legend="left"/>
+        </footer></data></report>)",
+                                 {{"Filiais", &filiais}});
+    ASSERT_TRUE(rendered->ok);
+    const QImage page = paintFirstPage(rendered->document(), "charts-many");
+    const double dotsPerMm = 6;
+    const auto charts = items(rendered->document(), PageItem::Kind::Chart);
+    ASSERT_EQ(charts.size(), 2u);
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            if (page.pixelColor(x, y) == Qt::white)
+                continue;
+            const QPointF at(x / dotsPerMm, y / dotsPerMm);
+            const bool inBox = std::any_of(charts.begin(), charts.end(),
+                                           [&](const PageItem *chart) { return chart->rect.contains(at); });
+            ++(inBox ? inside : outside);
+        }
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(outside, 0);
+}
+
 TEST(ChildBand, PrintsUnderEachGroupFooterWithAChartOfThatGroup)
 {
     const auto itens = dataset({{"nmGrupo"}, {"nmItem"}, {"Qtd", db::Type::Integer}},
@@ -421,6 +425,42 @@ TEST(SideBySide, BlocksOfTheirOwnDatasetsStartAtOneHeightAndTheNextBandGoesUnder
   text 140.0 23.0 40.0 5.0 "0"
   text 10.0 35.0 50.0 5.0 "Fim"
 )")) << dump.toStdString();
+}
+
+TEST(SideBySide, AHeaderSpansTheBlocksAndGoesWithThemToTheNextPage)
+{
+    const auto credito = dataset({{"Receita", db::Type::Integer}}, {{qint64(5)}});
+    const auto debito = dataset({{"Despesa", db::Type::Integer}}, {});
+    const QString xml = R"(<report>
+        <reportTitle name="Espaco" height="%1"><text x="0" y="0" w="20" h="5" text="Início"/></reportTitle>
+        <blocks name="Geral">
+          <header name="Titulo" height="7"><text x="0" y="1" w="*" h="6" text="Demonstrativo Geral"/></header>
+          <data dataset="Credito" x="0" w="60" printIfEmpty="true">
+            <footer name="Receita" height="12"><text x="0" y="0" w="*" h="12" text="[SUM(Credito.Receita)]"/></footer>
+          </data>
+          <data dataset="Debito" x="70" w="50" printIfEmpty="true">
+            <footer name="Despesa" height="5"><text x="0" y="0" w="*" h="5" text="[SUM(Debito.Despesa)]"/></footer>
+          </data>
+        </blocks>
+        </report>)";
+    // Room for both: the header across the page, the blocks from one height under it.
+    const auto room = render(xml.arg(20), {{"Credito", &credito}, {"Debito", &debito}});
+    ASSERT_TRUE(room->ok);
+    EXPECT_EQ(report::dumpDocument(room->document()), R"(page 1/1 210.0x297.0
+  text 10.0 10.0 20.0 5.0 "Início"
+  text 10.0 31.0 190.0 6.0 "Demonstrativo Geral"
+  text 10.0 37.0 60.0 12.0 "5"
+  text 80.0 37.0 50.0 5.0 "0"
+)");
+    // Room for the header alone (277 - 259 = 18 mm of 19): it does not stay behind without its blocks.
+    const auto tight = render(xml.arg(259), {{"Credito", &credito}, {"Debito", &debito}});
+    ASSERT_TRUE(tight->ok);
+    const auto &pages = tight->document().pages;
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages[1].items.size(), 3u);
+    EXPECT_EQ(pages[1].items[0].text, "Demonstrativo Geral");
+    EXPECT_NEAR(pages[1].items[0].rect.top(), 11, 0.01);
+    EXPECT_NEAR(pages[1].items[1].rect.top(), 17, 0.01);
 }
 
 TEST(Objects, TemplateMistakesAreReportedWithTheirLine)
