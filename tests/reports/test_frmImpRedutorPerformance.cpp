@@ -57,6 +57,7 @@ TEST_F(RedutorPerformance, AsListasETodasAsFiliaisMesmoDesativadas)
     EXPECT_EQ(f.cbbRegional->itemText(0), "-- TODAS AS REGIONAIS --");
     EXPECT_EQ(f.cbbItem->itemText(0), "-- TODOS OS ITENS --");
     EXPECT_GE(f.cbbItem->findText("CAMA HOSPITALAR - SOL-0202"), 1);
+    EXPECT_EQ(f.cbbItem->findText("BENGALA DOBRÁVEL"), -1); // sold, not rented
     EXPECT_EQ(f.lsvFilial->headerItem()->text(0), "Filial");
 
     // A deactivated branch is still offered and, with no branch marked, still counted.
