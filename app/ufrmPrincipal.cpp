@@ -29,10 +29,12 @@
 #include "reports/ufrmImpHistoricoLocacaoTombamento.h"
 #include "reports/ufrmImpInadimplenciaSolv.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
+#include "reports/ufrmImpItensNaoDevolvidosSintetico.h"
 #include "reports/ufrmImpItensRecuperados.h"
 #include "reports/ufrmImpLocacoes.h"
 #include "reports/ufrmImpLocacoesFalecidos.h"
 #include "reports/ufrmImpNotificacao.h"
+#include "reports/ufrmImpRedutorPerformance.h"
 #include "reports/ufrmImpReservas.h"
 #include "reports/ufrmImpSinteticoLocacao.h"
 #include "reports/ufrmImpSolicitacao.h"
@@ -152,9 +154,11 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Relatórios", "Vendas", "VendasSinttico1", "Vendas Sintético", 1027, abre<TfrmImpVendaSintetica>},
         {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidos1", "Analítico", 10026,
          abre<TfrmImpItensNaoDevolvidos>},
-        {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidoSinttico1", "Sintético", 10027, {}},
+        {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidoSinttico1", "Sintético", 10027,
+         abre<TfrmImpItensNaoDevolvidosSintetico>},
         {"Relatórios", "Itens Não Devolvidos", "Comparativo1", "Comparativo", 10043, {}},
-        {"Relatórios", nullptr, "RedutorPorPerformance1", "Redutor Por Performance", 10028, {}},
+        {"Relatórios", nullptr, "RedutorPorPerformance1", "Redutor Por Performance", 10028,
+         abre<TfrmImpRedutorPerformance>},
         {"Relatórios", nullptr, "ItensRecuperados1", "Itens Recuperados", 10029,
          abre<TfrmImpItensRecuperados>},
         {"Relatórios", nullptr, "LocaesemAbertoComFalecido1", "Locações em Aberto(Com Falecido)", 10030,

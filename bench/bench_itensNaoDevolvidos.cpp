@@ -1,8 +1,9 @@
 // The open-rentals reports on the program's own path, on the demo database grown by 10,000 items over
 // 30 branches, each rented three times in 2025: twice returned, and once in March and still out with
-// five collection notes (50,000 notes). Items not returned from "&Visualiza" to the preview holding its
-// pages and from "&Excel" to the file handed to the desktop; its main statement with and without the
-// notes; the year's asset-tag history (30,000 rentals) to the preview.
+// five collection notes (50,000 notes); every other stock place has a reducer. Items not returned
+// from "&Visualiza" to the preview holding its pages and from "&Excel" to the file handed to the desktop;
+// its main statement with and without the notes; the synthetic report and the performance reducer to the
+// preview; the year's asset-tag history (30,000 rentals) to the preview.
 //   solvena_bench_itensNaoDevolvidos --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "bench/ItensDoBench.h"
@@ -11,6 +12,8 @@
 #include "forms/controls/MaskEdit.h"
 #include "reports/ufrmImpHistoricoLocacaoTombamento.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
+#include "reports/ufrmImpItensNaoDevolvidosSintetico.h"
+#include "reports/ufrmImpRedutorPerformance.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -26,6 +29,7 @@ struct LocacoesEmAberto : ProgramaNoBancoEmbutido
         db::Connection &c = dm->ADOConnection1;
         bench::criaDigitos(c);
         bench::acrescentaItensEmFiliais(c, kItens);
+        c.execute("UPDATE estLocal SET qtRedutor = idLocal % 3 WHERE idLocal % 2 = 0");
         // Three rentals an item: k = 0 in March and open, k = 1 and 2 earlier or later and returned.
         c.execute(
             "INSERT INTO estMovimento (idItemLocal, idTipoMovimento, qtMovimento, vlMovimento, dtMovimento) "
@@ -64,7 +68,7 @@ LocacoesEmAberto &dados()
     return locacoes;
 }
 
-void marco(TfrmImpItensNaoDevolvidos &f)
+template <class Formulario> void marco(Formulario &f)
 {
     f.EdtDtIni->setText("01/03/2025");
     f.EdtDtFim->setText("31/03/2025");
@@ -79,11 +83,11 @@ bool confere(benchmark::State &state, LocacoesEmAberto &d, size_t quantos)
     return certo;
 }
 
-// "&Visualiza" to the preview holding its pages: the three statements, the template, the layout.
-void ItensNaoDevolvidosAtePrimeiraPagina(benchmark::State &state)
+// "&Visualiza" to the preview holding its pages: the report's statements, the template, the layout.
+template <class Formulario> void AtePrimeiraPagina(benchmark::State &state)
 {
     LocacoesEmAberto &d = dados();
-    TfrmImpItensNaoDevolvidos f;
+    Formulario f;
     f.show();
     marco(f);
     for (auto _ : state) {
@@ -92,11 +96,22 @@ void ItensNaoDevolvidosAtePrimeiraPagina(benchmark::State &state)
         if (!confere(state, d, 1))
             break;
     }
-    state.counters["locacoes"] = f.qryRelatorio.dataset().rowCount();
+    state.counters["linhas"] = f.qryRelatorio.dataset().rowCount();
     state.counters["paginas"] =
         double(d.interface->relatorios.empty() ? 0 : d.interface->relatorios[0].paginas);
 }
-BENCHMARK(ItensNaoDevolvidosAtePrimeiraPagina)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(AtePrimeiraPagina<TfrmImpItensNaoDevolvidos>)
+    ->Name("ItensNaoDevolvidosAtePrimeiraPagina")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(AtePrimeiraPagina<TfrmImpItensNaoDevolvidosSintetico>)
+    ->Name("SinteticoAtePrimeiraPagina")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(AtePrimeiraPagina<TfrmImpRedutorPerformance>)
+    ->Name("RedutorAtePrimeiraPagina")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // "Relatorio" as the form builds it, and the same statement with the notes' subqueries left out.
 void Relatorio(benchmark::State &state, bool comHistorico)

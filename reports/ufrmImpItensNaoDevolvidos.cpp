@@ -5,15 +5,8 @@
 #include "platform/xlsx/Workbook.h"
 #include "services/uLocal.h"
 
-#include <QCheckBox>
-#include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QListWidget>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 #include <functional>
 
@@ -221,144 +214,19 @@ void planilhaResumo(xlsx::Sheet &planilha, const db::Dataset &dados)
 } // namespace
 
 TfrmImpItensNaoDevolvidos::TfrmImpItensNaoDevolvidos(QWidget *parent)
-    : TfrmSimples(parent), EdtDtIni(TMolduraRelatorio::EditDeData(this, "EdtDtIni")),
-      EdtDtFim(TMolduraRelatorio::EditDeData(this, "EdtDtFim")), qryDados(DM->ADOConnection1),
-      qryRelatorio(DM->ADOConnection1), qryResumo(DM->ADOConnection1), qryResumoItem(DM->ADOConnection1),
-      Moldura("ItensNaoDevolvidos.fr3", TMolduraRelatorio::expTodas, EdtDtIni, EdtDtFim)
+    : TfrmImpNaoDevolvidos("Relatórios de Itens Não Devolvidos", "ItensNaoDevolvidos.fr3", parent),
+      qryRelatorio(DM->ADOConnection1), qryResumo(DM->ADOConnection1), qryResumoItem(DM->ADOConnection1)
 {
-    setWindowTitle("Relatórios de Itens Não Devolvidos");
-
-    cbbRegional = new QComboBox(this);
-    cbbRegional->setObjectName("cbbRegional");
-    clbFilialAdm = new QListWidget(this);
-    clbFilialAdm->setObjectName("clbFilialAdm");
-    chkFilialAdm = TMolduraRelatorio::CaixaDeMarcar(this, "chkFilialAdm", "Marca/desmarca todos");
-    clbFilial = new QListWidget(this);
-    clbFilial->setObjectName("clbFilial");
-    ChbMarcaDesmarcaFilial =
-        TMolduraRelatorio::CaixaDeMarcar(this, "ChbMarcaDesmarcaFilial", "Marca/desmarca todos");
-    cbbItem = new QComboBox(this);
-    cbbItem->setObjectName("cbbItem");
-    btnVisualiza = new QPushButton("&Visualiza", this);
-    btnVisualiza->setObjectName("btnVisualiza");
     btnExcel = new QPushButton("&Excel", this);
     btnExcel->setObjectName("btnExcel");
-
-    auto *filtros = new QGridLayout;
-    filtros->addWidget(new QLabel("Regional", this), 0, 0, 1, 2);
-    filtros->addWidget(cbbRegional, 1, 0, 1, 2);
-    filtros->addWidget(new QLabel("Filial Administrativa", this), 2, 0);
-    filtros->addWidget(clbFilialAdm, 3, 0);
-    filtros->addWidget(chkFilialAdm, 4, 0);
-    filtros->addWidget(new QLabel("Filial", this), 2, 1);
-    filtros->addWidget(clbFilial, 3, 1);
-    filtros->addWidget(ChbMarcaDesmarcaFilial, 4, 1);
-    filtros->addWidget(new QLabel("Item", this), 5, 0, 1, 2);
-    filtros->addWidget(cbbItem, 6, 0, 1, 2);
-    auto *botoes = new QHBoxLayout;
-    botoes->addStretch();
-    botoes->addWidget(btnVisualiza);
-    botoes->addWidget(btnExcel);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(filtros, 1);
-    layout->addWidget(new QLabel("Previsão de Devoluções", this));
-    layout->addLayout(Moldura.LinhaDoPeriodo(this, "De:"));
-    layout->addLayout(botoes);
-
-    connect(cbbRegional, &QComboBox::currentIndexChanged, this, [this] { cbbRegionalClick(); });
-    connect(clbFilialAdm, &QListWidget::itemChanged, this, [this] { clbFilialAdmClickCheck(); });
-    connect(chkFilialAdm, &QCheckBox::clicked, this, [this](bool marcado) {
-        TMolduraRelatorio::MarcaTodos(clbFilialAdm, marcado);
-        clbFilialAdmClickCheck();
-    });
-    connect(ChbMarcaDesmarcaFilial, &QCheckBox::clicked, this,
-            [this](bool marcado) { TMolduraRelatorio::MarcaTodos(clbFilial, marcado); });
-    connect(btnVisualiza, &QPushButton::clicked, this, [this] { btnVisualizaClick(); });
+    Botoes->addWidget(btnExcel);
     connect(btnExcel, &QPushButton::clicked, this, [this] { btnExcelClick(); });
-}
-
-void TfrmImpItensNaoDevolvidos::FormShow()
-{
-    MontaRegional();
-    MontaFilialAdm();
-    MontaFilial();
-    Montaitem();
-    Moldura.PeriodoPadrao(TMolduraRelatorio::TPeriodoPadrao::Dia, Local->DataServidor().date());
-    cbbRegional->setFocus();
-}
-
-bool TfrmImpItensNaoDevolvidos::FormKeyDown(QKeyEvent *evento)
-{
-    return FechaComEsc(evento);
-}
-
-void TfrmImpItensNaoDevolvidos::cbbRegionalClick()
-{
-    MontaFilialAdm();
-    MontaFilial();
-}
-
-void TfrmImpItensNaoDevolvidos::clbFilialAdmClickCheck()
-{
-    MontaFilial();
-}
-
-void TfrmImpItensNaoDevolvidos::MontaRegional()
-{
-    TMolduraRelatorio::MontaRegionais(cbbRegional, "-- TODAS AS REGIONAIS --", qryDados);
-}
-
-void TfrmImpItensNaoDevolvidos::MontaFilialAdm()
-{
-    db::Params parametros;
-    QString sql =
-        "SELECT idFilialAdministrativa, nmFilialAdministrativa FROM tbgFilialAdministrativa WITH (NOLOCK)";
-    if (cbbRegional->currentIndex() > 0) {
-        sql += " WHERE idRegional = :idRegional";
-        parametros.set("idRegional", TGeral::CbbChave(cbbRegional));
-    }
-    TMolduraRelatorio::Abre(qryDados, sql + " ORDER BY nmFilialAdministrativa", parametros);
-    TGeral::MontaClb("idFilialAdministrativa", "nmFilialAdministrativa", clbFilialAdm, qryDados.dataset(),
-                     true);
-    qryDados.close();
-}
-
-// Every active branch of the choices: no visibility rule of the user applies here.
-void TfrmImpItensNaoDevolvidos::MontaFilial()
-{
-    idFilialAdm = TMolduraRelatorio::ChavesMarcadas(clbFilialAdm);
-    db::Params parametros;
-    QString sql = "SELECT idFilial, nmFilial FROM tbgFilial WITH (NOLOCK) WHERE flDesativada = 0";
-    if (cbbRegional->currentIndex() > 0) {
-        sql += " AND idRegional = :idRegional";
-        parametros.set("idRegional", TGeral::CbbChave(cbbRegional));
-    }
-    if (!idFilialAdm.isEmpty())
-        sql += " AND " + TMolduraRelatorio::ClausulaIn("idFilialAdministrativa", idFilialAdm, "idFilialAdm",
-                                                       parametros);
-    TMolduraRelatorio::Abre(qryDados, sql + " ORDER BY nmFilial", parametros);
-    TGeral::MontaClb("idFilial", "nmFilial", clbFilial, qryDados.dataset(), true);
-    qryDados.close();
-}
-
-void TfrmImpItensNaoDevolvidos::Montaitem()
-{
-    TMolduraRelatorio::Abre(
-        qryDados,
-        "SELECT idItem, nmItem + ISNULL(' - ' + cdTombamento, '') AS nmItem "
-        "FROM estItem WITH (NOLOCK) WHERE idTipoitem = 4 AND IdGrupo = 27 AND flLocacao = 1 "
-        "ORDER BY nmItem",
-        {});
-    TGeral::MontaCbb("-- TODOS OS ITENS --", "idItem", "nmItem", cbbItem, qryDados.dataset());
-    qryDados.close();
 }
 
 bool TfrmImpItensNaoDevolvidos::Prepara()
 {
-    if (!Moldura.ValidaPeriodo())
+    if (!ValidaEGuardaChaves())
         return false;
-    idFilial = TMolduraRelatorio::ChavesMarcadas(clbFilial);
-    idFilialAdm = TMolduraRelatorio::ChavesMarcadas(clbFilialAdm);
     MontaRelatorio();
     MontaResumo();
     MontaResumoItem();
@@ -369,45 +237,13 @@ void TfrmImpItensNaoDevolvidos::btnVisualizaClick()
 {
     if (!Prepara())
         return;
-    frxReport1.clearBindings();
-    frxReport1.setDataset("Relatorio", qryRelatorio.dataset());
-    frxReport1.setDataset("Resumo", qryResumo.dataset());
-    frxReport1.setDataset("ResumoItem", qryResumoItem.dataset());
-    Moldura.Visualiza(frxReport1, {{"Regional", "Regional: " + cbbRegional->currentText()},
-                                   {"Item", "Item : " + cbbItem->currentText()}});
+    Visualiza({{"Relatorio", &qryRelatorio}, {"Resumo", &qryResumo}, {"ResumoItem", &qryResumoItem}});
 }
 
 void TfrmImpItensNaoDevolvidos::btnExcelClick()
 {
     if (Prepara())
         MontaExcel();
-}
-
-QString TfrmImpItensNaoDevolvidos::Origem(bool ComEndereco, db::Params &Parametros) const
-{
-    QString sql = " FROM slvLocacao L WITH (NOLOCK) "
-                  "INNER JOIN tbgFilial F WITH (NOLOCK) ON L.idFilial = F.idFilial "
-                  "INNER JOIN cntContrato C WITH (NOLOCK) ON L.idContrato = C.idContrato "
-                  "INNER JOIN estMovimento M WITH (NOLOCK) ON L.idMovimento = M.idMovimento "
-                  "INNER JOIN vwItemLocal I WITH (NOLOCK) ON M.idItemLocal = I.idItemLocal "
-                  "INNER JOIN tbgPessoa P WITH (NOLOCK) ON P.idPessoa = L.idPessoaSolicitante ";
-    if (ComEndereco)
-        sql += "INNER JOIN vwEndereco E WITH (NOLOCK) ON E.idLogradouro = L.idLogradouroSolicitante ";
-    sql += "WHERE L.dtDevolucao IS NULL AND " + Moldura.ClausulaPeriodo("L.dtPrevisaoDevolucao", Parametros);
-    if (cbbRegional->currentIndex() > 0) {
-        sql += " AND F.idRegional = :idRegional";
-        Parametros.set("idRegional", TGeral::CbbChave(cbbRegional));
-    }
-    if (!idFilialAdm.isEmpty())
-        sql += " AND " + TMolduraRelatorio::ClausulaIn("F.idFilialAdministrativa", idFilialAdm, "idFilialAdm",
-                                                       Parametros);
-    if (!idFilial.isEmpty())
-        sql += " AND " + TMolduraRelatorio::ClausulaIn("L.idFilial", idFilial, "idFilial", Parametros);
-    if (cbbItem->currentIndex() > 0) {
-        sql += " AND I.idItem = :idItem";
-        Parametros.set("idItem", TGeral::CbbChave(cbbItem));
-    }
-    return sql;
 }
 
 void TfrmImpItensNaoDevolvidos::MontaRelatorio()
@@ -426,28 +262,20 @@ void TfrmImpItensNaoDevolvidos::MontaRelatorio()
         "(SELECT COUNT(*) FROM cntFatura FA WITH (NOLOCK) "
         "INNER JOIN slvFaturaLocacao FL WITH (NOLOCK) ON FL.idFatura = FA.idFatura "
         "WHERE FL.idLocacao = L.idLocacao AND FA.flExcluida = 0 AND FA.dtPago IS NULL) AS QtdFaturaAberta" +
-        Origem(true, parametros) + " ORDER BY F.nmFilial, L.idLocacao";
+        Origem("INNER JOIN vwEndereco E WITH (NOLOCK) ON E.idLogradouro = L.idLogradouroSolicitante ",
+               parametros) +
+        " ORDER BY F.nmFilial, L.idLocacao";
     TMolduraRelatorio::Abre(qryRelatorio, sql, parametros);
 }
 
 void TfrmImpItensNaoDevolvidos::MontaResumo()
 {
-    db::Params parametros;
-    const QString sql =
-        "SELECT I.nmItemTombamento + ' - ' + I.nmLocalCompleto AS nmItem, "
-        "SUM(M.qtMovimento) AS qtMovimento, F.nmFilial" +
-        Origem(false, parametros) +
-        " GROUP BY F.nmFilial, I.nmItemTombamento, I.nmLocalCompleto ORDER BY F.nmFilial, nmItem";
-    TMolduraRelatorio::Abre(qryResumo, sql, parametros);
+    MontaPorFilialEItem(qryResumo);
 }
 
 void TfrmImpItensNaoDevolvidos::MontaResumoItem()
 {
-    db::Params parametros;
-    const QString sql = "SELECT I.nmItemTombamento AS nmItem, SUM(M.qtMovimento) AS qtMovimento" +
-                        Origem(false, parametros) +
-                        " GROUP BY I.nmItemTombamento ORDER BY I.nmItemTombamento";
-    TMolduraRelatorio::Abre(qryResumoItem, sql, parametros);
+    MontaPorItem(qryResumoItem, {});
 }
 
 void TfrmImpItensNaoDevolvidos::MontaPlanilhas(xlsx::Workbook &Pasta, const db::Dataset &Relatorio,

@@ -104,10 +104,10 @@ TEST_F(JanelaPrincipal, LoginPreencheRotulosBarraDeStatusEPermissoes)
     EXPECT_EQ(interface->relogiosAjustados[0], QDateTime(QDate(2026, 12, 19), QTime(10, 0)));
 
     // The administrator holds every menu code, but items whose forms are not built stay disabled.
-    EXPECT_TRUE(Local->Permitido(10028));
-    QAction *recuperados = item<QAction>(*janela, "RedutorPorPerformance1");
+    EXPECT_TRUE(Local->Permitido(10041));
+    QAction *recuperados = item<QAction>(*janela, "BoletimSolvena1");
     ASSERT_NE(recuperados, nullptr);
-    EXPECT_EQ(recuperados->property("Tag").toInt(), 10028);
+    EXPECT_EQ(recuperados->property("Tag").toInt(), 10041);
     EXPECT_FALSE(recuperados->isEnabled());
     EXPECT_EQ(recuperados->toolTip(), "Ainda não disponível");
     // "Locação" and its tool button open the rental register as an MDI child.
@@ -297,6 +297,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "Inadomplncia1",
                                    "InstalarPenltimaVerso1",
                                    "InstalarltimaVerso2",
+                                   "ItensNoDevolvidoSinttico1",
                                    "ItensNoDevolvidos1",
                                    "ItensRecuperados1",
                                    "LiberarLocao1",
@@ -314,6 +315,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "PortalGrupoTavessa1",
                                    "Recibo1",
                                    "RecibodeDevoluo1",
+                                   "RedutorPorPerformance1",
                                    "ReiniciarProgra2",
                                    "Reserva1",
                                    "ReservasporDataeFilial1",
@@ -384,7 +386,7 @@ TEST_F(JanelaPrincipal, CodigosDoUsuarioHabilitamEDesabilitamOsItens)
     ASSERT_EQ(logins, 2);
     for (size_t i = 0; i < itens.size(); ++i)
         EXPECT_EQ(itens[i]->isEnabled(), codigos[i].second) << codigos[i].first;
-    EXPECT_FALSE(item<QAction>(*janela, "RedutorPorPerformance1")->isEnabled());
+    EXPECT_FALSE(item<QAction>(*janela, "BoletimSolvena1")->isEnabled());
 
     loginDoUsuario = "admin";
     item<QAction>(*janela, "FazerLogin")->trigger();

@@ -64,10 +64,12 @@
 #include "reports/ufrmImpDevolucao.h"
 #include "reports/ufrmImpHistoricoLocacaoTombamento.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
+#include "reports/ufrmImpItensNaoDevolvidosSintetico.h"
 #include "reports/ufrmImpItensRecuperados.h"
 #include "reports/ufrmImpLocacoes.h"
 #include "reports/ufrmImpLocacoesFalecidos.h"
 #include "reports/ufrmImpNotificacao.h"
+#include "reports/ufrmImpRedutorPerformance.h"
 #include "reports/ufrmImpReservas.h"
 #include "reports/ufrmImpSinteticoLocacao.h"
 #include "reports/ufrmImpSolicitacao.h"
@@ -210,6 +212,8 @@ const std::map<QString, Fabrica> &formularios()
              return std::unique_ptr<QWidget>(std::move(janela));
          }},
         {"TfrmImpItensNaoDevolvidos", fabrica<TfrmImpItensNaoDevolvidos>()},
+        {"TfrmImpItensNaoDevolvidosSintetico", fabrica<TfrmImpItensNaoDevolvidosSintetico>()},
+        {"TfrmImpRedutorPerformance", fabrica<TfrmImpRedutorPerformance>()},
         {"TfrmImpHistoricoLocacaoTombamento", fabrica<TfrmImpHistoricoLocacaoTombamento>()},
         {"TfrmImpItensRecuperados", fabrica<TfrmImpItensRecuperados>()},
         {"TfrmImpLocacoesFalecidos", fabrica<TfrmImpLocacoesFalecidos>()},

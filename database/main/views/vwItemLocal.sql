@@ -1,7 +1,7 @@
 -- An item at a stock place, with the item's catalogue data and the place's branch. nmLocalCompleto is
 -- the place with its branch, nmItemTombamento the item with its asset tag when it has one; an item
 -- counts as deactivated when the item or its place is. nmFilial and nmRegional are the place's branch and
--- region.
+-- region; qtRedutor is the place's reducer, NULL when it has none.
 CREATE VIEW dbo.vwItemLocal
 AS
 SELECT IL.idItemLocal,
@@ -22,6 +22,7 @@ SELECT IL.idItemLocal,
        I.idGrupo,
        CASE WHEN I.flDesativado = 1 OR L.flDesativado = 1 THEN 1 ELSE 0 END AS flDesativado,
        L.nmLocal,
+       L.qtRedutor,
        L.nmLocal + ' - ' + F.nmFilial AS nmLocalCompleto,
        L.idFilial,
        F.nmFilial,
