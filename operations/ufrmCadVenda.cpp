@@ -11,6 +11,8 @@
 #include "operations/uImpressaoVendaLocacao.h"
 #include "operations/uListaDeLocacoes.h"
 #include "operations/uLocalizadores.h"
+#include "operations/uPagarMe.h"
+#include "operations/uPedidoDaVenda.h"
 #include "operations/uSolicitacaoDeExclusao.h"
 #include "operations/ufrmImpContratoVenda.h"
 #include "operations/ufrmSelecionarItemVenda.h"
@@ -82,7 +84,8 @@ db::Decimal decimal(double valor)
 TfrmCadVenda::TfrmCadVenda(QWidget *parent)
     : TfrmCad_SPMestreDetalhe(parent), SPIFaturaVenda(DM->ADOConnection1, "dbo.spGeraFaturaVendaSolvena"),
       SPUCancelaVenda(DM->ADOConnection1, "dbo.SPUslvCancelaVenda"),
-      SPISolicitacao(DM->ADOConnection1, "dbo.SPIslvSolicitacao")
+      SPISolicitacao(DM->ADOConnection1, "dbo.SPIslvSolicitacao"),
+      SPIfinPedidoPagarMe(DM->ADOConnection1, "dbo.SPIfinPedidoPagarMe")
 {
     setWindowTitle("Cadastro de Venda");
     QtdAbasFixas = 2;
@@ -120,6 +123,9 @@ void TfrmCadVenda::criaAbaFaturas()
     btnGeraFatura = new QPushButton("Lançar Faturas", tbsFaturas);
     btnGeraFatura->setObjectName("btnGeraFatura");
     btnGeraFatura->setAutoDefault(false);
+    btnGerarLinkDePagamento = new QPushButton("Gerar Link de Pagamento", tbsFaturas);
+    btnGerarLinkDePagamento->setObjectName("btnGerarLinkDePagamento");
+    btnGerarLinkDePagamento->setAutoDefault(false);
     lblStatusPagamento = new QLabel("Status do Pagamento: ", tbsFaturas);
     lblStatusPagamento->setObjectName("lblStatusPagamento");
     auto *layout = new QVBoxLayout(tbsFaturas);
@@ -130,9 +136,19 @@ void TfrmCadVenda::criaAbaFaturas()
     notas->addWidget(new QLabel("As faturas Vencidas aparecem com o texto vermelho", tbsFaturas));
     notas->addWidget(lblStatusPagamento);
     baixo->addLayout(notas, 1);
+    baixo->addWidget(btnGerarLinkDePagamento);
     baixo->addWidget(btnGeraFatura);
     layout->addLayout(baixo);
     connect(btnGeraFatura, &QPushButton::clicked, this, [this] { btnGeraFaturaClick(); });
+    connect(btnGerarLinkDePagamento, &QPushButton::clicked, this, [this] { btnGerarLinkDePagamentoClick(); });
+    PopFaturas = new QMenu(this);
+    PopFaturas->setObjectName("PopFaturas");
+    QAction *copiar = PopFaturas->addAction("Copiar link de pagamento");
+    copiar->setObjectName("Copiarlinkdepagamento1");
+    connect(copiar, &QAction::triggered, this, [this] { Copiarlinkdepagamento1Click(); });
+    lsvFaturas->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lsvFaturas, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &ponto) { PopFaturas->popup(lsvFaturas->viewport()->mapToGlobal(ponto)); });
     connect(pgcDados, &QTabWidget::currentChanged, this, [this](int indice) {
         if (pgcDados->widget(indice) == tbsFaturas)
             tbsFaturasShow();
@@ -356,6 +372,8 @@ void TfrmCadVenda::criaProcedimentos()
     SPIFaturaVenda.declare("@idFatura", ParamDirection::InOut, Type::Integer);
     SPIFaturaVenda.declare("@Retorno", ParamDirection::InOut, Type::Integer);
     SPUCancelaVenda.declare("@Retorno", ParamDirection::InOut, Type::Integer);
+    SPIfinPedidoPagarMe.declare("@idPedido", ParamDirection::InOut, Type::Integer);
+    SPIfinPedidoPagarMe.declare("@Retorno", ParamDirection::InOut, Type::Integer);
     solicitacaoDeExclusao::Prepara(SPISolicitacao);
 }
 
@@ -1040,6 +1058,112 @@ int TfrmCadVenda::qtdFaturasLancadas() const
                    ->Volte("SELECT COUNT(*) AS Qtd FROM dbo.slvFaturaVenda WHERE idVenda = :id", "Qtd", 0,
                            {{"id", QRY.field("idVenda")}})
                    .toInt());
+}
+
+// ---------------------------------------------------------------- payment link
+
+void TfrmCadVenda::btnGerarLinkDePagamentoClick()
+{
+    if (!registroNaLista())
+        return;
+    if (QRY.field("idFormaPagamento").toInt() != kLinkDePagamento) {
+        Local->MSG_OK("Não é possível gerar link de pagamento, porque a forma de pagamento desta venda não é "
+                      "\"LINK DE PAGAMENTO PAGAR.ME\"",
+                      true);
+        return;
+    }
+    // Noted before any order: storing one rebuilds the list, which clears the check marks.
+    std::vector<std::pair<TFatura, QString>> marcadas;
+    for (int i = 0; i < lsvFaturas->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = lsvFaturas->topLevelItem(i);
+        if (item->checkState(0) != Qt::Checked)
+            continue;
+        const TFatura fatura = item->data(0, kFatura).value<TFatura>();
+        if (!fatura.dsLinkDePagamento.isEmpty() &&
+            Local->MSG_SIM_NAO("Já existe um link de pagamento emitido para a fatura " + item->text(0) +
+                               ". Deseja gerar outro?") != int(ModalResult::Yes)) {
+            Local->MSG_OK("Operação de geração de link cancelada.", false);
+            return;
+        }
+        marcadas.emplace_back(fatura, item->text(0));
+    }
+    if (marcadas.empty()) {
+        Local->MSG_OK("Marque na lista as faturas para a geração do link de pagamento.", true);
+        return;
+    }
+    if (!VerificaCamposObgiratorios_PagarMe())
+        return;
+    for (const auto &[fatura, referencia] : marcadas)
+        GeraLinkDePagamento(fatura, referencia);
+}
+
+bool TfrmCadVenda::VerificaCamposObgiratorios_PagarMe()
+{
+    const QString recusa = RecusaDoComprador(TCompradorDaVenda::DaLinha(QRY));
+    if (recusa.isEmpty())
+        return true;
+    Local->MSG_OK(recusa, true);
+    return false;
+}
+
+void TfrmCadVenda::GeraLinkDePagamento(const TFatura &fatura, const QString &referencia)
+{
+    // A paid invoice given a new link could be paid twice; a deleted one is no longer owed.
+    const bool emAberto = Local
+                              ->Volte("SELECT COUNT(*) AS Qtd FROM dbo.cntFatura WHERE idFatura = :id "
+                                      "AND dtPago IS NULL AND flExcluida = 0",
+                                      "Qtd", 0, {{"id", fatura.idFatura}})
+                              .toInt() > 0;
+    if (!emAberto) {
+        Local->MSG_OK("A fatura " + referencia +
+                          " já foi paga ou excluída: nenhum link de pagamento foi gerado para ela.",
+                      true);
+        return;
+    }
+    try {
+        TPagarMe pagarMe(QUrl(Local->Implantacao.enderecoGateway), Local->OpcoesRede);
+        pagarMe.SecretKey = Local->PagarMe_SecretKey_Producao;
+        pagarMe.PublicKey = Local->PagarMe_PublicKey_Producao;
+        const TPedido pedido = PedidoDaFatura(TCompradorDaVenda::DaLinha(QRY), edtItem->text().trimmed(),
+                                              int(QRY.field("idItemLocalVenda").toInt()), fatura.vlFatura);
+        TCriacaoDoPedido criado;
+        if (!pagarMe.CriarPedido(pedido, criado)) {
+            Local->MSG_Simples(criado.Erro + "\r\rJson de Retorno: " + criado.dsJsonRetorno);
+            return;
+        }
+        SPIfinPedidoPagarMe.setParam("@cdPedido", criado.cdPedido);
+        SPIfinPedidoPagarMe.setParam("@dtPedido", Local->DataServidor());
+        SPIfinPedidoPagarMe.setParam("@dsStatus", criado.dsStatus);
+        SPIfinPedidoPagarMe.setParam("@idFatura", fatura.idFatura);
+        SPIfinPedidoPagarMe.setParam("@dsLinkPagamento", criado.dsLinkDePagamento);
+        SPIfinPedidoPagarMe.setParam("@dsJsonEnvio", criado.dsJsonEnvio);
+        SPIfinPedidoPagarMe.setParam("@dsJsonRetorno", criado.dsJsonRetorno);
+        SPIfinPedidoPagarMe.setParam("@idUsuario", Local->idUsuario);
+        SPIfinPedidoPagarMe.setParam("@flAmbienteDeProducao", false);
+        SPIfinPedidoPagarMe.execute();
+        MontaFaturas();
+        Local->MSG_OK(
+            "Operação concluída!\r\rVocê pode clicar com o botão direito na fatura para copiar o link "
+            "de pagamento.",
+            false);
+    } catch (const std::exception &e) {
+        Local->MSG_OK("ERRO: " + QString::fromUtf8(e.what()), true);
+    }
+}
+
+void TfrmCadVenda::Copiarlinkdepagamento1Click()
+{
+    const QList<QTreeWidgetItem *> selecionadas = lsvFaturas->selectedItems();
+    if (selecionadas.isEmpty()) {
+        Local->MSG_OK("Clique com o botão direito na fatura.", true);
+        return;
+    }
+    const QString link = selecionadas.front()->data(0, kFatura).value<TFatura>().dsLinkDePagamento.trimmed();
+    if (link.isEmpty()) {
+        Local->MSG_OK("A fatura selecionada não tem link de pagamento gerado.", true);
+        return;
+    }
+    Local->Interface().copiaTexto(link);
 }
 
 // ---------------------------------------------------------------- exclusion request and collection history

@@ -82,6 +82,10 @@ public:
     QTreeWidget *lsvFaturas;
     static constexpr int kFatura = Qt::UserRole + 1;
     QPushButton *btnGeraFatura;
+    // A gateway order with its checkout link for each checked invoice of a sale paid by payment link.
+    QPushButton *btnGerarLinkDePagamento;
+    // The invoice list's pop-up: "Copiar link de pagamento".
+    QMenu *PopFaturas;
     // Newest first: the sale's own line and its collection notes.
     QTreeWidget *lvHistoricoCobranca;
     QPushButton *btnIncluirHistoricoCobranca;
@@ -92,6 +96,7 @@ public:
     db::StoredProc SPIFaturaVenda;
     db::StoredProc SPUCancelaVenda;
     db::StoredProc SPISolicitacao;
+    db::StoredProc SPIfinPedidoPagarMe;
 
     void MontaQry(bool PreencherCampos) override;
     void RetornaDados() override;
@@ -122,6 +127,8 @@ public:
     void CancelaVenda(const QString &motivo);
     // Rebuilds the collection history of the sale.
     void MontaHistoricoCobranca(int idVenda);
+    // The buyer checks of the payment link on the list row; the first failure is shown. True when all pass.
+    bool VerificaCamposObgiratorios_PagarMe();
 
 protected:
     void FormShow() override;
@@ -148,6 +155,10 @@ private:
     void mniContratoVendaClick();
     void Carn1Click();
     void Recibo1Click();
+    void btnGerarLinkDePagamentoClick();
+    // Creates and stores the gateway order of one checked invoice; every outcome has its own message.
+    void GeraLinkDePagamento(const TFatura &fatura, const QString &referencia);
+    void Copiarlinkdepagamento1Click();
     int qtdFaturasLancadas() const;
     // The parameters the insert and the update share.
     void ParametrosDaVenda(db::StoredProc &procedimento);

@@ -4,6 +4,7 @@
 #include "platform/report/preview/PreviewWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -116,6 +117,11 @@ bool InterfaceUsuarioDesktop::iniciaProcesso(const QString &programa, const QStr
 void InterfaceUsuarioDesktop::encerraPrograma(int codigo)
 {
     QApplication::exit(codigo);
+}
+
+void InterfaceUsuarioDesktop::copiaTexto(const QString &texto)
+{
+    QApplication::clipboard()->setText(texto);
 }
 
 bool InterfaceUsuarioDesktop::ajustaRelogio(const QDateTime &quando)

@@ -46,6 +46,8 @@ public:
     // Starts a program detached, with an argument list (never a shell line).
     virtual bool iniciaProcesso(const QString &programa, const QStringList &argumentos) = 0;
     virtual void encerraPrograma(int codigo) = 0;
+    // Puts the text on the system clipboard.
+    virtual void copiaTexto(const QString &texto) = 0;
     // Sets the workstation's clock; false where the system refuses (no privilege).
     virtual bool ajustaRelogio(const QDateTime &quando) = 0;
     // Shows a prepared report in the preview, which offers printing and the given exports.
@@ -78,6 +80,7 @@ public:
     bool abreArquivo(const QString &caminho) override;
     bool iniciaProcesso(const QString &programa, const QStringList &argumentos) override;
     void encerraPrograma(int codigo) override;
+    void copiaTexto(const QString &texto) override;
     bool ajustaRelogio(const QDateTime &quando) override;
     void visualizaRelatorio(const report::Document &documento, const report::Exporters &exportacoes) override;
 };

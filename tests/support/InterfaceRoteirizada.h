@@ -92,6 +92,9 @@ public:
         return true;
     }
     void encerraPrograma(int codigo) override { codigoDeSaida = codigo; }
+    // What was last put on the clipboard.
+    QString areaDeTransferencia;
+    void copiaTexto(const QString &texto) override { areaDeTransferencia = texto; }
     std::vector<QDateTime> relogiosAjustados;
     bool ajustaRelogio(const QDateTime &quando) override
     {
