@@ -29,6 +29,7 @@
 #include "reports/ufrmImpHistoricoLocacaoTombamento.h"
 #include "reports/ufrmImpInadimplenciaSolv.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
+#include "reports/ufrmImpItensNaoDevolvidosComparativo.h"
 #include "reports/ufrmImpItensRecuperados.h"
 #include "reports/ufrmImpLocacoes.h"
 #include "reports/ufrmImpLocacoesFalecidos.h"
@@ -153,7 +154,8 @@ const std::vector<ItemDoMenu> &itensDoMenu()
         {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidos1", "Analítico", 10026,
          abre<TfrmImpItensNaoDevolvidos>},
         {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidoSinttico1", "Sintético", 10027, {}},
-        {"Relatórios", "Itens Não Devolvidos", "Comparativo1", "Comparativo", 10043, {}},
+        {"Relatórios", "Itens Não Devolvidos", "Comparativo1", "Comparativo", 10043,
+         abre<TfrmImpItensNaoDevolvicoComparativo>},
         {"Relatórios", nullptr, "RedutorPorPerformance1", "Redutor Por Performance", 10028, {}},
         {"Relatórios", nullptr, "ItensRecuperados1", "Itens Recuperados", 10029,
          abre<TfrmImpItensRecuperados>},

@@ -343,12 +343,7 @@ void TfrmImpItensNaoDevolvidos::MontaFilial()
 
 void TfrmImpItensNaoDevolvidos::Montaitem()
 {
-    TMolduraRelatorio::Abre(
-        qryDados,
-        "SELECT idItem, nmItem + ISNULL(' - ' + cdTombamento, '') AS nmItem "
-        "FROM estItem WITH (NOLOCK) WHERE idTipoitem = 4 AND IdGrupo = 27 AND flLocacao = 1 "
-        "ORDER BY nmItem",
-        {});
+    TMolduraRelatorio::Abre(qryDados, TMolduraRelatorio::SqlDosItensDeLocacao(), {});
     TGeral::MontaCbb("-- TODOS OS ITENS --", "idItem", "nmItem", cbbItem, qryDados.dataset());
     qryDados.close();
 }

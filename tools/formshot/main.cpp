@@ -64,6 +64,7 @@
 #include "reports/ufrmImpDevolucao.h"
 #include "reports/ufrmImpHistoricoLocacaoTombamento.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
+#include "reports/ufrmImpItensNaoDevolvidosComparativo.h"
 #include "reports/ufrmImpItensRecuperados.h"
 #include "reports/ufrmImpLocacoes.h"
 #include "reports/ufrmImpLocacoesFalecidos.h"
@@ -214,6 +215,7 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmImpItensRecuperados", fabrica<TfrmImpItensRecuperados>()},
         {"TfrmImpLocacoesFalecidos", fabrica<TfrmImpLocacoesFalecidos>()},
         {"TfrmImpNotificacao", fabrica<TfrmImpNotificacao>()},
+        {"TfrmImpItensNaoDevolvicoComparativo", fabrica<TfrmImpItensNaoDevolvicoComparativo>()},
     };
     return todos;
 }
