@@ -74,6 +74,7 @@ TfrmImpItensNaoDevolvicoComparativo::TfrmImpItensNaoDevolvicoComparativo(QWidget
                                         {"ITENS", clbItens}}) {
         listas->addWidget(new QLabel(rotulo, filtros), 0, coluna);
         listas->addWidget(lista, 1, coluna);
+        listas->setColumnStretch(coluna, 1);
         ++coluna;
     }
     listas->setColumnStretch(coluna - 1, 2); // the items' names are the longest
@@ -81,6 +82,7 @@ TfrmImpItensNaoDevolvicoComparativo::TfrmImpItensNaoDevolvicoComparativo(QWidget
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(topo);
     layout->addWidget(filtros, 1);
+    resize(760, 440);
 
     connect(clbRegional, &QListWidget::itemChanged, this, [this] { clbRegionalClickCheck(); });
     connect(btnVisualizar, &QPushButton::clicked, this, [this] { btnVisualizarClick(); });
