@@ -111,11 +111,13 @@ TEST_F(ItensNaoDevolvidosComparativo, AposMostrarListasEMesDoServidor)
         EXPECT_TRUE(marcados(lista).isEmpty()) << lista->objectName().toStdString();
     EXPECT_EQ(marcados(f.clbRegional), QStringList({"REGIONAL SUL"}));
 
-    // With both administrative branches marked and a regional marked again, the branches narrow to them.
+    // Marking a regional again rebuilds the administrative branches before the branches, so an
+    // administrative mark never narrows them.
     f.clbRegional->item(0)->setCheckState(Qt::Checked);
-    marca(f.clbFilialAdm, "ADMINISTRATIVO NORTE");
-    f.clbRegional->item(1)->setCheckState(Qt::Unchecked);
-    f.clbRegional->item(1)->setCheckState(Qt::Checked);
+    marca(f.clbFilialAdm, "ADMINISTRATIVO SUL");
+    f.clbRegional->item(0)->setCheckState(Qt::Unchecked);
+    f.clbRegional->item(0)->setCheckState(Qt::Checked);
+    EXPECT_TRUE(marcados(f.clbFilialAdm).isEmpty());
     EXPECT_EQ(f.clbFilial->count(), 3);
 }
 
