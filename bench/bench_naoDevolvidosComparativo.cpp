@@ -1,6 +1,7 @@
-// Rented against not returned over a year on the program's own path: the demo database grown by 30
-// branches (27 new), each with the same twelve items, and 60,000 rentals with return forecasts spread over
-// 2025, one in four still out. "Visualizar" per branch to the preview holding its pages, both pies drawn.
+// Rented against not returned over a year on the program's own path: the demo database grown to 30
+// branches, the 27 new ones each with the same twelve items, and 60,000 rentals on those with return
+// forecasts spread over 2025, one in four still out. "Visualizar" per regional and per branch to the
+// preview holding its pages, both pies drawn.
 //   solvena_bench_naoDevolvidosComparativo --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "bench/FiliaisDoBench.h"
