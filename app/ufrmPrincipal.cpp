@@ -29,6 +29,7 @@
 #include "reports/ufrmImpHistoricoLocacaoTombamento.h"
 #include "reports/ufrmImpInadimplenciaSolv.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
+#include "reports/ufrmImpItensNaoDevolvidosComparativo.h"
 #include "reports/ufrmImpItensNaoDevolvidosSintetico.h"
 #include "reports/ufrmImpItensRecuperados.h"
 #include "reports/ufrmImpLocacoes.h"
@@ -156,7 +157,8 @@ const std::vector<ItemDoMenu> &itensDoMenu()
          abre<TfrmImpItensNaoDevolvidos>},
         {"Relatórios", "Itens Não Devolvidos", "ItensNoDevolvidoSinttico1", "Sintético", 10027,
          abre<TfrmImpItensNaoDevolvidosSintetico>},
-        {"Relatórios", "Itens Não Devolvidos", "Comparativo1", "Comparativo", 10043, {}},
+        {"Relatórios", "Itens Não Devolvidos", "Comparativo1", "Comparativo", 10043,
+         abre<TfrmImpItensNaoDevolvicoComparativo>},
         {"Relatórios", nullptr, "RedutorPorPerformance1", "Redutor Por Performance", 10028,
          abre<TfrmImpRedutorPerformance>},
         {"Relatórios", nullptr, "ItensRecuperados1", "Itens Recuperados", 10029,

@@ -41,13 +41,6 @@ QString OrigemNaoDevolvidos(const TMolduraRelatorio &Moldura, const TFiltrosNaoD
     return sql;
 }
 
-QString SqlDosItensDeLocacao()
-{
-    return "SELECT idItem, nmItem + ISNULL(' - ' + cdTombamento, '') AS nmItem "
-           "FROM estItem WITH (NOLOCK) WHERE idTipoitem = 4 AND IdGrupo = 27 AND flLocacao = 1 "
-           "ORDER BY nmItem";
-}
-
 TfrmImpNaoDevolvidos::TfrmImpNaoDevolvidos(const QString &Titulo, const QString &Modelo, QWidget *parent)
     : TfrmSimples(parent), EdtDtIni(TMolduraRelatorio::EditDeData(this, "EdtDtIni")),
       EdtDtFim(TMolduraRelatorio::EditDeData(this, "EdtDtFim")), qryDados(DM->ADOConnection1),
@@ -163,7 +156,7 @@ void TfrmImpNaoDevolvidos::MontaFilial()
 
 void TfrmImpNaoDevolvidos::Montaitem()
 {
-    TMolduraRelatorio::Abre(qryDados, SqlDosItensDeLocacao(), {});
+    TMolduraRelatorio::Abre(qryDados, TMolduraRelatorio::SqlDosItensDeLocacao(), {});
     TGeral::MontaCbb("-- TODOS OS ITENS --", "idItem", "nmItem", cbbItem, qryDados.dataset());
     qryDados.close();
 }

@@ -27,9 +27,6 @@ struct TFiltrosNaoDevolvidos
 QString OrigemNaoDevolvidos(const TMolduraRelatorio &Moldura, const TFiltrosNaoDevolvidos &Filtros,
                             const QString &Juncoes, db::Params &Parametros);
 
-// The module's rentable items, idItem and nmItem (the name with the asset tag when there is one), by name.
-QString SqlDosItensDeLocacao();
-
 // The body of the not-returned reports by branch: a regional narrows the administrative branches, their
 // marks the active branches; with an item and the return-forecast period they filter the datasets each
 // report builds on "&Visualiza".

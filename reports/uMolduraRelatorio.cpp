@@ -180,6 +180,12 @@ QString TMolduraRelatorio::SqlDosItens()
            "WHERE idTipoitem = 4 AND IdGrupo = 27 ORDER BY nmItem";
 }
 
+QString TMolduraRelatorio::SqlDosItensDeLocacao()
+{
+    return "SELECT idItem, nmItem + ISNULL(' - ' + cdTombamento, '') AS nmItem FROM estItem WITH (NOLOCK) "
+           "WHERE idTipoitem = 4 AND IdGrupo = 27 AND flLocacao = 1 ORDER BY nmItem";
+}
+
 void TMolduraRelatorio::Abre(db::Query &Query, const QString &Sql, const db::Params &Parametros)
 {
     Query.close();

@@ -75,6 +75,8 @@ public:
     static QGridLayout *ColunasDeListas(QWidget *Pai, std::initializer_list<TColunaDeLista> Colunas);
     // The items of the module, idItem and nmItem (the name with the asset tag when there is one), by name.
     static QString SqlDosItens();
+    // The same items, only those offered for rent.
+    static QString SqlDosItensDeLocacao();
     // Closes the query, gives it the statement and its parameters, and opens it.
     static void Abre(db::Query &Query, const QString &Sql, const db::Params &Parametros);
     // The period row: the label, the start edit, "Até:" and the end edit.

@@ -285,6 +285,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "Carn1",
                                    "ComissesVenda1",
                                    "ComissoPorVenda1",
+                                   "Comparativo1",
                                    "ContratodeLocao1",
                                    "ContratodeLocao2",
                                    "Desconto1",

@@ -64,6 +64,7 @@
 #include "reports/ufrmImpDevolucao.h"
 #include "reports/ufrmImpHistoricoLocacaoTombamento.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
+#include "reports/ufrmImpItensNaoDevolvidosComparativo.h"
 #include "reports/ufrmImpItensNaoDevolvidosSintetico.h"
 #include "reports/ufrmImpItensRecuperados.h"
 #include "reports/ufrmImpLocacoes.h"
@@ -218,6 +219,7 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmImpItensRecuperados", fabrica<TfrmImpItensRecuperados>()},
         {"TfrmImpLocacoesFalecidos", fabrica<TfrmImpLocacoesFalecidos>()},
         {"TfrmImpNotificacao", fabrica<TfrmImpNotificacao>()},
+        {"TfrmImpItensNaoDevolvicoComparativo", fabrica<TfrmImpItensNaoDevolvicoComparativo>()},
     };
     return todos;
 }
