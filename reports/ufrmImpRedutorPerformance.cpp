@@ -85,7 +85,7 @@ void TfrmImpRedutorPerformance::MontaFilial()
 
 void TfrmImpRedutorPerformance::Montaitem()
 {
-    TMolduraRelatorio::Abre(qryDados, SqlDosItensDeLocacao(), {});
+    TMolduraRelatorio::Abre(qryDados, TMolduraRelatorio::SqlDosItensDeLocacao(), {});
     TMolduraRelatorio::MontaCbbManual(cbbItem, "-- TODOS OS ITENS --", "idItem", "nmItem",
                                       qryDados.dataset());
     qryDados.close();
