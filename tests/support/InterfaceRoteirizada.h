@@ -1,9 +1,14 @@
 #pragma once
 
 #include "platform/report/Page.h"
+#include "platform/report/PagePainter.h"
 #include "services/InterfaceUsuario.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <vector>
@@ -107,6 +112,26 @@ public:
     {
         relatorios.push_back(
             {documento.title, documento.pages.size(), report::dumpDocument(documento), exportacoes});
+        salvaPaginas(documento);
+    }
+    // With SOLVENA_SNAPSHOTS set, keeps the first three pages there as <title>-<n>.png, to look at.
+    static void salvaPaginas(const report::Document &documento)
+    {
+        const QString pasta = qEnvironmentVariable("SOLVENA_SNAPSHOTS");
+        if (pasta.isEmpty())
+            return;
+        QDir().mkpath(pasta);
+        const double pontosPorMm = 5;
+        for (size_t i = 0; i < std::min<size_t>(documento.pages.size(), 3); ++i) {
+            const report::Page &pagina = documento.pages[i];
+            QImage imagem(int(pagina.size.width() * pontosPorMm), int(pagina.size.height() * pontosPorMm),
+                          QImage::Format_RGB32);
+            imagem.fill(Qt::white);
+            QPainter pintor(&imagem);
+            report::paintPage(pintor, pagina, pontosPorMm);
+            pintor.end();
+            imagem.save(QDir(pasta).filePath(QString("%1-%2.png").arg(documento.title).arg(i + 1)));
+        }
     }
 
     // When set, the network's clients the services object creates come from here.
