@@ -213,7 +213,7 @@ std::vector<QString> sqlPorMao()
                              "FA.idFatura = FL.idFatura";
     const QString vendas = "JOIN slvFaturaVenda FV ON FV.idVenda = V.idVenda JOIN cntFatura FA ON "
                            "FA.idFatura = FV.idFatura";
-    const QString atraso = "AND FA.dtPago IS NULL AND date(FA.dtVencimento) < '2025-01-10'";
+    const QString atraso = "AND FA.dtPago IS NULL AND FA.dtVencimento < '2025-01-10 00:00:00.000'";
     const QString periodo = "%1 >= '2024-01-01 00:00:00.000' AND %1 < '2025-01-01 00:00:00.000'";
     const QString acumulado = "%1 < '2025-01-01 00:00:00.000'";
     const QString ateAgora = "%1 < '2025-01-10 10:30:00.000' AND %1 < '2025-01-01 00:00:00.000'";
@@ -279,6 +279,40 @@ void ConjuntosNoSqlite(benchmark::State &state)
         sqlite3_finalize(comando);
 }
 BENCHMARK(ConjuntosNoSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each of the 16 on its own, by its place in the form's order: the program's and the hand-written.
+void UmConjunto(benchmark::State &state)
+{
+    AnoDoModulo &d = dados();
+    TfrmImpBoletimSolvena f;
+    f.show();
+    anoDe2024(f);
+    f.btnVisualiza->click();
+    const db::Query *consulta = consultas(f)[state.range(0)];
+    const QString sql = consulta->sql();
+    const db::Params parametros = consulta->params();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.dm->ADOConnection1.query(sql, parametros).rowCount());
+}
+BENCHMARK(UmConjunto)->DenseRange(0, 15)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void UmConjuntoNoSqlite(benchmark::State &state)
+{
+    AnoDoModulo &d = dados();
+    sqlite3 *banco = db::sqlite::embeddedBackend(d.dm->ADOConnection1).handle();
+    sqlite3_stmt *comando = nullptr;
+    if (sqlite3_prepare_v2(banco, sqlPorMao()[state.range(0)].toUtf8().constData(), -1, &comando, nullptr) !=
+        SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(banco));
+        return;
+    }
+    for (auto _ : state) {
+        sqlite3_bind_int(comando, 1, d.local->idUsuario);
+        benchmark::DoNotOptimize(bench::leLinhas(comando));
+    }
+    sqlite3_finalize(comando);
+}
+BENCHMARK(UmConjuntoNoSqlite)->DenseRange(0, 15)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -53,9 +53,11 @@ const char *const kFaturasDaLocacao =
     "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FL.idFatura";
 const char *const kFaturasDaVenda = " INNER JOIN slvFaturaVenda FV WITH (NOLOCK) ON FV.idVenda = V.idVenda "
                                     "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FV.idFatura";
-// Unpaid invoices whose due day is before today.
+// The server's time, read once for the whole statement rather than once a row.
+const char *const kAgora = "(SELECT GETDATE())";
+// Unpaid invoices whose due day is before today: due before today's first moment.
 const char *const kEmAtraso =
-    " AND FA.dtPago IS NULL AND CAST(FA.dtVencimento AS date) < CAST(GETDATE() AS date)";
+    " AND FA.dtPago IS NULL AND FA.dtVencimento < (SELECT CAST(CAST(GETDATE() AS date) AS datetime))";
 const char *const kCor = "ISNULL(R.cdCor, 'clWindow') AS cdCor";
 
 // The chart label: the money sum in Brazilian currency, two blanks, the count in parentheses, the name.
@@ -225,7 +227,7 @@ QString TfrmImpBoletimSolvena::RegraDeData(TIntervalo Intervalo, const QString &
         Parametros.set("dtIni", QDateTime(QDate::fromString(dtIni, "yyyy-MM-dd"), QTime(0, 0)));
         return Coluna + " >= :dtIni AND " + Coluna + " < :dtFim";
     }
-    return (AteAgora ? Coluna + " < GETDATE() AND " : QString()) + Coluna + " < :dtFim";
+    return (AteAgora ? Coluna + " < " + kAgora + " AND " : QString()) + Coluna + " < :dtFim";
 }
 
 QString TfrmImpBoletimSolvena::FiltrosDeFilial(db::Params &Parametros) const
@@ -261,9 +263,9 @@ QString TfrmImpBoletimSolvena::SqlNaoDevolvidos(TIntervalo Intervalo, db::Params
         "ISNULL(R.cdCor, 'clWindow') AS cdCor " +
         doModulo("slvLocacao L") +
         " INNER JOIN estMovimento M WITH (NOLOCK) ON M.idMovimento = L.idMovimento "
-        "WHERE L.dtDevolucao IS NULL AND DATEADD(DAY, 1, L.dtPrevisaoDevolucao) < GETDATE() AND " +
-        RegraDeData(Intervalo, "L.dtPrevisaoDevolucao", false, Parametros) + FiltrosDeFilial(Parametros) +
-        " GROUP BY " + Nome() + ", L.idLocacao, R.cdCor";
+        "WHERE L.dtDevolucao IS NULL AND DATEADD(DAY, 1, L.dtPrevisaoDevolucao) < " +
+        kAgora + " AND " + RegraDeData(Intervalo, "L.dtPrevisaoDevolucao", false, Parametros) +
+        FiltrosDeFilial(Parametros) + " GROUP BY " + Nome() + ", L.idLocacao, R.cdCor";
     return "SELECT X.nmDados, SUM(X.Qtd) AS Qtd, " + rotulo("SUM(X.vlTotal)", "SUM(X.Qtd)", "X.nmDados") +
            ", X.cdCor FROM (" + locacoes + ") X GROUP BY X.nmDados, X.cdCor ORDER BY Qtd DESC, X.nmDados";
 }
