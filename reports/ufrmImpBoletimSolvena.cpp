@@ -259,9 +259,8 @@ QString TfrmImpBoletimSolvena::SqlNaoDevolvidos(TIntervalo Intervalo, db::Params
         " AS nmDados, SUM(M.qtMovimento) AS Qtd, "
         "(SELECT ISNULL(SUM(FA.vlFatura), 0) FROM cntFatura FA WITH (NOLOCK) "
         "INNER JOIN slvFaturaLocacao FL WITH (NOLOCK) ON FL.idFatura = FA.idFatura "
-        "WHERE FL.idLocacao = L.idLocacao AND FA.flExcluida = 0 AND FA.dtPago IS NULL) AS vlTotal, "
-        "ISNULL(R.cdCor, 'clWindow') AS cdCor " +
-        doModulo("slvLocacao L") +
+        "WHERE FL.idLocacao = L.idLocacao AND FA.flExcluida = 0 AND FA.dtPago IS NULL) AS vlTotal, " +
+        QString(kCor) + " " + doModulo("slvLocacao L") +
         " INNER JOIN estMovimento M WITH (NOLOCK) ON M.idMovimento = L.idMovimento "
         "WHERE L.dtDevolucao IS NULL AND DATEADD(DAY, 1, L.dtPrevisaoDevolucao) < " +
         kAgora + " AND " + RegraDeData(Intervalo, "L.dtPrevisaoDevolucao", false, Parametros) +
@@ -306,29 +305,31 @@ QString TfrmImpBoletimSolvena::SqlVendasTipo(TIntervalo Intervalo, db::Params &P
 
 QString TfrmImpBoletimSolvena::SqlVendaPeriodoDados(TIntervalo Intervalo, db::Params &Parametros) const
 {
-    return "SELECT " + Nome() + " AS nmDados, " +
-           rotulo("SUM(FA.vlFatura)", "COUNT(DISTINCT V.idVenda)", Nome()) + ", " + kCor +
-           ", SUM(FA.vlFatura) AS Total " + doModulo("slvVenda V") + kFaturasDaVenda +
-           " WHERE FA.flExcluida = 0 AND " + RegraDeData(Intervalo, "V.dtVenda", true, Parametros) +
-           FiltrosDeFilial(Parametros) + " GROUP BY " + Nome() + ", R.cdCor ORDER BY Total DESC, nmDados";
+    return SqlVendasPorNome(" AND " + RegraDeData(Intervalo, "V.dtVenda", true, Parametros), Parametros);
 }
 
 QString TfrmImpBoletimSolvena::SqlVendaInadimplencia(TIntervalo Intervalo, db::Params &Parametros) const
 {
+    return SqlVendasPorNome(
+        kEmAtraso + (" AND " + RegraDeData(Intervalo, "FA.dtVencimento", false, Parametros)), Parametros);
+}
+
+QString TfrmImpBoletimSolvena::SqlVendasPorNome(const QString &Condicoes, db::Params &Parametros) const
+{
     return "SELECT " + Nome() + " AS nmDados, " +
            rotulo("SUM(FA.vlFatura)", "COUNT(DISTINCT V.idVenda)", Nome()) + ", " + kCor +
            ", SUM(FA.vlFatura) AS Total " + doModulo("slvVenda V") + kFaturasDaVenda +
-           " WHERE FA.flExcluida = 0" + kEmAtraso + " AND " +
-           RegraDeData(Intervalo, "FA.dtVencimento", false, Parametros) + FiltrosDeFilial(Parametros) +
-           " GROUP BY " + Nome() + ", R.cdCor ORDER BY Total DESC, nmDados";
+           " WHERE FA.flExcluida = 0" + Condicoes + FiltrosDeFilial(Parametros) + " GROUP BY " + Nome() +
+           ", R.cdCor ORDER BY Total DESC, nmDados";
 }
 
-// The ledger lines of the account in the financial system's database, of the branches the user sees.
+// The ledger lines of the account in the financial system's database, of the branches the user sees; the
+// other database's column types are not known here, so the sum says its own.
 QString TfrmImpBoletimSolvena::SqlFinanceiro(TIntervalo Intervalo, const QString &ColunaConta, int Conta,
                                              const QString &Soma, db::Params &Parametros) const
 {
     Parametros.set("idConta", Conta);
-    return "SELECT SUM(L.vlLANCAMENTO) AS " + Soma + " FROM " + bancoFinanceiro_ +
+    return "SELECT CAST(SUM(L.vlLANCAMENTO) AS decimal(18, 2)) AS " + Soma + " FROM " + bancoFinanceiro_ +
            "..vwLancamentoContabil L WITH (NOLOCK) "
            "INNER JOIN " +
            bancoFinanceiro_ +

@@ -92,6 +92,8 @@ private:
     QString SqlVendasTipo(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlVendaPeriodoDados(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlVendaInadimplencia(TIntervalo Intervalo, db::Params &Parametros) const;
+    // The invoices of the sales under the conditions (" AND ..."), per name.
+    QString SqlVendasPorNome(const QString &Condicoes, db::Params &Parametros) const;
     QString SqlCredito(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlDebito(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlFinanceiro(TIntervalo Intervalo, const QString &ColunaConta, int Conta, const QString &Soma,

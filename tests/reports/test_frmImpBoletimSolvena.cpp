@@ -126,6 +126,19 @@ TEST_F(Boletim, TrimestreEAcumulado)
          {&f.qryVendaAssociado, &f.qryVendaParticular, &f.qryVendaConsignado, &f.qryVendaAssociadoAcumulado,
           &f.qryVendaParticularAcumulado, &f.qryVendaConsignadoAcumulado})
         EXPECT_EQ(copia->rowCount(), 0); // the demo's types bear other names
+    // The template sums and formats these as numbers.
+    const std::pair<const db::Query *, const char *> numeros[] = {{&f.qryLocacaoPeriodo, "Total"},
+                                                                  {&f.qryLocacaoInadimplencia, "Total"},
+                                                                  {&f.qryVendasTipo, "Total"},
+                                                                  {&f.qryVendaPeriodoDados, "Total"},
+                                                                  {&f.qryVendaInadimplencia, "Total"},
+                                                                  {&f.qryCredito, "Receita"},
+                                                                  {&f.qryDebito, "Despesa"}};
+    for (const auto &[consulta, campo] : numeros) {
+        const db::Dataset &dados = consulta->dataset();
+        EXPECT_EQ(dados.columns()[dados.columnIndex(campo)].type, db::Type::Decimal) << campo;
+    }
+    EXPECT_EQ(f.qryNaoDevolvidos.dataset().columns()[1].type, db::Type::Integer);
     const TMolduraRelatorio::TVariaveis esperadas = {{"Periodo", "Período: 01/2025 a 03/2025"},
                                                      {"Regional", "Regional: -- TODAS AS REGIONAIS --"},
                                                      {"Filial", "Filial : -- TODAS AS FILIAIS --"},
