@@ -238,10 +238,13 @@ std::vector<QString> sqlPorMao()
         const QString &limitada = acumula ? ateAgora : periodo;
         sql.push_back(naoDevolvidos(direta));
         sql.push_back(
-            "SELECT R.nmRegional AS nmDados, IFNULL(R.cdCor, 'clWindow') AS cdCor, SUM(FA.vlFatura) "
-            "AS Total FROM slvLocacao L JOIN tbgFilial F ON F.idFilial = L.idFilial JOIN tbgRegional R "
-            "ON R.idRegional = F.idRegional JOIN segVisibilidadeFilial VF ON VF.idFilial = F.idFilial " +
-            locacoes + " WHERE FA.flExcluida = 0 AND " + limitada.arg("L.dtLocacao") +
+            "SELECT R.nmRegional AS nmDados, IFNULL(R.cdCor, 'clWindow') AS cdCor, SUM(X.Total) AS Total "
+            "FROM slvLocacao L JOIN tbgFilial F ON F.idFilial = L.idFilial JOIN tbgRegional R ON "
+            "R.idRegional = F.idRegional JOIN segVisibilidadeFilial VF ON VF.idFilial = F.idFilial "
+            "JOIN (SELECT FL.idLocacao, SUM(FA.vlFatura) AS Total FROM slvFaturaLocacao FL JOIN "
+            "cntFatura FA ON FA.idFatura = FL.idFatura WHERE FA.flExcluida = 0 GROUP BY FL.idLocacao) X "
+            "ON X.idLocacao = L.idLocacao WHERE " +
+            limitada.arg("L.dtLocacao") +
             " AND VF.idUsuario = ?1 GROUP BY R.nmRegional, R.cdCor ORDER BY Total DESC, nmDados");
         sql.push_back(porNome("slvLocacao L", locacoes, "COUNT(DISTINCT L.idLocacao)", atraso,
                               direta.arg("FA.dtVencimento")));

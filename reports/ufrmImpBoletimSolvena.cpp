@@ -269,10 +269,15 @@ QString TfrmImpBoletimSolvena::SqlNaoDevolvidos(TIntervalo Intervalo, db::Params
            ", X.cdCor FROM (" + locacoes + ") X GROUP BY X.nmDados, X.cdCor ORDER BY Qtd DESC, X.nmDados";
 }
 
+// The live invoices summed per rental first, then per name.
 QString TfrmImpBoletimSolvena::SqlLocacaoPeriodo(TIntervalo Intervalo, db::Params &Parametros) const
 {
-    return "SELECT " + Nome() + " AS nmDados, " + kCor + ", SUM(FA.vlFatura) AS Total " +
-           doModulo("slvLocacao L") + kFaturasDaLocacao + " WHERE FA.flExcluida = 0 AND " +
+    return "SELECT " + Nome() + " AS nmDados, " + kCor + ", SUM(X.Total) AS Total " +
+           doModulo("slvLocacao L") +
+           " INNER JOIN (SELECT FL.idLocacao, SUM(FA.vlFatura) AS Total FROM slvFaturaLocacao FL WITH "
+           "(NOLOCK) "
+           "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FL.idFatura WHERE FA.flExcluida = 0 "
+           "GROUP BY FL.idLocacao) X ON X.idLocacao = L.idLocacao WHERE " +
            RegraDeData(Intervalo, "L.dtLocacao", true, Parametros) + FiltrosDeFilial(Parametros) +
            " GROUP BY " + Nome() + ", R.cdCor ORDER BY Total DESC, nmDados";
 }
