@@ -22,6 +22,7 @@
 #include "registers/ufrmCadTipoVenda.h"
 #include "registers/ufrmDefinirValoresParcelas.h"
 #include "registers/ufrmTabelaPrecos.h"
+#include "reports/ufrmImpBoletimSolvena.h"
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "reports/ufrmImpComissaoVendaSolv.h"
@@ -167,7 +168,7 @@ const std::vector<ItemDoMenu> &itensDoMenu()
          abre<TfrmImpLocacoesFalecidos>},
         {"Relatórios", "Comissões", "ComissoPorVenda1", "Comissão Por Venda", 10039,
          abre<TfrmImpComissaoVendasSolv>},
-        {"Relatórios", nullptr, "BoletimSolvena1", "Boletim Solvena", 10041, {}},
+        {"Relatórios", nullptr, "BoletimSolvena1", "Boletim Solvena", 10041, abre<TfrmImpBoletimSolvena>},
         {"Relatórios", nullptr, "HistricodeLocaesdeItensdeTombamento1",
          "Histórico de Locações de Itens de Tombamento", 10047, abre<TfrmImpHistoricoLocacaoTombamento>},
     };

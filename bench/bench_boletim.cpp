@@ -1,109 +1,325 @@
-// The management bulletin's landscape page with its eight charts, from bound datasets to the PDF file:
-// a year grouped by branch, 30 branches, so every chart draws 30 points in their regions' colours.
-#include "platform/report/Report.h"
-#include "tests/report/DadosDoBoletim.h"
+// The management bulletin on the program's own path, on the demo database grown to 30 branches with a
+// year of the module, 2024: 60,000 rentals (one in five still out) with ten monthly invoices each, 25,000
+// sales with four (700,000 invoices in all, those due before 2025 paid but for one rental in seven and one
+// sale in nine) and 200,000 ledger lines on the revenue and expense accounts. The year's bulletin from
+// "&Visualiza" to its datasets built (and to the preview holding its pages once the template is there); its
+// 16 statements as the form writes them; the same written by hand for SQLite.
+//   solvena_bench_boletim --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
-#include <QFileInfo>
-#include <QGuiApplication>
-#include <QTemporaryDir>
+#include "bench/FiliaisDoBench.h"
+#include "bench/LinhasDoSqlite.h"
+#include "bench/ProgramaNoBancoEmbutido.h"
+#include "db/sqlite/Embedded.h"
+#include "forms/controls/MaskEdit.h"
+#include "reports/ufrmImpBoletimSolvena.h"
+
+#include <QPushButton>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
-constexpr int kFiliais = 30;
+// Every number below 1,000,000 as n, from a table of the ten digits.
+const char *const kAte1000000 =
+    "(SELECT A.d + 10 * B.d + 100 * C.d + 1000 * D.d + 10000 * E.d + 100000 * G.d AS n FROM bnDigito A "
+    "CROSS JOIN bnDigito B CROSS JOIN bnDigito C CROSS JOIN bnDigito D CROSS JOIN bnDigito E "
+    "CROSS JOIN bnDigito G) N";
 
-db::Value dinheiro(int centavos)
+struct AnoDoModulo : ProgramaNoBancoEmbutido
 {
-    return db::Decimal(centavos, 2);
-}
-
-// Rows as the statements give them: one per branch, largest first, four regions' colours and one
-// region without a colour.
-testsupport::DadosDoBoletim umAnoPorFilial()
-{
-    testsupport::DadosDoBoletim dados;
-    const QString cores[] = {"clRed", "clSkyBlue", "clYellow", "$0080FF80", "clWindow"};
-    for (const QString sufixo : {"", "Acumulado"}) {
-        for (int i = 0; i < kFiliais; ++i) {
-            const QString filial = QStringLiteral("FILIAL %1").arg(i + 1, 2, 10, QChar('0'));
-            const QString cor = cores[i % 5];
-            const int peso = kFiliais - i;
-            const auto rotulo = [&](int centavos, int quantos) {
-                return QStringLiteral("R$ %1  (%2) %3").arg(centavos / 100).arg(quantos).arg(filial);
-            };
-            dados["QtdNaoDevolvidos" + sufixo].addRow(
-                {filial, qint64(peso * 7), rotulo(peso * 9100, peso * 7), cor});
-            dados["LocadoPeriodo" + sufixo].addRow({filial, cor, dinheiro(peso * 1234567)});
-            for (const QString nome : {"LocacaoInadimplencia", "VendaPeriodoDados", "VendasInadimplencia"})
-                dados[nome + sufixo].addRow(
-                    {filial, rotulo(peso * 45678, peso * 3), cor, dinheiro(peso * 45678)});
-        }
-        for (const auto &[tipo, clone] :
-             std::vector<std::pair<QString, QString>>{{"Associado", "TipoAssociado"},
-                                                      {"Consignado", "TipoConsignado"},
-                                                      {"Particular", "TipoParticular"}}) {
-            dados["VendaPeriodoTipo" + sufixo].addRow({tipo, dinheiro(98765432)});
-            dados[clone + sufixo].addRow({tipo, dinheiro(98765432)});
-        }
-        dados["Credito" + sufixo] = db::Dataset({{"Receita", db::Type::Decimal, 2}});
-        dados["Credito" + sufixo].addRow({dinheiro(250000000)});
-        dados["Debito" + sufixo] = db::Dataset({{"Despesa", db::Type::Decimal, 2}});
-        dados["Debito" + sufixo].addRow({dinheiro(190000000)});
+    AnoDoModulo() : ProgramaNoBancoEmbutido(SOLVENA_DATABASE_DIR)
+    {
+        db::sqlite::engineClock().fix(QDateTime(QDate(2025, 1, 10), QTime(10, 30)));
+        db::Connection &c = dm->ADOConnection1;
+        const QString numeros = kAte1000000;
+        c.execute("CREATE TABLE bnDigito (d INT NOT NULL)");
+        c.execute("INSERT INTO bnDigito (d) VALUES (0), (1), (2), (3), (4), (5), (6), (7), (8), (9)");
+        acrescentaFiliais(c, numeros);
+        c.execute("UPDATE tbgFilial SET idRegional = (SELECT idRegional FROM tbgRegional WHERE nmRegional = "
+                  "'REGIONAL SUL') WHERE idFilial % 2 = 0");
+        const qint64 antes = c.query("SELECT MAX(idMovimento) FROM estMovimento").value(0, 0).toInt();
+        c.execute(
+            "INSERT INTO estMovimento (idItemLocal, idTipoMovimento, qtMovimento, vlMovimento, dtMovimento) "
+            "SELECT (SELECT MIN(idItemLocal) FROM estItemLocal), 1, 1, 39.90, '2024-01-01' FROM " +
+            numeros + " WHERE N.n < 60000 ORDER BY N.n");
+        // A rental every eight minutes of the year, in the 30 branches; one in five still out, its forecast
+        // a month after the rental.
+        c.execute(
+            "INSERT INTO slvLocacao (cdLocacao, idContrato, idFilial, idMovimento, dtLocacao, dtValidade, "
+            "dtPrevisaoDevolucao, dtDevolucao, vlCobrado, idPessoaSolicitante) "
+            "SELECT 100000 + N.n, C.idContrato, 1 + N.n % 30, :antes + 1 + N.n, "
+            "DATEADD(MINUTE, 8 * N.n, '2024-01-01'), DATEADD(MINUTE, 8 * N.n, '2024-04-01'), "
+            "DATEADD(MINUTE, 8 * N.n, '2024-02-01'), "
+            "CASE WHEN N.n % 5 <> 0 THEN DATEADD(MINUTE, 8 * N.n, '2024-01-21') END, 39.90, C.idPessoa "
+            "FROM " +
+                numeros + " CROSS JOIN cntContrato C WHERE C.cdContrato = 10231 AND N.n < 60000",
+            {{"antes", antes}});
+        c.execute(
+            "INSERT INTO slvVenda (cdVenda, dtVenda, idPessoaCompra, idFormaPagamento, idTipoVenda, "
+            "vlItem, vlCobrado, qtParcelas, idFilial, idUsuarioVende) "
+            "SELECT 100000 + N.n, DATEADD(MINUTE, 21 * N.n, '2024-01-01'), U.idPessoa, 2, "
+            "(SELECT MIN(idTipoVenda) FROM slvTipoVenda) + N.n % 3, 100, 400, 4, 1 + N.n % 30, U.idPessoa "
+            "FROM " +
+            numeros + " CROSS JOIN segUsuario U WHERE U.nmLogin = 'admin' AND N.n < 25000");
+        // Monthly invoices from the rental's or sale's day; the key rides in dsArqRemessa until linked.
+        c.execute(
+            "INSERT INTO cntFatura (cdReferencia, dtVencimento, dtPago, vlFatura, vlPago, idTipoFatura, "
+            "dsArqRemessa) "
+            "SELECT 'BN', DATEADD(MONTH, D.d, L.dtLocacao), CASE WHEN DATEADD(MONTH, D.d, L.dtLocacao) < "
+            "'2025-01-01' AND L.idLocacao % 7 <> 0 THEN DATEADD(MONTH, D.d, L.dtLocacao) END, 39.90, NULL, "
+            "2, 'L' + CAST(L.idLocacao AS VARCHAR(10)) FROM slvLocacao L CROSS JOIN bnDigito D "
+            "WHERE L.cdLocacao >= 100000");
+        c.execute(
+            "INSERT INTO cntFatura (cdReferencia, dtVencimento, dtPago, vlFatura, vlPago, idTipoFatura, "
+            "dsArqRemessa) "
+            "SELECT 'BN', DATEADD(MONTH, D.d, V.dtVenda), CASE WHEN DATEADD(MONTH, D.d, V.dtVenda) < "
+            "'2025-01-01' AND V.idVenda % 9 <> 0 THEN DATEADD(MONTH, D.d, V.dtVenda) END, 100, NULL, 3, "
+            "'V' + CAST(V.idVenda AS VARCHAR(10)) FROM slvVenda V CROSS JOIN bnDigito D "
+            "WHERE V.cdVenda >= 100000 AND D.d < 4");
+        c.execute(
+            "INSERT INTO slvFaturaLocacao (idLocacao, idFatura) SELECT CAST(SUBSTRING(F.dsArqRemessa, 2, 10) "
+            "AS INT), F.idFatura FROM cntFatura F WHERE F.dsArqRemessa LIKE 'L%'");
+        c.execute(
+            "INSERT INTO slvFaturaVenda (idVenda, idFatura) SELECT CAST(SUBSTRING(F.dsArqRemessa, 2, 10) "
+            "AS INT), F.idFatura FROM cntFatura F WHERE F.dsArqRemessa LIKE 'V%'");
+        c.execute("UPDATE cntFatura SET dsArqRemessa = NULL WHERE dsArqRemessa IS NOT NULL");
+        c.execute("DELETE FROM dbMONTRIX..ctbLancamento");
+        c.execute("INSERT INTO dbMONTRIX..ctbFilial (idFilial, idRegional, nmFilial) SELECT F.idFilial, "
+                  "F.idRegional, F.nmFilial FROM tbgFilial F WHERE F.idFilial NOT IN "
+                  "(SELECT idFilial FROM dbMONTRIX..ctbFilial)");
+        c.execute("UPDATE dbMONTRIX..ctbFilial SET idRegional = (SELECT F.idRegional FROM tbgFilial F "
+                  "WHERE F.idFilial = dbMONTRIX..ctbFilial.idFilial)");
+        c.execute(
+            "INSERT INTO dbMONTRIX..ctbLancamento (idFilial, idContaCredito, idContaDebito, vlLancamento, "
+            "dtEfetivacao) SELECT 1 + N.n % 30, CASE WHEN N.n % 2 = 0 THEN 181 ELSE 11 END, "
+            "CASE WHEN N.n % 2 = 1 THEN 132 ELSE 11 END, 10 + N.n % 90, "
+            "DATEADD(MINUTE, 2 * N.n, '2024-01-01') FROM " +
+            numeros + " WHERE N.n < 200000");
+        local->idUsuario =
+            int(c.query("SELECT idPessoa FROM segUsuario WHERE nmLogin = 'admin'").value(0, 0).toInt());
+        local->Nome = "MARIANA COSTA DE OLIVEIRA";
+        local->dtServidor = QDateTime(QDate(2025, 1, 10), QTime(10, 30));
     }
-    dados.variavel("Resultado", "600000");
-    dados.variavel("Porcentagem", "24%");
-    dados.variavel("ResultadoAcumulado", "600000");
-    dados.variavel("PorcentagemAcumulado", "24%");
-    return dados;
+};
+
+AnoDoModulo &dados()
+{
+    static AnoDoModulo ano;
+    return ano;
 }
 
-void BoletimToPdf(benchmark::State &state)
+void anoDe2024(TfrmImpBoletimSolvena &f)
 {
-    const testsupport::DadosDoBoletim dados = umAnoPorFilial();
-    QTemporaryDir pasta;
-    const QString caminho = pasta.filePath("Boletim.pdf");
+    f.EdtDtIni->setText("01/2024");
+    f.EdtDtFim->setText("12/2024");
+}
+
+// "&Visualiza": the 16 statements, the copies, the variables, and the template with its layout when it is
+// there.
+void BoletimDoAno(benchmark::State &state)
+{
+    AnoDoModulo &d = dados();
+    TfrmImpBoletimSolvena f;
+    f.show();
+    anoDe2024(f);
     for (auto _ : state) {
-        report::Report rep;
-        if (!dados.vincula(rep) || !rep.exportTo(report::PdfExporter(), caminho)) {
-            state.SkipWithError(rep.error().toStdString().c_str());
+        d.interface->relatorios.clear();
+        d.interface->mensagens.clear();
+        f.btnVisualiza->click();
+        if (f.Variaveis.empty()) {
+            state.SkipWithError(d.interface->textos().join('|').toStdString().c_str());
             break;
         }
     }
-    state.counters["KB"] = double(QFileInfo(caminho).size()) / 1e3;
+    state.counters["locadoPeriodo"] = f.qryLocacaoPeriodo.dataset().value(0, "Total").toDouble();
+    state.counters["paginas"] =
+        double(d.interface->relatorios.empty() ? 0 : d.interface->relatorios[0].paginas);
 }
-BENCHMARK(BoletimToPdf)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BoletimDoAno)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The layout alone, without the PDF: what the preview waits for.
-void BoletimPrepare(benchmark::State &state)
+std::vector<db::Query *> consultas(TfrmImpBoletimSolvena &f)
 {
-    const testsupport::DadosDoBoletim dados = umAnoPorFilial();
-    for (auto _ : state) {
-        report::Report rep;
-        if (!dados.vincula(rep) || !rep.prepare()) {
-            state.SkipWithError(rep.error().toStdString().c_str());
-            break;
-        }
-        state.counters["paginas"] = double(rep.document().pages.size());
-    }
+    return {&f.qryNaoDevolvidos,
+            &f.qryLocacaoPeriodo,
+            &f.qryLocacaoInadimplencia,
+            &f.qryVendasTipo,
+            &f.qryVendaPeriodoDados,
+            &f.qryVendaInadimplencia,
+            &f.qryCredito,
+            &f.qryDebito,
+            &f.qryNaoDevolvidosAcumulado,
+            &f.qryLocacaoPeriodoAcumulado,
+            &f.qryLocacaoInadimplenciaAcumulado,
+            &f.qryVendasTipoAcumulado,
+            &f.qryVendaPeriodoDadosAcumulado,
+            &f.qryVendaInadimplenciaAcumulado,
+            &f.qryCreditoAcumulado,
+            &f.qryDebitoAcumulado};
 }
-BENCHMARK(BoletimPrepare)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(10)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+
+// The 16 statements alone, as the form writes them, through the program's connection.
+void ConjuntosDoBoletim(benchmark::State &state)
+{
+    AnoDoModulo &d = dados();
+    TfrmImpBoletimSolvena f;
+    f.show();
+    anoDe2024(f);
+    f.btnVisualiza->click();
+    std::vector<std::pair<QString, db::Params>> comandos;
+    for (db::Query *q : consultas(f))
+        comandos.emplace_back(q->sql(), q->params());
+    for (auto _ : state)
+        for (const auto &[sql, parametros] : comandos)
+            benchmark::DoNotOptimize(d.dm->ADOConnection1.query(sql, parametros).rowCount());
+}
+BENCHMARK(ConjuntosDoBoletim)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same 16 by hand for SQLite, every regional, grouped by regional, the user's key as ?1. Dates are
+// stored as 'yyyy-MM-dd HH:mm:ss.zzz' texts; the label is built with printf.
+QString naoDevolvidos(const QString &regra)
+{
+    return "SELECT X.nmDados, SUM(X.Qtd) AS Qtd, 'R$ ' || printf('%.2f', SUM(X.vlTotal)) || '  (' || "
+           "SUM(X.Qtd) || ') ' || trim(X.nmDados) AS nmQtdDados, X.cdCor FROM (SELECT R.nmRegional AS "
+           "nmDados, SUM(M.qtMovimento) AS Qtd, (SELECT IFNULL(SUM(FA.vlFatura), 0) FROM cntFatura FA "
+           "JOIN slvFaturaLocacao FL ON FL.idFatura = FA.idFatura WHERE FL.idLocacao = L.idLocacao AND "
+           "FA.flExcluida = 0 AND FA.dtPago IS NULL) AS vlTotal, IFNULL(R.cdCor, 'clWindow') AS cdCor "
+           "FROM slvLocacao L JOIN tbgFilial F ON F.idFilial = L.idFilial JOIN tbgRegional R ON "
+           "R.idRegional = F.idRegional JOIN segVisibilidadeFilial VF ON VF.idFilial = F.idFilial JOIN "
+           "estMovimento M ON M.idMovimento = L.idMovimento WHERE L.dtDevolucao IS NULL AND "
+           "datetime(L.dtPrevisaoDevolucao, '+1 day') < '2025-01-10 10:30:00' AND " +
+           regra.arg("L.dtPrevisaoDevolucao") +
+           " AND VF.idUsuario = ?1 GROUP BY R.nmRegional, L.idLocacao, R.cdCor) X GROUP BY X.nmDados, "
+           "X.cdCor "
+           "ORDER BY Qtd DESC, X.nmDados";
+}
+
+QString porNome(const QString &tabela, const QString &faturas, const QString &contagem, const QString &filtro,
+                const QString &regra)
+{
+    return "SELECT R.nmRegional AS nmDados, 'R$ ' || printf('%.2f', SUM(FA.vlFatura)) || '  (' || " +
+           contagem +
+           " || ') ' || trim(R.nmRegional) AS nmQtdDados, IFNULL(R.cdCor, 'clWindow') AS cdCor, "
+           "SUM(FA.vlFatura) AS Total FROM " +
+           tabela + " JOIN tbgFilial F ON F.idFilial = " + tabela.right(1) +
+           ".idFilial JOIN tbgRegional R ON R.idRegional = F.idRegional JOIN segVisibilidadeFilial VF ON "
+           "VF.idFilial = F.idFilial " +
+           faturas + " WHERE FA.flExcluida = 0 " + filtro + " AND " + regra +
+           " AND VF.idUsuario = ?1 GROUP BY R.idRegional, R.nmRegional, R.cdCor ORDER BY Total DESC, nmDados";
+}
+
+std::vector<QString> sqlPorMao()
+{
+    const QString locacoes = "JOIN slvFaturaLocacao FL ON FL.idLocacao = L.idLocacao JOIN cntFatura FA ON "
+                             "FA.idFatura = FL.idFatura";
+    const QString vendas = "JOIN slvFaturaVenda FV ON FV.idVenda = V.idVenda JOIN cntFatura FA ON "
+                           "FA.idFatura = FV.idFatura";
+    const QString atraso = "AND FA.dtPago IS NULL AND FA.dtVencimento < '2025-01-10 00:00:00.000'";
+    const QString periodo = "%1 >= '2024-01-01 00:00:00.000' AND %1 < '2025-01-01 00:00:00.000'";
+    const QString acumulado = "%1 < '2025-01-01 00:00:00.000'";
+    const QString ateAgora = "%1 < '2025-01-10 10:30:00.000' AND %1 < '2025-01-01 00:00:00.000'";
+    const auto tipos = [&](const QString &regra) {
+        return "SELECT T.nmTipoVenda, IFNULL(SUM(X.Total), 0.0) AS Total FROM slvTipoVenda T LEFT JOIN "
+               "(SELECT "
+               "V.idTipoVenda, SUM(FA.vlFatura) AS Total FROM slvVenda V JOIN tbgFilial F ON F.idFilial = "
+               "V.idFilial JOIN segVisibilidadeFilial VF ON VF.idFilial = F.idFilial " +
+               vendas + " WHERE FA.flExcluida = 0 AND " + regra.arg("V.dtVenda") +
+               " AND VF.idUsuario = ?1 GROUP BY V.idTipoVenda) X ON X.idTipoVenda = T.idTipoVenda "
+               "GROUP BY T.nmTipoVenda ORDER BY T.nmTipoVenda";
+    };
+    const auto financeiro = [&](const QString &coluna, int conta, const QString &regra) {
+        return "SELECT SUM(L.vlLancamento) FROM dbMONTRIX.ctbLancamento L JOIN dbMONTRIX.ctbFilial F ON "
+               "F.idFilial = L.idFilial JOIN segVisibilidadeFilial VF ON VF.idFilial = F.idFilial WHERE L." +
+               coluna + " = " + QString::number(conta) + " AND " + regra.arg("L.dtEfetivacao") +
+               " AND VF.idUsuario = ?1";
+    };
+    std::vector<QString> sql;
+    for (const bool acumula : {false, true}) {
+        const QString &direta = acumula ? acumulado : periodo;
+        const QString &limitada = acumula ? ateAgora : periodo;
+        sql.push_back(naoDevolvidos(direta));
+        sql.push_back(
+            "SELECT R.nmRegional AS nmDados, IFNULL(R.cdCor, 'clWindow') AS cdCor, SUM(X.Total) AS Total "
+            "FROM slvLocacao L JOIN tbgFilial F ON F.idFilial = L.idFilial JOIN tbgRegional R ON "
+            "R.idRegional = F.idRegional JOIN segVisibilidadeFilial VF ON VF.idFilial = F.idFilial "
+            "JOIN (SELECT FL.idLocacao, SUM(FA.vlFatura) AS Total FROM slvFaturaLocacao FL JOIN "
+            "cntFatura FA ON FA.idFatura = FL.idFatura WHERE FA.flExcluida = 0 GROUP BY FL.idLocacao) X "
+            "ON X.idLocacao = L.idLocacao WHERE " +
+            limitada.arg("L.dtLocacao") +
+            " AND VF.idUsuario = ?1 GROUP BY R.nmRegional, R.cdCor ORDER BY Total DESC, nmDados");
+        sql.push_back(porNome("slvLocacao L", locacoes, "COUNT(DISTINCT L.idLocacao)", atraso,
+                              direta.arg("FA.dtVencimento")));
+        sql.push_back(tipos(limitada));
+        sql.push_back(
+            porNome("slvVenda V", vendas, "COUNT(DISTINCT V.idVenda)", {}, limitada.arg("V.dtVenda")));
+        sql.push_back(porNome("slvVenda V", vendas, "COUNT(DISTINCT V.idVenda)", atraso,
+                              direta.arg("FA.dtVencimento")));
+        sql.push_back(financeiro("idContaCredito", 181, limitada));
+        sql.push_back(financeiro("idContaDebito", 132, limitada));
+    }
+    return sql;
+}
+
+void ConjuntosNoSqlite(benchmark::State &state)
+{
+    AnoDoModulo &d = dados();
+    sqlite3 *banco = db::sqlite::embeddedBackend(d.dm->ADOConnection1).handle();
+    std::vector<sqlite3_stmt *> comandos;
+    for (const QString &sql : sqlPorMao()) {
+        sqlite3_stmt *comando = nullptr;
+        if (sqlite3_prepare_v2(banco, sql.toUtf8().constData(), -1, &comando, nullptr) != SQLITE_OK) {
+            state.SkipWithError(sqlite3_errmsg(banco));
+            return;
+        }
+        comandos.push_back(comando);
+    }
+    for (auto _ : state) {
+        for (sqlite3_stmt *comando : comandos) {
+            sqlite3_bind_int(comando, 1, d.local->idUsuario);
+            benchmark::DoNotOptimize(bench::leLinhas(comando));
+        }
+    }
+    for (sqlite3_stmt *comando : comandos)
+        sqlite3_finalize(comando);
+}
+BENCHMARK(ConjuntosNoSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each of the 16 on its own, by its place in the form's order: the program's and the hand-written.
+void UmConjunto(benchmark::State &state)
+{
+    AnoDoModulo &d = dados();
+    TfrmImpBoletimSolvena f;
+    f.show();
+    anoDe2024(f);
+    f.btnVisualiza->click();
+    const db::Query *consulta = consultas(f)[state.range(0)];
+    const QString sql = consulta->sql();
+    const db::Params parametros = consulta->params();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(d.dm->ADOConnection1.query(sql, parametros).rowCount());
+}
+BENCHMARK(UmConjunto)->DenseRange(0, 15)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void UmConjuntoNoSqlite(benchmark::State &state)
+{
+    AnoDoModulo &d = dados();
+    sqlite3 *banco = db::sqlite::embeddedBackend(d.dm->ADOConnection1).handle();
+    sqlite3_stmt *comando = nullptr;
+    if (sqlite3_prepare_v2(banco, sqlPorMao()[state.range(0)].toUtf8().constData(), -1, &comando, nullptr) !=
+        SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(banco));
+        return;
+    }
+    for (auto _ : state) {
+        sqlite3_bind_int(comando, 1, d.local->idUsuario);
+        benchmark::DoNotOptimize(bench::leLinhas(comando));
+    }
+    sqlite3_finalize(comando);
+}
+BENCHMARK(UmConjuntoNoSqlite)->DenseRange(0, 15)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return rodaBenchmarks(argc, argv);
 }

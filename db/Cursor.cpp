@@ -148,6 +148,26 @@ void Cursor::sortBy(const QStringList &fields)
     row_ = 0;
 }
 
+Dataset Cursor::rowsWhere(const QString &field, const QString &text) const
+{
+    const Dataset &rows = dataset();
+    const int column = rows.columnIndex(field);
+    if (column < 0)
+        throw Error(QString("Field '%1' not found.").arg(field));
+    const QByteArray wanted = text.toUtf8();
+    Dataset copy(rows.columns());
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        const Value &value = rows.row(row)[column];
+        if (value.isNull())
+            continue;
+        const QByteArray found = value.toString().toUtf8();
+        if (tsql::compareText({found.constData(), std::size_t(found.size())},
+                              {wanted.constData(), std::size_t(wanted.size())}, tsql::Accents::Ignored) == 0)
+            copy.addRow(rows.row(row));
+    }
+    return copy;
+}
+
 void Cursor::first()
 {
     row_ = 0;

@@ -39,6 +39,10 @@ public:
     // collation (case- and trailing-blank-insensitive), and moves to the first row. Rows with equal
     // fields keep their order; Null sorts first. A name the result set does not have is an error.
     void sortBy(const QStringList &fields);
+    // A copy of the rows whose field equals the text as the database compares texts (case, accents and
+    // trailing blanks aside), in their order; Null never equals. A name the result set does not have is
+    // an error.
+    Dataset rowsWhere(const QString &field, const QString &text) const;
 
     // The rows read so far, and reading more of them.
     const Dataset &rowsRead() const { return data_; }

@@ -53,12 +53,12 @@ void TMolduraRelatorio::PeriodoPadrao(TPeriodoPadrao Periodo, const QDate &Hoje)
     edtDtFim_->setText(fim.toString(kFormatoData));
 }
 
-bool TMolduraRelatorio::ValidaPeriodo() const
+bool TMolduraRelatorio::ValidaPeriodo(const QString &Dia) const
 {
     const std::pair<TMaskEdit *, const char *> datas[] = {{edtDtIni_, "A Data Inicial digitada é inválida!"},
                                                           {edtDtFim_, "A Data Final digitada é inválida!"}};
     for (const auto &[edit, mensagem] : datas) {
-        if (!TGeral::ValidaData(edit->text(), true)) {
+        if (!TGeral::ValidaData(Dia + edit->text(), true)) {
             Local->MSG_OK(mensagem, true);
             edit->setFocus();
             return false;

@@ -46,8 +46,9 @@ public:
     // Both edits from the day given (dd/mm/yyyy).
     void PeriodoPadrao(TPeriodoPadrao Periodo, const QDate &Hoje) const;
     // The two date checks, start first: the message, the focus on the edit and false at the first that
-    // fails. The order of the dates is not compared.
-    bool ValidaPeriodo() const;
+    // fails. The order of the dates is not compared. Month edits pass the day ("01/") that makes their
+    // text a date.
+    bool ValidaPeriodo(const QString &Dia = {}) const;
     QDate Inicio() const;
     // The day after the end: every moment of the end day is in the period.
     QDate FimExclusivo() const;

@@ -279,6 +279,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
     const QStringList esperados = {"AlterarMinhaSenha",
                                    "AlterarSenha1",
                                    "BaixaRetroativa1",
+                                   "BoletimSolvena1",
                                    "CaixaAnaltico1",
                                    "CaixaAnalticoPorFilial1",
                                    "CalculadoradoWindows1",

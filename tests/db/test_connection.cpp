@@ -544,3 +544,22 @@ TEST_F(SortedInMemory, SortingStartsAtTheFirstRowAndRefusesAnUnknownField)
     EXPECT_EQ(query.field("id"), Value(99)); // Null first
     EXPECT_THROW(query.sortBy({"nmFilial"}), db::Error);
 }
+
+TEST_F(SortedInMemory, RowsWhereCompareAsTheDatabaseDoes)
+{
+    db::Query query(connection, "SELECT id, nome FROM tbNome ORDER BY id");
+    query.open();
+    const std::pair<const char *, QList<int>> cases[] = {
+        {"joao", {1, 2}}, {"ANA", {3, 4}}, {"Alvaro ", {5, 6}}, {"maca", {12, 13}}, {"jo", {}}, {"", {}}};
+    for (const auto &[text, expected] : cases) {
+        SCOPED_TRACE(text);
+        const db::Dataset copy = query.rowsWhere("NOME", text);
+        QList<int> found;
+        for (int row = 0; row < copy.rowCount(); ++row)
+            found << int(copy.value(row, "id").toInt());
+        EXPECT_EQ(found, expected);
+        EXPECT_EQ(copy.columnNames(), QStringList({"id", "nome"}));
+    }
+    EXPECT_EQ(query.dataset().rowCount(), 16); // the query keeps its rows
+    EXPECT_THROW(query.rowsWhere("nmTipoVenda", "x"), db::Error);
+}

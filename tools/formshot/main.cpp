@@ -58,6 +58,7 @@
 #include "registers/ufrmLocalizaPessoaContrato.h"
 #include "registers/ufrmTabelaPrecos.h"
 #include "registers/ufrmUltimoDesejo.h"
+#include "reports/ufrmImpBoletimSolvena.h"
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "reports/ufrmImpComissaoVendaSolv.h"
@@ -218,6 +219,7 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmImpHistoricoLocacaoTombamento", fabrica<TfrmImpHistoricoLocacaoTombamento>()},
         {"TfrmImpItensRecuperados", fabrica<TfrmImpItensRecuperados>()},
         {"TfrmImpLocacoesFalecidos", fabrica<TfrmImpLocacoesFalecidos>()},
+        {"TfrmImpBoletimSolvena", fabrica<TfrmImpBoletimSolvena>()},
         {"TfrmImpNotificacao", fabrica<TfrmImpNotificacao>()},
         {"TfrmImpItensNaoDevolvicoComparativo", fabrica<TfrmImpItensNaoDevolvicoComparativo>()},
     };

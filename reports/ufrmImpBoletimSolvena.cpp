@@ -1,0 +1,528 @@
+#include "reports/ufrmImpBoletimSolvena.h"
+
+#include "data/uDM.h"
+#include "forms/controls/MaskEdit.h"
+#include "forms/controls/TRadioGroup.h"
+#include "services/uLocal.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace {
+
+constexpr int kContaReceita = 181;
+constexpr int kContaDespesa = 132;
+const char *const kMascaraMes = "!99/9999;1;_";
+
+const QLocale &brasil()
+{
+    static const QLocale local(QLocale::Portuguese, QLocale::Brazil);
+    return local;
+}
+
+// A decimal text without its trailing zeros ("12.50" as "12.5", "3.00" as "3").
+QString semZerosADireita(QString texto)
+{
+    if (!texto.contains('.'))
+        return texto;
+    while (texto.endsWith('0'))
+        texto.chop(1);
+    if (texto.endsWith('.'))
+        texto.chop(1);
+    return texto;
+}
+
+// The branch, its regional and the user's visibility of it, from the table that names the branch.
+QString doModulo(const QString &Tabela)
+{
+    const QString alias = Tabela.section(' ', 1, 1);
+    return "FROM " + Tabela + " WITH (NOLOCK) INNER JOIN tbgFilial F WITH (NOLOCK) ON F.idFilial = " + alias +
+           ".idFilial INNER JOIN tbgRegional R WITH (NOLOCK) ON R.idRegional = F.idRegional "
+           "INNER JOIN segVisibilidadeFilial VF WITH (NOLOCK) ON VF.idFilial = F.idFilial";
+}
+
+const char *const kFaturasDaLocacao =
+    " INNER JOIN slvFaturaLocacao FL WITH (NOLOCK) ON FL.idLocacao = L.idLocacao "
+    "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FL.idFatura";
+const char *const kFaturasDaVenda = " INNER JOIN slvFaturaVenda FV WITH (NOLOCK) ON FV.idVenda = V.idVenda "
+                                    "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FV.idFatura";
+// The server's time, read once for the whole statement rather than once a row.
+const char *const kAgora = "(SELECT GETDATE())";
+// Unpaid invoices whose due day is before today: due before today's first moment.
+const char *const kEmAtraso =
+    " AND FA.dtPago IS NULL AND FA.dtVencimento < (SELECT CAST(CAST(GETDATE() AS date) AS datetime))";
+const char *const kCor = "ISNULL(R.cdCor, 'clWindow') AS cdCor";
+
+// The chart label: the money sum in Brazilian currency, two blanks, the count in parentheses, the name.
+QString rotulo(const QString &Soma, const QString &Contagem, const QString &Nome)
+{
+    return "FORMAT(" + Soma + ", 'C', 'pt-br') + '  (' + CAST(" + Contagem +
+           " AS varchar(20)) + ') ' + RTRIM(LTRIM(" + Nome + ")) AS nmQtdDados";
+}
+
+db::Decimal soma(const db::Query &Query, const QString &Campo)
+{
+    const db::Dataset &linhas = Query.dataset();
+    return linhas.isEmpty() ? db::Decimal() : linhas.value(0, Campo).toDecimal(2);
+}
+
+} // namespace
+
+TfrmImpBoletimSolvena::TfrmImpBoletimSolvena(QWidget *parent)
+    : TfrmSimples(parent), EdtDtIni(TMolduraRelatorio::EditDeData(this, "EdtDtIni", kMascaraMes)),
+      EdtDtFim(TMolduraRelatorio::EditDeData(this, "EdtDtFim", kMascaraMes)), qryDados(DM->ADOConnection1),
+      qryNaoDevolvidos(DM->ADOConnection1), qryLocacaoPeriodo(DM->ADOConnection1),
+      qryLocacaoInadimplencia(DM->ADOConnection1), qryVendasTipo(DM->ADOConnection1),
+      qryVendaPeriodoDados(DM->ADOConnection1), qryVendaInadimplencia(DM->ADOConnection1),
+      qryCredito(DM->ADOConnection1), qryDebito(DM->ADOConnection1),
+      qryNaoDevolvidosAcumulado(DM->ADOConnection1), qryLocacaoPeriodoAcumulado(DM->ADOConnection1),
+      qryLocacaoInadimplenciaAcumulado(DM->ADOConnection1), qryVendasTipoAcumulado(DM->ADOConnection1),
+      qryVendaPeriodoDadosAcumulado(DM->ADOConnection1), qryVendaInadimplenciaAcumulado(DM->ADOConnection1),
+      qryCreditoAcumulado(DM->ADOConnection1), qryDebitoAcumulado(DM->ADOConnection1),
+      Moldura("Boletim.fr3", TMolduraRelatorio::expTodas, EdtDtIni, EdtDtFim)
+{
+    setWindowTitle("Boletim Solvena");
+    EdtDtIni->setMaxLength(7);
+    EdtDtFim->setMaxLength(7);
+    cbbRegional = new QComboBox(this);
+    cbbRegional->setObjectName("cbbRegional");
+    cbbFilial = new QComboBox(this);
+    cbbFilial->setObjectName("cbbFilial");
+    rggrupo = new TRadioGroup(this);
+    rggrupo->setObjectName("rggrupo");
+    rggrupo->setTitle("Agrupar Por");
+    rggrupo->setItems({"Regional", "Filial"});
+    rggrupo->setItemIndex(0);
+    btnVisualiza = new QPushButton("&Visualiza", this);
+    btnVisualiza->setObjectName("btnVisualiza");
+    Panel1 = new QGroupBox("Dados Gerais", this);
+    Panel1->setObjectName("Panel1");
+    Panel2 = new QGroupBox("Dados Gerais Acumulados", this);
+    Panel2->setObjectName("Panel2");
+
+    auto *filtros = new QGridLayout(Panel1);
+    filtros->addWidget(new QLabel("Regional", Panel1), 0, 0);
+    filtros->addWidget(cbbRegional, 0, 1);
+    filtros->addWidget(new QLabel("Filial", Panel1), 1, 0);
+    filtros->addWidget(cbbFilial, 1, 1);
+    filtros->addLayout(Moldura.LinhaDoPeriodo(Panel1, "Período de:"), 2, 0, 1, 2);
+    filtros->addWidget(rggrupo, 3, 0, 1, 2);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(Panel1);
+    layout->addWidget(Panel2);
+    layout->addStretch();
+    layout->addWidget(btnVisualiza);
+    resize(460, 360);
+
+    connect(cbbRegional, &QComboBox::currentIndexChanged, this, [this] { cbbRegionalClick(); });
+    connect(btnVisualiza, &QPushButton::clicked, this, [this] { btnVisualizaClick(); });
+}
+
+void TfrmImpBoletimSolvena::FormShow()
+{
+    MontaRegional();
+    MontaFilial();
+    const QString mes = Local->DataServidor().date().toString("MM/yyyy");
+    EdtDtIni->setText(mes);
+    EdtDtFim->setText(mes);
+    cbbRegional->setFocus();
+}
+
+bool TfrmImpBoletimSolvena::FormKeyDown(QKeyEvent *evento)
+{
+    return FechaComEsc(evento);
+}
+
+void TfrmImpBoletimSolvena::cbbRegionalClick()
+{
+    MontaFilial();
+}
+
+void TfrmImpBoletimSolvena::MontaRegional()
+{
+    TMolduraRelatorio::Abre(qryDados,
+                            "SELECT DISTINCT R.idRegional, R.nmRegional FROM tbgRegional R WITH (NOLOCK) "
+                            "INNER JOIN tbgFilial F WITH (NOLOCK) ON F.idRegional = R.idRegional "
+                            "INNER JOIN segVisibilidadeFilial VF WITH (NOLOCK) ON VF.idFilial = F.idFilial "
+                            "WHERE VF.idUsuario = :idUsuario ORDER BY R.nmRegional",
+                            {{"idUsuario", Local->idUsuario}});
+    TGeral::MontaCbb("-- TODAS AS REGIONAIS --", "idRegional", "nmRegional", cbbRegional, qryDados.dataset());
+    qryDados.close();
+}
+
+void TfrmImpBoletimSolvena::MontaFilial()
+{
+    db::Params parametros{{"idUsuario", Local->idUsuario}};
+    QString sql = "SELECT F.idFilial, F.nmFilial FROM tbgFilial F WITH (NOLOCK) "
+                  "INNER JOIN segVisibilidadeFilial VF WITH (NOLOCK) ON VF.idFilial = F.idFilial "
+                  "WHERE VF.idUsuario = :idUsuario";
+    if (cbbRegional->currentIndex() > 0) {
+        sql += " AND F.idRegional = :idRegional";
+        parametros.set("idRegional", TGeral::CbbChave(cbbRegional));
+    }
+    TMolduraRelatorio::Abre(qryDados, sql + " ORDER BY F.nmFilial", parametros);
+    TGeral::MontaCbb("-- TODAS AS FILIAIS --", "idFilial", "nmFilial", cbbFilial, qryDados.dataset());
+    qryDados.close();
+}
+
+void TfrmImpBoletimSolvena::btnVisualizaClick()
+{
+    if (!Moldura.ValidaPeriodo("01/"))
+        return;
+    bancoFinanceiro_ = BancoFinanceiro();
+    if (bancoFinanceiro_.isEmpty())
+        return;
+    const QDate inicio = QDate::fromString("01/" + EdtDtIni->text(), "dd/MM/yyyy");
+    const QDate ultimo = QDate::fromString("01/" + EdtDtFim->text(), "dd/MM/yyyy");
+    dtIni = inicio.toString("yyyy-MM-dd");
+    dtFim = ultimo.addMonths(1).toString("yyyy-MM-dd");
+
+    MontaNaoDevolvidos();
+    MontaLocacaoesPeriodo();
+    MontaLocacoesInadimplencia();
+    MontaVendaPeriodoTipo();
+    MontaVendaPeriodoDados();
+    MontaVendasInadimplencia();
+    MontaFinanCredito();
+    MontaFinanDebito();
+    MontaNaoDevolvidosAcumulado();
+    MontaLocacaoesPeriodoAcumulado();
+    MontaLocacoesInadimplenciaAcumulado();
+    MontaVendaPeriodoTipoAcumulado();
+    MontaVendaPeriodoDadosAcumulado();
+    MontaVendasInadimplenciaAcumulado();
+    MontaFinanCreditoAcumulado();
+    MontaFinanDebitoAcumulado();
+
+    MontaVariaveis();
+    LigaConjuntos();
+    Moldura.Visualiza(frxReport1, Variaveis);
+}
+
+QString TfrmImpBoletimSolvena::BancoFinanceiro() const
+{
+    static const QRegularExpression nomeSimples("^[A-Za-z0-9_]+$");
+    const QString nome = Local->Implantacao.databaseFinanceiro;
+    if (nomeSimples.match(nome).hasMatch())
+        return nome;
+    Local->MSG_OK(
+        "O nome do banco de dados financeiro configurado (Banco/DatabaseFinanceiro) é inválido: \"" + nome +
+            "\".",
+        true);
+    return {};
+}
+
+QString TfrmImpBoletimSolvena::RegraDeData(TIntervalo Intervalo, const QString &Coluna, bool AteAgora,
+                                           db::Params &Parametros) const
+{
+    Parametros.set("dtFim", QDateTime(QDate::fromString(dtFim, "yyyy-MM-dd"), QTime(0, 0)));
+    if (Intervalo == TIntervalo::Periodo) {
+        Parametros.set("dtIni", QDateTime(QDate::fromString(dtIni, "yyyy-MM-dd"), QTime(0, 0)));
+        return Coluna + " >= :dtIni AND " + Coluna + " < :dtFim";
+    }
+    return (AteAgora ? Coluna + " < " + kAgora + " AND " : QString()) + Coluna + " < :dtFim";
+}
+
+QString TfrmImpBoletimSolvena::FiltrosDeFilial(db::Params &Parametros) const
+{
+    Parametros.set("idUsuario", Local->idUsuario);
+    QString filtros = " AND VF.idUsuario = :idUsuario";
+    const std::pair<const QComboBox *, const char *> escolhas[] = {{cbbRegional, "idRegional"},
+                                                                   {cbbFilial, "idFilial"}};
+    for (const auto &[cbb, coluna] : escolhas) {
+        if (cbb->currentIndex() > 0) {
+            filtros += QString(" AND F.%1 = :%1").arg(coluna);
+            Parametros.set(coluna, TGeral::CbbChave(cbb));
+        }
+    }
+    return filtros;
+}
+
+QString TfrmImpBoletimSolvena::Nome() const
+{
+    return rggrupo->itemIndex() == 1 ? "F.nmFilial" : "R.nmRegional";
+}
+
+// Per rental still out whose forecast day has fully passed: its quantity and its unpaid invoices; then per
+// name.
+QString TfrmImpBoletimSolvena::SqlNaoDevolvidos(TIntervalo Intervalo, db::Params &Parametros) const
+{
+    const QString locacoes =
+        "SELECT " + Nome() +
+        " AS nmDados, SUM(M.qtMovimento) AS Qtd, "
+        "(SELECT ISNULL(SUM(FA.vlFatura), 0) FROM cntFatura FA WITH (NOLOCK) "
+        "INNER JOIN slvFaturaLocacao FL WITH (NOLOCK) ON FL.idFatura = FA.idFatura "
+        "WHERE FL.idLocacao = L.idLocacao AND FA.flExcluida = 0 AND FA.dtPago IS NULL) AS vlTotal, " +
+        QString(kCor) + " " + doModulo("slvLocacao L") +
+        " INNER JOIN estMovimento M WITH (NOLOCK) ON M.idMovimento = L.idMovimento "
+        "WHERE L.dtDevolucao IS NULL AND DATEADD(DAY, 1, L.dtPrevisaoDevolucao) < " +
+        kAgora + " AND " + RegraDeData(Intervalo, "L.dtPrevisaoDevolucao", false, Parametros) +
+        FiltrosDeFilial(Parametros) + " GROUP BY " + Nome() + ", L.idLocacao, R.cdCor";
+    return "SELECT X.nmDados, SUM(X.Qtd) AS Qtd, " + rotulo("SUM(X.vlTotal)", "SUM(X.Qtd)", "X.nmDados") +
+           ", X.cdCor FROM (" + locacoes + ") X GROUP BY X.nmDados, X.cdCor ORDER BY Qtd DESC, X.nmDados";
+}
+
+// The live invoices summed per rental first, then per name.
+QString TfrmImpBoletimSolvena::SqlLocacaoPeriodo(TIntervalo Intervalo, db::Params &Parametros) const
+{
+    return "SELECT " + Nome() + " AS nmDados, " + kCor + ", SUM(X.Total) AS Total " +
+           doModulo("slvLocacao L") +
+           " INNER JOIN (SELECT FL.idLocacao, SUM(FA.vlFatura) AS Total FROM slvFaturaLocacao FL WITH "
+           "(NOLOCK) "
+           "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FL.idFatura WHERE FA.flExcluida = 0 "
+           "GROUP BY FL.idLocacao) X ON X.idLocacao = L.idLocacao WHERE " +
+           RegraDeData(Intervalo, "L.dtLocacao", true, Parametros) + FiltrosDeFilial(Parametros) +
+           " GROUP BY " + Nome() + ", R.cdCor ORDER BY Total DESC, nmDados";
+}
+
+// Grouped by the key and the name: two branches of one name stay apart.
+QString TfrmImpBoletimSolvena::SqlLocacaoInadimplencia(TIntervalo Intervalo, db::Params &Parametros) const
+{
+    const QString chave = rggrupo->itemIndex() == 1 ? "F.idFilial" : "R.idRegional";
+    return "SELECT " + Nome() + " AS nmDados, " +
+           rotulo("SUM(FA.vlFatura)", "COUNT(DISTINCT L.idLocacao)", Nome()) + ", " + kCor +
+           ", SUM(FA.vlFatura) AS Total " + doModulo("slvLocacao L") + kFaturasDaLocacao +
+           " WHERE FA.flExcluida = 0" + kEmAtraso + " AND " +
+           RegraDeData(Intervalo, "FA.dtVencimento", false, Parametros) + FiltrosDeFilial(Parametros) +
+           " GROUP BY " + chave + ", " + Nome() + ", R.cdCor ORDER BY Total DESC, nmDados";
+}
+
+// Every sale type, those without sales at 0.
+QString TfrmImpBoletimSolvena::SqlVendasTipo(TIntervalo Intervalo, db::Params &Parametros) const
+{
+    const QString vendas = "SELECT TV.idTipoVenda, SUM(FA.vlFatura) AS Total " + doModulo("slvVenda V") +
+                           kFaturasDaVenda +
+                           " INNER JOIN slvTipoVenda TV WITH (NOLOCK) ON TV.idTipoVenda = V.idTipoVenda "
+                           "WHERE FA.flExcluida = 0 AND " +
+                           RegraDeData(Intervalo, "V.dtVenda", true, Parametros) +
+                           FiltrosDeFilial(Parametros) + " GROUP BY TV.idTipoVenda";
+    return "SELECT T.nmTipoVenda, ISNULL(SUM(X.Total), 0.0) AS Total FROM slvTipoVenda T WITH (NOLOCK) "
+           "LEFT JOIN (" +
+           vendas + ") X ON X.idTipoVenda = T.idTipoVenda GROUP BY T.nmTipoVenda ORDER BY T.nmTipoVenda";
+}
+
+QString TfrmImpBoletimSolvena::SqlVendaPeriodoDados(TIntervalo Intervalo, db::Params &Parametros) const
+{
+    return SqlVendasPorNome(" AND " + RegraDeData(Intervalo, "V.dtVenda", true, Parametros), Parametros);
+}
+
+QString TfrmImpBoletimSolvena::SqlVendaInadimplencia(TIntervalo Intervalo, db::Params &Parametros) const
+{
+    return SqlVendasPorNome(
+        kEmAtraso + (" AND " + RegraDeData(Intervalo, "FA.dtVencimento", false, Parametros)), Parametros);
+}
+
+QString TfrmImpBoletimSolvena::SqlVendasPorNome(const QString &Condicoes, db::Params &Parametros) const
+{
+    return "SELECT " + Nome() + " AS nmDados, " +
+           rotulo("SUM(FA.vlFatura)", "COUNT(DISTINCT V.idVenda)", Nome()) + ", " + kCor +
+           ", SUM(FA.vlFatura) AS Total " + doModulo("slvVenda V") + kFaturasDaVenda +
+           " WHERE FA.flExcluida = 0" + Condicoes + FiltrosDeFilial(Parametros) + " GROUP BY " + Nome() +
+           ", R.cdCor ORDER BY Total DESC, nmDados";
+}
+
+// The ledger lines of the account in the financial system's database, of the branches the user sees; the
+// other database's column types are not known here, so the sum says its own.
+QString TfrmImpBoletimSolvena::SqlFinanceiro(TIntervalo Intervalo, const QString &ColunaConta, int Conta,
+                                             const QString &Soma, db::Params &Parametros) const
+{
+    Parametros.set("idConta", Conta);
+    return "SELECT CAST(SUM(L.vlLANCAMENTO) AS decimal(18, 2)) AS " + Soma + " FROM " + bancoFinanceiro_ +
+           "..vwLancamentoContabil L WITH (NOLOCK) "
+           "INNER JOIN " +
+           bancoFinanceiro_ +
+           "..vwFilial F WITH (NOLOCK) ON F.idFilial = L.idFilial "
+           "INNER JOIN segVisibilidadeFilial VF WITH (NOLOCK) ON VF.idFilial = F.idFilial "
+           "WHERE L." +
+           ColunaConta + " = :idConta AND " + RegraDeData(Intervalo, "L.dtEFETIVACAO", true, Parametros) +
+           FiltrosDeFilial(Parametros);
+}
+
+void TfrmImpBoletimSolvena::Abre(db::Query &Query, TConstrutor Construtor, TIntervalo Intervalo)
+{
+    db::Params parametros;
+    const QString sql = (this->*Construtor)(Intervalo, parametros);
+    TMolduraRelatorio::Abre(Query, sql, parametros);
+}
+
+QString TfrmImpBoletimSolvena::SqlCredito(TIntervalo Intervalo, db::Params &Parametros) const
+{
+    return SqlFinanceiro(Intervalo, "idCONTACREDITO", kContaReceita, "Receita", Parametros);
+}
+
+QString TfrmImpBoletimSolvena::SqlDebito(TIntervalo Intervalo, db::Params &Parametros) const
+{
+    return SqlFinanceiro(Intervalo, "idCONTADEBITO", kContaDespesa, "Despesa", Parametros);
+}
+
+void TfrmImpBoletimSolvena::MontaNaoDevolvidos()
+{
+    Abre(qryNaoDevolvidos, &TfrmImpBoletimSolvena::SqlNaoDevolvidos, TIntervalo::Periodo);
+}
+
+void TfrmImpBoletimSolvena::MontaLocacaoesPeriodo()
+{
+    Abre(qryLocacaoPeriodo, &TfrmImpBoletimSolvena::SqlLocacaoPeriodo, TIntervalo::Periodo);
+}
+
+void TfrmImpBoletimSolvena::MontaLocacoesInadimplencia()
+{
+    Abre(qryLocacaoInadimplencia, &TfrmImpBoletimSolvena::SqlLocacaoInadimplencia, TIntervalo::Periodo);
+}
+
+void TfrmImpBoletimSolvena::MontaVendaPeriodoTipo()
+{
+    MontaTipos(TIntervalo::Periodo, qryVendasTipo, qryVendaAssociado, qryVendaParticular, qryVendaConsignado);
+}
+
+void TfrmImpBoletimSolvena::MontaVendaPeriodoDados()
+{
+    Abre(qryVendaPeriodoDados, &TfrmImpBoletimSolvena::SqlVendaPeriodoDados, TIntervalo::Periodo);
+}
+
+void TfrmImpBoletimSolvena::MontaVendasInadimplencia()
+{
+    Abre(qryVendaInadimplencia, &TfrmImpBoletimSolvena::SqlVendaInadimplencia, TIntervalo::Periodo);
+}
+
+void TfrmImpBoletimSolvena::MontaFinanCredito()
+{
+    Abre(qryCredito, &TfrmImpBoletimSolvena::SqlCredito, TIntervalo::Periodo);
+}
+
+void TfrmImpBoletimSolvena::MontaFinanDebito()
+{
+    Abre(qryDebito, &TfrmImpBoletimSolvena::SqlDebito, TIntervalo::Periodo);
+}
+
+void TfrmImpBoletimSolvena::MontaNaoDevolvidosAcumulado()
+{
+    Abre(qryNaoDevolvidosAcumulado, &TfrmImpBoletimSolvena::SqlNaoDevolvidos, TIntervalo::Acumulado);
+}
+
+void TfrmImpBoletimSolvena::MontaLocacaoesPeriodoAcumulado()
+{
+    Abre(qryLocacaoPeriodoAcumulado, &TfrmImpBoletimSolvena::SqlLocacaoPeriodo, TIntervalo::Acumulado);
+}
+
+void TfrmImpBoletimSolvena::MontaLocacoesInadimplenciaAcumulado()
+{
+    Abre(qryLocacaoInadimplenciaAcumulado, &TfrmImpBoletimSolvena::SqlLocacaoInadimplencia,
+         TIntervalo::Acumulado);
+}
+
+void TfrmImpBoletimSolvena::MontaVendaPeriodoTipoAcumulado()
+{
+    MontaTipos(TIntervalo::Acumulado, qryVendasTipoAcumulado, qryVendaAssociadoAcumulado,
+               qryVendaParticularAcumulado, qryVendaConsignadoAcumulado);
+}
+
+void TfrmImpBoletimSolvena::MontaVendaPeriodoDadosAcumulado()
+{
+    Abre(qryVendaPeriodoDadosAcumulado, &TfrmImpBoletimSolvena::SqlVendaPeriodoDados, TIntervalo::Acumulado);
+}
+
+void TfrmImpBoletimSolvena::MontaVendasInadimplenciaAcumulado()
+{
+    Abre(qryVendaInadimplenciaAcumulado, &TfrmImpBoletimSolvena::SqlVendaInadimplencia,
+         TIntervalo::Acumulado);
+}
+
+void TfrmImpBoletimSolvena::MontaFinanCreditoAcumulado()
+{
+    Abre(qryCreditoAcumulado, &TfrmImpBoletimSolvena::SqlCredito, TIntervalo::Acumulado);
+}
+
+void TfrmImpBoletimSolvena::MontaFinanDebitoAcumulado()
+{
+    Abre(qryDebitoAcumulado, &TfrmImpBoletimSolvena::SqlDebito, TIntervalo::Acumulado);
+}
+
+// The type dataset and its three copies by name, taken from its rows.
+void TfrmImpBoletimSolvena::MontaTipos(TIntervalo Intervalo, db::Query &Tipos, db::Dataset &Associado,
+                                       db::Dataset &Particular, db::Dataset &Consignado)
+{
+    Abre(Tipos, &TfrmImpBoletimSolvena::SqlVendasTipo, Intervalo);
+    Associado = Tipos.rowsWhere("nmTipoVenda", "Associado");
+    Particular = Tipos.rowsWhere("nmTipoVenda", "Particular");
+    Consignado = Tipos.rowsWhere("nmTipoVenda", "Consignado");
+}
+
+QString TfrmImpBoletimSolvena::TextoResultado(const db::Decimal &Resultado)
+{
+    return semZerosADireita(Resultado.toString()).replace('.', brasil().decimalPoint());
+}
+
+double TfrmImpBoletimSolvena::Porcentagem(const db::Decimal &Receita, const db::Decimal &Resultado)
+{
+    if (Resultado == db::Decimal())
+        return 0;
+    if (Receita > db::Decimal())
+        return Resultado.toDouble() / Receita.toDouble() * 100;
+    return -100;
+}
+
+QString TfrmImpBoletimSolvena::TextoPorcentagem(double Porcentagem)
+{
+    const double arredondada = std::round(Porcentagem * 100) / 100;
+    QString texto = semZerosADireita(QString::number(arredondada, 'f', 2));
+    if (texto == "-0")
+        texto = "0";
+    return texto.replace('.', brasil().decimalPoint()) + "%";
+}
+
+void TfrmImpBoletimSolvena::MontaVariaveis()
+{
+    const db::Decimal receita = soma(qryCredito, "Receita"), despesa = soma(qryDebito, "Despesa");
+    const db::Decimal receitaAcumulada = soma(qryCreditoAcumulado, "Receita"),
+                      despesaAcumulada = soma(qryDebitoAcumulado, "Despesa");
+    const db::Decimal resultado = receita - despesa, resultadoAcumulado = receitaAcumulada - despesaAcumulada;
+    Variaveis = {
+        {"Periodo", Moldura.Periodo()},
+        {"Regional", "Regional: " + cbbRegional->currentText()},
+        {"Filial", "Filial : " + cbbFilial->currentText()},
+        {"Resultado", TextoResultado(resultado)},
+        {"Porcentagem", TextoPorcentagem(Porcentagem(receita, resultado))},
+        {"ResultadoAcumulado", TextoResultado(resultadoAcumulado)},
+        {"PorcentagemAcumulado", TextoPorcentagem(Porcentagem(receitaAcumulada, resultadoAcumulado))}};
+}
+
+void TfrmImpBoletimSolvena::LigaConjuntos()
+{
+    frxReport1.clearBindings();
+    const std::pair<const char *, const db::Query *> consultas[] = {
+        {"QtdNaoDevolvidos", &qryNaoDevolvidos},
+        {"LocadoPeriodo", &qryLocacaoPeriodo},
+        {"LocacaoInadimplencia", &qryLocacaoInadimplencia},
+        {"VendaPeriodoTipo", &qryVendasTipo},
+        {"VendaPeriodoDados", &qryVendaPeriodoDados},
+        {"VendasInadimplencia", &qryVendaInadimplencia},
+        {"Credito", &qryCredito},
+        {"Debito", &qryDebito},
+        {"QtdNaoDevolvidosAcumulado", &qryNaoDevolvidosAcumulado},
+        {"LocadoPeriodoAcumulado", &qryLocacaoPeriodoAcumulado},
+        {"LocacaoInadimplenciaAcumulado", &qryLocacaoInadimplenciaAcumulado},
+        {"VendaPeriodoTipoAcumulado", &qryVendasTipoAcumulado},
+        {"VendaPeriodoDadosAcumulado", &qryVendaPeriodoDadosAcumulado},
+        {"VendasInadimplenciaAcumulado", &qryVendaInadimplenciaAcumulado},
+        {"CreditoAcumulado", &qryCreditoAcumulado},
+        {"DebitoAcumulado", &qryDebitoAcumulado}};
+    for (const auto &[nome, consulta] : consultas)
+        frxReport1.setDataset(nome, consulta->dataset());
+    const std::pair<const char *, const db::Dataset *> copias[] = {
+        {"TipoAssociado", &qryVendaAssociado},
+        {"TipoParticular", &qryVendaParticular},
+        {"TipoConsignado", &qryVendaConsignado},
+        {"TipoAssociadoAcumulado", &qryVendaAssociadoAcumulado},
+        {"TipoParticularAcumulado", &qryVendaParticularAcumulado},
+        {"TipoConsignadoAcumulado", &qryVendaConsignadoAcumulado}};
+    for (const auto &[nome, copia] : copias)
+        frxReport1.setDataset(nome, *copia);
+}
