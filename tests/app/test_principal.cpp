@@ -339,6 +339,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "mniVendaPorUsuario",
                                    "tbtDevolucao",
                                    "tbtLocacao",
+                                   "tbtMonitoramentoEmissao",
                                    "tbtReserva",
                                    "tbtVenda"};
     EXPECT_EQ(habilitados(*janela).join(" ").toStdString(), esperados.join(" ").toStdString());
