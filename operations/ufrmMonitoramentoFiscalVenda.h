@@ -73,7 +73,8 @@ private:
     void btnMarcarEmitidasClick();
     void marcaSelecionada(bool emitir);
     void btnConsultarPagamentosClick();
-    // Reads the row's order and, when paid, settles its invoice; true when the order was read.
+    // Reads the row's order and, when paid, settles its invoice; true when the order counts as consulted
+    // (read, and saying what was paid when it says paid).
     bool consulta(const TPagarMe &pagarMe, const QTreeWidgetItem &linha, int idPessoaServico,
                   int idFilialServico);
     void baixa(int idFatura, const TPedidoRetorno &pedido, int idPessoaServico, int idFilialServico);

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -228,7 +229,11 @@ TEST_F(MonitoramentoFiscal, OpensWithTheFiltersOfTheUserAndListsOneRowPerInvoice
         EXPECT_EQ(interface->mensagens.at(0).icone, IconeMensagem::Erro);
         edit->setText(antes);
     }
-    f->close();
+    // Esc closes the window, which frees itself.
+    QPointer<TfrmMonitoramentoFiscalVenda> janela(f);
+    QTest::keyClick(f->LSV, Qt::Key_Escape);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(janela.isNull());
 }
 
 TEST_F(MonitoramentoFiscal, TheCouponStateFilterListsPendingIssuedOrAllSales)
