@@ -48,8 +48,7 @@ QIcon imagemDoCupom(bool emitido)
 QString sqlDaLista(const QString &filtros)
 {
     return "SELECT V.idVenda, V.cdVenda, CONVERT(VARCHAR(10), V.dtVenda, 103) AS dtVenda, IL.nmItem, "
-           "FI.nmFilial, "
-           "UV.nmUsuario AS nmVendedor, UE.nmUsuario AS nmEmissor, "
+           "FI.nmFilial, UV.nmUsuario AS nmVendedor, UE.nmUsuario AS nmEmissor, "
            "CONVERT(VARCHAR(10), V.dtEmissaoCupom, 103) AS dtEmissaoCupom, V.vlCobrado, M.qtMovimento, "
            "CASE WHEN V.idUsuarioEmiteCupom IS NULL THEN 0 ELSE 1 END AS idImagem, SP.idStatusPagamento, "
            "SP.dsStatusPagamento, F.idFatura, "
@@ -57,8 +56,8 @@ QString sqlDaLista(const QString &filtros)
            "ORDER BY P.dtPedido DESC, P.idPedido DESC) AS cdPedido "
            "FROM dbo.slvVenda V WITH (NOLOCK) "
            "INNER JOIN dbo.estMovimento M WITH (NOLOCK) ON M.idMovimento = V.idMovimento "
-           "INNER JOIN dbo.slvTipoVenda T WITH (NOLOCK) ON T.idTipoVenda = V.idTipoVenda AND T.flEmiteCupom "
-           "= 1 "
+           "INNER JOIN dbo.slvTipoVenda T WITH (NOLOCK) ON T.idTipoVenda = V.idTipoVenda "
+           "AND T.flEmiteCupom = 1 "
            "INNER JOIN dbo.vwItemLocal IL WITH (NOLOCK) ON IL.idItemLocal = M.idItemLocal "
            "INNER JOIN dbo.tbgFilial FI WITH (NOLOCK) ON FI.idFilial = V.idFilial "
            "INNER JOIN dbo.vwsegVisibilidadeFilial VF WITH (NOLOCK) ON VF.idFilial = FI.idFilial "
@@ -309,31 +308,36 @@ void TfrmMonitoramentoFiscalVenda::Lista()
     LSV->clear();
     QList<QTreeWidgetItem *> linhas;
     linhas.reserve(vendas.rowCount());
-    for (int i = 0; i < vendas.rowCount(); ++i) {
-        const auto texto = [&](const char *campo) { return vendas.value(i, campo).toString().trimmed(); };
-        auto *item = new QTreeWidgetItem;
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(colVenda, Qt::Unchecked);
-        item->setText(colVenda, texto("cdVenda"));
-        item->setData(colVenda, kPapelChave, int(vendas.value(i, "idVenda").toInt()));
-        item->setData(colVenda, kPapelPedido, texto("cdPedido"));
-        item->setIcon(colVenda, imagens[vendas.value(i, "idImagem").toInt() == 1 ? 1 : 0]);
-        item->setText(colData, texto("dtVenda"));
-        item->setData(colData, kPapelChave, int(vendas.value(i, "idFatura").toInt()));
-        item->setText(colFilial, texto("nmFilial"));
-        item->setText(colVendedor, texto("nmVendedor"));
-        const db::Value valor = vendas.value(i, "vlCobrado");
-        item->setText(colValor, valor.isNull() ? QString() : valor.toDecimal(2).toString().replace('.', ','));
-        item->setTextAlignment(colValor, Qt::AlignRight | Qt::AlignVCenter);
-        item->setText(colStatus, texto("dsStatusPagamento"));
-        item->setData(colStatus, kPapelChave, int(vendas.value(i, "idStatusPagamento").toInt()));
-        item->setText(colItem, texto("nmItem"));
-        item->setText(colEmissor, texto("nmEmissor"));
-        item->setText(colDataEmissao, texto("dtEmissaoCupom"));
-        linhas << item;
-    }
+    for (int i = 0; i < vendas.rowCount(); ++i)
+        linhas << novaLinha(vendas, i, imagens[vendas.value(i, "idImagem").toInt() == 1 ? 1 : 0]);
     LSV->addTopLevelItems(linhas);
     lblQuantidade->setText("Quantidade: " + QString::number(vendas.rowCount()));
+}
+
+QTreeWidgetItem *TfrmMonitoramentoFiscalVenda::novaLinha(const db::Dataset &vendas, int i,
+                                                         const QIcon &imagem)
+{
+    const auto texto = [&](const char *campo) { return vendas.value(i, campo).toString().trimmed(); };
+    auto *item = new QTreeWidgetItem;
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(colVenda, Qt::Unchecked);
+    item->setText(colVenda, texto("cdVenda"));
+    item->setData(colVenda, kPapelChave, int(vendas.value(i, "idVenda").toInt()));
+    item->setData(colVenda, kPapelPedido, texto("cdPedido"));
+    item->setIcon(colVenda, imagem);
+    item->setText(colData, texto("dtVenda"));
+    item->setData(colData, kPapelChave, int(vendas.value(i, "idFatura").toInt()));
+    item->setText(colFilial, texto("nmFilial"));
+    item->setText(colVendedor, texto("nmVendedor"));
+    const db::Value valor = vendas.value(i, "vlCobrado");
+    item->setText(colValor, valor.isNull() ? QString() : valor.toDecimal(2).toString().replace('.', ','));
+    item->setTextAlignment(colValor, Qt::AlignRight | Qt::AlignVCenter);
+    item->setText(colStatus, texto("dsStatusPagamento"));
+    item->setData(colStatus, kPapelChave, int(vendas.value(i, "idStatusPagamento").toInt()));
+    item->setText(colItem, texto("nmItem"));
+    item->setText(colEmissor, texto("nmEmissor"));
+    item->setText(colDataEmissao, texto("dtEmissaoCupom"));
+    return item;
 }
 
 void TfrmMonitoramentoFiscalVenda::emite(int idVenda, bool emitir)

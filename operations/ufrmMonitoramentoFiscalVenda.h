@@ -1,5 +1,6 @@
 #pragma once
 
+#include "db/Dataset.h"
 #include "db/StoredProc.h"
 #include "forms/base/ufrmSimples.h"
 #include "reports/uMolduraRelatorio.h"
@@ -8,6 +9,7 @@
 
 class QAction;
 class QCheckBox;
+class QIcon;
 class QComboBox;
 class QLabel;
 class QMenu;
@@ -70,6 +72,8 @@ protected:
 
 private:
     void btnListarClick();
+    // A row of the list for the sale invoice of that row of the query.
+    static QTreeWidgetItem *novaLinha(const db::Dataset &vendas, int i, const QIcon &imagem);
     void btnMarcarEmitidasClick();
     void marcaSelecionada(bool emitir);
     void btnConsultarPagamentosClick();
