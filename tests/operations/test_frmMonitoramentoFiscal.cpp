@@ -1,4 +1,5 @@
 #include "forms/controls/MaskEdit.h"
+#include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmMonitoramentoFiscalVenda.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"
@@ -11,6 +12,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMdiArea>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -573,10 +575,22 @@ TEST_F(ConsultaDePagamentos, AReversedGatewaySettlementIsMarkedAndOnlyANewerOrde
     f.LSV->topLevelItem(7)->setCheckState(0, Qt::Checked); // the card payment
     consulta(f);
     ASSERT_TRUE(paga(faturas[4]));
-    connection().execute(
-        "EXEC dbo.SPNcntEstorno @dtEstorno = '2025-03-14 10:40', @dsComentario = 'Pago em dobro "
-        "pelo comprador', @idAutorizado = :u, @idFatura = :f, @nmLoginConectado = 'admin'",
-        {{"u", local->idUsuario}, {"f", faturas[4]}});
+    // The sale's reversal window lists the gateway's settlement under its service user and reverses it.
+    TfrmEstornarFaturasVenda estorno;
+    estorno.ID = inteiro("SELECT idVenda FROM slvVenda WHERE cdVenda = 30");
+    estorno.MontaFaturas();
+    estorno.MontaLSVFaturas();
+    ASSERT_EQ(estorno.LsvFaturas->topLevelItemCount(), 1);
+    QTreeWidgetItem *cartao = estorno.LsvFaturas->topLevelItem(0);
+    EXPECT_EQ(cartao->text(6), "PAGARME");
+    EXPECT_EQ(cartao->text(10), "PAGAR.ME");
+    EXPECT_EQ(cartao->text(11), "Pagamento via Pagar.Me. Forma de pagamento: credit_card");
+    cartao->setCheckState(0, Qt::Checked);
+    estorno.mmoEstorno->setPlainText("Pago em dobro pelo comprador");
+    interface->respostas.push_back(ModalResult::Yes);
+    estorno.BtnExcluir->click();
+    EXPECT_EQ(interface->textos().last(), "Estorno efetivado!");
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM tbgFaturaPagamento WHERE idFatura = :f", {{"f", faturas[4]}}), 0);
     EXPECT_FALSE(paga(faturas[4]));
     EXPECT_EQ(
         inteiro("SELECT FP.idEstorno FROM finFaturaPagamento FP WHERE FP.idFatura = :f", {{"f", faturas[4]}}),
