@@ -17,6 +17,7 @@
 #include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmImpReciboDevolucao.h"
 #include "operations/ufrmLiberaLocacao.h"
+#include "operations/ufrmMonitoramentoFiscalVenda.h"
 #include "registers/ufrmCadComissao.h"
 #include "registers/ufrmCadDescontos.h"
 #include "registers/ufrmCadTipoVenda.h"
@@ -189,7 +190,8 @@ const std::vector<BotaoDaBarra> &botoesDaBarra()
         {"ToolButton7", "Impressão do relatório de Inadimplência", 1019, abreInadimplencia},
         {"btnTabelaPrecos", "Tabela de Preços para Venda de Itens", 10040, abre<TfrmTabelaValores>},
         {"ToolButton8", nullptr, 0, {}},
-        {"tbtMonitoramentoEmissao", "Monitoramento de Emissão Fiscal", 10044, {}},
+        {"tbtMonitoramentoEmissao", "Monitoramento de Emissão Fiscal", 10044,
+         abre<TfrmMonitoramentoFiscalVenda>},
     };
     return botoes;
 }

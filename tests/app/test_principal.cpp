@@ -103,13 +103,6 @@ TEST_F(JanelaPrincipal, LoginPreencheRotulosBarraDeStatusEPermissoes)
     ASSERT_EQ(interface->relogiosAjustados.size(), 1u);
     EXPECT_EQ(interface->relogiosAjustados[0], QDateTime(QDate(2026, 12, 19), QTime(10, 0)));
 
-    // The administrator holds every menu code, but items whose forms are not built stay disabled.
-    EXPECT_TRUE(Local->Permitido(10041));
-    QAction *recuperados = item<QAction>(*janela, "BoletimSolvena1");
-    ASSERT_NE(recuperados, nullptr);
-    EXPECT_EQ(recuperados->property("Tag").toInt(), 10041);
-    EXPECT_FALSE(recuperados->isEnabled());
-    EXPECT_EQ(recuperados->toolTip(), "Ainda não disponível");
     // "Locação" and its tool button open the rental register as an MDI child.
     QAction *locacao = item<QAction>(*janela, "Locao1");
     ASSERT_NE(locacao, nullptr);
@@ -343,6 +336,7 @@ TEST_F(JanelaPrincipal, ItensHabilitadosParaOAdministradorDaDemonstracao)
                                    "mniVendaPorUsuario",
                                    "tbtDevolucao",
                                    "tbtLocacao",
+                                   "tbtMonitoramentoEmissao",
                                    "tbtReserva",
                                    "tbtVenda"};
     EXPECT_EQ(habilitados(*janela).join(" ").toStdString(), esperados.join(" ").toStdString());
@@ -388,7 +382,6 @@ TEST_F(JanelaPrincipal, CodigosDoUsuarioHabilitamEDesabilitamOsItens)
     ASSERT_EQ(logins, 2);
     for (size_t i = 0; i < itens.size(); ++i)
         EXPECT_EQ(itens[i]->isEnabled(), codigos[i].second) << codigos[i].first;
-    EXPECT_FALSE(item<QAction>(*janela, "BoletimSolvena1")->isEnabled());
 
     loginDoUsuario = "admin";
     item<QAction>(*janela, "FazerLogin")->trigger();

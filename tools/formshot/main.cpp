@@ -37,6 +37,7 @@
 #include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmLocalizaVenda.h"
 #include "operations/ufrmLocalizaVendaLocacao.h"
+#include "operations/ufrmMonitoramentoFiscalVenda.h"
 #include "operations/ufrmSelecionarItemVenda.h"
 #include "registers/ufrmCadBairro.h"
 #include "registers/ufrmCadCidade.h"
@@ -136,6 +137,7 @@ const std::map<QString, Fabrica> &formularios()
         {"TfrmExcluirFaturasVenda", fabrica<TfrmExcluirFaturasVenda>()},
         {"TfrmCadReserva", fabrica<TfrmCadReserva>()},
         {"TfrmLiberaLocacao", fabrica<TfrmLiberaLocacao>()},
+        {"TfrmMonitoramentoFiscalVenda", fabrica<TfrmMonitoramentoFiscalVenda>()},
         {"TfrmCadHistoricoCobranca", fabrica<TfrmCadHistoricoCobranca>()},
         {"TfrmExibeSolicitacao", fabrica<TfrmExibeSolicitacao>()},
         {"TfrmCadRegiao", fabrica<TfrmCadRegiao>()},

@@ -1,7 +1,7 @@
--- Reverses the settlement of a paid invoice: records the reversal with the settlement it undoes, then
--- opens the invoice again (no payment date, paid value, settler or settling branch). Callers read no
--- @Retorno: an invoice that is not paid, deleted or unknown, or any other failure, is raised after the
--- rollback.
+-- Reverses the settlement of a paid invoice: records the reversal with the settlement it undoes, opens
+-- the invoice again (no payment date, paid value, settler or settling branch) and marks its gateway
+-- payments reversed (finFaturaPagamento.idEstorno). Callers read no @Retorno: an invoice that is not
+-- paid, deleted or unknown, or any other failure, is raised after the rollback.
 CREATE PROCEDURE dbo.SPNcntEstorno
     @idEstorno INT = NULL OUTPUT,
     @dtEstorno DATETIME = NULL,
@@ -39,6 +39,10 @@ BEGIN
             idPessoaBaixa = NULL,
             idFilialBaixa = NULL
         WHERE idFatura = @idFatura;
+
+        UPDATE dbo.finFaturaPagamento
+        SET idEstorno = @idEstorno
+        WHERE idFatura = @idFatura AND idEstorno IS NULL;
 
         COMMIT TRAN;
         SET @Retorno = 1;

@@ -1,6 +1,7 @@
 -- Invoices: of a plan contract, or of a rental or a sale through slvFaturaLocacao / slvFaturaVenda.
 -- An invoice is open while dtPago is Null; flExcluida = 1 marks a deleted one, which no list shows, with
--- the time and login of its deletion (dtExclusao, nmLoginExclusao).
+-- the time and login of its deletion (dtExclusao, nmLoginExclusao). vlMulta and vlJuros: the fine and
+-- interest a settlement added.
 -- nmLoginConectado: the login that last updated the invoice through SPUcntFatura (a settlement names
 -- its settler in idPessoaBaixa, who need not be the one at the desk).
 CREATE TABLE dbo.cntFatura (
@@ -23,6 +24,8 @@ CREATE TABLE dbo.cntFatura (
     nmLoginConectado VARCHAR(50) NULL,
     dtExclusao DATETIME NULL,
     nmLoginExclusao VARCHAR(50) NULL,
+    vlMulta DECIMAL(18,2) NOT NULL DEFAULT 0,
+    vlJuros DECIMAL(18,2) NOT NULL DEFAULT 0,
     CONSTRAINT PK_cntFatura PRIMARY KEY (idFatura),
     CONSTRAINT FK_cntFatura_cntContrato FOREIGN KEY (idContrato) REFERENCES dbo.cntContrato (idContrato),
     CONSTRAINT FK_cntFatura_tbgFilial FOREIGN KEY (idFilialBaixa) REFERENCES dbo.tbgFilial (idFilial)
