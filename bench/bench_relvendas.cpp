@@ -34,7 +34,7 @@ struct Vendas : ProgramaNoBancoEmbutido
                   "T.idTipoVenda, 100, 400, 4, 1 + N.n % 30, U.idPessoa FROM " +
                   numeros +
                   " CROSS JOIN segUsuario U CROSS JOIN slvTipoVenda T WHERE U.nmLogin = 'admin' "
-                  "AND T.nmTipoVenda = 'VENDA PARTICULAR' AND N.n < 50000");
+                  "AND T.nmTipoVenda = 'PARTICULAR' AND N.n < 50000");
         // Four monthly invoices a sale from January: January's and February's paid; March's paid in March
         // for two sales in five (20,000), unpaid for one in ten, paid ahead in February for the others;
         // April's open. The sale's key rides in dsArqRemessa until the invoices are linked.

@@ -15,7 +15,7 @@ SELECT P.idPessoa, 'PAGARME', NULL, NULL, '2025-01-01 00:00:00.000', F.idFilial,
 FROM dbo.tbgPessoa P, dbo.tbgFilial F
 WHERE P.nmPessoa = 'PAGAR.ME PAGAMENTOS' AND F.nmFilial = 'FILIAL CENTRO';
 GO
--- For the fiscal monitoring (sale type VENDA ASSOCIADO issues coupons, VENDA PARTICULAR does not): sale 3 of
+-- For the fiscal monitoring (sale type ASSOCIADO issues coupons, PARTICULAR does not): sale 3 of
 -- November 2026, paid, has its coupon issued by the administrator; sale 6 of March 2025 waits for its
 -- payment and its coupon.
 UPDATE dbo.slvVenda

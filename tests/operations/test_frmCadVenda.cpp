@@ -214,7 +214,7 @@ TEST_F(CadastroDeVenda, UmaPessoaVendeComContratoEGravaAVendaESeuMovimento)
     EXPECT_EQ(f.edtNome->text(), "JOSÉ CARLOS PEREIRA");
     EXPECT_EQ(f.edtContrato->text(), "10231");
     EXPECT_EQ(f.edtDtVenda->text(), "14/03/2025");
-    EXPECT_EQ(itens(f.cbbTipoVenda), QStringList{"VENDA ASSOCIADO"});
+    EXPECT_EQ(itens(f.cbbTipoVenda), QStringList{"ASSOCIADO"});
     EXPECT_EQ(f.edtItem->text(), "FRALDA GERIÁTRICA G | FILIAL CENTRO | ALMOXARIFADO");
     EXPECT_EQ(f.edtVlUnitario->text(), "89,90");
     EXPECT_EQ(f.edtValorTotal->text(), "179,80");
@@ -251,7 +251,7 @@ TEST_F(CadastroDeVenda, UmaPessoaVendeComContratoEGravaAVendaESeuMovimento)
     EXPECT_EQ(valor("idContrato").toInt(), contrato);
     EXPECT_EQ(valor("idPessoaCompra").toInt(), maria);
     EXPECT_EQ(valor("idFormaPagamento").toInt(), 1);
-    EXPECT_EQ(valor("nmTipoVenda").toString(), "VENDA ASSOCIADO");
+    EXPECT_EQ(valor("nmTipoVenda").toString(), "ASSOCIADO");
     EXPECT_EQ(valor("vlItem").toDecimal(2).toString(), "89.90");
     EXPECT_EQ(valor("vlDesconto").toDecimal(2).toString(), "14.38");
     EXPECT_TRUE(valor("vlCobrado").isNull());
@@ -284,8 +284,8 @@ TEST_F(CadastroDeVenda, UmaVendaParticularTemOCompradorDoCadastroDePessoas)
     TfrmCadVenda f;
     mostra(f);
     clica(f, "tbtInclui");
-    EXPECT_EQ(itens(f.cbbTipoVenda), (QStringList{"VENDA ASSOCIADO", "VENDA PARTICULAR"}));
-    escolhe(f.cbbTipoVenda, "VENDA PARTICULAR");
+    EXPECT_EQ(itens(f.cbbTipoVenda), (QStringList{"ASSOCIADO", "PARTICULAR"}));
+    escolhe(f.cbbTipoVenda, "PARTICULAR");
     digitaQuantidade(f, "1");
     escolheItem(f, "ANDADOR ARTICULADO");
     escolhe(f.cbbFormaPagamento, "CARTÃO DE DÉBITO");
@@ -332,7 +332,7 @@ TEST_F(CadastroDeVenda, CompradorDoCadastroPrecisaTerDezoitoAnos)
         TfrmCadVenda f;
         mostra(f);
         clica(f, "tbtInclui");
-        escolhe(f.cbbTipoVenda, "VENDA PARTICULAR");
+        escolhe(f.cbbTipoVenda, "PARTICULAR");
         f.pgcDados->setCurrentWidget(f.tbsComprador);
         escolhePessoaNoCadastro(caso.nome);
         const size_t antes = interface->mensagens.size();
@@ -374,7 +374,7 @@ TEST_F(CadastroDeVenda, TipoQueExigeContratoPedeOContratoAntesDoComprador)
     TfrmCadVenda f;
     mostra(f);
     clica(f, "tbtInclui");
-    escolhe(f.cbbTipoVenda, "VENDA ASSOCIADO");
+    escolhe(f.cbbTipoVenda, "ASSOCIADO");
     f.pgcDados->setCurrentWidget(f.tbsComprador);
     const size_t antes = interface->mensagens.size();
     clica(f, "btnComprador");
@@ -399,7 +399,7 @@ TEST_F(CadastroDeVenda, TitularSemCPFNaoVende)
                           "titular não possui CPF cadastrado no sistema."});
     EXPECT_EQ(f.idContrato, 0);
     EXPECT_EQ(f.edtNome->text(), "");
-    EXPECT_EQ(itens(f.cbbTipoVenda), (QStringList{"VENDA ASSOCIADO", "VENDA PARTICULAR"}));
+    EXPECT_EQ(itens(f.cbbTipoVenda), (QStringList{"ASSOCIADO", "PARTICULAR"}));
 }
 
 TEST_F(CadastroDeVenda, FormasOferecidasSaoAsDoTipoMaisOLinkDePagamento)
@@ -407,19 +407,19 @@ TEST_F(CadastroDeVenda, FormasOferecidasSaoAsDoTipoMaisOLinkDePagamento)
     // A discount row for a form the sales do not offer, and one for a deactivated form.
     connection().execute(
         "INSERT INTO slvDesconto (idTipoVenda, idFormaPagamento, prDesconto, QtdMaxParcelamento) "
-        "SELECT idTipoVenda, 5, 10, 1 FROM slvTipoVenda WHERE nmTipoVenda = 'VENDA PARTICULAR'");
+        "SELECT idTipoVenda, 5, 10, 1 FROM slvTipoVenda WHERE nmTipoVenda = 'PARTICULAR'");
     connection().execute(
         "INSERT INTO slvDesconto (idTipoVenda, idFormaPagamento, prDesconto, QtdMaxParcelamento) "
-        "SELECT idTipoVenda, 3, 10, 1 FROM slvTipoVenda WHERE nmTipoVenda = 'VENDA PARTICULAR'");
+        "SELECT idTipoVenda, 3, 10, 1 FROM slvTipoVenda WHERE nmTipoVenda = 'PARTICULAR'");
     TfrmCadVenda f;
     mostra(f);
     clica(f, "tbtInclui");
     const QString escolha = "-- ESCOLHA UMA FORMA DE PAGAMENTO --";
-    escolhe(f.cbbTipoVenda, "VENDA PARTICULAR");
+    escolhe(f.cbbTipoVenda, "PARTICULAR");
     EXPECT_EQ(itens(f.cbbFormaPagamento), (QStringList{escolha, "CARTÃO DE CRÉDITO", "CARTÃO DE DÉBITO",
                                                        "DINHEIRO", "LINK DE PAGAMENTO PAGAR.ME"}));
     EXPECT_EQ(f.cbbFormaPagamento->currentIndex(), 0);
-    escolhe(f.cbbTipoVenda, "VENDA ASSOCIADO");
+    escolhe(f.cbbTipoVenda, "ASSOCIADO");
     EXPECT_EQ(itens(f.cbbFormaPagamento), (QStringList{escolha, "CARTÃO DE CRÉDITO", "DINHEIRO", "Doação",
                                                        "LINK DE PAGAMENTO PAGAR.ME"}));
     // A sale type without any discount row still offers the payment link.
@@ -454,7 +454,7 @@ TEST_F(CadastroDeVenda, DescontoDigitadoFicaAteOCliqueNaFormaDePagamento)
         EXPECT_EQ(f.PermiteDesconto, caso.grupo139);
         EXPECT_EQ(f.edtDesconto->isReadOnly(), !caso.grupo139);
         clica(f, "tbtInclui");
-        escolhe(f.cbbTipoVenda, "VENDA ASSOCIADO");
+        escolhe(f.cbbTipoVenda, "ASSOCIADO");
         digitaQuantidade(f, "2");
         escolheItem(f, "ANDADOR ARTICULADO");
         escolhe(f.cbbFormaPagamento, "CARTÃO DE CRÉDITO");
@@ -611,7 +611,7 @@ TEST_F(CadastroDeVenda, VendaMostradaEAlteradaSoComOsCodigosDeFormaETipo)
         mostraVenda(f, 3);
         EXPECT_EQ(f.edtContrato->text(), "10231");
         EXPECT_EQ(f.edtComprador->text(), "JOSÉ CARLOS PEREIRA");
-        EXPECT_EQ(f.cbbTipoVenda->currentText(), "VENDA ASSOCIADO");
+        EXPECT_EQ(f.cbbTipoVenda->currentText(), "ASSOCIADO");
         EXPECT_EQ(f.cbbFormaPagamento->currentText(), "DINHEIRO");
         EXPECT_EQ(f.edtQtd->Valor(), 2);
         EXPECT_EQ(f.edtValorTotal->text(), "179,80");

@@ -40,7 +40,7 @@ GatewayDeTeste &gatewayDeTeste()
 }
 
 // The monitoring on the demo data, used by the administrator on the fixed date (14/03/2025 10:30) with the
-// payment times read in Brasília's zone. Demo sale 6 (VENDA ASSOCIADO, FILIAL CENTRO, 03/03/2025) has
+// payment times read in Brasília's zone. Demo sale 6 (ASSOCIADO, FILIAL CENTRO, 03/03/2025) has
 // three invoices, two paid; sales 7 and 8 are of a type without coupon.
 class MonitoramentoFiscal : public DemoDataModule
 {

@@ -65,7 +65,7 @@ protected:
             {"@idFilial", branchId(connection(), "FILIAL CENTRO")},
             {"@cdTelefoneSolicitante", db::Value()},
             {"@idTipoVenda",
-             inteiro("SELECT idTipoVenda FROM slvTipoVenda WHERE nmTipoVenda = 'VENDA PARTICULAR'")},
+             inteiro("SELECT idTipoVenda FROM slvTipoVenda WHERE nmTipoVenda = 'PARTICULAR'")},
             {"@idReserva", 0},
             {"@cdFoneSMS", "62984420915"},
             {"@dsEmailSolicitante", db::Value()},

@@ -213,8 +213,8 @@ TEST_F(CadastrosDeVenda, CombosOferecemOsTiposEAsFormasDoSistema)
     const QStringList formas = {"CARTÃO DE CRÉDITO", "CARTÃO DE DÉBITO", "DINHEIRO", "Doação"};
     TfrmCadDescontos descontos;
     descontos.show();
-    EXPECT_EQ(itens(descontos.cbbTipoVenda), QStringList({"-- ESCOLHA UM TIPO DE VENDA", "VENDA ASSOCIADO",
-                                                          "VENDA PARTICULAR", "VENDA PROMOCIONAL"}));
+    EXPECT_EQ(itens(descontos.cbbTipoVenda),
+              QStringList({"-- ESCOLHA UM TIPO DE VENDA", "ASSOCIADO", "PARTICULAR", "VENDA PROMOCIONAL"}));
     EXPECT_EQ(itens(descontos.cbbFormaPagamento), QStringList{"-- ESCOLHA UMA FORMA DE PAGAMENTO"} + formas);
     EXPECT_EQ(descontos.cbbFormaPagamento->currentIndex(), 0);
     EXPECT_EQ(descontos.cbbFormaPagamento->itemData(0).toInt(), 0);
@@ -279,16 +279,16 @@ TEST_F(CadastrosDeVenda, ParRepetidoERecusadoPelosProcedimentos)
         TfrmCadDescontos f;
         f.show();
         clica(f, "tbtInclui");
-        preencheDesconto(f, "VENDA ASSOCIADO", "DINHEIRO", "3", "1");
+        preencheDesconto(f, "ASSOCIADO", "DINHEIRO", "3", "1");
         clica(f, "tbtGrava");
         EXPECT_EQ(interface->textos(), QStringList{"Tentativa de Inserir falhou!"});
         EXPECT_EQ(contagem("SELECT COUNT(*) FROM dbo.slvDesconto D INNER JOIN dbo.slvTipoVenda T ON "
-                           "T.idTipoVenda = D.idTipoVenda WHERE T.nmTipoVenda = 'VENDA ASSOCIADO' AND "
+                           "T.idTipoVenda = D.idTipoVenda WHERE T.nmTipoVenda = 'ASSOCIADO' AND "
                            "D.idFormaPagamento = 1"),
                   1);
         interface->mensagens.clear();
         clica(f, "tbtCancela");
-        digita(f.EdtTextoLocaliza, "VENDA PARTICULAR");
+        digita(f.EdtTextoLocaliza, "PARTICULAR");
         clica(f, "BtnLocaliza");
         selecionaNaLista(f, "nmFormaPagamento", "CARTÃO DE CRÉDITO");
         clica(f, "tbtAltera");
@@ -325,15 +325,15 @@ TEST_F(CadastrosDeVenda, ListaMostraVinteAteBuscarEABuscaPeloComecoDoNome)
     f.show();
     const QStringList lista = colunaDaLista(f, "nmTipoVenda");
     ASSERT_EQ(lista.size(), 20);
-    EXPECT_EQ(lista.first(), "TIPO 01");
-    EXPECT_EQ(lista.last(), "TIPO 20");
+    EXPECT_EQ(lista.first(), "ASSOCIADO");
+    EXPECT_EQ(lista.last(), "TIPO 18");
     struct Caso
     {
         QString texto;
         qsizetype linhas;
     };
     for (const Caso &caso :
-         {Caso{"TIPO", 22}, Caso{"VENDA P", 2}, Caso{"ASSOCIADO", 0}, Caso{"venda a", 1}}) {
+         {Caso{"TIPO", 22}, Caso{"VENDA P", 1}, Caso{"PROMOCIONAL", 0}, Caso{"associado", 1}}) {
         digita(f.EdtTextoLocaliza, caso.texto);
         clica(f, "BtnLocaliza");
         EXPECT_EQ(colunaDaLista(f, "nmTipoVenda").size(), caso.linhas) << caso.texto.toStdString();
@@ -352,7 +352,7 @@ TEST_F(CadastrosDeVenda, ExclusaoDeTipoEmUsoERecusada)
         return int(sp.param("@Retorno").toInt());
     };
     const int associado =
-        contagem("SELECT idTipoVenda FROM dbo.slvTipoVenda WHERE nmTipoVenda = 'VENDA ASSOCIADO'");
+        contagem("SELECT idTipoVenda FROM dbo.slvTipoVenda WHERE nmTipoVenda = 'ASSOCIADO'");
     const int promocional =
         contagem("SELECT idTipoVenda FROM dbo.slvTipoVenda WHERE nmTipoVenda = 'VENDA PROMOCIONAL'");
     EXPECT_EQ(exclui("SPDslvTipoVenda", "idTipoVenda", associado), -1);

@@ -146,7 +146,7 @@ protected:
 TEST_F(SimuladorDePrecos, AbreComOsTiposAtivosAsFormasDoTipoEOsItensAVenda)
 {
     EXPECT_EQ(f.windowTitle(), "Tabela de Preço");
-    EXPECT_EQ(itens(f.cbbTipoVenda), QStringList({"VENDA ASSOCIADO", "VENDA PARTICULAR"}));
+    EXPECT_EQ(itens(f.cbbTipoVenda), QStringList({"ASSOCIADO", "PARTICULAR"}));
     // The deactivated cheque stays among the forms of the sale type.
     EXPECT_EQ(itens(f.cbbFormaPagamento), QStringList({"CARTÃO DE CRÉDITO", "CHEQUE", "DINHEIRO", "Doação"}));
     EXPECT_EQ(f.cbbFormaPagamento->currentIndex(), 0);
@@ -159,7 +159,7 @@ TEST_F(SimuladorDePrecos, AbreComOsTiposAtivosAsFormasDoTipoEOsItensAVenda)
     EXPECT_FALSE(f.pnlLocais->isVisible());
     EXPECT_EQ(f.width(), TfrmTabelaValores::kLarguraSemLocais);
 
-    escolhe(f.cbbTipoVenda, "VENDA PARTICULAR");
+    escolhe(f.cbbTipoVenda, "PARTICULAR");
     EXPECT_EQ(itens(f.cbbFormaPagamento), QStringList({"CARTÃO DE CRÉDITO", "CARTÃO DE DÉBITO", "DINHEIRO"}));
 }
 

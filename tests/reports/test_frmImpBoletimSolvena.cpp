@@ -111,7 +111,7 @@ TEST_F(Boletim, TrimestreEAcumulado)
                   "REGIONAL SUL|R$ 269,70  (2) REGIONAL SUL|clWindow|269.7\n"
                   "REGIONAL NORTE|R$ 59,80  (2) REGIONAL NORTE|clMoneyGreen|59.8");
         EXPECT_EQ(linhas(acumulado ? f.qryVendasTipoAcumulado : f.qryVendasTipo, {"nmTipoVenda", "Total"}),
-                  "VENDA ASSOCIADO|300\nVENDA PARTICULAR|638.8\nVENDA PROMOCIONAL|0");
+                  "ASSOCIADO|300\nPARTICULAR|638.8\nVENDA PROMOCIONAL|0");
         EXPECT_EQ(linhas(acumulado ? f.qryVendaPeriodoDadosAcumulado : f.qryVendaPeriodoDados,
                          {"nmDados", "nmQtdDados", "cdCor", "Total"}),
                   "REGIONAL NORTE|R$ 1.238,20  (5) REGIONAL NORTE|clMoneyGreen|1238.2");
@@ -122,10 +122,16 @@ TEST_F(Boletim, TrimestreEAcumulado)
                   acumulado ? "8750" : "7550");
         EXPECT_EQ(linhas(acumulado ? f.qryDebitoAcumulado : f.qryDebito, {"Despesa"}), "4950");
     }
-    for (const db::Dataset *copia :
-         {&f.qryVendaAssociado, &f.qryVendaParticular, &f.qryVendaConsignado, &f.qryVendaAssociadoAcumulado,
-          &f.qryVendaParticularAcumulado, &f.qryVendaConsignadoAcumulado})
-        EXPECT_EQ(copia->rowCount(), 0); // the demo's types bear other names
+    // The demo has no type named Consignado, and one outside the three names.
+    const std::pair<const db::Dataset *, const char *> copias[] = {
+        {&f.qryVendaAssociado, "ASSOCIADO|300"},
+        {&f.qryVendaParticular, "PARTICULAR|638.8"},
+        {&f.qryVendaConsignado, ""},
+        {&f.qryVendaAssociadoAcumulado, "ASSOCIADO|300"},
+        {&f.qryVendaParticularAcumulado, "PARTICULAR|638.8"},
+        {&f.qryVendaConsignadoAcumulado, ""}};
+    for (const auto &[copia, esperado] : copias)
+        EXPECT_EQ(linhas(*copia, {"nmTipoVenda", "Total"}), esperado);
     // The template sums and formats these as numbers.
     const std::pair<const db::Query *, const char *> numeros[] = {{&f.qryLocacaoPeriodo, "Total"},
                                                                   {&f.qryLocacaoInadimplencia, "Total"},
@@ -188,19 +194,17 @@ TEST_F(Boletim, ResultadoEPorcentagem)
 // dataset reopened by each "&Visualiza", and a type of another name counts only in the total.
 TEST_F(Boletim, CopiasDosTiposDeVenda)
 {
-    connection().execute(
-        "UPDATE slvTipoVenda SET nmTipoVenda = 'ASSOCIADO' WHERE nmTipoVenda = 'VENDA ASSOCIADO'");
     connection().execute("INSERT INTO slvTipoVenda (nmTipoVenda) VALUES ('consignado')");
     clica(f, "btnVisualiza");
     EXPECT_EQ(linhas(f.qryVendasTipo, {"nmTipoVenda", "Total"}),
-              "ASSOCIADO|300\nconsignado|0\nVENDA PARTICULAR|638.8\nVENDA PROMOCIONAL|0");
+              "ASSOCIADO|300\nconsignado|0\nPARTICULAR|638.8\nVENDA PROMOCIONAL|0");
     EXPECT_EQ(linhas(f.qryVendaAssociado, {"nmTipoVenda", "Total"}), "ASSOCIADO|300");
-    EXPECT_EQ(linhas(f.qryVendaParticular, {"nmTipoVenda", "Total"}), "");
+    EXPECT_EQ(linhas(f.qryVendaParticular, {"nmTipoVenda", "Total"}), "PARTICULAR|638.8");
     EXPECT_EQ(linhas(f.qryVendaConsignado, {"nmTipoVenda", "Total"}), "consignado|0");
     EXPECT_EQ(linhas(f.qryVendaAssociadoAcumulado, {"nmTipoVenda", "Total"}), "ASSOCIADO|300");
 
     connection().execute(
-        "UPDATE slvTipoVenda SET nmTipoVenda = 'Particular' WHERE nmTipoVenda = 'VENDA PARTICULAR'");
+        "UPDATE slvTipoVenda SET nmTipoVenda = 'Particular' WHERE nmTipoVenda = 'PARTICULAR'");
     connection().execute("UPDATE slvVenda SET idTipoVenda = (SELECT idTipoVenda FROM slvTipoVenda WHERE "
                          "nmTipoVenda = 'consignado') WHERE cdVenda = 6");
     clica(f, "btnVisualiza");
@@ -273,7 +277,7 @@ TEST_F(Boletim, MesesIguaisEUltimoAntesDoPrimeiro)
                                      &f.qryVendaPeriodoDados, &f.qryVendaInadimplencia})
         EXPECT_EQ(periodo->dataset().rowCount(), 0);
     EXPECT_EQ(linhas(f.qryVendasTipo, {"nmTipoVenda", "Total"}),
-              "VENDA ASSOCIADO|0\nVENDA PARTICULAR|0\nVENDA PROMOCIONAL|0");
+              "ASSOCIADO|0\nPARTICULAR|0\nVENDA PROMOCIONAL|0");
     EXPECT_EQ(linhas(f.qryCredito, {"Receita"}), "");
     EXPECT_EQ(variavel("Resultado"), "0");
     EXPECT_EQ(linhas(f.qryCreditoAcumulado, {"Receita"}), "5300");

@@ -238,7 +238,7 @@ TEST_F(RelatorioDeInadimplencia, VendaListaAsFaturasVencidasDasVendasComAsNotasD
     EXPECT_EQ(linhas(f.qryResumo, {"nmItem", "qtMovimento"}),
               "CADEIRA DE BANHO DOBRÁVEL|1\nCOLCHÃO PNEUMÁTICO ANTIESCARA|2");
     EXPECT_EQ(linhas(f.QryResumoRegiao, {"nmFilial", "nmTipoVenda", "qtMovimento", "vlFatura"}),
-              "FILIAL CENTRO|Venda|2|99.8\nFILIAL JARDIM AMÉRICA|VENDA PARTICULAR|1|229.5");
+              "FILIAL CENTRO|Venda|2|99.8\nFILIAL JARDIM AMÉRICA|PARTICULAR|1|229.5");
 }
 
 TEST_F(RelatorioDeInadimplencia, EscFecha)

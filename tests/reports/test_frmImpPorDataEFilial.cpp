@@ -98,7 +98,7 @@ TEST_F(RelatoriosPorDataEFilial, OsGemeosDiferemComoDescritos)
          "Vendas de:",
          "Tipo De Venda",
          "14/03/2025",
-         {"--TODOS OS TIPOS", "VENDA ASSOCIADO", "VENDA PARTICULAR", "VENDA PROMOCIONAL"},
+         {"--TODOS OS TIPOS", "ASSOCIADO", "PARTICULAR", "VENDA PROMOCIONAL"},
          {},
          "cbbRegional",
          "Tipo de Venda: --TODOS OS TIPOS",
@@ -187,19 +187,19 @@ TEST_F(RelatoriosPorDataEFilial, RegionalEFilialAdmSoEstreitamAsFiliais)
     EXPECT_EQ(linhas(f.qryRelatorio, {"cdVenda"}), "3\n4\n5");
 }
 
-// Sales 3 (VENDA ASSOCIADO, two nappies), 4 and 5 (VENDA PARTICULAR) at FILIAL CENTRO in Nov/Dec 2026.
+// Sales 3 (ASSOCIADO, two nappies), 4 and 5 (PARTICULAR) at FILIAL CENTRO in Nov/Dec 2026.
 TEST_F(RelatoriosPorDataEFilial, OTipoDeVendaRestringeOsDoisDatasets)
 {
     connection().execute("UPDATE slvVenda SET flCancelada = 1 WHERE cdVenda = 4");
     const std::tuple<const char *, const char *, const char *> casos[] = {
-        {"--TODOS OS TIPOS", "3|VENDA ASSOCIADO\n4|VENDA PARTICULAR\n5|VENDA PARTICULAR",
+        {"--TODOS OS TIPOS", "3|ASSOCIADO\n4|PARTICULAR\n5|PARTICULAR",
          "ALMOFADA ANTIESCARAS - ALMOXARIFADO - FILIAL CENTRO|1\n"
          "ANDADOR ARTICULADO - ALMOXARIFADO - FILIAL CENTRO|1\n"
          "FRALDA GERIÁTRICA G - ALMOXARIFADO - FILIAL CENTRO|2"},
-        {"VENDA PARTICULAR", "4|VENDA PARTICULAR\n5|VENDA PARTICULAR",
+        {"PARTICULAR", "4|PARTICULAR\n5|PARTICULAR",
          "ALMOFADA ANTIESCARAS - ALMOXARIFADO - FILIAL CENTRO|1\n"
          "ANDADOR ARTICULADO - ALMOXARIFADO - FILIAL CENTRO|1"},
-        {"VENDA ASSOCIADO", "3|VENDA ASSOCIADO", "FRALDA GERIÁTRICA G - ALMOXARIFADO - FILIAL CENTRO|2"},
+        {"ASSOCIADO", "3|ASSOCIADO", "FRALDA GERIÁTRICA G - ALMOXARIFADO - FILIAL CENTRO|2"},
         {"VENDA PROMOCIONAL", "", ""},
     };
     f.ChbMarcaDesmarcaFilial->click();

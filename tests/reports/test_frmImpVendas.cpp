@@ -82,14 +82,14 @@ TEST_F(VendasSinteticas, CobradoEPagoPorFilialEResumoRegiaoDeTodas)
     f.ChbMarcaDesmarcaFilial->click();
     clica(f, "btnVisualiza");
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
-    EXPECT_EQ(relatorio(), "FILIAL CENTRO|6|VENDA ASSOCIADO|300|200\n"
-                           "FILIAL JARDIM AMÉRICA|7|VENDA PARTICULAR|179.8|179.8\n"
-                           "FILIAL JARDIM AMÉRICA|8|VENDA PARTICULAR|459|0");
+    EXPECT_EQ(relatorio(), "FILIAL CENTRO|6|ASSOCIADO|300|200\n"
+                           "FILIAL JARDIM AMÉRICA|7|PARTICULAR|179.8|179.8\n"
+                           "FILIAL JARDIM AMÉRICA|8|PARTICULAR|459|0");
     EXPECT_EQ(f.qryResumo.dataset().rowCount(), 3);
     EXPECT_EQ(linhas(f.QryResumoRegiao, {"nmFilial", "nmTipoVenda", "nmItem", "qtdVenda", "qtdMovimento"}),
-              "FILIAL CENTRO|VENDA ASSOCIADO|FRALDA GERIÁTRICA G|1|3\n"
-              "FILIAL JARDIM AMÉRICA|VENDA PARTICULAR|CADEIRA DE BANHO DOBRÁVEL|1|1\n"
-              "FILIAL JARDIM AMÉRICA|VENDA PARTICULAR|FRALDA GERIÁTRICA G|1|2");
+              "FILIAL CENTRO|ASSOCIADO|FRALDA GERIÁTRICA G|1|3\n"
+              "FILIAL JARDIM AMÉRICA|PARTICULAR|CADEIRA DE BANHO DOBRÁVEL|1|1\n"
+              "FILIAL JARDIM AMÉRICA|PARTICULAR|FRALDA GERIÁTRICA G|1|2");
 
     // A deleted paid invoice is not paid; one branch marked, the region summary still covers all.
     connection().execute("UPDATE cntFatura SET flExcluida = 1 WHERE dtPago = :p",
@@ -97,19 +97,19 @@ TEST_F(VendasSinteticas, CobradoEPagoPorFilialEResumoRegiaoDeTodas)
     f.ChbMarcaDesmarcaFilial->click();
     marca(f.lsvFilial, "FILIAL CENTRO");
     clica(f, "btnVisualiza");
-    EXPECT_EQ(relatorio(), "FILIAL CENTRO|6|VENDA ASSOCIADO|300|100");
+    EXPECT_EQ(relatorio(), "FILIAL CENTRO|6|ASSOCIADO|300|100");
     EXPECT_EQ(f.QryResumoRegiao.dataset().rowCount(), 3);
 }
 
 TEST_F(VendasSinteticas, TipoDeVendaRestringeOsDoisConjuntos)
 {
     f.ChbMarcaDesmarcaFilial->click();
-    f.cbbTipo->setCurrentIndex(f.cbbTipo->findText("VENDA ASSOCIADO"));
+    f.cbbTipo->setCurrentIndex(f.cbbTipo->findText("ASSOCIADO"));
     clica(f, "btnVisualiza");
-    EXPECT_EQ(relatorio(), "FILIAL CENTRO|6|VENDA ASSOCIADO|300|200");
+    EXPECT_EQ(relatorio(), "FILIAL CENTRO|6|ASSOCIADO|300|200");
     ASSERT_EQ(f.qryResumo.dataset().rowCount(), 1);
     EXPECT_TRUE(f.qryResumo.dataset().value(0, "nmItem").toString().startsWith("FRALDA GERIÁTRICA G - "));
-    EXPECT_TRUE(ultimoRelatorio().contains("\"Tipo de Venda: VENDA ASSOCIADO\""));
+    EXPECT_TRUE(ultimoRelatorio().contains("\"Tipo de Venda: ASSOCIADO\""));
 }
 
 TEST_F(VendasSinteticas, SemFilialMarcadaNadaSeMonta)
