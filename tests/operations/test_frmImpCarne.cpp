@@ -2,24 +2,15 @@
 #include "operations/ufrmImpCarne.h"
 #include "platform/report/Exporter.h"
 #include "tests/operations/ImpressoesDePagamento.h"
+#include "tests/support/Processo.h"
 
 #include <QLabel>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace testsupport;
 
 namespace {
-
-// What the program printed on its output.
-QString run(const QString &programa, const QStringList &argumentos)
-{
-    QProcess processo;
-    processo.start(programa, argumentos);
-    processo.waitForFinished(60000);
-    return QString::fromUtf8(processo.readAllStandardOutput());
-}
 
 class CarneDePagamento : public ImpressaoDePagamento
 {

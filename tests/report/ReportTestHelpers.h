@@ -3,11 +3,11 @@
 #include "platform/report/PagePainter.h"
 #include "platform/report/Report.h"
 #include "tests/report/ReportExample.h"
+#include "tests/support/Processo.h"
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 #include <QRectF>
 #include <QRegularExpression>
 #include <QStringList>
@@ -101,18 +101,6 @@ inline const report::PageItem *findText(const report::Document &document, const 
                 return &item;
             }
     return nullptr;
-}
-
-// Runs a program to its end and gives what it printed (output and errors).
-inline QString run(const QString &program, const QStringList &arguments, int *exitCode = nullptr)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, arguments);
-    process.waitForFinished(60000);
-    if (exitCode)
-        *exitCode = process.exitCode();
-    return QString::fromUtf8(process.readAll());
 }
 
 // The words pdftotext reads on one page of a PDF, with their boxes in points.

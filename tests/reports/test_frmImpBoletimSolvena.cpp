@@ -1,15 +1,20 @@
 #include "db/Error.h"
 #include "forms/controls/MaskEdit.h"
 #include "forms/controls/TRadioGroup.h"
+#include "platform/report/Exporter.h"
 #include "platform/report/Format.h"
 #include "reports/ufrmImpBoletimSolvena.h"
 #include "tests/reports/LinhasDoConjunto.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"
 #include "tests/support/Formularios.h"
+#include "tests/support/Golden.h"
+#include "tests/support/Processo.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace testsupport;
@@ -25,6 +30,8 @@ protected:
     {
         QApplication::setApplicationDisplayName("Solvena");
         local->Nome = "MARIANA COSTA DE OLIVEIRA";
+        local->Versao = "1.0.7.6";
+        local->Copyright = "Copyright © NUSO";
         local->idUsuario = userId(connection(), "admin");
         f.show();
         QApplication::setActiveWindow(&f);
@@ -80,6 +87,30 @@ protected:
 
     TfrmImpBoletimSolvena f;
 };
+
+// The demo's first quarter as the preview shows it, and the same page as a landscape PDF.
+TEST_F(Boletim, PaginaDoTrimestre)
+{
+    meses("01/2025", "03/2025");
+    interface->guardaDocumento = true;
+    clica(f, "btnVisualiza");
+    ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
+    compareWithGolden(interface->relatorios.back().paginasListadas,
+                      SOLVENA_SOURCE_DIR "/tests/reports/golden/Boletim.dump");
+
+    QTemporaryDir pasta;
+    const QString pdf = pasta.filePath("Boletim.pdf");
+    QString erro;
+    ASSERT_TRUE(report::PdfExporter().write(*interface->ultimoDocumento, pdf, &erro)) << erro.toStdString();
+    const QString info = run("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\n"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+84[12](\\.[0-9]+)? x 595(\\.[0-9]+)? pts")))
+        << info.toStdString();
+    const QString texto = run("pdftotext", {"-layout", pdf, "-"});
+    for (const char *esperado :
+         {"BOLETIM SOLVENA", "Período: 01/2025 a 03/2025", "REGIONAL NORTE", "ASSOCIADO"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(esperado))) << esperado << "\n" << texto.toStdString();
+}
 
 // Every figure of the quarter and of the year to its end. Rentals 2 to 5 have invoices overdue (one of
 // rental 3's falls due tomorrow); sales 1 and 2 have no type; the ledger's April line is after today.

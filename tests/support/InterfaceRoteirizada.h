@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace testsupport {
@@ -112,8 +113,13 @@ public:
     {
         relatorios.push_back(
             {documento.title, documento.pages.size(), report::dumpDocument(documento), exportacoes});
+        if (guardaDocumento)
+            ultimoDocumento = std::make_shared<report::Document>(documento);
         salvaPaginas(documento);
     }
+    // When set, the last previewed document is kept whole, to export it.
+    bool guardaDocumento = false;
+    std::shared_ptr<report::Document> ultimoDocumento;
     // With SOLVENA_SNAPSHOTS set, keeps the first three pages there as <title>-<n>.png, to look at.
     static void salvaPaginas(const report::Document &documento)
     {
