@@ -195,6 +195,29 @@ std::optional<Decimal> exactOf(sqlite3_value *value)
     return number ? std::optional<Decimal>(number->toDecimal()) : std::nullopt;
 }
 
+// The units at the scale of a double that stands for a number of at most that many decimals (39.9 at scale
+// 2 is 3990): the one such number that reads back as the same double, the one its shortest text also gives.
+// Below 10^15 units no two of them read back as the same double.
+std::optional<qint64> unitsOfDouble(double value, int scale)
+{
+    constexpr double kUnique = 1e15;
+    const double power = double(int128::powerOfTen(scale));
+    const double units = std::round(value * power);
+    if (!(std::fabs(units) < kUnique) || units / power != value)
+        return std::nullopt;
+    return qint64(units);
+}
+
+// A value's units at the scale of the sum; a double as a decimal column holds it is read without its text.
+std::optional<int128::Wide> unitsAt(sqlite3_value *value, int scale)
+{
+    if (sqlite3_value_type(value) == SQLITE_FLOAT)
+        if (const auto units = unitsOfDouble(sqlite3_value_double(value), scale))
+            return *units;
+    const auto exact = exactOf(value);
+    return exact ? std::optional<int128::Wide>(exact->rescaled(scale).units()) : std::nullopt;
+}
+
 int scaleAt(sqlite3_value **argv, int index)
 {
     return int(std::clamp<qint64>(sqlite3_value_int64(argv[index]), 0, Decimal::kMaxScale));
@@ -218,12 +241,11 @@ template <int Sign> void accumulate(sqlite3_context *context, int argc, sqlite3_
             return sqlite3_result_error_nomem(context);
         total->scale = scaleAt(argv, 1);
         total->resultScale = argc > 2 ? scaleAt(argv, 2) : total->scale;
-        const auto value = exactOf(argv[0]);
-        if (!value)
+        const auto units = unitsAt(argv[0], total->scale);
+        if (!units)
             return;
-        const int128::Wide units = value->rescaled(total->scale).units();
         int128::Wide sum = 0;
-        if (__builtin_add_overflow(total->units(), Sign * units, &sum) ||
+        if (__builtin_add_overflow(total->units(), Sign * *units, &sum) ||
             !int128::fitsDigits(sum, Decimal::kMaxDigits))
             throw std::overflow_error("sum out of range");
         total->setUnits(sum);

@@ -313,6 +313,10 @@ TEST_F(EngineAnswers, DecimalsAreExactWithSqlServersTypes)
         {"SUM keeps the scale on whole values",
          "SELECT SUM(vlParcela) FROM tbParcela WHERE nrParcela < 3",
          {"200.00"}},
+        {"cents that are no exact doubles add exactly",
+         "SELECT SUM(v) FROM (SELECT CAST(0.10 AS DECIMAL(19,2)) AS v UNION ALL SELECT 0.29 UNION ALL "
+         "SELECT -0.57 UNION ALL SELECT 1234.56) AS t",
+         {"1234.38"}},
         {"AVG of decimal(19,2) is decimal(38,6)", "SELECT AVG(vlParcela) FROM tbParcela", {"66.916666"}},
         {"AVG of int is an int",
          "SELECT AVG(nrParcela), AVG(nrParcela * 1.0) FROM tbParcela WHERE nrParcela < 3",
