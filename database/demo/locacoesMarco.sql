@@ -2,7 +2,8 @@
 -- FILIAL CENTRO): a wheelchair from 03/03, returned on 12/03. Rental 7 (contract 10234, FILIAL CENTRO):
 -- a hospital bed from 05/03, still out; its May invoice was deleted. Rental 8 (contract 10235, FILIAL
 -- SÃO CRISTÓVÃO): a shower chair from 07/03, returned on 13/03. Rental 9 (contract 10233, FILIAL
--- JARDIM AMÉRICA): a walker from 11/03, still out. Every March invoice is paid; the rest fall due later.
+-- JARDIM AMÉRICA): a walker from 11/03, due back on 12/03 and still out. Every March invoice is paid;
+-- the rest fall due later.
 INSERT INTO dbo.estItem (nmItem, cdTombamento, flTombamento, flLocacao, vlLocacao, flVenda, vlVenda, flParcelado,
                          flDesativado, idTipoItem, idGrupo)
 VALUES ('CADEIRA DE RODAS', 'SOL-0201', 1, 1, 39.90, 0, NULL, 0, 0, 4, 27),
@@ -81,4 +82,6 @@ INNER JOIN dbo.cntFatura F ON F.idContrato = L.idContrato AND F.idTipoFatura = 2
     AND F.dtVencimento >= L.dtLocacao AND F.vlFatura = L.vlCobrado
 WHERE L.cdLocacao IN (6, 7, 8, 9)
   AND NOT EXISTS (SELECT 1 FROM dbo.slvFaturaLocacao X WHERE X.idFatura = F.idFatura);
+GO
+UPDATE dbo.slvLocacao SET dtPrevisaoDevolucao = '2025-03-12 00:00:00.000' WHERE cdLocacao = 9;
 GO

@@ -133,7 +133,9 @@ TEST_F(Boletim, TrimestreEAcumulado)
     EXPECT_EQ(f.dtFim, "2025-04-01");
     for (const bool acumulado : {false, true}) {
         SCOPED_TRACE(acumulado ? "acumulado" : "período");
-        EXPECT_EQ(linhas(acumulado ? f.qryNaoDevolvidosAcumulado : f.qryNaoDevolvidos, {"nmDados"}), "");
+        // Rental 9's walker, due on 12/03 and still out.
+        EXPECT_EQ(linhas(acumulado ? f.qryNaoDevolvidosAcumulado : f.qryNaoDevolvidos, {"nmDados", "Qtd"}),
+                  "REGIONAL NORTE|1");
         EXPECT_EQ(linhas(acumulado ? f.qryLocacaoPeriodoAcumulado : f.qryLocacaoPeriodo,
                          {"nmDados", "cdCor", "Total"}),
                   "REGIONAL SUL|clWindow|654.2\nREGIONAL NORTE|clMoneyGreen|618.5");
@@ -246,8 +248,8 @@ TEST_F(Boletim, CopiasDosTiposDeVenda)
     EXPECT_EQ(linhas(f.qryVendaConsignadoAcumulado, {"nmTipoVenda", "Total"}), "consignado|300");
 }
 
-// Rental 7, still out, counts as not returned once a whole day has passed since its forecast: now is
-// 14/03/2025 10:30.
+// Rental 7, still out, counts as not returned once a whole day has passed since its forecast (now is
+// 14/03/2025 10:30); rental 9, due on 12/03, always counts.
 TEST_F(Boletim, NaoDevolvidoSoDepoisDeUmDiaInteiro)
 {
     const std::pair<const char *, bool> casos[] = {{"2025-03-13 00:00:00", true},
@@ -259,8 +261,8 @@ TEST_F(Boletim, NaoDevolvidoSoDepoisDeUmDiaInteiro)
         connection().execute("UPDATE slvLocacao SET dtPrevisaoDevolucao = :d WHERE cdLocacao = 7",
                              {{"d", QDateTime::fromString(previsao, "yyyy-MM-dd HH:mm:ss")}});
         clica(f, "btnVisualiza");
-        const std::string esperado =
-            vencida ? "REGIONAL NORTE|1|R$ 89,90  (1) REGIONAL NORTE|clMoneyGreen" : "";
+        const std::string esperado = vencida ? "REGIONAL NORTE|2|R$ 109,80  (2) REGIONAL NORTE|clMoneyGreen"
+                                             : "REGIONAL NORTE|1|R$ 19,90  (1) REGIONAL NORTE|clMoneyGreen";
         EXPECT_EQ(linhas(f.qryNaoDevolvidos, {"nmDados", "Qtd", "nmQtdDados", "cdCor"}), esperado);
         EXPECT_EQ(linhas(f.qryNaoDevolvidosAcumulado, {"nmDados", "Qtd", "nmQtdDados", "cdCor"}), esperado);
     }

@@ -117,7 +117,7 @@ TEST_F(ItensNaoDevolvidos, AsDuasNotasMaisNovasEAsFaturasEmAberto)
     const QString longa = QString("LIGAÇÃO SEM RESPOSTA. ").repeated(20); // 440 characters
     nota(3, "2025-03-13 10:00:00", "RECADO DEIXADO COM O VIZINHO.");
     nota(3, "2025-03-14 08:30:00", longa);
-    periodo("01/04/2025", "31/05/2025");
+    periodo("01/03/2025", "31/05/2025");
     clica(f, "btnVisualiza");
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
     EXPECT_EQ(linhas(f.qryRelatorio, {"cdLocacao", "nmFilial", "QtdFaturaAberta"}),
@@ -147,7 +147,7 @@ TEST_F(ItensNaoDevolvidos, AsDuasNotasMaisNovasEAsFaturasEmAberto)
 
 TEST_F(ItensNaoDevolvidos, FiltrosDaRegionalFilialEItem)
 {
-    periodo("01/04/2025", "31/05/2025");
+    periodo("01/03/2025", "31/05/2025");
     const std::tuple<const char *, std::function<void()>, const char *> casos[] = {
         {"filial", [this] { marca(f.clbFilial, "FILIAL CENTRO"); }, "3\n5"},
         {"filial adm.", [this] { marca(f.clbFilialAdm, "ADMINISTRATIVO SUL"); }, "4"},
@@ -190,7 +190,7 @@ TEST_F(ItensNaoDevolvidos, DatasInvalidasNaoMontamNada)
 TEST_F(ItensNaoDevolvidos, PlanilhaDeDuasFiliaisCelulaACelula)
 {
     nota(5, "2025-03-13 10:00:00", "=HYPERLINK(\"x\")");
-    periodo("01/04/2025", "31/05/2025");
+    periodo("01/03/2025", "31/05/2025");
     marca(f.clbFilial, "FILIAL CENTRO");
     marca(f.clbFilial, "FILIAL SÃO CRISTÓVÃO");
     const XlsxFile pasta = planilha();
@@ -204,7 +204,7 @@ TEST_F(ItensNaoDevolvidos, PlanilhaDeDuasFiliaisCelulaACelula)
     // Rentals 3 and 5 at FILIAL CENTRO, 4 at SÃO CRISTÓVÃO.
     confereCelulas(pasta, "Lista",
                    {{"A1", "Itens Não Devolvido - Analitico"},
-                    {"A2", "Período De: 01/04/2025 A 31/05/2025"},
+                    {"A2", "Período De: 01/03/2025 A 31/05/2025"},
                     {"A7", "FILIAL CENTRO"},
                     {"M7", " "},
                     {"A8", "Locação"},
@@ -290,7 +290,7 @@ TEST_F(ItensNaoDevolvidos, PlanilhaVaziaSoComTotaisQueNaoSeLeem)
 
 TEST_F(ItensNaoDevolvidos, RelatorioEPlanilhaComAsMesmasLinhas)
 {
-    periodo("01/04/2025", "31/05/2025");
+    periodo("01/03/2025", "31/05/2025");
     clica(f, "btnVisualiza");
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
     for (const char *texto : {"\"Regional: -- TODAS AS REGIONAIS --\"", "\"Item : -- TODOS OS ITENS --\""})
@@ -308,7 +308,7 @@ TEST_F(ItensNaoDevolvidos, RelatorioEPlanilhaComAsMesmasLinhas)
 
 TEST_F(ItensNaoDevolvidos, PaginasDoRelatorio)
 {
-    periodo("01/04/2025", "31/05/2025");
+    periodo("01/03/2025", "31/05/2025");
     clica(f, "btnVisualiza");
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
     compareWithGolden(ultimoRelatorio(), SOLVENA_SOURCE_DIR "/tests/reports/golden/ItensNaoDevolvidos.dump");

@@ -126,8 +126,8 @@ TEST_F(ItensNaoDevolvidosComparativo, DevolucaoAtrasadaContaNoTotalENaoComoNaoDe
     const std::tuple<const char *, const char *, const char *> casos[] = {
         // Rental 2 alone: returned after its forecast.
         {"01/02/2025", "28/02/2025", "REGIONAL SUL|1|0|1|0"},
-        // With rental 8 returned in time, and 4 open.
-        {"01/02/2025", "01/05/2025", "REGIONAL NORTE|1|1|1|1\nREGIONAL SUL|3|1|3|1"},
+        // With rental 8 returned in time, and 4 and 9 open.
+        {"01/02/2025", "01/05/2025", "REGIONAL NORTE|2|2|2|2\nREGIONAL SUL|3|1|3|1"},
     };
     for (const auto &[inicio, fim, esperado] : casos) {
         SCOPED_TRACE(std::string(inicio) + " " + fim);

@@ -57,7 +57,7 @@ TEST_F(ItensNaoDevolvidosSintetico, AsListasDoAnaliticoSemPlanilha)
     ASSERT_EQ(f.clbFilial->count(), 1);
     EXPECT_EQ(f.clbFilial->item(0)->text().toStdString(), "FILIAL SÃO CRISTÓVÃO");
 
-    periodo("01/04/2025", "31/05/2025");
+    periodo("01/03/2025", "31/05/2025");
     clica(f, "btnVisualiza");
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
     EXPECT_EQ(linhas(f.qryResumoRegiao, {"nmRegional", "nmFilial", "nmItem"}),
@@ -68,7 +68,7 @@ TEST_F(ItensNaoDevolvidosSintetico, UmItemSomadoEntreFiliaisEDivididoPorRegiao)
 {
     levaAsMuletas(3, "FILIAL CENTRO");
     levaAsMuletas(4, "FILIAL SÃO CRISTÓVÃO");
-    periodo("01/04/2025", "31/05/2025");
+    periodo("01/03/2025", "31/05/2025");
     clica(f, "btnVisualiza");
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
     EXPECT_EQ(linhas(f.qryRelatorio, {"nmFilial", "nmItem", "qtMovimento"}),
@@ -88,7 +88,7 @@ TEST_F(ItensNaoDevolvidosSintetico, UmItemSomadoEntreFiliaisEDivididoPorRegiao)
 TEST_F(ItensNaoDevolvidosSintetico, OsTotaisDasTresListasConferem)
 {
     const std::pair<QString, QString> periodos[] = {
-        {"14/03/2025", "14/03/2025"}, {"01/04/2025", "31/05/2025"}, {"01/01/2025", "31/12/2026"}};
+        {"14/03/2025", "14/03/2025"}, {"01/03/2025", "31/05/2025"}, {"01/01/2025", "31/12/2026"}};
     int anterior = -1;
     for (const auto &[inicio, fim] : periodos) {
         SCOPED_TRACE(inicio.toStdString() + " " + fim.toStdString());
@@ -115,7 +115,7 @@ TEST_F(ItensNaoDevolvidosSintetico, DataInvalidaNaoMontaNada)
 
 TEST_F(ItensNaoDevolvidosSintetico, PaginasDoRelatorio)
 {
-    periodo("01/04/2025", "31/05/2025");
+    periodo("01/03/2025", "31/05/2025");
     clica(f, "btnVisualiza");
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
     compareWithGolden(ultimoRelatorio(),

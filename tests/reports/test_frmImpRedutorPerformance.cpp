@@ -66,7 +66,7 @@ TEST_F(RedutorPerformance, AsListasETodasAsFiliaisMesmoDesativadas)
     EXPECT_EQ(filiais(), QStringList({"FILIAL SÃO CRISTÓVÃO"}));
     f.cbbRegional->setCurrentIndex(0);
     EXPECT_EQ(filiais(), QStringList({"FILIAL CENTRO", "FILIAL JARDIM AMÉRICA", "FILIAL SÃO CRISTÓVÃO"}));
-    periodo("01/04/2025", "31/05/2025");
+    periodo("01/03/2025", "31/05/2025");
     clica(f, "btnVisualiza");
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
     EXPECT_TRUE(f.idFilial.isEmpty());
@@ -84,7 +84,7 @@ TEST_F(RedutorPerformance, ResultadoEhAQuantidadeMenosORedutor)
     // Rental 5 takes three walkers out.
     connection().execute("UPDATE estMovimento SET qtMovimento = 3 WHERE idMovimento = "
                          "(SELECT idMovimento FROM slvLocacao WHERE cdLocacao = 5)");
-    periodo("01/04/2025", "31/05/2025");
+    periodo("01/03/2025", "31/05/2025");
     clica(f, "btnVisualiza");
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
     EXPECT_EQ(linhas(f.qryRelatorio, {"nmFilial", "nmItem", "qtMovimento", "qtRedutor", "qtResultado"}),
@@ -100,7 +100,7 @@ TEST_F(RedutorPerformance, DuasVezesAsMesmasFiliais)
 {
     marcaFilial("FILIAL SÃO CRISTÓVÃO");
     marcaFilial("FILIAL CENTRO");
-    periodo("01/04/2025", "31/05/2025");
+    periodo("01/03/2025", "31/05/2025");
     const QList<int> esperadas = {idFilial("FILIAL CENTRO"), idFilial("FILIAL SÃO CRISTÓVÃO")};
     for (int vez = 1; vez <= 2; ++vez) {
         SCOPED_TRACE(vez);
@@ -140,7 +140,7 @@ TEST_F(RedutorPerformance, DatasInvalidasNaoMontamNada)
 
 TEST_F(RedutorPerformance, PaginaDoRelatorio)
 {
-    periodo("01/04/2025", "31/05/2025");
+    periodo("01/03/2025", "31/05/2025");
     clica(f, "btnVisualiza");
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
     const QString paginas = ultimoRelatorio();
