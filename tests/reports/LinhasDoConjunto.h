@@ -22,10 +22,9 @@ inline QString semZerosADireita(QString texto)
 }
 
 // The dataset's rows as "field|field" texts.
-inline std::string linhas(const db::Query &query, const QStringList &campos)
+inline std::string linhas(const db::Dataset &dados, const QStringList &campos)
 {
     QStringList resultado;
-    const db::Dataset &dados = query.dataset();
     for (int linha = 0; linha < dados.rowCount(); ++linha) {
         QStringList valores;
         for (const QString &campo : campos)
@@ -35,6 +34,11 @@ inline std::string linhas(const db::Query &query, const QStringList &campos)
         resultado << valores.join('|');
     }
     return resultado.join('\n').toStdString();
+}
+
+inline std::string linhas(const db::Query &query, const QStringList &campos)
+{
+    return linhas(query.dataset(), campos);
 }
 
 } // namespace testsupport

@@ -56,21 +56,6 @@ protected:
                 return valor;
         return "<ausente>";
     }
-    static std::string linhas(const db::Dataset &dados, const QStringList &campos)
-    {
-        QStringList resultado;
-        for (int linha = 0; linha < dados.rowCount(); ++linha) {
-            QStringList valores;
-            for (const QString &campo : campos)
-                valores << semZerosADireita(dados.value(linha, campo).toString());
-            resultado << valores.join('|');
-        }
-        return resultado.join('\n').toStdString();
-    }
-    static std::string linhas(const db::Query &query, const QStringList &campos)
-    {
-        return linhas(query.dataset(), campos);
-    }
     // The ledger lines of the financial system replaced by these, all at FILIAL CENTRO on 05/03/2025.
     void lancamentos(const std::vector<std::pair<int, const char *>> &linhas)
     {
@@ -311,7 +296,7 @@ TEST_F(Boletim, MesesIguaisEUltimoAntesDoPrimeiro)
         EXPECT_EQ(periodo->dataset().rowCount(), 0);
     EXPECT_EQ(linhas(f.qryVendasTipo, {"nmTipoVenda", "Total"}),
               "ASSOCIADO|0\nPARTICULAR|0\nVENDA PROMOCIONAL|0");
-    EXPECT_EQ(linhas(f.qryCredito, {"Receita"}), "");
+    EXPECT_EQ(linhas(f.qryCredito, {"Receita"}), "<nulo>"); // one row, no ledger line
     EXPECT_EQ(variavel("Resultado"), "0");
     EXPECT_EQ(linhas(f.qryCreditoAcumulado, {"Receita"}), "5300");
     EXPECT_EQ(linhas(f.qryLocacaoPeriodoAcumulado, {"nmDados", "Total"}),
