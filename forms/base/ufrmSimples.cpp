@@ -90,8 +90,17 @@ void TfrmSimples::showEvent(QShowEvent *evento)
         edit->setProperty("semControle", true);
         connect(edit, &QLineEdit::textEdited, edit, [edit] { semCaracteresDeControle(edit); });
     }
-    if (!evento->spontaneous())
-        FormShow();
+    if (evento->spontaneous() || aberto_)
+        return;
+    aberto_ = true;
+    FormShow();
+}
+
+void TfrmSimples::done(int resultado)
+{
+    // The end of a modal run: the next run opens the form again.
+    aberto_ = false;
+    QDialog::done(resultado);
 }
 
 void TfrmSimples::keyPressEvent(QKeyEvent *evento)

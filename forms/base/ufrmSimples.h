@@ -26,7 +26,8 @@ protected:
     virtual bool FormKeyDown(QKeyEvent *evento);
     // For a FormKeyDown that closes the form on Esc: closes it (modal result Cancel) and gives true.
     bool FechaComEsc(QKeyEvent *evento);
-    // Runs each time the form is shown; descendants call the base first.
+    // Runs when the form opens: its first show, and each later modal run. Maximizing, restoring or bringing
+    // an open form forward keeps what it shows. Descendants call the base first.
     virtual void FormShow() {}
 
     // Tells the user when the grid could not read more rows of its list.
@@ -36,7 +37,9 @@ protected:
     void showEvent(QShowEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
     void closeEvent(QCloseEvent *evento) override;
+    void done(int resultado) override;
 
 private:
     bool fechando_ = false;
+    bool aberto_ = false;
 };
