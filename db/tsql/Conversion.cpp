@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -117,14 +118,31 @@ const DateStyle &dateStyle(int style)
     unsupportedStyle(style);
 }
 
-QString styledDate(const Moment &moment, int style)
+// The digits of the second's fraction a stored date text has: 3 for a datetime, n for a datetime2(n).
+int fractionDigits(const QString &stored)
+{
+    if (stored.size() <= 20 || stored[19] != u'.')
+        return stored.size() == 19 ? 0 : 3;
+    return int(stored.size() - 20);
+}
+
+// `fraction`: the digits of the second's fraction of the value's type (a datetime2 keeps up to seven), which
+// the ODBC styles 21, 121 and 126 print; 126 leaves out a fraction of zero.
+QString styledDate(const Moment &moment, int style, const QString &fraction = {})
 {
     const DateStyle &found = dateStyle(style);
     if (found.picture.isEmpty())
         return monDdYyyy(moment);
     // in UTC, which has every time of day
-    return QDateTime(moment.date, QTime::fromMSecsSinceStartOfDay(moment.msecs), Qt::UTC)
-        .toString(found.picture);
+    QString text =
+        QDateTime(moment.date, QTime::fromMSecsSinceStartOfDay(moment.msecs), Qt::UTC).toString(found.picture);
+    const bool odbc = style == 21 || style == 121 || style == 126;
+    if (!odbc || fraction.isNull())
+        return text;
+    text.chop(4); // '.zzz'
+    if (style == 126 && std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c == u'0'; }))
+        return text;
+    return fraction.isEmpty() ? text : text + u'.' + fraction;
 }
 
 // Text with a style converted to a date; without a style, the usual forms.
@@ -144,8 +162,11 @@ void toText(sqlite3_context *context, const TargetType &target, sqlite3_value *v
     QString text = textOf(value);
     // Dates are kept as 'yyyy-MM-dd ...' texts; any other text ignores the style, as a varchar does.
     if (style && sqlite3_value_type(value) == SQLITE_TEXT && text.size() >= 10 && text[4] == '-') {
-        if (const auto moment = parseMoment(text))
-            text = styledDate(*moment, *style);
+        if (const auto moment = parseMoment(text)) {
+            const bool withTime = text.size() >= 19;
+            text = styledDate(*moment, *style,
+                              withTime ? text.mid(20, fractionDigits(text)) : QStringLiteral("000"));
+        }
     }
     if (target.length >= 0 && text.size() > target.length) {
         const int type = sqlite3_value_type(value);
@@ -258,7 +279,7 @@ void toFloat(sqlite3_context *context, sqlite3_value *value)
 
 // A datetime keeps the years from 1753 and counts time in three-hundredths of a second: .001 is .000, .005
 // is .007, .009 is .010.
-Moment asDatetime(const Moment &moment)
+Moment roundedToDatetime(const Moment &moment)
 {
     if (moment.date.year() < 1753)
         throw failure(
@@ -295,27 +316,7 @@ void toMoment(sqlite3_context *context, const TargetType &target, sqlite3_value 
     }
     if (!moment)
         throw failure(kDateConversionError);
-    switch (target.kind) {
-    case TargetType::Date: // a date has no time part to show
-        return resultText(context, moment->date.toString(Qt::ISODate));
-    case TargetType::SmallDateTime:
-        *moment = Moment::fromTotalMsecs((moment->totalMsecs() + 30000) / 60000 * 60000);
-        break;
-    case TargetType::DateTime:
-        if (target.name == u"datetime")
-            *moment = asDatetime(*moment);
-        else
-            return resultText(context, storageText(asDatetime2(*moment, target.precision), target.precision));
-        break;
-    case TargetType::Time: {
-        const int ms = moment->msecs;
-        return resultText(context, QString::asprintf("%02d:%02d:%02d.%03d", ms / 3600000, ms / 60000 % 60,
-                                                     ms / 1000 % 60, ms % 1000));
-    }
-    default:
-        break;
-    }
-    resultMoment(context, *moment);
+    resultMomentAs(context, target, *moment);
 }
 
 // Converts argv[valueIndex] to the type named by argv[typeIndex]; the parsed type is kept with the statement
@@ -331,16 +332,47 @@ void convertArgument(sqlite3_context *context, sqlite3_value **argv, int typeInd
                         [](void *type) { delete static_cast<TargetType *>(type); });
 }
 
+// money as text: two decimals (style 0), with thousands commas (style 1), or four (style 2).
+void moneyToText(sqlite3_context *context, const TargetType &target, sqlite3_value *value,
+                 std::optional<int> style)
+{
+    const Decimal amount = numberOf(value)->toDecimal().rescaled(4);
+    const int form = style.value_or(0);
+    if (form != 0 && form != 1 && form != 2 && form != 126)
+        throw failure(QString("%1 is not a valid style number when converting from money to a character "
+                              "string.")
+                          .arg(form),
+                      281);
+    QString text = amount.rescaled(form == 2 || form == 126 ? 4 : 2).toString();
+    if (form == 1) {
+        const qsizetype point = text.indexOf(u'.');
+        const qsizetype first = text.startsWith(u'-') ? 1 : 0;
+        for (qsizetype i = point - 3; i > first; i -= 3)
+            text.insert(i, u',');
+    }
+    if (target.length >= 0 && text.size() > target.length)
+        throw failure("Arithmetic overflow error converting expression to data type varchar.", 8115);
+    if (target.kind == TargetType::PaddedText && target.length > text.size())
+        text = text.leftJustified(target.length, ' ');
+    resultText(context, text);
+}
+
 void cast(sqlite3_context *context, int, sqlite3_value **argv)
 {
     convertArgument(context, argv, 1, 0, std::nullopt);
 }
 
-void convert(sqlite3_context *context, int, sqlite3_value **argv)
+// tsql_convert(type, value, style[, 'money']): the fourth argument says the value is money.
+void convert(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     std::optional<int> style;
     if (sqlite3_value_type(argv[2]) != SQLITE_NULL)
         style = int(integerOf(argv[2]));
+    if (argc == 4 && sqlite3_value_type(argv[1]) != SQLITE_NULL) {
+        const TargetType target = parseTargetType(textOf(argv[0]));
+        if (target.kind == TargetType::Text || target.kind == TargetType::PaddedText)
+            return moneyToText(context, target, argv[1], style);
+    }
     convertArgument(context, argv, 0, 1, style);
 }
 
@@ -495,6 +527,36 @@ void typedAdd(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 } // namespace
 
+Moment asDatetime(const Moment &moment)
+{
+    return roundedToDatetime(moment);
+}
+
+void resultMomentAs(sqlite3_context *context, const TargetType &target, Moment moment)
+{
+    switch (target.kind) {
+    case TargetType::Date: // a date has no time part to show
+        return resultText(context, moment.date.toString(Qt::ISODate));
+    case TargetType::SmallDateTime: // 29.998 seconds round down, 29.999 up
+        moment = Moment::fromTotalMsecs((moment.totalMsecs() + 30001) / 60000 * 60000);
+        break;
+    case TargetType::DateTime:
+        if (target.name == u"datetime")
+            moment = roundedToDatetime(moment);
+        else
+            return resultText(context, storageText(asDatetime2(moment, target.precision), target.precision));
+        break;
+    case TargetType::Time: {
+        const int ms = moment.msecs;
+        return resultText(context, QString::asprintf("%02d:%02d:%02d.%03d", ms / 3600000, ms / 60000 % 60,
+                                                     ms / 1000 % 60, ms % 1000));
+    }
+    default:
+        break;
+    }
+    resultMoment(context, moment);
+}
+
 TargetType parseTargetType(const QString &text)
 {
     static const QRegularExpression form(R"(^\s*([a-z0-9]+)\s*(?:\(\s*(max|\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)",
@@ -617,6 +679,7 @@ void registerConversionFunctions(sqlite3 *db)
 {
     add<cast>(db, "tsql_cast", 2, Deterministic | ReadsSubtype);
     add<convert>(db, "tsql_convert", 3, Deterministic | ReadsSubtype);
+    add<convert>(db, "tsql_convert", 4, Deterministic | ReadsSubtype);
     add<typedAdd>(db, "tsql_add", -1, Deterministic | ReadsSubtype);
 }
 
