@@ -209,6 +209,12 @@ void toInteger(sqlite3_context *context, const TargetType &target, sqlite3_value
         }
     }
     }
+    const bool fromInteger = sqlite3_value_type(value) == SQLITE_INTEGER;
+    if ((result < target.minimum || result > target.maximum) && fromInteger && target.maximum <= 32767)
+        throw failure(QString("Arithmetic overflow error for data type %1, value = %2.")
+                          .arg(target.name)
+                          .arg(qint64(result)),
+                      220);
     if (result < target.minimum || result > target.maximum)
         throw failure(
             QString("Arithmetic overflow error converting expression to data type %1.").arg(target.name));
@@ -231,7 +237,7 @@ void toBit(sqlite3_context *context, sqlite3_value *value)
         QString("Conversion failed when converting the varchar value '%1' to data type bit.").arg(text));
 }
 
-void toExact(sqlite3_context *context, const TargetType &target, sqlite3_value *value)
+Decimal exactValue(const TargetType &target, sqlite3_value *value)
 {
     const int type = sqlite3_value_type(value);
     Decimal exact;
@@ -259,7 +265,30 @@ void toExact(sqlite3_context *context, const TargetType &target, sqlite3_value *
     }
     if (!fitsPrecision(exact, target.precision))
         throw failure(overflow);
-    resultDecimal(context, exact);
+    return exact;
+}
+
+void toExact(sqlite3_context *context, const TargetType &target, sqlite3_value *value)
+{
+    resultDecimal(context, exactValue(target, value));
+}
+
+// tsql_store_decimal(value, type): a value written to a decimal column, which SQLite keeps as an INTEGER when
+// whole and as a REAL otherwise; a value whose digits a REAL would not give back is refused.
+void storeDecimal(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    const Decimal exact = exactValue(parseTargetType(textOf(argv[1])), argv[0]);
+    const Decimal whole = exact.rescaled(0);
+    if (const std::optional<qint64> integer = int128::narrowed(whole.units()); integer && whole == exact)
+        return sqlite3_result_int64(context, *integer);
+    const double real = exact.toDouble();
+    if (Decimal::fromDouble(real, exact.scale()) != exact)
+        throw failure(QString("The embedded database does not support storing %1 in a decimal column: "
+                              "past 15 significant digits a value with decimals does not keep them there.")
+                          .arg(exact.toString()));
+    sqlite3_result_double(context, real);
 }
 
 void toFloat(sqlite3_context *context, sqlite3_value *value)
@@ -301,6 +330,14 @@ Moment asDatetime2(const Moment &moment, int fractionDigits)
     return rounded;
 }
 
+// A text written as a date and time whose day or time does not exist ('2024-02-30').
+bool isDateShaped(const QString &text)
+{
+    static const QRegularExpression shape(
+        R"(^\s*\d{4}-?\d{2}-?\d{2}(?:[ T]\d{1,2}:\d{2}(?::\d{2}(?:\.\d+)?)?)?\s*$)");
+    return shape.match(text).hasMatch();
+}
+
 void toMoment(sqlite3_context *context, const TargetType &target, sqlite3_value *value,
               std::optional<int> style)
 {
@@ -314,6 +351,12 @@ void toMoment(sqlite3_context *context, const TargetType &target, sqlite3_value 
     } else {
         moment = parseStyled(text, style);
     }
+    if (!moment && (target.kind == TargetType::SmallDateTime || target.name == u"datetime") &&
+        isDateShaped(text))
+        throw failure(QString("The conversion of a varchar data type to a %1 data type resulted in an "
+                              "out-of-range value.")
+                          .arg(target.name),
+                      242);
     if (!moment)
         throw failure(kDateConversionError);
     resultMomentAs(context, target, *moment);
@@ -362,7 +405,20 @@ void cast(sqlite3_context *context, int, sqlite3_value **argv)
     convertArgument(context, argv, 1, 0, std::nullopt);
 }
 
-// tsql_convert(type, value, style[, 'money']): the fourth argument says the value is money.
+// A decimal as text with its type's decimals at least (a REAL or a whole SUM has lost its trailing zeros).
+void decimalToText(sqlite3_context *context, const TargetType &target, const TargetType &source,
+                   sqlite3_value *value)
+{
+    const Decimal exact = numberOf(value)->toDecimal();
+    QString text = exact.rescaled(std::max(exact.scale(), source.scale)).toString();
+    if (target.length >= 0 && text.size() > target.length)
+        throw failure("Arithmetic overflow error converting numeric to data type varchar.", 8115);
+    if (target.kind == TargetType::PaddedText && target.length > text.size())
+        text = text.leftJustified(target.length, ' ');
+    resultText(context, text);
+}
+
+// tsql_convert(type, value, style[, source type]): a money's or decimal's type, given, decides its text.
 void convert(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     std::optional<int> style;
@@ -370,8 +426,13 @@ void convert(sqlite3_context *context, int argc, sqlite3_value **argv)
         style = int(integerOf(argv[2]));
     if (argc == 4 && sqlite3_value_type(argv[1]) != SQLITE_NULL) {
         const TargetType target = parseTargetType(textOf(argv[0]));
-        if (target.kind == TargetType::Text || target.kind == TargetType::PaddedText)
+        const TargetType source = parseTargetType(textOf(argv[3]));
+        const bool money = source.name == u"money" || source.name == u"smallmoney";
+        const bool text = target.kind == TargetType::Text || target.kind == TargetType::PaddedText;
+        if (text && money)
             return moneyToText(context, target, argv[1], style);
+        if (text && source.kind == TargetType::Exact)
+            return decimalToText(context, target, source, argv[1]);
     }
     convertArgument(context, argv, 0, 1, style);
 }
@@ -681,6 +742,7 @@ void registerConversionFunctions(sqlite3 *db)
     add<convert>(db, "tsql_convert", 3, Deterministic | ReadsSubtype);
     add<convert>(db, "tsql_convert", 4, Deterministic | ReadsSubtype);
     add<typedAdd>(db, "tsql_add", -1, Deterministic | ReadsSubtype);
+    add<storeDecimal>(db, "tsql_store_decimal", 2, Deterministic | ReadsSubtype);
 }
 
 } // namespace db::tsql::detail

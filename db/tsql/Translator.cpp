@@ -606,7 +606,7 @@ private:
                 values.push_back(a.get());
             return commonTypeOf(values, scope);
         }
-        if (f == "ISNULL"_kw || f == "MIN"_kw || f == "MAX"_kw || f == "ABS"_kw ||
+        if (f == "ISNULL"_kw || f == "NULLIF"_kw || f == "MIN"_kw || f == "MAX"_kw || f == "ABS"_kw ||
             f == "ROUND"_kw || f == "LEAD"_kw || f == "LAG"_kw || f == "FIRST_VALUE"_kw ||
             f == "LAST_VALUE"_kw) {
             if (e.args.empty())
@@ -945,15 +945,19 @@ private:
         put(u"tsql_rowcount()");
     }
 
-    bool isMoney(const Expr &e, const Scope *scope) const
+    // The type of a number converted to text when it decides the text: money's two decimals, a decimal's
+    // scale (a whole SUM is kept as an integer).
+    std::optional<TypeName> numberShownAsText(const Expr &e, const Scope *scope) const
     {
-        const std::optional<TypeName> t = typeOf(e, scope);
-        return t && (t->name == "money"_kw || t->name == "smallmoney"_kw);
+        if (!e.type->isText())
+            return std::nullopt;
+        const std::optional<TypeName> t = typeOf(*e.operand, scope);
+        return t && t->isExactNumeric() ? t : std::nullopt;
     }
 
     void cast(const Expr &e, const Scope *scope)
     {
-        if (e.type->isText() && isMoney(*e.operand, scope))
+        if (numberShownAsText(e, scope))
             return convert(e, scope);
         put(u"tsql_cast(");
         expr(*e.operand, scope);
@@ -973,8 +977,10 @@ private:
             put(u"NULL");
         else
             expr(*e.args.front(), scope);
-        if (e.type->isText() && isMoney(*e.operand, scope))
-            put(u", 'money'");
+        if (const std::optional<TypeName> shown = numberShownAsText(e, scope)) {
+            put(u", ");
+            putTypeLiteral(*shown);
+        }
         put(u')');
     }
 
@@ -2218,7 +2224,8 @@ private:
             put(u')');
             return;
         }
-        put(u"tsql_cast(");
+        // a decimal column keeps exactly what it stores, or refuses it
+        put(column->type.isExactNumeric() ? QStringView(u"tsql_store_decimal(") : QStringView(u"tsql_cast("));
         value();
         put(u", ");
         putTypeLiteral(column->type);

@@ -81,7 +81,7 @@ TEST_F(RuntimeTest, CastToTextIntegerBitFloatAndDates)
         {"tsql_cast('abc', 'smallint')",
          "error: Conversion failed when converting the varchar value 'abc' to data type smallint."},
         {"tsql_cast(300, 'tinyint')",
-         "error: Arithmetic overflow error converting expression to data type tinyint."},
+         "error: Arithmetic overflow error for data type tinyint, value = 300."},
         {"tsql_cast(3000000000, 'int')",
          "error: Arithmetic overflow error converting expression to data type int."},
         {"tsql_cast(3000000000, 'bigint')", "3000000000"},
