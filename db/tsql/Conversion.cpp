@@ -134,8 +134,8 @@ QString styledDate(const Moment &moment, int style, const QString &fraction = {}
     if (found.picture.isEmpty())
         return monDdYyyy(moment);
     // in UTC, which has every time of day
-    QString text =
-        QDateTime(moment.date, QTime::fromMSecsSinceStartOfDay(moment.msecs), Qt::UTC).toString(found.picture);
+    QString text = QDateTime(moment.date, QTime::fromMSecsSinceStartOfDay(moment.msecs), Qt::UTC)
+                       .toString(found.picture);
     const bool odbc = style == 21 || style == 121 || style == 126;
     if (!odbc || fraction.isNull())
         return text;

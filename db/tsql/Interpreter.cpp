@@ -631,7 +631,8 @@ struct Interpreter::State
     {
         const quint64 version = engine.catalog().version();
         if (!node.translated || node.translated->catalogVersion != version) {
-            Translation t = engine.translator().translate(node.statement, node.source, &routine.variableTypes);
+            Translation t =
+                engine.translator().translate(node.statement, node.source, &routine.variableTypes);
             node.translated = Translated{std::move(t), engine.catalog().version()};
         }
         return node.translated->translation;

@@ -116,12 +116,12 @@ TypeName decimalResult(QChar op, const Digits &a, const Digits &b)
 // Data type precedence over all types, higher wins: dates above numbers above texts; -1 for others.
 int typePrecedence(const TypeName &type)
 {
-    static const char16_t *const order[] = {u"char",          u"varchar",  u"nchar", u"nvarchar", u"text",
-                                            u"ntext",         u"bit",      u"tinyint", u"smallint", u"int",
-                                            u"bigint",        u"smallmoney", u"money", u"decimal", u"real",
-                                            u"float",         u"time",     u"date", u"smalldatetime",
-                                            u"datetime",      u"datetime2"};
-    const QString &name = type.name == u"numeric" || type.name == u"dec" ? QStringLiteral("decimal") : type.name;
+    static const char16_t *const order[] = {
+        u"char",    u"varchar",  u"nchar", u"nvarchar", u"text",          u"ntext",    u"bit",
+        u"tinyint", u"smallint", u"int",   u"bigint",   u"smallmoney",    u"money",    u"decimal",
+        u"real",    u"float",    u"time",  u"date",     u"smalldatetime", u"datetime", u"datetime2"};
+    const QString &name =
+        type.name == u"numeric" || type.name == u"dec" ? QStringLiteral("decimal") : type.name;
     for (size_t i = 0; i < std::size(order); ++i)
         if (name == order[i])
             return int(i);
@@ -167,7 +167,8 @@ bool sameFamily(const TypeName &from, const TypeName &to)
 {
     if (from.isText() && to.isText()) {
         const bool padded = to.name == u"char" || to.name == u"nchar";
-        const bool fits = to.max || to.length < 0 || (!from.max && from.length >= 0 && from.length <= to.length);
+        const bool fits =
+            to.max || to.length < 0 || (!from.max && from.length >= 0 && from.length <= to.length);
         return fits && (!padded || from.length == to.length);
     }
     const int a = precedence(from), b = precedence(to);

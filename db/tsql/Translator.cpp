@@ -567,8 +567,8 @@ private:
     // datetime + n, datetime - n: a number of days moves a datetime or smalldatetime.
     static bool daysMove(QChar op, const TypeName &date, const TypeName &days)
     {
-        return (op == u'+' || op == u'-') && (date.name == "datetime"_kw || date.name == "smalldatetime"_kw) &&
-               isNumberType(days);
+        return (op == u'+' || op == u'-') &&
+               (date.name == "datetime"_kw || date.name == "smalldatetime"_kw) && isNumberType(days);
     }
 
     // The type of a subquery's only column.
@@ -595,8 +595,8 @@ private:
         }
         if (f == "GETDATE"_kw || f == "SYSDATETIME"_kw || f == "CURRENT_TIMESTAMP"_kw || f == "DATEADD"_kw)
             return simpleType(QStringLiteral("datetime"));
-        if (f == "LEN"_kw || f == "DATALENGTH"_kw || f == "CHARINDEX"_kw || f == "DATEDIFF"_kw || f == "DATEPART"_kw ||
-            f == "YEAR"_kw || f == "MONTH"_kw || f == "DAY"_kw)
+        if (f == "LEN"_kw || f == "DATALENGTH"_kw || f == "CHARINDEX"_kw || f == "DATEDIFF"_kw ||
+            f == "DATEPART"_kw || f == "YEAR"_kw || f == "MONTH"_kw || f == "DAY"_kw)
             return simpleType(QStringLiteral("int"));
         if (f == "ISNULL"_kw && e.args.size() == 2 && e.args.front()->kind == ExprKind::Null)
             return typeOf(*e.args.back(), scope);
@@ -606,9 +606,9 @@ private:
                 values.push_back(a.get());
             return commonTypeOf(values, scope);
         }
-        if (f == "ISNULL"_kw || f == "NULLIF"_kw || f == "MIN"_kw || f == "MAX"_kw || f == "ABS"_kw ||
-            f == "ROUND"_kw || f == "LEAD"_kw || f == "LAG"_kw || f == "FIRST_VALUE"_kw ||
-            f == "LAST_VALUE"_kw) {
+        if (f == "ISNULL"_kw || f == "NULLIF"_kw || f == "LTRIM"_kw || f == "RTRIM"_kw || f == "UPPER"_kw ||
+            f == "LOWER"_kw || f == "MIN"_kw || f == "MAX"_kw || f == "ABS"_kw || f == "ROUND"_kw ||
+            f == "LEAD"_kw || f == "LAG"_kw || f == "FIRST_VALUE"_kw || f == "LAST_VALUE"_kw) {
             if (e.args.empty())
                 return std::nullopt;
             return typeOf(*e.args.front(), scope);
@@ -692,9 +692,10 @@ private:
         if (!date || !number || date->name == "datetime"_kw || date->name == "smalldatetime"_kw)
             return;
         const bool dateFirst = date == &*left;
-        throw db::Error(QStringLiteral("Operand type clash: %1 is incompatible with %2")
-                            .arg(dateFirst ? date->name : number->name, dateFirst ? number->name : date->name),
-                        source_, 206);
+        throw db::Error(
+            QStringLiteral("Operand type clash: %1 is incompatible with %2")
+                .arg(dateFirst ? date->name : number->name, dateFirst ? number->name : date->name),
+            source_, 206);
     }
 
     // True when T-SQL types the expression as a date (without a time of day).
@@ -1377,8 +1378,8 @@ private:
     // A CASE branch converted to the CASE's type when its own differs (a text that is no number raises 245).
     void valueAs(const Expr &value, const std::optional<TypeName> &type, const Scope *scope)
     {
-        const std::optional<TypeName> own = type && value.kind != ExprKind::Null ? typeOf(value, scope)
-                                                                                 : std::nullopt;
+        const std::optional<TypeName> own =
+            type && value.kind != ExprKind::Null ? typeOf(value, scope) : std::nullopt;
         if (!own || sameFamily(*own, *type))
             return expr(value, scope);
         convertedTo(value, *type, scope);
@@ -1592,8 +1593,8 @@ private:
 
     void refuseDatePart(QLatin1StringView part, const TypeName &date) const
     {
-        const bool timeOfDay = part == "hour"_kw || part == "minute"_kw || part == "second"_kw ||
-                               part == "millisecond"_kw;
+        const bool timeOfDay =
+            part == "hour"_kw || part == "minute"_kw || part == "second"_kw || part == "millisecond"_kw;
         if ((date.name == "date"_kw && timeOfDay) || (date.name == "time"_kw && !timeOfDay))
             throw db::Error(QStringLiteral("The datepart %1 is not supported by date function dateadd for "
                                            "data type %2.")

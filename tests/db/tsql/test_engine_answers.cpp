@@ -399,13 +399,15 @@ TEST_F(EngineAnswers, DateArithmeticAsSqlServerDocumentsIt)
         {"datetime - n and - 0.5 move back days and hours; + n moves on",
          "DECLARE @d DATETIME = '2024-03-15 10:30'\n"
          "SELECT CONVERT(VARCHAR(23), @d - 1, 121), CONVERT(VARCHAR(23), @d - 0.5, 121), "
-         "CONVERT(VARCHAR(23), @d + 1.25, 121), CONVERT(VARCHAR(23), CAST('2024-03-15' AS DATETIME) - 30, 121)",
+         "CONVERT(VARCHAR(23), @d + 1.25, 121), CONVERT(VARCHAR(23), CAST('2024-03-15' AS DATETIME) - 30, "
+         "121)",
          {"2024-03-14 10:30:00.000|2024-03-14 22:30:00.000|2024-03-16 16:30:00.000|2024-02-14 00:00:00.000"}},
         {"an overdue filter on a column counts what is thirty days late",
          "CREATE TABLE #f (dtVencimento DATETIME NOT NULL)\n"
          "INSERT INTO #f VALUES ('2024-01-10'), ('2024-02-20'), ('2024-03-14')\n"
          "DECLARE @hoje DATETIME = '2024-03-15'\n"
-         "SELECT COUNT(*), MIN(CONVERT(VARCHAR(10), dtVencimento - 1, 103)) FROM #f WHERE dtVencimento < @hoje - 30",
+         "SELECT COUNT(*), MIN(CONVERT(VARCHAR(10), dtVencimento - 1, 103)) FROM #f WHERE dtVencimento < "
+         "@hoje - 30",
          {"1|09/01/2024"}},
         {"a parameter bound as a date moves back days too",
          "CREATE TABLE #p (d DATETIME)\nINSERT INTO #p VALUES ('2024-03-15')\n"
@@ -430,14 +432,16 @@ TEST_F(EngineAnswers, DateArithmeticAsSqlServerDocumentsIt)
          {"2024-03-15 10:30:00.1234567|2024-03-15 10:30:00.0000000|2024-03-15 10:30:00.123"}},
         {"a datetime plus milliseconds rounds to .000, .003 or .007",
          "DECLARE @d DATETIME = '2024-03-15 10:30:00.000'\n"
-         "SELECT CONVERT(VARCHAR(23), DATEADD(ms, 1, @d), 121), CONVERT(VARCHAR(23), DATEADD(ms, 2, @d), 121), "
+         "SELECT CONVERT(VARCHAR(23), DATEADD(ms, 1, @d), 121), CONVERT(VARCHAR(23), DATEADD(ms, 2, @d), "
+         "121), "
          "CONVERT(VARCHAR(23), DATEADD(ms, 4, @d), 121), CONVERT(VARCHAR(23), DATEADD(ms, 5, @d), 121), "
          "CONVERT(VARCHAR(23), DATEADD(ms, 999, '2024-03-15 23:59:59.000'), 121)",
          {"2024-03-15 10:30:00.000|2024-03-15 10:30:00.003|2024-03-15 10:30:00.003|2024-03-15 10:30:00.007|"
           "2024-03-16 00:00:00.000"}},
         {"a datetime2 plus a millisecond keeps its digits",
          "DECLARE @d DATETIME2 = '2024-03-15 10:30:00.1234567'\n"
-         "SELECT CONVERT(VARCHAR(30), DATEADD(ms, 1, @d), 121), CONVERT(VARCHAR(30), DATEADD(day, 1, @d), 121)",
+         "SELECT CONVERT(VARCHAR(30), DATEADD(ms, 1, @d), 121), CONVERT(VARCHAR(30), DATEADD(day, 1, @d), "
+         "121)",
          {"2024-03-15 10:30:00.1244567|2024-03-16 10:30:00.1234567"}},
         {"DATEADD of a date variable is a date; of a time, a time",
          "DECLARE @d DATE = '2024-01-31', @t TIME = '23:30'\n"
@@ -447,8 +451,8 @@ TEST_F(EngineAnswers, DateArithmeticAsSqlServerDocumentsIt)
     expectAnswers(answers);
 }
 
-// The types of expressions as the ISNULL, COALESCE, CASE, money, float, DATALENGTH, MIN/MAX, ROUND and data type
-// precedence pages give them.
+// The types of expressions as the ISNULL, COALESCE, CASE, money, float, DATALENGTH, MIN/MAX, ROUND and data
+// type precedence pages give them.
 TEST_F(EngineAnswers, ExpressionsTakeSqlServersTypes)
 {
     const std::vector<Answer> answers = {
@@ -460,7 +464,8 @@ TEST_F(EngineAnswers, ExpressionsTakeSqlServersTypes)
         {"ISNULL over a varchar(10) column cuts its replacement to ten characters",
          "SELECT ISNULL(dsParcela, 'Não Informado'), ISNULL(cdUF, 'Não Informado') + '|' FROM tbParcela, "
          "tbCliente WHERE nrParcela = 1 AND dsParcela IS NOT NULL UNION ALL SELECT ISNULL(NULLIF(dsParcela, "
-         "'a'), 'Não Informado'), ISNULL(NULLIF(cdUF, 'SP'), 'Não Informado') + '|' FROM tbParcela, tbCliente "
+         "'a'), 'Não Informado'), ISNULL(NULLIF(cdUF, 'SP'), 'Não Informado') + '|' FROM tbParcela, "
+         "tbCliente "
          "WHERE nrParcela = 1",
          {"a|SP|", "Não Inform|Nã|"}},
         {"a decimal variable, SUM and AVG keep their scale as text",
@@ -473,7 +478,8 @@ TEST_F(EngineAnswers, ExpressionsTakeSqlServersTypes)
          "SELECT $10 / 3, CAST($1234.5678 AS VARCHAR(20)), CONVERT(VARCHAR(20), $1234567.891, 1), "
          "CONVERT(VARCHAR(20), $1234567.891, 2), CONVERT(VARCHAR(20), CAST(-1234.5 AS MONEY), 1)",
          {"3.3333|1234.57|1,234,567.89|1234567.8910|-1,234.50"}},
-        {"a money column as text", "SELECT CAST(vlTaxa AS VARCHAR(10)) FROM tbParcela WHERE nrParcela = 2",
+        {"a money column as text",
+         "SELECT CAST(vlTaxa AS VARCHAR(10)) FROM tbParcela WHERE nrParcela = 2",
          {"2.25"}},
         {"CASE takes its branches' type by precedence",
          "SELECT CASE WHEN 1 = 1 THEN 1 ELSE 2.5 END, CASE WHEN 1 = 0 THEN 'x' ELSE 7 END",
@@ -495,14 +501,16 @@ TEST_F(EngineAnswers, ExpressionsTakeSqlServersTypes)
          "SELECT 'Z') AS t",
          {"a|Z"}},
         {"ROUND keeps the decimal's type and gives 0 past its digits",
-         "SELECT ROUND(748.58, -1), ROUND(748.58, -2), ROUND(748.58, -4), ROUND(CAST(748.58 AS DECIMAL(6,2)), "
+         "SELECT ROUND(748.58, -1), ROUND(748.58, -2), ROUND(748.58, -4), ROUND(CAST(748.58 AS "
+         "DECIMAL(6,2)), "
          "-3), ROUND(150.75, 0), ROUND(150.75, 0, 1)",
          {"750.00|700.00|0.00|1000.00|151.00|150.00"}},
     };
     expectAnswers(answers);
 }
 
-// A decimal(18,2) past fifteen significant digits stays exact where it is stored, compared, summed and printed.
+// A decimal(18,2) past fifteen significant digits stays exact where it is stored, compared, summed and
+// printed.
 TEST_F(EngineAnswers, DecimalsPastFifteenDigitsKeepTheirCents)
 {
     const std::vector<Answer> answers = {
