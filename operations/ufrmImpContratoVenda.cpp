@@ -39,9 +39,12 @@ const char kContrato[] =
     "'')), 'Não Informado') ELSE ISNULL(dbo.formatarCPF(NULLIF(LTRIM(RTRIM(PF.cdCPF)), '')), 'Não "
     "Informado') "
     "END AS cdCPF, "
-    "LTRIM(RTRIM(E.nmLogradouro)) AS nmLogradouro, ISNULL(NULLIF(LTRIM(RTRIM(V.nnEndereco)), ''), "
-    "'Não Informado') AS nnEndereco, E.nmBairro, E.nmCidade, E.nmEstado, "
-    "ISNULL(NULLIF(LTRIM(RTRIM(E.cdCEP)), ''), 'Não Informado') AS cdCEP, I.nmItem, "
+    // ISNULL keeps its first argument's length: the varchar(10) number and the char(9) CEP are widened so
+    // that "Não Informado" is not cut
+    "LTRIM(RTRIM(E.nmLogradouro)) AS nmLogradouro, "
+    "ISNULL(CAST(NULLIF(LTRIM(RTRIM(V.nnEndereco)), '') AS VARCHAR(20)), 'Não Informado') AS nnEndereco, "
+    "E.nmBairro, E.nmCidade, E.nmEstado, "
+    "ISNULL(CAST(NULLIF(LTRIM(RTRIM(E.cdCEP)), '') AS VARCHAR(20)), 'Não Informado') AS cdCEP, I.nmItem, "
     "(SELECT COUNT(*) FROM dbo.slvFaturaVenda FV INNER JOIN dbo.cntFatura F ON F.idFatura = FV.idFatura "
     "WHERE FV.idVenda = V.idVenda AND F.flExcluida = 0) AS qtdFaturas, "
     "V.vlCobrado, PF1.vlFatura, PF1.dtVencimento, V.dtVenda, V.cdVenda, V.dsPontoRef, "

@@ -166,12 +166,11 @@ bool alreadyOf(const Value &value, const TypeName &type)
     return false;
 }
 
-// Decimals are bound as numbers, so that comparisons and arithmetic in SQLite treat them as numbers; every
-// assignment rounds them back to their declared scale.
+// Decimals are bound as their exact text, which the translator reads at the variable's declared type.
 Value bindable(const Value &value)
 {
     if (const auto *exact = value.get<Decimal>())
-        return exact->toDouble();
+        return exact->toString();
     return value;
 }
 
@@ -532,14 +531,14 @@ struct Interpreter::State
     }
 
     // Translating the statements once at definition names unsupported constructs at load time.
-    void precheck(Node &node)
+    void precheck(Node &node, const Routine &routine)
     {
         const bool schemaChange = std::holds_alternative<CreateTable>(node.statement) ||
                                   std::holds_alternative<AlterTableAdd>(node.statement) ||
                                   std::holds_alternative<DropStatement>(node.statement);
         if (node.hasStatement && !schemaChange) {
             try {
-                translation(node);
+                translation(node, routine);
             } catch (const db::Error &error) {
                 if (error.message().contains(QStringLiteral("does not support")))
                     throw ScriptError(error.message(), node.source, node.line);
@@ -547,7 +546,7 @@ struct Interpreter::State
             }
         }
         for (NodePtr &child : node.children)
-            precheck(*child);
+            precheck(*child, routine);
     }
 
     void define(ParsedBatch &batch, const QString &source)
@@ -569,10 +568,10 @@ struct Interpreter::State
         if (!existing && batch.mustExist)
             throw db::Error(
                 QStringLiteral("Cannot alter '%1' because it does not exist.").arg(routine.name.object));
-        precheck(*routine.body);
+        precheck(*routine.body, routine);
         for (RoutineParameter &parameter : routine.parameters) {
             if (parameter.defaultValue)
-                precheck(*parameter.defaultValue);
+                precheck(*parameter.defaultValue, routine);
         }
 
         auto module = std::make_shared<Module>();
@@ -628,11 +627,12 @@ struct Interpreter::State
 
     // ---- running statements ----
 
-    const Translation &translation(Node &node)
+    const Translation &translation(Node &node, const Routine &routine)
     {
         const quint64 version = engine.catalog().version();
         if (!node.translated || node.translated->catalogVersion != version) {
-            Translation t = engine.translator().translate(node.statement, node.source);
+            Translation t =
+                engine.translator().translate(node.statement, node.source, &routine.variableTypes);
             node.translated = Translated{std::move(t), engine.catalog().version()};
         }
         return node.translated->translation;
@@ -687,7 +687,7 @@ struct Interpreter::State
 
     StatementResult run(Node &node, Frame &frame)
     {
-        const Translation &t = translation(node);
+        const Translation &t = translation(node, *frame.routine);
         const std::vector<std::optional<Column>> types = t.resultColumns;
         StatementResult result;
         try {

@@ -345,6 +345,7 @@ private:
         routine->body = parseStatementsUntilEnd();
         if (routine->body->children.size() > 1)
             plainNo(); // an error ends its statement and the next one runs, as the interpreter runs them
+        routine->variableTypes = scriptTypes_;
         batch.routine = routine;
         return batch;
     }
@@ -407,6 +408,7 @@ private:
         if (function && !p_.peek().isWord("BEGIN"_kw))
             p_.unsupported(QStringLiteral("inline functions"));
         routine->body = parseStatementsUntilEnd();
+        routine->variableTypes = *declared_;
         return routine;
     }
 

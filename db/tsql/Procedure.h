@@ -117,6 +117,8 @@ struct Routine
     std::vector<RoutineParameter> parameters;
     TypeName returns; // functions
     NodePtr body;
+    // The declared type of every variable and parameter, by lowercase name, for the translator.
+    VariableTypes variableTypes;
     // A script made only of statements the translator runs as they are.
     bool plain = true;
 };

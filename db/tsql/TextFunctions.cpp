@@ -43,8 +43,9 @@ void dataLength(sqlite3_context *context, int argc, sqlite3_value **argv)
         return sqlite3_result_int(context, 8);
     case SQLITE_BLOB:
         return sqlite3_result_int(context, sqlite3_value_bytes(argv[0]));
-    default:
-        sqlite3_result_int64(context, textOf(argv[0]).size());
+    default: // tsql_datalength(text, 2) for an nvarchar's two bytes a character
+        const qint64 bytesPerCharacter = argc > 1 ? integerOf(argv[1]) : 1;
+        sqlite3_result_int64(context, textOf(argv[0]).size() * bytesPerCharacter);
     }
 }
 
@@ -254,6 +255,7 @@ void registerTextFunctions(sqlite3 *db)
     add<isNull>(db, "tsql_isnull", 2, Deterministic | ReadsSubtype);
     add<len>(db, "tsql_len", 1);
     add<dataLength>(db, "tsql_datalength", 1);
+    add<dataLength>(db, "tsql_datalength", 2);
     add<left>(db, "tsql_left", 2);
     add<right>(db, "tsql_right", 2);
     add<substring>(db, "tsql_substring", 3);

@@ -146,6 +146,8 @@ public:
                 i = binary(i, tokens);
             } else if (isDigit(c) || (c == u'.' && isDigit(n))) {
                 i = number(i, tokens);
+            } else if (c == u'$' && (isDigit(n) || n == u'.')) {
+                i = money(i, tokens);
             } else if (c == u'@') {
                 i = variable(i, tokens);
             } else if (c == u':' && isWordStart(n) && n != u'#') {
@@ -270,6 +272,16 @@ private:
         const bool signedExponent = at(i + 1) == u'+' || at(i + 1) == u'-';
         if (exponent && (isDigit(at(i + 1)) || (signedExponent && isDigit(at(i + 2)))))
             i = digits(i + 2);
+        add(tokens, TokenKind::Number, start, i);
+        return i;
+    }
+
+    // $12.50: a money constant, a number token that keeps its '$'
+    qsizetype money(qsizetype start, TokenList &tokens) const
+    {
+        qsizetype i = digits(start + 1);
+        if (at(i) == u'.')
+            i = digits(i + 1);
         add(tokens, TokenKind::Number, start, i);
         return i;
     }

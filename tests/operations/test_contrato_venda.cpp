@@ -111,6 +111,23 @@ TEST_F(ContratoDeVenda, RGECPFDaVendaOuDaPessoaSenaoNaoInformado)
     }
 }
 
+// ISNULL keeps its first argument's length: the number (varchar(10)) and the CEP (char(9)) still print the
+// whole "Não Informado", on SQL Server as here.
+TEST_F(ContratoDeVenda, NumeroECEPAusentesSaoNaoInformadoPorInteiro)
+{
+    for (const char *ausente : {"NULL", "''"}) {
+        SCOPED_TRACE(ausente);
+        connection().execute(QString("UPDATE slvVenda SET nnEndereco = %1 WHERE cdVenda = 1").arg(ausente));
+        connection().execute(QString("UPDATE tbgLogradouro SET cdCEP = %1 WHERE idLogradouro = "
+                                     "(SELECT idLogradouro FROM slvVenda WHERE cdVenda = 1)")
+                                 .arg(ausente));
+        const db::Dataset linha = contrato(1);
+        ASSERT_EQ(linha.rowCount(), 1);
+        EXPECT_EQ(linha.value(0, "nnEndereco").toString(), "Não Informado");
+        EXPECT_EQ(linha.value(0, "cdCEP").toString(), "Não Informado");
+    }
+}
+
 TEST_F(ContratoDeVenda, EstadoCivilNaoDefinidoComOuSemBrancosENaoInformado)
 {
     const int maria = id("SELECT idPessoaCompra FROM slvVenda WHERE cdVenda = 1");
