@@ -1278,14 +1278,14 @@ struct Interpreter::State
 
     void bindParameters(Module &module, const Routine &routine, const Params &params, Frame &frame)
     {
+        QHash<QString, const RoutineParameter *> byName;
+        byName.reserve(qsizetype(routine.parameters.size()));
+        for (const RoutineParameter &p : routine.parameters)
+            byName.insert(Params::bareName(p.name).toCaseFolded(), &p);
         for (const Param &param : params) {
             if (param.direction == ParamDirection::ReturnValue)
                 continue;
-            const RoutineParameter *declared = nullptr;
-            for (const RoutineParameter &p : routine.parameters) {
-                if (Params::bareName(p.name).compare(Params::bareName(param.name), Qt::CaseInsensitive) == 0)
-                    declared = &p;
-            }
+            const RoutineParameter *declared = byName.value(Params::bareName(param.name).toCaseFolded());
             if (!declared)
                 throw numbered(QStringLiteral("@%1 is not a parameter for procedure %2.")
                                    .arg(Params::bareName(param.name), module.name),
