@@ -55,6 +55,11 @@ void InterpreterRunner::rollbackTransaction()
     backend_.rollbackAll();
 }
 
+void InterpreterRunner::rollbackToSavepoint(const QString &name)
+{
+    backend_.rollbackToSavepoint(name);
+}
+
 tsql::Translator &InterpreterRunner::translator()
 {
     return backend_.translator();

@@ -29,6 +29,7 @@ private:
     void beginTransaction() override;
     void commitTransaction() override;
     void rollbackTransaction() override;
+    void rollbackToSavepoint(const QString &name) override;
     tsql::Translator &translator() override;
     tsql::Catalog &catalog() override;
     bool inTransaction() const override;

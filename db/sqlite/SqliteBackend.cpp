@@ -748,6 +748,47 @@ void SqliteBackend::checkProgramTransaction()
                 .arg(program_ == ProgramTransaction::CommittedHere ? "committed" : "rolled back"));
 }
 
+// An identity value once handed out is not handed out again, as in SQL Server: what a rollback takes back of
+// the tables' sequences is written again (for the tables the rollback left).
+void SqliteBackend::keepingIdentities(const std::function<void()> &rollback)
+{
+    QStringList schemas{"main", "temp"};
+    schemas += options_.names.attached;
+    auto hasSequences = [this](const QString &schema) {
+        return !runSqlite(
+                    QString("SELECT 1 FROM \"%1\".sqlite_master WHERE name = 'sqlite_sequence'").arg(schema),
+                    {})
+                    .resultSets.front()
+                    .isEmpty();
+    };
+    std::vector<std::pair<QString, Dataset>> before;
+    for (const QString &schema : schemas) {
+        if (hasSequences(schema))
+            before.emplace_back(
+                schema, runSqlite(QString("SELECT name, seq FROM \"%1\".sqlite_sequence").arg(schema), {})
+                            .resultSets.front());
+    }
+    rollback();
+    for (const auto &[schema, sequences] : before) {
+        if (sequences.isEmpty() || !hasSequences(schema))
+            continue;
+        const QString raise =
+            QString("UPDATE \"%1\".sqlite_sequence SET seq = :seq WHERE name = :name AND seq < :seq")
+                .arg(schema);
+        const QString restore =
+            QString(
+                "INSERT INTO \"%1\".sqlite_sequence (name, seq) SELECT :name, :seq WHERE EXISTS (SELECT 1 "
+                "FROM \"%1\".sqlite_master WHERE type = 'table' AND name = :name) AND NOT EXISTS (SELECT 1 "
+                "FROM \"%1\".sqlite_sequence WHERE name = :name)")
+                .arg(schema);
+        for (int row = 0; row < sequences.rowCount(); ++row) {
+            const Params values{{"name", sequences.value(row, 0)}, {"seq", sequences.value(row, 1)}};
+            runSqlite(raise, values);
+            runSqlite(restore, values);
+        }
+    }
+}
+
 void SqliteBackend::begin()
 {
     if (inTransaction())
@@ -784,7 +825,7 @@ void SqliteBackend::rollback()
             return; // SQLite rolled it back after a failure
         throw Error("There is no active transaction to roll back.");
     }
-    exec("ROLLBACK");
+    keepingIdentities([this] { exec("ROLLBACK"); });
 }
 
 void SqliteBackend::beginNested()
@@ -804,9 +845,14 @@ void SqliteBackend::commitAll()
 void SqliteBackend::rollbackAll()
 {
     if (inTransaction())
-        exec("ROLLBACK");
+        keepingIdentities([this] { exec("ROLLBACK"); });
     if (program_ == ProgramTransaction::Open)
         program_ = ProgramTransaction::RolledBackHere;
+}
+
+void SqliteBackend::rollbackToSavepoint(const QString &name)
+{
+    keepingIdentities([&] { exec("ROLLBACK TO " + name); });
 }
 
 bool SqliteBackend::inTransaction() const

@@ -76,6 +76,8 @@ public:
     void beginNested();
     void commitAll();
     void rollbackAll();
+    // ROLLBACK TO a savepoint; `name` is quoted for SQLite.
+    void rollbackToSavepoint(const QString &name);
 
     void setProcedureRunner(std::unique_ptr<ProcedureRunner> runner);
     ProcedureRunner *procedureRunner() const { return runner_.get(); }
@@ -96,6 +98,7 @@ private:
     StatementResult runForgettingSchemaChanges(PreparedBatch &batch, const ParameterLookup &parameters,
                                                const QString &original);
     void checkProgramTransaction();
+    void keepingIdentities(const std::function<void()> &rollback);
     void exec(const QString &sql);
     std::shared_ptr<PreparedBatch> prepare(const QString &sql, const tsql::Translation *translation);
     const PreparedStatement *statementAt(PreparedBatch &batch, size_t index, const QString &original);

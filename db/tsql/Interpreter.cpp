@@ -353,7 +353,6 @@ struct Frame
     const Params *callerParams = nullptr; // a batch sees its caller's parameters
     StatementResult *results = nullptr;
     Value returnValue;
-    qint64 rowcount = 0;
     int line = 1;                         // of the statement running
     std::vector<QString> temporaryTables; // made by a procedure: dropped when it ends
     std::vector<QString> tableVariables;  // the tables of its table variables, dropped when it ends
@@ -394,6 +393,7 @@ struct Interpreter::State
     std::vector<ScriptError> caught;    // the errors of the CATCH blocks running, innermost last
     int lastError = 0;                  // @@ERROR
     std::optional<ScriptError> pending; // the first error that ended only its statement
+    qint64 rowcount = 0;                // @@ROWCOUNT: an EXEC keeps what its procedure's last statement left
     Value special;                      // the value of a system variable while it is bound
 
     const DatabaseNames &names() { return engine.translator().names(); }
@@ -642,7 +642,7 @@ struct Interpreter::State
     const Value *parameter(const Frame &frame, const QString &name)
     {
         if (name.startsWith(u"@tsql_", Qt::CaseInsensitive))
-            return systemValue(frame, name);
+            return systemValue(name);
         const auto found = frame.variables.constFind(lower(name));
         if (found != frame.variables.constEnd()) {
             if (!found->value.get<Decimal>())
@@ -657,7 +657,7 @@ struct Interpreter::State
         return nullptr;
     }
 
-    const Value *systemValue(const Frame &frame, const QString &name)
+    const Value *systemValue(const QString &name)
     {
         const QStringView what = QStringView(name).mid(6);
         const ScriptError *error = caught.empty() ? nullptr : &caught.back();
@@ -665,7 +665,7 @@ struct Interpreter::State
         if (what == u"trancount")
             special = qint64(trancount);
         else if (what == u"rowcount")
-            special = frame.rowcount;
+            special = rowcount;
         else if (what == u"error")
             special = qint64(lastError);
         else if (what == u"error_message")
@@ -759,7 +759,7 @@ struct Interpreter::State
         const auto *known = dynamic_cast<const ScriptError *>(&error);
         const ScriptError described = known ? *known : ScriptError(error, node.line, frame.procedure());
         lastError = described.number();
-        frame.rowcount = 0;
+        rowcount = 0;
         noticeTransactionEnded();
         const bool raiserror = node.kind == NodeKind::Raiserror;
         if (xactAbort && !raiserror) {
@@ -796,7 +796,7 @@ struct Interpreter::State
         case NodeKind::SelectAssign: {
             const StatementResult result = run(node, frame);
             const Dataset &rows = result.resultSets.front();
-            frame.rowcount = rows.rowCount();
+            rowcount = rows.rowCount();
             if (!rows.isEmpty()) {
                 // The last row wins; no row leaves the variables as they were.
                 const std::vector<Value> &last = rows.row(rows.rowCount() - 1);
@@ -820,7 +820,7 @@ struct Interpreter::State
             const Value v = value(node, frame);
             Variable &target = variable(frame, node.targets.front());
             target.value = target.type ? asDeclaredType(v, *target.type) : v;
-            frame.rowcount = 1;
+            rowcount = 1;
             return Flow::Normal;
         }
         case NodeKind::If:
@@ -845,6 +845,7 @@ struct Interpreter::State
         case NodeKind::Return:
             if (node.hasStatement)
                 frame.returnValue = value(node, frame);
+            rowcount = 1;
             return Flow::Return;
         case NodeKind::TryCatch:
             return tryCatch(node, frame);
@@ -858,9 +859,11 @@ struct Interpreter::State
             return Flow::Normal;
         case NodeKind::BeginTran:
             beginTransaction(node);
+            rowcount = 0;
             return Flow::Normal;
         case NodeKind::CommitTran:
             commitTransaction();
+            rowcount = 0;
             return Flow::Normal;
         case NodeKind::RollbackTran:
             rollbackTransaction(node);
@@ -868,8 +871,10 @@ struct Interpreter::State
         case NodeKind::SaveTran:
             saveTransaction(node);
             return Flow::Normal;
-        case NodeKind::XactAbort:
-            xactAbort = node.targets.front() == u"ON";
+        case NodeKind::SetOption:
+            if (node.targets.front() == u"XACT_ABORT")
+                xactAbort = node.targets.back() == u"ON";
+            rowcount = 0;
             return Flow::Normal;
         }
         return Flow::Normal;
@@ -924,8 +929,7 @@ struct Interpreter::State
             for (const ObjectName &name : drop->names)
                 forgetView(databaseOf(name, frame.routine->database), name.object);
         }
-        frame.rowcount =
-            result.resultSets.empty() ? result.rowsAffected : result.resultSets.back().rowCount();
+        rowcount = result.resultSets.empty() ? result.rowsAffected : result.resultSets.back().rowCount();
         if (frame.results) {
             for (Dataset &dataset : result.resultSets)
                 frame.results->resultSets.push_back(std::move(dataset));
@@ -1028,7 +1032,7 @@ struct Interpreter::State
                     QStringLiteral("The current transaction cannot be committed and cannot be rolled "
                                    "back to a savepoint. Roll back the entire transaction."),
                     3931);
-            keepingTableVariables([&] { sqlite(QStringLiteral("ROLLBACK TO ") + quotedName(name)); });
+            keepingTableVariables([&] { engine.rollbackToSavepoint(quotedName(name)); });
             savepoints.erase(found.base(), savepoints.end());
         }
         lastError = 0;
@@ -1195,7 +1199,6 @@ struct Interpreter::State
             Variable &target = variable(frame, node.returnVariable);
             target.value = converted(arguments.returnValue(), target.type);
         }
-        frame.rowcount = 0;
         if (frame.results) {
             for (Dataset &dataset : result.resultSets)
                 frame.results->resultSets.push_back(std::move(dataset));
@@ -1380,6 +1383,7 @@ struct Interpreter::State
         caught.clear();
         tries = 0;
         pending.reset();
+        rowcount = 0;
         auto leaveOpenTransaction = [&] {
             if (trancount > entry || (doomed && trancount > 0))
                 rollbackEverything();

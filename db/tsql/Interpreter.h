@@ -36,6 +36,8 @@ public:
     virtual void beginTransaction() = 0;
     virtual void commitTransaction() = 0;
     virtual void rollbackTransaction() = 0;
+    // ROLLBACK TRAN savepoint: `name` is quoted for SQLite.
+    virtual void rollbackToSavepoint(const QString &name) = 0;
     virtual Translator &translator() = 0;
     virtual Catalog &catalog() = 0;
     virtual bool inTransaction() const = 0;

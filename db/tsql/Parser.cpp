@@ -682,8 +682,14 @@ QueryPtr Parser::parseQuery()
             expectSymbol(")"_kw);
             query->with.push_back(std::move(cte));
         } while (acceptSymbol(","_kw));
+        for (const auto word : {"INSERT"_kw, "UPDATE"_kw, "DELETE"_kw, "MERGE"_kw}) {
+            if (peek().isWord(word))
+                unsupported(QStringLiteral("%1 through a common table expression (WITH ... %1)").arg(word));
+        }
     }
     parseQueryBody(*query);
+    if (!query->with.empty())
+        boundRecursion(*query);
     return query;
 }
 
@@ -723,7 +729,117 @@ void Parser::parseQueryBody(Query &query)
     if (peek().isWord("FOR"_kw) && !peek(1).isWord("REPLICATION"_kw))
         unsupported(QStringLiteral("FOR %1").arg(peek(1).text().toString().toUpper()));
     if (peek().isWord("OPTION"_kw))
-        unsupported(QStringLiteral("OPTION"));
+        parseQueryOption(query);
+}
+
+// OPTION (MAXRECURSION n), the one query hint with a meaning here: the recursion levels of its common table
+// expressions (0: no limit).
+void Parser::parseQueryOption(Query &query)
+{
+    next();
+    expectSymbol("("_kw);
+    if (!peek().isWord("MAXRECURSION"_kw))
+        unsupported(QStringLiteral("OPTION (%1)").arg(peek().text().toString().toUpper()));
+    next();
+    const Token &n = next();
+    const qint64 levels = n.text().toLongLong();
+    if (!n.is(TokenKind::Number) || levels < 0 || levels > 32767)
+        fail(QStringLiteral("The MAXRECURSION option requires a value between 0 and 32,767"));
+    query.maxRecursion = int(levels);
+    expectSymbol(")"_kw);
+}
+
+namespace {
+
+// The alias of the recursive member's reference to its own common table expression, if it makes one.
+TableSource *selfReference(SelectBody &body, const QString &name)
+{
+    auto refers = [&](const TableSource &source) {
+        return !source.query && source.name.database.isEmpty() && source.name.schema.isEmpty() &&
+               source.name.object.compare(name, Qt::CaseInsensitive) == 0;
+    };
+    for (FromItem &item : body.from) {
+        if (refers(item.source))
+            return &item.source;
+        for (Join &join : item.joins) {
+            if (refers(join.source))
+                return &join.source;
+        }
+    }
+    return nullptr;
+}
+
+// The names of a common table expression's columns: its own list, else its anchor's items.
+QStringList columnNamesOf(const CommonTable &cte, const Parser &parser)
+{
+    if (!cte.columns.isEmpty())
+        return cte.columns;
+    QStringList names;
+    const SelectBody &anchor = cte.query->branches.front();
+    for (const SelectItem &item : anchor.items) {
+        if (item.expr->kind == ExprKind::Star)
+            parser.unsupported(QStringLiteral("a recursive common table expression whose anchor selects *"));
+        const QString name = !item.alias.isEmpty()                 ? item.alias
+                             : item.expr->kind == ExprKind::Column ? item.expr->parts.last()
+                                                                   : QString();
+        if (name.isEmpty())
+            throw db::Error(QStringLiteral("No column name was specified for column %1 of '%2'.")
+                                .arg(names.size() + 1)
+                                .arg(cte.name),
+                            {}, 8155);
+        names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
+// A recursive common table expression counts its levels, as SQL Server does: the rows of each level carry
+// it in a column of their own, which tsql_recursion_level refuses past the limit (error 530), and the name
+// the query reads gives the rows without it.
+void Parser::boundRecursion(Query &query)
+{
+    const int limit = query.maxRecursion.value_or(100);
+    std::vector<CommonTable> bounded;
+    for (CommonTable &cte : query.with) {
+        Query &body = *cte.query;
+        bool recursive = false;
+        for (size_t i = 1; i < body.branches.size(); ++i)
+            recursive = recursive || selfReference(body.branches[i], cte.name);
+        if (!recursive) {
+            bounded.push_back(std::move(cte));
+            continue;
+        }
+        const QStringList names = columnNamesOf(cte, *this);
+        const QString levels = cte.name + QStringLiteral("__tsql_levels");
+        for (SelectBody &branch : body.branches) {
+            TableSource *self = selfReference(branch, cte.name);
+            if (!self) {
+                branch.items.push_back(SelectItem{makeExpr(ExprKind::Number, QStringLiteral("0")), {}, {}});
+                continue;
+            }
+            if (self->alias.isEmpty())
+                self->alias = cte.name;
+            self->name.object = levels;
+            auto level = makeExpr(ExprKind::Function, QStringLiteral("tsql_recursion_level"));
+            level->parts = QStringList{QStringLiteral("dbo")};
+            level->args.push_back(makeBinary(QStringLiteral("+"), makeColumn({self->alias, "tsql_level"}),
+                                             makeExpr(ExprKind::Number, QStringLiteral("1"))));
+            level->args.push_back(makeExpr(ExprKind::Number, QString::number(limit)));
+            branch.items.push_back(SelectItem{std::move(level), {}, {}});
+        }
+        CommonTable counted{levels, names + QStringList{QStringLiteral("tsql_level")}, std::move(cte.query)};
+        auto rows = std::make_unique<Query>();
+        SelectBody &select = rows->branches.emplace_back();
+        for (const QString &name : names)
+            select.items.push_back(SelectItem{makeColumn({name}), {}, {}});
+        FromItem from;
+        from.source.name.object = levels;
+        select.from.push_back(std::move(from));
+        bounded.push_back(std::move(counted));
+        bounded.push_back(CommonTable{cte.name, names, std::move(rows)});
+    }
+    query.with = std::move(bounded);
 }
 
 // Reads a SELECT (or a parenthesised query) into `body`, which is empty.

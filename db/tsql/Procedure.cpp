@@ -852,11 +852,11 @@ private:
                 const bool on = p_.acceptWord("ON"_kw);
                 if (!on)
                     p_.expectWord("OFF"_kw);
-                auto node = makeNode(xactAbort ? NodeKind::XactAbort : NodeKind::Block, start);
-                if (xactAbort) {
+                auto node = makeNode(NodeKind::SetOption, start);
+                if (xactAbort)
                     notInFunction(QStringLiteral("SET XACT_ABORT"));
-                    node->targets.push_back(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-                }
+                node->targets.push_back(option.text().toString().toUpper());
+                node->targets.push_back(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
                 finish(*node);
                 plainNo();
                 return node;

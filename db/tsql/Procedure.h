@@ -56,7 +56,7 @@ enum class NodeKind {
     CommitTran,   // COMMIT TRAN
     RollbackTran, // ROLLBACK TRAN [name]: targets holds a savepoint's or the transaction's name
     SaveTran,     // SAVE TRAN name: targets holds the name
-    XactAbort,    // SET XACT_ABORT: targets holds ON or OFF
+    SetOption,    // SET NOCOUNT / XACT_ABORT: targets holds the option's name and ON or OFF
     DeclareTable  // DECLARE @t TABLE (...): declared holds @t; statement: CREATE TABLE of its columns
 };
 
