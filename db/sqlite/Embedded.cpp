@@ -35,9 +35,10 @@ StatementResult InterpreterRunner::runSqlite(const QString &sql, const Params &p
     return backend_.runSqlite(sql, params);
 }
 
-StatementResult InterpreterRunner::runSqliteWith(const QString &sql, const ParameterLookup &parameters)
+StatementResult InterpreterRunner::runSqliteWith(const QString &sql, const ParameterLookup &parameters,
+                                                 const QString &source)
 {
-    return backend_.runSqliteWith(sql, parameters);
+    return backend_.runSqliteWith(sql, parameters, source);
 }
 
 void InterpreterRunner::beginTransaction()

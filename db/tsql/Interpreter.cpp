@@ -691,7 +691,8 @@ struct Interpreter::State
         const std::vector<std::optional<Column>> types = t.resultColumns;
         StatementResult result;
         try {
-            result = engine.runSqliteWith(t.sql, [&](const QString &name) { return parameter(frame, name); });
+            result = engine.runSqliteWith(
+                t.sql, [&](const QString &name) { return parameter(frame, name); }, node.source);
         } catch (const ScriptError &) {
             throw;
         } catch (const db::Error &error) {
@@ -888,6 +889,10 @@ struct Interpreter::State
         const int severity = int(std::clamp<qint64>(v[1].toInt(), 0, 25));
         if (severity <= 10)
             return; // an informational message
+        if (severity > 18 && node.targets.empty())
+            throw db::Error(QStringLiteral("Error severity levels greater than 18 can only be specified by "
+                                           "members of the sysadmin role, using the WITH LOG option."),
+                            node.source, 2754, 16, 1);
         throw db::Error(message, node.source, 50000, severity, int(std::clamp<qint64>(v[2].toInt(), 0, 255)));
     }
 

@@ -261,7 +261,8 @@ void Parser::parseWriteTail(std::vector<FromItem> &from, ExprPtr &where)
         where = parseExpression();
     }
     if (peek().isWord("OPTION"_kw))
-        unsupported(QStringLiteral("OPTION"));
+        unsupported(
+            QStringLiteral("OPTION (%1) of UPDATE and DELETE").arg(peek(2).text().toString().toUpper()));
 }
 
 Statement Parser::parseCreate()
@@ -671,6 +672,8 @@ QueryPtr Parser::parseQuery()
     DepthGuard guard(*this);
     auto query = std::make_unique<Query>();
     if (acceptWord("WITH"_kw)) {
+        if (peek().isWord("XMLNAMESPACES"_kw))
+            unsupported(QStringLiteral("WITH XMLNAMESPACES"));
         do {
             CommonTable cte;
             cte.name = expectIdentifier();
@@ -742,9 +745,16 @@ void Parser::parseQueryOption(Query &query)
         unsupported(QStringLiteral("OPTION (%1)").arg(peek().text().toString().toUpper()));
     next();
     const Token &n = next();
-    const qint64 levels = n.text().toLongLong();
-    if (!n.is(TokenKind::Number) || levels < 0 || levels > 32767)
-        fail(QStringLiteral("The MAXRECURSION option requires a value between 0 and 32,767"));
+    bool whole = false;
+    const qint64 levels = n.text().toLongLong(&whole);
+    if (!n.is(TokenKind::Number) || !whole)
+        fail(QStringLiteral("Incorrect syntax: MAXRECURSION takes a whole number"));
+    if (levels > 32767)
+        throw db::Error(
+            QStringLiteral("The value %1 specified for the MAXRECURSION option exceeds the allowed "
+                           "maximum of 32767.")
+                .arg(levels),
+            source_.toString(), 310, 15, 1);
     query.maxRecursion = int(levels);
     expectSymbol(")"_kw);
 }
@@ -882,7 +892,7 @@ void Parser::parseQuerySpec(SelectBody &body)
         body.where = parseExpression();
     if (acceptWord("GROUP"_kw)) {
         expectWord("BY"_kw);
-        if (isOneOf(peek(), {"ROLLUP"_kw, "CUBE"_kw, "GROUPING"_kw}))
+        if (isOneOf(peek(), {"ROLLUP"_kw, "CUBE"_kw, "GROUPING"_kw, "ALL"_kw}))
             unsupported(QStringLiteral("GROUP BY %1").arg(peek().text().toString().toUpper()));
         do {
             body.groupBy.push_back(parseExpression());
@@ -1029,6 +1039,8 @@ void Parser::skipTableHints()
 void Parser::parseTableSource(TableSource &source)
 {
     if (acceptSymbol("("_kw)) {
+        if (peek().isWord("VALUES"_kw))
+            unsupported(QStringLiteral("a VALUES table constructor (FROM (VALUES ...))"));
         if (!peek().isWord("SELECT"_kw) && !peek().isWord("WITH"_kw) && !peek().isSymbol("("_kw))
             unsupported(QStringLiteral("parenthesised joins"));
         source.query = parseQuery();
@@ -1150,6 +1162,8 @@ ExprPtr Parser::parseBinary(int minimum)
     ChainGuard chain(*this);
     while (true) {
         const Token &t = peek();
+        if (t.isWord("AT"_kw) && peek(1).isWord("TIME"_kw) && peek(2).isWord("ZONE"_kw))
+            unsupported(QStringLiteral("AT TIME ZONE"));
         const Precedence precedence = precedenceOf(t);
         if (precedence < minimum || precedence == NoOperator || (logicalOnly && precedence > AndLevel))
             return left;
@@ -1189,6 +1203,8 @@ ExprPtr Parser::parsePredicate(ExprPtr &left)
         next();
         auto e = makeExpr(ExprKind::IsNull);
         e->negated = acceptWord("NOT"_kw);
+        if (peek().isWord("DISTINCT"_kw))
+            unsupported(QStringLiteral("IS [NOT] DISTINCT FROM"));
         expectWord("NULL"_kw);
         e->operand = std::move(left);
         return e;
@@ -1212,6 +1228,8 @@ ExprPtr Parser::parsePredicate(ExprPtr &left)
     if (acceptWord("IN"_kw)) {
         expectSymbol("("_kw);
         ExprPtr e;
+        if (peek().isWord("VALUES"_kw))
+            unsupported(QStringLiteral("a VALUES table constructor"));
         if (peek().isWord("SELECT"_kw) || peek().isWord("WITH"_kw)) {
             e = makeExpr(ExprKind::InQuery);
             e->query = parseQuery();
@@ -1282,6 +1300,8 @@ ExprPtr Parser::parsePrimary()
             DepthGuard guard(*this);
             next();
             ExprPtr e;
+            if (peek().isWord("VALUES"_kw))
+                unsupported(QStringLiteral("a VALUES table constructor"));
             if (peek().isWord("SELECT"_kw) || peek().isWord("WITH"_kw)) {
                 e = makeExpr(ExprKind::Subquery);
                 e->query = parseQuery();
@@ -1309,6 +1329,8 @@ ExprPtr Parser::parsePrimary()
             expectSymbol(")"_kw);
             return e;
         }
+        if (t.isWord("NEXT"_kw) && peek(1).isWord("VALUE"_kw))
+            unsupported(QStringLiteral("sequences (NEXT VALUE FOR)"));
         if (isNiladicFunction(t) && !peek(1).isSymbol("("_kw) && !peek(1).isSymbol("."_kw))
             return makeExpr(ExprKind::Function, next().text().toString().toUpper());
         if (isReserved(t) && !(peek(1).isSymbol("("_kw) && isOneOf(t, {"LEFT"_kw, "RIGHT"_kw})))
@@ -1327,6 +1349,8 @@ ExprPtr Parser::parseName()
     if (peek().isSymbol("("_kw))
         return parseFunction(parts.first(), {});
     parts = parseDottedName(std::move(parts));
+    if (peek().isSymbol("::"_kw))
+        unsupported(QStringLiteral("the methods of CLR types (%1::)").arg(parts.join(u'.')));
     if (peek().isSymbol("*"_kw) && tokens_[pos_ - 1].isSymbol("."_kw)) {
         next();
         auto e = makeExpr(ExprKind::Star);
@@ -1388,10 +1412,15 @@ ExprPtr Parser::parseFunction(const QString &writtenName, QStringList qualifier)
                 e->distinct = true;
             else
                 acceptWord("ALL"_kw);
+            if (isOneOf(peek(), {"LEADING"_kw, "TRAILING"_kw, "BOTH"_kw}))
+                unsupported(QStringLiteral("%1(%2 ...)").arg(name, peek().text().toString().toUpper()));
             do {
                 e->args.push_back(parseExpression());
             } while (acceptSymbol(","_kw));
         }
+        // the calls written with words between their arguments: TRIM(x FROM s), PARSE(s AS type USING c)
+        if (peek().is(TokenKind::Word))
+            unsupported(QStringLiteral("%1(... %2 ...)").arg(name, peek().text().toString().toUpper()));
         expectSymbol(")"_kw);
     }
     if (peek().isWord("WITHIN"_kw))

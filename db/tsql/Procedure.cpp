@@ -965,15 +965,19 @@ private:
         p_.expectSymbol(")"_kw);
         if (values.size() < 3)
             p_.fail(QStringLiteral("Incorrect syntax: RAISERROR needs a message, a severity and a state"));
+        bool log = false;
         if (p_.acceptWord("WITH"_kw)) {
             do {
                 const Token &option = p_.next();
                 if (!option.isWord("NOWAIT"_kw) && !option.isWord("LOG"_kw))
                     p_.unsupported(
                         QStringLiteral("RAISERROR WITH %1").arg(option.text().toString().toUpper()));
+                log = log || option.isWord("LOG"_kw);
             } while (p_.acceptSymbol(","_kw));
         }
         NodePtr node = valueNode(NodeKind::Raiserror, start, std::move(values));
+        if (log)
+            node->targets.push_back(QStringLiteral("LOG"));
         rewrite(*node);
         finish(*node);
         return node;

@@ -49,7 +49,7 @@ enum class NodeKind {
     Continue,
     Return,       // statement (when hasStatement): the value
     TryCatch,     // children: try block, catch block
-    Raiserror,    // statement: SELECT message, severity, state, arguments...
+    Raiserror,    // statement: SELECT message, severity, state, arguments...; targets: LOG for WITH LOG
     Throw,        // statement: SELECT number, message, state; without: rethrow the caught error
     Exec,         // object: the procedure; arguments; returnVariable; statement: the argument values
     BeginTran,    // BEGIN TRAN [name]: targets holds the name

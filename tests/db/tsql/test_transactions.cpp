@@ -486,8 +486,8 @@ TEST_F(Transactions, ErrorsReadAsSqlServerWritesThem)
         {"DELETE FROM tbPai", 547,
          "The DELETE statement conflicted with the REFERENCE constraint \"FK_tbFilho_tbPai\". The conflict "
          "occurred in database \"dbRerudovavid\", table \"dbo.tbFilho\", column 'idPai'."},
-        {"SELECT idPai FROM dbo.tbNada", 208, "Invalid object name 'tbNada'."},
-        {"SELECT dbo.fnFalha() AS n", 208, "Invalid object name 'tbNada'."}, // through a function
+        {"SELECT idPai FROM dbo.tbNada", 208, "Invalid object name 'dbo.tbNada'."},
+        {"SELECT dbo.fnFalha() AS n", 208, "Invalid object name 'dbo.tbNada'."}, // as the function writes it
         {"SELECT dbo.fnNenhuma(1) AS n", 4121,
          "Cannot find either column \"dbo\" or the user-defined function or aggregate \"dbo.fnNenhuma\", or "
          "the name is ambiguous."},
