@@ -358,9 +358,10 @@ struct Frame
     std::vector<QString> tableVariables;  // the tables of its table variables, dropped when it ends
 
     bool inFunction() const { return routine->kind == RoutineKind::Function; }
+    // As ERROR_PROCEDURE() gives it since SQL Server 2017: with its schema.
     QString procedure() const
     {
-        return routine->kind == RoutineKind::Script ? QString() : routine->name.object;
+        return routine->kind == RoutineKind::Script ? QString() : QStringLiteral("dbo.") + routine->name.object;
     }
 };
 
@@ -1209,7 +1210,7 @@ struct Interpreter::State
                 frame.results->resultSets.push_back(std::move(dataset));
             frame.results->rowsAffected += result.rowsAffected;
         }
-        checkCountAfterCall(entry, module.name);
+        checkCountAfterCall(entry, QStringLiteral("dbo.") + module.name);
         lastError = 0;
     }
 

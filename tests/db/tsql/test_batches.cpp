@@ -7,6 +7,7 @@
 #include "db/sqlite/SqliteBackend.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using db::Value;
 
@@ -304,6 +305,16 @@ TEST_F(Batches, AStatementCannotTakeTheProcessDown)
               }),
               701);
     EXPECT_EQ(small.query("SELECT 1 AS n").value(0, 0), Value(1));
+
+    // An allocation SQLite cannot make fails the statement, not the program.
+    const sqlite3_int64 heapLimit = sqlite3_hard_heap_limit64(-1);
+    sqlite3_hard_heap_limit64(sqlite3_memory_used() + (32 << 20));
+    const int number =
+        errorOf([&] { small.query("SELECT LEN(REPLICATE(CAST('x' AS VARCHAR(MAX)), 200000000)) AS n"); });
+    sqlite3_hard_heap_limit64(heapLimit);
+    EXPECT_EQ(number, 701);
+    EXPECT_EQ(small.query("SELECT LEN(REPLICATE(CAST('x' AS VARCHAR(MAX)), 1000)) AS n").value(0, 0),
+              Value(1000));
 }
 
 // Messages name objects as SQL Server does: as the statement wrote them, the constraint that refused.
