@@ -1908,6 +1908,9 @@ private:
             if (!item.alias.isEmpty()) {
                 put(u" AS ");
                 identifier(item.alias); // SQLite names the column exactly as written
+            } else if (isAppliedColumn(*item.expr)) {
+                put(u" AS "); // printed as its subquery, the column keeps the APPLY's name
+                identifier(item.expr->parts.last());
             }
         }
         if (!body.from.empty()) {
@@ -2130,6 +2133,15 @@ private:
                                   !body.distinct && body.from.size() == 1 && !body.from.front().joins.empty();
         return topRowOfJoin || std::all_of(body.items.begin(), body.items.end(),
                                            [](const SelectItem &item) { return aggregates(*item.expr); });
+    }
+
+    bool isAppliedColumn(const Expr &e) const
+    {
+        if (e.kind != ExprKind::Column || e.parts.size() != 2)
+            return false;
+        return std::any_of(applied_.begin(), applied_.end(), [&](const AppliedTotal &applied) {
+            return !applied.expanding && sameName(applied.join->source.alias, e.parts.first());
+        });
     }
 
     void appliedColumn(const Expr &e)

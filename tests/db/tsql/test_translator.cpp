@@ -552,6 +552,21 @@ const UnsupportedCase unsupportedCases[] = {
     {"SELECT idPessoa ^ 1 FROM tbgPessoa", "exclusive or"},
     {"SELECT @v = nmPessoa FROM tbgPessoa", "assigning variables"},
     {"SELECT ROW_NUMBER() FROM tbgPessoa", "OVER"},
+    {"SELECT * FROM (VALUES (1), (2)) AS v (n)", "VALUES table constructor"},
+    {"SELECT nmPessoa FROM tbgPessoa WHERE idPessoa IN (VALUES (1))", "VALUES table constructor"},
+    {"SELECT TRIM('x' FROM nmPessoa) FROM tbgPessoa", "TRIM(... FROM ...)"},
+    {"SELECT TRIM(LEADING 'x' FROM nmPessoa) FROM tbgPessoa", "TRIM(LEADING ...)"},
+    {"SELECT PARSE('1' AS INT USING 'pt-BR')", "PARSE(... AS ...)"},
+    {"WITH c AS (SELECT * FROM tbgPessoa) DELETE FROM c WHERE idPessoa = 1", "DELETE through a common table"},
+    {"WITH c AS (SELECT * FROM tbgPessoa) UPDATE c SET vlSaldo = 0", "UPDATE through a common table"},
+    {"WITH XMLNAMESPACES ('uri' AS ns) SELECT 1 AS a", "WITH XMLNAMESPACES"},
+    {"SELECT dtNascimento AT TIME ZONE 'UTC' FROM tbgPessoa", "AT TIME ZONE"},
+    {"SELECT NEXT VALUE FOR dbo.sqNumero", "NEXT VALUE FOR"},
+    {"SELECT idPessoa FROM tbgPessoa GROUP BY ALL idPessoa", "GROUP BY ALL"},
+    {"SELECT geography::Point(1, 2, 4326)", "geography::"},
+    {"SELECT nmPessoa FROM tbgPessoa WHERE vlSaldo IS DISTINCT FROM 1", "IS [NOT] DISTINCT FROM"},
+    {"DELETE FROM tbgPessoa OPTION (MAXDOP 1)", "OPTION (MAXDOP)"},
+    {"SELECT {fn NOW()}", "ODBC escape sequences"},
 };
 
 TEST_F(TranslatorTest, UnsupportedConstructsRaiseAndNameThemselves)
