@@ -1,12 +1,18 @@
 // The counter's roads through the main window on the demo database: releasing a rental, the sale and
 // rental prints, and the reports a clerk runs on the demo's own documents.
 
+#include "operations/ufrmCadVenda.h"
+#include "operations/ufrmImpContratoVenda.h"
 #include "operations/ufrmLiberaLocacao.h"
+#include "operations/ufrmMonitoramentoFiscalVenda.h"
+#include "services/uLocal.h"
 #include "tests/operations/RoteirosDoBalcao.h"
 #include "tests/support/Formularios.h"
 #include "tests/support/JanelaDaDemonstracao.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -19,15 +25,21 @@ namespace {
 class RoteirosDoBalcao : public JanelaDaDemonstracao
 {
 protected:
-    RoteirosDoBalcao() { entra(); }
+    RoteirosDoBalcao()
+    {
+        entra();
+        // The working clock as the login reads it from the server (the fixture's login leaves it unset).
+        Local->dtServidor = Local->DataServidor();
+    }
 
     // Answers the modal dialogs from the script from now on.
     void roteiriza() { roteirizaDialogos(*interface, roteiro); }
 
-    QVariant valor(const QString &sql, const db::Params &parametros = {})
+    // The first column of the first row, as the other desk reads it.
+    db::Value valor(const QString &sql, const db::Params &parametros = {})
     {
         const db::Dataset linhas = outraMesa.query(sql, parametros);
-        return linhas.isEmpty() ? QVariant() : linhas.value(0, 0).toVariant();
+        return linhas.isEmpty() ? db::Value() : linhas.value(0, 0);
     }
 
     RoteiroDeDialogos roteiro;
@@ -80,7 +92,8 @@ TEST_F(RoteirosDoBalcao, LiberaALocacaoClicadaNaoAPrimeira)
     EXPECT_EQ(mensagensDesde(*interface, antes),
               QStringList{"Locação Liberada Com Sucesso Para o Contrato Informado!"});
     EXPECT_EQ(valor("SELECT cdLocacao FROM slvLocacao WHERE flSegundaLocacao = 1 AND cdLocacao <> 2 "
-                    "ORDER BY cdLocacao"),
+                    "ORDER BY cdLocacao")
+                  .toInt(),
               5);
     EXPECT_EQ(locacoesDaLista(*libera), (QStringList{"3", "6", "7"}));
 
@@ -91,4 +104,87 @@ TEST_F(RoteirosDoBalcao, LiberaALocacaoClicadaNaoAPrimeira)
     ASSERT_NE(libera->lsvLocacaoes->currentItem(), nullptr);
     EXPECT_TRUE(libera->lsvLocacaoes->currentItem()->isSelected());
     EXPECT_EQ(libera->lsvLocacaoes->currentItem()->text(0), "3");
+}
+
+// Sale 4 of the demo was never given its charged value (its one invoice is open): its contract, from the
+// sale register and from the menu, states what the sale charges, its instalments, the court and the place,
+// on one page. Once another desk cancels the sale (its open invoice deleted) there is no contract to print.
+TEST_F(RoteirosDoBalcao, ContratoDeVendaComValorParcelasForoECidadeNumaPagina)
+{
+    ASSERT_TRUE(valor("SELECT vlCobrado FROM slvVenda WHERE cdVenda = 4").isNull());
+    auto *vendas = abreDoMenu<TfrmCadVenda>("Venda1");
+    ASSERT_NE(vendas, nullptr);
+    vendas->cmbLocalizaPor->setCurrentIndex(0);
+    digita(vendas->EdtTextoLocaliza, "4");
+    clica(*vendas, "BtnLocaliza");
+    ASSERT_EQ(colunaDaLista(*vendas, "cdVenda"), QStringList{"4"});
+    maximizaERestaura(*vendas);
+    auto *contratoDaVenda = vendas->findChild<QAction *>("mniContratoVenda");
+    ASSERT_TRUE(contratoDaVenda->isEnabled());
+    contratoDaVenda->trigger();
+    ASSERT_EQ(interface->relatorios.size(), 1u);
+    const auto confere = [](const RelatorioVisualizado &contrato) {
+        EXPECT_EQ(contrato.paginas, 1u);
+        const QString texto = contrato.paginasListadas;
+        for (const char *trecho :
+             {"VENDA: 4", "LUCAS SOUZA ARAÚJO", "ANDADOR ARTICULADO",
+              "o valor total de R$ 312,50 (trezentos e doze reais e cinquenta centavos), em 1 parcela(s)",
+              "de R$ 156,25 (cento e cinquenta e seis reais e vinte e cinco centavos), vencendo-se a "
+              "primeira "
+              "em 20/12/2026",
+              "foro da comarca de GOIÂNIA - GO,", "\"GOIÂNIA - GO, 20 de novembro de 2026\"", "TESTEMUNHAS"})
+            EXPECT_TRUE(texto.contains(trecho)) << trecho << "\n" << texto.toStdString();
+    };
+    confere(interface->relatorios.back());
+
+    auto *contratos = abreDoMenu<TfrmImpContratoVenda>("ContratodeLocao1");
+    ASSERT_NE(contratos, nullptr);
+    ativa(*janela);
+    // A quote is searched as typed.
+    size_t antes = interface->mensagens.size();
+    digita(contratos->EdtLocaliza, "D'ÁVILA");
+    QTest::keyClick(contratos->EdtLocaliza, Qt::Key_Return);
+    EXPECT_EQ(mensagensDesde(*interface, antes), QStringList{"Nenhuma Locacao foi localizada!"});
+    digita(contratos->EdtLocaliza, "4");
+    QTest::keyClick(contratos->EdtLocaliza, Qt::Key_Return);
+    maximizaERestaura(*contratos);
+    clica(*contratos, "btnImprimir");
+    ASSERT_EQ(interface->relatorios.size(), 2u);
+    confere(interface->relatorios.back());
+    foto("contrato-de-venda-pelo-menu");
+
+    outraMesa.execute("EXEC dbo.SPUslvCancelaVenda @idVenda = :venda, @idUsuario = :usuario, "
+                      "@Motivo = 'DESISTIU', @idFilial = :filial, @nmLoginConectado = 'admin'",
+                      {{"venda", valor("SELECT idVenda FROM slvVenda WHERE cdVenda = 4")},
+                       {"usuario", valor("SELECT idPessoa FROM segUsuario WHERE nmLogin = 'admin'")},
+                       {"filial", valor("SELECT idFilial FROM slvVenda WHERE cdVenda = 4")}});
+    ASSERT_EQ(valor("SELECT flCancelada FROM slvVenda WHERE cdVenda = 4").toInt(), 1);
+    antes = interface->mensagens.size();
+    clica(*contratos, "btnImprimir");
+    contratoDaVenda->trigger();
+    vendas->findChild<QAction *>("Carn1")->trigger();
+    EXPECT_EQ(
+        mensagensDesde(*interface, antes),
+        (QStringList{"Nenhuma fatura lançada para essa venda!", "Nenhuma fatura lançada para essa venda!",
+                     "Não Existe Faturas Lançadas Para Essa Venda!"}));
+    EXPECT_EQ(interface->relatorios.size(), 2u);
+}
+
+// The fiscal monitoring shows what each sale charges, also a sale kept before its charged value was
+// written (sale 6, its value cleared as such a sale has it).
+TEST_F(RoteirosDoBalcao, MonitoramentoFiscalMostraOValorDaVendaSemValorCobradoGravado)
+{
+    outraMesa.execute("UPDATE slvVenda SET vlCobrado = NULL WHERE cdVenda = 6");
+    auto *monitor = abreDoMenu<TfrmMonitoramentoFiscalVenda>("tbtMonitoramentoEmissao");
+    ASSERT_NE(monitor, nullptr);
+    maximizaERestaura(*monitor);
+    clica(*monitor, "btnListar");
+    QStringList vendas, valores;
+    for (int i = 0; i < monitor->LSV->topLevelItemCount(); ++i) {
+        vendas << monitor->LSV->topLevelItem(i)->text(TfrmMonitoramentoFiscalVenda::colVenda);
+        valores << monitor->LSV->topLevelItem(i)->text(TfrmMonitoramentoFiscalVenda::colValor);
+    }
+    EXPECT_EQ(vendas, (QStringList{"6", "6", "6"}));
+    EXPECT_EQ(valores, (QStringList{"300,00", "300,00", "300,00"}));
+    foto("monitoramento-fiscal");
 }
