@@ -2,8 +2,11 @@
 // rental prints, and the reports a clerk runs on the demo's own documents.
 
 #include "operations/ufrmCadVenda.h"
+#include "operations/ufrmImpContratoLocacao.h"
 #include "operations/ufrmImpContratoVenda.h"
+#include "operations/ufrmImpReciboDevolucao.h"
 #include "operations/ufrmLiberaLocacao.h"
+#include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmMonitoramentoFiscalVenda.h"
 #include "services/uLocal.h"
 #include "tests/operations/RoteirosDoBalcao.h"
@@ -13,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -40,6 +44,20 @@ protected:
     {
         const db::Dataset linhas = outraMesa.query(sql, parametros);
         return linhas.isEmpty() ? db::Value() : linhas.value(0, 0);
+    }
+
+    // The rental finder picks the rental by its number, as a person types it.
+    void escolheLocacaoNoLocalizador(int cdLocacao)
+    {
+        roteiro["TfrmLocalizaLocacao"] = [cdLocacao](QDialog &d) {
+            auto &localiza = static_cast<TfrmLocalizaLocacao &>(d);
+            QApplication::setActiveWindow(&d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            digita(localiza.EdtLocaliza, QString::number(cdLocacao));
+            QTest::keyClick(localiza.EdtLocaliza, Qt::Key_Return);
+            QTest::keyClick(localiza.dbg, Qt::Key_Return);
+            return d.result();
+        };
     }
 
     RoteiroDeDialogos roteiro;
@@ -187,4 +205,47 @@ TEST_F(RoteirosDoBalcao, MonitoramentoFiscalMostraOValorDaVendaSemValorCobradoGr
     EXPECT_EQ(vendas, (QStringList{"6", "6", "6"}));
     EXPECT_EQ(valores, (QStringList{"300,00", "300,00", "300,00"}));
     foto("monitoramento-fiscal");
+}
+
+// The branches' streets are kept by the group's other systems, and a branch may have none: the rental
+// contract and the return receipt then print the branch's address blank and everything else as before.
+TEST_F(RoteirosDoBalcao, ContratoEReciboDeDevolucaoDeFilialSemEndereco)
+{
+    outraMesa.execute("UPDATE tbgFilial SET idLogradouro = NULL");
+    roteiriza();
+
+    escolheLocacaoNoLocalizador(2);
+    auto *recibo = abreDoMenu<TfrmImpReciboDevolucao>("RecibodeDevoluo1");
+    ASSERT_NE(recibo, nullptr);
+    ativa(*janela);
+    EXPECT_EQ(recibo->lblLocacao->text(), "Locação : 2");
+    maximizaERestaura(*recibo);
+    clica(*recibo, "btnImprimir");
+    ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
+    EXPECT_TRUE(interface->mensagens.empty()) << interface->textos().join('|').toStdString();
+    const QString paginasDoRecibo = interface->relatorios.back().paginasListadas;
+    for (const char *trecho :
+         {"\"Recebemos de CARLA FERREIRA SANTOS a devolução de 1 CAMA HOSPITALAR - SOL-0003, "
+          "objeto da locação nº 2 do contrato nº 10232, em 10/03/2025.\"",
+          "\", 10 de março de 2025\"", "\"SOLVENA ASSISTÊNCIA FAMILIAR LTDA\""})
+        EXPECT_TRUE(paginasDoRecibo.contains(trecho)) << trecho << "\n" << paginasDoRecibo.toStdString();
+    EXPECT_EQ(
+        valor("SELECT COUNT(*) FROM slvHistorico H INNER JOIN slvLocacao L ON L.idLocacao = H.idLocacao "
+              "WHERE L.cdLocacao = 2 AND H.dsHistorico = 'IMPRESSÃO RECIBO DEVOLUÇÃO'")
+            .toInt(),
+        1);
+
+    escolheLocacaoNoLocalizador(1);
+    auto *contrato = abreDoMenu<TfrmImpContratoLocacao>("ContratodeLocao2");
+    ASSERT_NE(contrato, nullptr);
+    ativa(*janela);
+    maximizaERestaura(*contrato);
+    clica(*contrato, "btnImprimir");
+    ASSERT_EQ(interface->relatorios.size(), 2u) << interface->textos().join('|').toStdString();
+    const QString paginasDoContrato = interface->relatorios.back().paginasListadas;
+    for (const char *trecho : {"MARIA APARECIDA PEREIRA", "SOLVENA ASSISTÊNCIA FAMILIAR LTDA",
+                               "48.271.635/0001-50", "CADEIRA DE RODAS"})
+        EXPECT_TRUE(paginasDoContrato.contains(trecho)) << trecho << "\n" << paginasDoContrato.toStdString();
+    EXPECT_FALSE(paginasDoContrato.contains("REPÚBLICA DO LÍBANO"));
+    foto("contrato-de-locacao-sem-endereco-da-filial");
 }
