@@ -8,6 +8,8 @@
 #include "operations/ufrmLiberaLocacao.h"
 #include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmMonitoramentoFiscalVenda.h"
+#include "reports/ufrmImpItensNaoDevolvidos.h"
+#include "reports/ufrmImpVendasUsuario.h"
 #include "services/uLocal.h"
 #include "tests/operations/RoteirosDoBalcao.h"
 #include "tests/support/Formularios.h"
@@ -15,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -248,4 +251,56 @@ TEST_F(RoteirosDoBalcao, ContratoEReciboDeDevolucaoDeFilialSemEndereco)
         EXPECT_TRUE(paginasDoContrato.contains(trecho)) << trecho << "\n" << paginasDoContrato.toStdString();
     EXPECT_FALSE(paginasDoContrato.contains("REPÚBLICA DO LÍBANO"));
     foto("contrato-de-locacao-sem-endereco-da-filial");
+}
+
+// The sales-by-user report counts the payments of the last day of its period, as every report does, and
+// refuses an impossible date without losing what was chosen.
+TEST_F(RoteirosDoBalcao, VendasPorUsuarioContaOUltimoDia)
+{
+    auto *relatorio = abreDoMenu<TfrmImpVendasUsuario>("mniVendaPorUsuario");
+    ASSERT_NE(relatorio, nullptr);
+    digita(relatorio->EdtDtIni, "01032025");
+    EXPECT_EQ(relatorio->EdtDtFim->text(), "14/03/2025");
+    relatorio->chkMarcaDesmarcaUsr->click();
+    maximizaERestaura(*relatorio);
+    EXPECT_EQ(relatorio->lsvUsuario->topLevelItem(0)->checkState(0), Qt::Checked);
+
+    digita(relatorio->EdtDtFim, "31022025");
+    clica(*relatorio, "btnVisualiza");
+    EXPECT_EQ(interface->textos(), QStringList{"A Data Final digitada é inválida!"});
+    EXPECT_TRUE(interface->relatorios.empty());
+    EXPECT_EQ(relatorio->EdtDtIni->text(), "01/03/2025");
+
+    // Juliana's sale 7 was paid on 10/03 at 14:25: a period ending that day holds it.
+    digita(relatorio->EdtDtFim, "10032025");
+    clica(*relatorio, "btnVisualiza");
+    ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
+    const QString paginas = interface->relatorios.back().paginasListadas;
+    for (const char *trecho :
+         {"\"Período: 01/03/2025 a 10/03/2025\"", "\"juliana.santos - JULIANA FERREIRA SANTOS\"",
+          "\"FRALDA GERIÁTRICA G - ALMOXARIFADO - FILIAL JARDIM AMÉRICA\"", "\"1 de 1\"", "\"1 venda(s)\"",
+          "\"R$ 179,80\""})
+        EXPECT_TRUE(paginas.contains(QString::fromUtf8(trecho))) << trecho << "\n" << paginas.toStdString();
+}
+
+// The items-not-returned report prints a rental's two latest collection notes on two lines, and a single
+// note alone.
+TEST_F(RoteirosDoBalcao, ItensNaoDevolvidosComAsNotasEmLinhas)
+{
+    auto *relatorio = abreDoMenu<TfrmImpItensNaoDevolvidos>("ItensNoDevolvidos1");
+    ASSERT_NE(relatorio, nullptr);
+    digita(relatorio->EdtDtIni, "01032025");
+    digita(relatorio->EdtDtFim, "31052025");
+    maximizaERestaura(*relatorio);
+    EXPECT_EQ(relatorio->EdtDtFim->text(), "31/05/2025");
+    clica(*relatorio, "btnVisualiza");
+    ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
+    const QString paginas = interface->relatorios.back().paginasListadas;
+    for (const char *trecho :
+         {"\"12/03/2025 - TITULAR PEDIU A SEGUNDA VIA DO BOLETO. - Usuário: admin\\n"
+          "03/03/2025 - SEM RESPOSTA NOS DOIS TELEFONES. - Usuário: rafael.barbosa\"",
+          "\"05/03/2025 - FILHA INFORMOU QUE O PAGAMENTO SAI NA SEXTA. - Usuário: admin\""})
+        EXPECT_TRUE(paginas.contains(QString::fromUtf8(trecho))) << trecho << "\n" << paginas.toStdString();
+    // The dump writes a line break as \n and a backslash as \\.
+    EXPECT_FALSE(paginas.contains("\\\\r"));
 }
