@@ -1055,8 +1055,10 @@ void TfrmCadVenda::btnGeraFaturaClick()
 int TfrmCadVenda::qtdFaturasLancadas() const
 {
     return int(Local
-                   ->Volte("SELECT COUNT(*) AS Qtd FROM dbo.slvFaturaVenda WHERE idVenda = :id", "Qtd", 0,
-                           {{"id", QRY.field("idVenda")}})
+                   ->Volte("SELECT COUNT(*) AS Qtd FROM dbo.slvFaturaVenda FV "
+                           "INNER JOIN dbo.cntFatura F ON F.idFatura = FV.idFatura "
+                           "WHERE FV.idVenda = :id AND F.flExcluida = 0",
+                           "Qtd", 0, {{"id", QRY.field("idVenda")}})
                    .toInt());
 }
 
@@ -1283,10 +1285,6 @@ void TfrmCadVenda::mniContratoVendaClick()
 {
     if (!registroNaLista())
         return;
-    if (qtdFaturasLancadas() == 0) {
-        Local->MSG_OK("Nenhuma fatura lançada para essa venda!", false);
-        return;
-    }
     TfrmImpContratoVenda contrato;
     contrato.idVenda = int(QRY.field("idVenda").toInt());
     contrato.btnImprimirClick();

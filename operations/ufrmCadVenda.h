@@ -159,6 +159,7 @@ private:
     // Creates and stores the gateway order of one checked invoice; every outcome has its own message.
     void GeraLinkDePagamento(const TFatura &fatura, const QString &referencia);
     void Copiarlinkdepagamento1Click();
+    // The sale's invoices that are not deleted.
     int qtdFaturasLancadas() const;
     // The parameters the insert and the update share.
     void ParametrosDaVenda(db::StoredProc &procedimento);

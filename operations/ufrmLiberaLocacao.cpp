@@ -108,10 +108,12 @@ bool TfrmLiberaLocacao::FormKeyDown(QKeyEvent *evento)
     return FechaComEsc(evento) || TfrmSimples::FormKeyDown(evento);
 }
 
+// Entering the list without a chosen rental picks the first one; a rental already chosen, by the click
+// that brought the focus among others, stays chosen.
 bool TfrmLiberaLocacao::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == lsvLocacaoes && evento->type() == QEvent::FocusIn &&
-        lsvLocacaoes->topLevelItemCount() > 0) {
+        lsvLocacaoes->topLevelItemCount() > 0 && lsvLocacaoes->selectedItems().isEmpty()) {
         lsvLocacaoes->setCurrentItem(lsvLocacaoes->topLevelItem(0));
         lsvLocacaoes->topLevelItem(0)->setSelected(true);
     }

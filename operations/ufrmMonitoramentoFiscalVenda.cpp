@@ -3,6 +3,7 @@
 #include "data/uDM.h"
 #include "db/Transaction.h"
 #include "forms/controls/MaskEdit.h"
+#include "operations/uCamposDoBalcao.h"
 #include "operations/uFaturasAuditoria.h"
 #include "operations/uPagarMe.h"
 #include "services/uLocal.h"
@@ -49,7 +50,9 @@ QString sqlDaLista(const QString &filtros)
 {
     return "SELECT V.idVenda, V.cdVenda, CONVERT(VARCHAR(10), V.dtVenda, 103) AS dtVenda, IL.nmItem, "
            "FI.nmFilial, UV.nmUsuario AS nmVendedor, UE.nmUsuario AS nmEmissor, "
-           "CONVERT(VARCHAR(10), V.dtEmissaoCupom, 103) AS dtEmissaoCupom, V.vlCobrado, M.qtMovimento, "
+           "CONVERT(VARCHAR(10), V.dtEmissaoCupom, 103) AS dtEmissaoCupom, " +
+           balcao::ValorCobradoDaVenda("V", "M") +
+           " AS vlCobrado, M.qtMovimento, "
            "CASE WHEN V.idUsuarioEmiteCupom IS NULL THEN 0 ELSE 1 END AS idImagem, SP.idStatusPagamento, "
            "SP.dsStatusPagamento, F.idFatura, "
            "(SELECT TOP 1 P.cdPedido FROM dbo.finPedidoPagarMe P WITH (NOLOCK) WHERE P.idFatura = F.idFatura "
