@@ -208,6 +208,25 @@ QTreeWidgetItem *novaLinha(QTreeWidget *lista, const db::Dataset &faturas, int l
     return item;
 }
 
+QString avisoDeLinkAtivo(int idFatura)
+{
+    const db::Dataset pedidos = DM->ADOConnection1.query(
+        "Select F.cdReferencia, P.cdPedido From finPedidoPagarMe P With (NoLock) "
+        "Inner Join cntFatura F With (NoLock) On F.idFatura = P.idFatura "
+        "Where P.idFatura = :id And Not Exists (Select 1 From finFaturaPagamento FP With (NoLock) "
+        "Where FP.idPedido = P.idPedido) Order By P.idPedido",
+        {{"id", idFatura}});
+    if (pedidos.isEmpty())
+        return {};
+    QStringList codigos;
+    for (int i = 0; i < pedidos.rowCount(); ++i)
+        codigos << pedidos.value(i, "cdPedido").toString().trimmed();
+    return "Atenção: a fatura " + pedidos.value(0, "cdReferencia").toString().trimmed() +
+           " tem link de pagamento ativo na PagarMe (pedido " + codigos.join(", ") +
+           "). Se o comprador pagar por ele, o pagamento aparece no Monitoramento de Emissão Fiscal para "
+           "ser acertado.";
+}
+
 QString moeda(const db::Value &valor)
 {
     if (valor.isNull())

@@ -286,6 +286,9 @@ bool TfrmDocumentosDaBaixa::EntradaValida(const TTipoPagamento &tipo, qint64 cen
     }
     if (centavos > vlRestante_)
         return recusa("O valor digitado não pode ser maior que o restante.", EdtValor);
+    // A negative document would raise the cash part above the payment.
+    if (centavos < 0)
+        return recusa("O valor do documento não pode ser negativo.", EdtValor);
     return true;
 }
 
@@ -357,6 +360,13 @@ void TfrmDocumentosDaBaixa::LSVEnter()
 void TfrmDocumentosDaBaixa::GravaPagamentos(const db::Decimal &vlTotalPago, const std::vector<int> &idFaturas)
 {
     db::Transaction transacao(DM->ADOConnection1);
+    EscrevePagamentos(vlTotalPago, idFaturas);
+    transacao.commit();
+}
+
+void TfrmDocumentosDaBaixa::EscrevePagamentos(const db::Decimal &vlTotalPago,
+                                              const std::vector<int> &idFaturas)
+{
     SPITbgPagamento.setParam("@idPagamento", db::Value());
     SPITbgPagamento.setParam("@dtPagamento", flDataRetroativa ? dtPagamento : Local->DataServidor());
     SPITbgPagamento.setParam("@vlPagamento", vlTotalPago);
@@ -374,7 +384,6 @@ void TfrmDocumentosDaBaixa::GravaPagamentos(const db::Decimal &vlTotalPago, cons
         SPITbgFaturaPagamento.setParam("@idPagamento", idPagamento);
         SPITbgFaturaPagamento.execute();
     }
-    transacao.commit();
 }
 
 void TfrmDocumentosDaBaixa::gravaDocumento(const QTreeWidgetItem &linha, int idPagamento)

@@ -338,6 +338,11 @@ TEST_F(EstornoDeFaturas, AFailingReversalShowsItsErrorKeepsThatInvoiceWholeAndTh
 TEST_F(EstornoDeFaturas, APaymentSharedByTwoInvoicesGoesWithTheLastOfThemToBeReversed)
 {
     const int compartilhado = pagamento({marco, fevereiro}, {{3, "79.80", "DUAS PARCELAS", {}, {}, {}}});
+    // Both invoices paid 39,90 by the one payment of 79,80.
+    connection().execute("UPDATE cntFatura SET vlPago = 39.90 WHERE idFatura IN (:a, :b)",
+                         {{"a", marco}, {"b", fevereiro}});
+    connection().execute("UPDATE tbgPagamento SET vlPagamento = 79.80 WHERE idPagamento = :id",
+                         {{"id", compartilhado}});
     TfrmEstornarFaturasLocacao f;
     mostra(f);
     marca(f, {1}); // March
@@ -347,6 +352,13 @@ TEST_F(EstornoDeFaturas, APaymentSharedByTwoInvoicesGoesWithTheLastOfThemToBeRev
     EXPECT_EQ(conta("tbgFaturaPagamento", "idFatura", fevereiro), 1);
     EXPECT_EQ(conta("tbgPagamento", "idPagamento", compartilhado), 1);
     EXPECT_EQ(conta("tbgPagamentoDoc", "idPagamento", compartilhado), 1);
+    // What stays is February's share, its document cut to it.
+    EXPECT_EQ(id("SELECT CAST(vlPagamento * 100 AS INT) FROM tbgPagamento WHERE idPagamento = :id",
+                 {{"id", compartilhado}}),
+              3990);
+    EXPECT_EQ(id("SELECT CAST(vlPagamento * 100 AS INT) FROM tbgPagamentoDoc WHERE idPagamento = :id",
+                 {{"id", compartilhado}}),
+              3990);
     EXPECT_EQ(coluna(f, 8), (QStringList{"2", "1"}));
 
     marca(f, {1}); // February

@@ -86,6 +86,8 @@ void JanelaDaDemonstracao::entra(const QString &login)
         Local->idFilialUsuario = int(u.value(0, "idFilial").toInt());
         Local->nmFilial = u.value(0, "nmFilial").toString();
         Local->Logado = true;
+        // The working clock, as the login checks read it.
+        Local->dtServidor = Local->DataServidor();
         return true;
     };
     interface->aoExecutarModal = [](QDialog &) { return int(ModalResult::Cancel); };
@@ -112,6 +114,10 @@ QWidget *JanelaDaDemonstracao::acionaDoMenu(const QString &item)
     }
     QApplication::processEvents();
     QMdiSubWindow *filho = janela->AreaMDI->activeSubWindow();
+    // A form that ran a scripted dialog while opening is not made active again: it is the newest child.
+    const QList<QMdiSubWindow *> filhos = janela->AreaMDI->subWindowList(QMdiArea::CreationOrder);
+    if (!filho && !filhos.isEmpty())
+        filho = filhos.last();
     return filho ? filho->widget() : nullptr;
 }
 
