@@ -2,9 +2,13 @@
 // window's items and buttons, the Tag of every control of every form, the codes the forms ask for in their
 // own logic) is in the demo database as the program builds it and granted through the demo's own groups.
 
+#include "forms/controls/uDBGrid.h"
 #include "login/ufrmSolicitarTempoExtra.h"
 #include "operations/ufrmCadHistoricoCobranca.h"
 #include "operations/ufrmCadVenda.h"
+#include "operations/ufrmEstornarFaturas.h"
+#include "operations/ufrmExcluirFaturas.h"
+#include "operations/ufrmLocalizaVenda.h"
 #include "registers/uEnderecos.h"
 #include "registers/ufrmCadBairro.h"
 #include "registers/ufrmCadCidade.h"
@@ -25,10 +29,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <set>
 
 using testsupport::JanelaDaDemonstracao;
@@ -56,6 +64,24 @@ template <class Form> void coletaCodigosDoForm(std::set<int> &codigos)
 template <class... Forms> void coletaCodigosDe(std::set<int> &codigos)
 {
     (coletaCodigosDoForm<Forms>(codigos), ...);
+}
+
+// The sale locator as a clerk uses it: types the text, presses Enter, picks the first row found.
+std::function<int(QDialog &)> procuraVenda(const QString &texto, QString &tipoDoLocalizador)
+{
+    return [texto, &tipoDoLocalizador](QDialog &dialogo) {
+        tipoDoLocalizador = dialogo.metaObject()->className();
+        auto *localiza = qobject_cast<TfrmLocalizaVenda *>(&dialogo);
+        if (!localiza)
+            return int(ModalResult::Cancel);
+        dialogo.show();
+        QApplication::setActiveWindow(&dialogo);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&dialogo));
+        QTest::keyClicks(localiza->EdtLocaliza, texto);
+        QTest::keyClick(localiza->EdtLocaliza, Qt::Key_Return);
+        QTest::keyClick(localiza->dbg, Qt::Key_Return);
+        return dialogo.result();
+    };
 }
 
 } // namespace
@@ -166,4 +192,26 @@ TEST_F(AcessosDaDemonstracao, CancelarVendaExclusoesECadastroDePessoaHabilitados
     EXPECT_TRUE(pessoasAbertas);
     for (const auto &mensagem : interface->mensagens)
         EXPECT_FALSE(mensagem.texto.startsWith("Sem permissão")) << mensagem.texto.toStdString();
+}
+
+TEST_F(AcessosDaDemonstracao, AuditoriaDeVendaAchaAVendaPeloNumeroOuPeloNomeDoComprador)
+{
+    entra();
+    QString localizador;
+    // Demo sale 1, MARIA APARECIDA PEREIRA's on a contract: one invoice paid, two open.
+    interface->aoExecutarModal = procuraVenda("MARIA APARECIDA", localizador);
+    auto *exclusao = abreDoMenu<TfrmExcluirFaturasVenda>("Venda3");
+    ASSERT_NE(exclusao, nullptr);
+    EXPECT_EQ(localizador, "TfrmLocalizaVenda");
+    EXPECT_EQ(exclusao->Quadro->lblCodigo->text(), "1");
+    EXPECT_EQ(exclusao->LsvFaturas->topLevelItemCount(), 2);
+
+    localizador.clear();
+    interface->aoExecutarModal = procuraVenda("1", localizador);
+    auto *estorno = abreDoMenu<TfrmEstornarFaturasVenda>("Venda2");
+    ASSERT_NE(estorno, nullptr);
+    maximizaERestaura(*estorno);
+    EXPECT_EQ(localizador, "TfrmLocalizaVenda");
+    EXPECT_EQ(estorno->Quadro->lblCodigo->text(), "1");
+    EXPECT_EQ(estorno->LsvFaturas->topLevelItemCount(), 1);
 }

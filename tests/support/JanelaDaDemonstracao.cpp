@@ -111,6 +111,11 @@ QWidget *JanelaDaDemonstracao::acionaDoMenu(const QString &item)
         return nullptr;
     }
     QApplication::processEvents();
+    // A dialog the form ran as it opened took the activation; closed, it gives it back to the main window.
+    if (!QApplication::activeWindow()) {
+        QApplication::setActiveWindow(janela.get());
+        QApplication::processEvents();
+    }
     QMdiSubWindow *filho = janela->AreaMDI->activeSubWindow();
     return filho ? filho->widget() : nullptr;
 }
