@@ -3,7 +3,7 @@
 #include "data/uDM.h"
 #include "forms/controls/TRadioGroup.h"
 #include "operations/ufrmLocalizaLocacao.h"
-#include "operations/ufrmLocalizaVendaLocacao.h"
+#include "operations/ufrmLocalizaVenda.h"
 #include "services/uLocal.h"
 
 #include <QDateTime>
@@ -109,13 +109,11 @@ int escolheRegistro(Registro registro)
             return 0;
         return int(localiza.qry.field("idLocacao").toInt());
     }
-    TfrmLocalizaVendaLocacao localiza;
+    TfrmLocalizaVenda localiza;
     localiza.setModal(true);
-    localiza.rgSolvena->setItemIndex(1);
-    localiza.rgSolvena->setEnabled(false);
     if (Local->Interface().executaModal(localiza) != int(ModalResult::Ok))
         return 0;
-    return int(localiza.qry.field("ID").toInt());
+    return int(localiza.qry.field("idVenda").toInt());
 }
 
 QuadroRegistro::QuadroRegistro(const Gemeo &gemeo, QWidget *parent)

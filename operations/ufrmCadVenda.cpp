@@ -832,7 +832,8 @@ void TfrmCadVenda::tbtAlteraClick()
     btnContrato->setVisible(false);
     btnComprador->setVisible(false);
     // A denial of either code wins over its grant.
-    const std::pair<QComboBox *, int> travas[] = {{cbbFormaPagamento, 10035}, {cbbTipoVenda, 10048}};
+    const std::pair<QComboBox *, int> travas[] = {{cbbFormaPagamento, kAlteraFormaPagamento},
+                                                  {cbbTipoVenda, kAlteraTipoVenda}};
     for (const auto &[cbb, codigo] : travas) {
         const bool permitido = Local->Permitido(codigo);
         cbb->setEnabled(permitido);

@@ -36,6 +36,10 @@ class TfrmCadVenda : public TfrmCad_SPMestreDetalhe
 {
     Q_OBJECT
 public:
+    // Codes that let a saved sale's payment form and sale type be changed.
+    static constexpr int kAlteraFormaPagamento = 10035;
+    static constexpr int kAlteraTipoVenda = 10048;
+
     explicit TfrmCadVenda(QWidget *parent = nullptr);
 
     int idContrato = 0;

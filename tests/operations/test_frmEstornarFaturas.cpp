@@ -2,7 +2,7 @@
 #include "forms/controls/uDBGrid.h"
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmLocalizaLocacao.h"
-#include "operations/ufrmLocalizaVendaLocacao.h"
+#include "operations/ufrmLocalizaVenda.h"
 #include "tests/operations/ListaDeFaturas.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"
@@ -216,13 +216,14 @@ TEST_F(EstornoDeFaturas, RefusesNothingCheckedBeforeTheQuestionAndAShortReasonWi
         addSale(connection(),
                 {.idContrato = id("SELECT idContrato FROM cntContrato WHERE cdContrato = 10231"),
                  .idPessoaCompra = id("SELECT idPessoa FROM tbgPessoa WHERE nmPessoa = 'ANTÔNIO SOUZA LIMA'"),
-                 .idFilial = branchId(connection(), "FILIAL CENTRO")});
+                 .idFilial = branchId(connection(), "FILIAL CENTRO"),
+                 .idLogradouro = id("SELECT idLogradouroReside FROM cntContrato WHERE cdContrato = 10231")});
     const int daVenda = addSaleInvoice(connection(), venda, QDate(2025, 3, 1), "49.90");
     connection().execute(
         "UPDATE cntFatura SET dtPago = '2025-03-01 09:00', vlPago = vlFatura, "
         "idPessoaBaixa = :u, idFilialBaixa = :b WHERE idFatura = :f",
         {{"u", local->idUsuario}, {"b", branchId(connection(), "FILIAL CENTRO")}, {"f", daVenda}});
-    noDialogo["TfrmLocalizaVendaLocacao"] =
+    noDialogo["TfrmLocalizaVenda"] =
         escolheVenda(QString::number(id("SELECT cdVenda FROM slvVenda WHERE idVenda = :v", {{"v", venda}})));
     TfrmEstornarFaturasVenda v;
     mostra(v);
@@ -389,7 +390,7 @@ TEST_F(EstornoDeFaturas, TheDemoSettlementsOfRental2AndSale1AreReversedWholeAndW
     EXPECT_EQ(id("SELECT COUNT(*) FROM tbgPagamento"), pagamentos - 2);
     EXPECT_EQ(id("SELECT COUNT(*) FROM tbgPagamentoDoc"), documentos - 2);
 
-    noDialogo["TfrmLocalizaVendaLocacao"] = escolheVenda("1");
+    noDialogo["TfrmLocalizaVenda"] = escolheVenda("1");
     TfrmEstornarFaturasVenda v;
     mostra(v);
     EXPECT_EQ(v.Quadro->lblCodigo->text(), "1");

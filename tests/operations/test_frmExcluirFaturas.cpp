@@ -4,7 +4,7 @@
 #include "operations/ufrmCadLocacao.h"
 #include "operations/ufrmExcluirFaturas.h"
 #include "operations/ufrmLocalizaLocacao.h"
-#include "operations/ufrmLocalizaVendaLocacao.h"
+#include "operations/ufrmLocalizaVenda.h"
 #include "tests/operations/ListaDeFaturas.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"
@@ -40,6 +40,7 @@ protected:
             c, {.idContrato = id("SELECT idContrato FROM cntContrato WHERE cdContrato = 10231"),
                 .idPessoaCompra = id("SELECT idPessoa FROM tbgPessoa WHERE nmPessoa = 'ANTÔNIO SOUZA LIMA'"),
                 .idFilial = branchId(c, "FILIAL CENTRO"),
+                .idLogradouro = id("SELECT idLogradouroReside FROM cntContrato WHERE cdContrato = 10231"),
                 .dtVenda = QDate(2025, 2, 10)});
         paga = addSaleInvoice(c, venda, QDate(2025, 2, 10), "10.00");
         c.execute("UPDATE cntFatura SET dtPago = '2025-02-10 11:00', vlPago = vlFatura WHERE idFatura = :id",
@@ -50,7 +51,7 @@ protected:
         roteirizaDialogos(*interface, noDialogo);
         const QString cdVenda =
             QString::number(id("SELECT cdVenda FROM slvVenda WHERE idVenda = :v", {{"v", venda}}));
-        noDialogo["TfrmLocalizaVendaLocacao"] = escolheVenda(cdVenda);
+        noDialogo["TfrmLocalizaVenda"] = escolheVenda(cdVenda);
         noDialogo["TfrmLocalizaLocacao"] = escolheLocacao("1");
     }
 

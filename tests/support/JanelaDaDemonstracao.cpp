@@ -113,6 +113,11 @@ QWidget *JanelaDaDemonstracao::acionaDoMenu(const QString &item)
         return nullptr;
     }
     QApplication::processEvents();
+    // A dialog the form ran as it opened took the activation; closed, it gives it back to the main window.
+    if (!QApplication::activeWindow()) {
+        QApplication::setActiveWindow(janela.get());
+        QApplication::processEvents();
+    }
     QMdiSubWindow *filho = janela->AreaMDI->activeSubWindow();
     // A form that ran a scripted dialog while opening is not made active again: it is the newest child.
     const QList<QMdiSubWindow *> filhos = janela->AreaMDI->subWindowList(QMdiArea::CreationOrder);
