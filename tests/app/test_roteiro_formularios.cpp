@@ -1,0 +1,236 @@
+// Every form of the menu and the tool bar as it opens inside the main window: at least at the size it has
+// on its own, within the window's area, nothing of it outside its child window, no label or column cut.
+
+#include "forms/controls/TRadioGroup.h"
+#include "forms/controls/uDBGrid.h"
+#include "login/ufrmCadProtocolo.h"
+#include "operations/ufrmAtendimentoExclusao.h"
+#include "operations/ufrmBaixaRetroativaSolv.h"
+#include "operations/ufrmCadDevolucao.h"
+#include "operations/ufrmCadLocacao.h"
+#include "operations/ufrmCadReserva.h"
+#include "operations/ufrmCadVenda.h"
+#include "operations/ufrmEstornarFaturas.h"
+#include "operations/ufrmExcluirFaturas.h"
+#include "operations/ufrmImpCarne.h"
+#include "operations/ufrmImpContratoLocacao.h"
+#include "operations/ufrmImpContratoVenda.h"
+#include "operations/ufrmImpRecibo.h"
+#include "operations/ufrmImpReciboDevolucao.h"
+#include "operations/ufrmLiberaLocacao.h"
+#include "operations/ufrmLocalizaVendaLocacao.h"
+#include "operations/ufrmMonitoramentoFiscalVenda.h"
+#include "registers/ufrmCadComissao.h"
+#include "registers/ufrmCadDescontos.h"
+#include "registers/ufrmCadTipoVenda.h"
+#include "registers/ufrmDefinirValoresParcelas.h"
+#include "registers/ufrmTabelaPrecos.h"
+#include "reports/ufrmImpBoletimSolvena.h"
+#include "reports/ufrmImpCaixaAnaliticoFilial.h"
+#include "reports/ufrmImpCaixaAnaliticoSolv.h"
+#include "reports/ufrmImpComissaoVendaSolv.h"
+#include "reports/ufrmImpDevolucao.h"
+#include "reports/ufrmImpHistoricoLocacaoTombamento.h"
+#include "reports/ufrmImpInadimplenciaSolv.h"
+#include "reports/ufrmImpItensNaoDevolvidos.h"
+#include "reports/ufrmImpItensNaoDevolvidosComparativo.h"
+#include "reports/ufrmImpItensNaoDevolvidosSintetico.h"
+#include "reports/ufrmImpItensRecuperados.h"
+#include "reports/ufrmImpLocacoes.h"
+#include "reports/ufrmImpLocacoesFalecidos.h"
+#include "reports/ufrmImpNotificacao.h"
+#include "reports/ufrmImpRedutorPerformance.h"
+#include "reports/ufrmImpReservas.h"
+#include "reports/ufrmImpSinteticoLocacao.h"
+#include "reports/ufrmImpSolicitacao.h"
+#include "reports/ufrmImpTabelaPrecos.h"
+#include "reports/ufrmImpVendaSintetica.h"
+#include "reports/ufrmImpVendas.h"
+#include "reports/ufrmImpVendasUsuario.h"
+#include "tests/support/JanelaDaDemonstracao.h"
+#include "tests/support/Typing.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+#include <functional>
+
+using testsupport::JanelaDaDemonstracao;
+
+namespace {
+
+// The size the form was designed at, when it sets one.
+template <class Form> QSize sozinho()
+{
+    Form form;
+    return form.testAttribute(Qt::WA_Resized) ? form.size() : QSize();
+}
+
+struct FormularioDoMenu
+{
+    const char *item;
+    std::function<QSize()> tamanhoDesenhado;
+};
+
+const std::vector<FormularioDoMenu> formularios = {
+    {"ipodeVenda1", sozinho<TfrmCadTipoVenda>},
+    {"Desconto1", sozinho<TfrmCadDescontos>},
+    {"Parcelamento1", sozinho<TfrmDefinirValoresParcelas>},
+    {"Reserva1", sozinho<TfrmCadReserva>},
+    {"Locao1", sozinho<TfrmCadLocacao>},
+    {"Venda1", sozinho<TfrmCadVenda>},
+    {"ComissesVenda1", sozinho<TfrmCadComissao>},
+    {"LiberarLocao1", sozinho<TfrmLiberaLocacao>},
+    {"DevoluodeMaterial1", sozinho<TfrmCadDevolucao>},
+    {"SolicitaesdeExcluses1", sozinho<TfrmAtendimentoExclusao>},
+    {"Locao2", sozinho<TfrmEstornarFaturasLocacao>},
+    {"Venda2", sozinho<TfrmEstornarFaturasVenda>},
+    {"Locao3", sozinho<TfrmExcluirFaturasLocacao>},
+    {"Venda3", sozinho<TfrmExcluirFaturasVenda>},
+    {"BaixaRetroativa1", sozinho<TfrmBaixaRetroativaSolv>},
+    {"ContratodeLocao1", sozinho<TfrmImpContratoVenda>},
+    {"ContratodeLocao2", sozinho<TfrmImpContratoLocacao>},
+    {"CaixaAnaltico1", sozinho<TfrmImpCaixaAnaliticoSolv>},
+    {"CaixaAnalticoPorFilial1", sozinho<TfrmImpCaixaAnaliticoFilial>},
+    {"Recibo1", sozinho<TfrmImpRecibo>},
+    {"Carn1", sozinho<TfrmImpCarne>},
+    {"RecibodeDevoluo1", sozinho<TfrmImpReciboDevolucao>},
+    {"Inadomplncia1", sozinho<TfrmImpInadimplenciaSolv>},
+    {"LisadeNotificao1", sozinho<TfrmImpNotificacao>},
+    {"Locaes1", sozinho<TfrmSinteticoLocacao>},
+    {"SolicitaesdeExcluso1", sozinho<TfrmImpSolicitacao>},
+    {"abeladePreos1", sozinho<TfrmImpListaTabelaPrecos>},
+    {"DevoluoPorDataeFilial1", sozinho<TfrmImpDevolucao>},
+    {"LocaesPorDataeFilial1", sozinho<TfrmImpLocacoes>},
+    {"ReservasporDataeFilial1", sozinho<TfrmImpReserva>},
+    {"VendasPorDataeFilial1", sozinho<TfrmImpVendas>},
+    {"mniVendaPorUsuario", sozinho<TfrmImpVendasUsuario>},
+    {"VendasSinttico1", sozinho<TfrmImpVendaSintetica>},
+    {"ItensNoDevolvidos1", sozinho<TfrmImpItensNaoDevolvidos>},
+    {"ItensNoDevolvidoSinttico1", sozinho<TfrmImpItensNaoDevolvidosSintetico>},
+    {"Comparativo1", sozinho<TfrmImpItensNaoDevolvicoComparativo>},
+    {"RedutorPorPerformance1", sozinho<TfrmImpRedutorPerformance>},
+    {"ItensRecuperados1", sozinho<TfrmImpItensRecuperados>},
+    {"LocaesemAbertoComFalecido1", sozinho<TfrmImpLocacoesFalecidos>},
+    {"ComissoPorVenda1", sozinho<TfrmImpComissaoVendasSolv>},
+    {"BoletimSolvena1", sozinho<TfrmImpBoletimSolvena>},
+    {"tbtLocacao", sozinho<TfrmCadLocacao>},
+    {"tbtVenda", sozinho<TfrmCadVenda>},
+    {"tbtReserva", sozinho<TfrmCadReserva>},
+    {"tbtDevolucao", sozinho<TfrmCadDevolucao>},
+    {"ToolButton4", sozinho<TfrmImpCarne>},
+    {"ToolButton6", sozinho<TfrmImpCaixaAnaliticoSolv>},
+    {"ToolButton7", sozinho<TfrmImpInadimplenciaSolv>},
+    {"btnTabelaPrecos", sozinho<TfrmTabelaValores>},
+    {"tbtMonitoramentoEmissao", sozinho<TfrmMonitoramentoFiscalVenda>},
+    {"mniCadastrodeProtocolo1", sozinho<TfrmCadProtocolo>},
+};
+
+// What a clerk would see cut in the child window: a control outside it, a label narrower than its text, a
+// list whose columns run past its width.
+QStringList defeitosDeLayout(QMdiSubWindow &filho)
+{
+    QStringList defeitos;
+    const QRect quadro = filho.rect();
+    for (QWidget *w : filho.widget()->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(&filho) || w->isWindow())
+            continue;
+        const QString nome = QString("%1 (%2)").arg(w->objectName(), w->metaObject()->className());
+        if (!quadro.contains(QRect(w->mapTo(&filho, QPoint(0, 0)), w->size())))
+            defeitos << nome + " lies outside";
+        if (auto *rotulo = qobject_cast<QLabel *>(w)) {
+            if (!rotulo->wordWrap() && rotulo->pixmap().isNull() &&
+                rotulo->width() < rotulo->minimumSizeHint().width())
+                defeitos << QString("label \"%1\" is cut").arg(rotulo->text());
+        }
+        QHeaderView *cabecalho = nullptr;
+        if (auto *tabela = qobject_cast<QTableView *>(w))
+            cabecalho = tabela->horizontalHeader();
+        else if (auto *arvore = qobject_cast<QTreeView *>(w))
+            cabecalho = arvore->header();
+        if (!cabecalho)
+            continue;
+        // A list wider than its view scrolls; its headings still show whole.
+        auto *vista = static_cast<QAbstractItemView *>(w);
+        if (cabecalho->length() > vista->viewport()->width() &&
+            vista->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff)
+            defeitos << nome + ": columns past its width";
+        for (int coluna = 0; coluna < cabecalho->count(); ++coluna) {
+            if (cabecalho->isSectionHidden(coluna) || coluna == cabecalho->count() - 1)
+                continue;
+            const QString titulo = vista->model()->headerData(coluna, Qt::Horizontal).toString();
+            if (cabecalho->sectionSize(coluna) < cabecalho->fontMetrics().horizontalAdvance(titulo) + 8)
+                defeitos << QString("%1: heading \"%2\" cut").arg(nome, titulo);
+        }
+    }
+    return defeitos;
+}
+
+} // namespace
+
+TEST_F(JanelaDaDemonstracao, CadaFormularioAbreNoSeuTamanhoDentroDaArea)
+{
+    entra();
+    const QRect area(QPoint(0, 0), janela->AreaMDI->viewport()->size());
+    for (const FormularioDoMenu &formulario : formularios) {
+        SCOPED_TRACE(formulario.item);
+        const QSize desenhado = formulario.tamanhoDesenhado();
+        QWidget *form = acionaDoMenu(formulario.item);
+        auto *filho = form ? qobject_cast<QMdiSubWindow *>(form->parentWidget()) : nullptr;
+        ASSERT_NE(filho, nullptr);
+        QApplication::processEvents();
+        const std::string nome = form->metaObject()->className();
+        const QSize moldura = filho->size() - form->size();
+        // What the form asks for, and what it was designed at, as far as the area holds it.
+        const QSize pedido = desenhado.expandedTo(form->sizeHint()).boundedTo(area.size() - moldura);
+        fprintf(stderr, "%s %s designed %dx%d hint %dx%d in %dx%d\n", formulario.item, nome.c_str(),
+                desenhado.width(), desenhado.height(), form->sizeHint().width(), form->sizeHint().height(),
+                form->width(), form->height());
+        EXPECT_TRUE(area.contains(filho->geometry())) << nome;
+        EXPECT_GE(form->width(), pedido.width()) << nome;
+        EXPECT_GE(form->height(), pedido.height()) << nome;
+        EXPECT_EQ(defeitosDeLayout(*filho).join("; ").toStdString(), "") << nome;
+        filho->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// The receipt and the booklet once the clerk has chosen a rental: its holder's name and the invoice list
+// show whole.
+TEST_F(JanelaDaDemonstracao, ImpressoesMostramOTitularInteiro)
+{
+    entra();
+    interface->aoExecutarModal = [](QDialog &dialogo) {
+        auto *localiza = qobject_cast<TfrmLocalizaVendaLocacao *>(&dialogo);
+        if (!localiza)
+            return int(ModalResult::Cancel);
+        localiza->show();
+        QApplication::setActiveWindow(localiza);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(localiza));
+        localiza->rgSolvena->setItemIndex(0);
+        testsupport::type(*localiza->EdtTextoLocaliza, "1{ENTER}");
+        QTest::keyClick(localiza->dbg, Qt::Key_Return);
+        return localiza->result();
+    };
+    for (const char *item : {"Recibo1", "Carn1"}) {
+        SCOPED_TRACE(item);
+        QWidget *form = acionaDoMenu(item);
+        auto *filho = form ? qobject_cast<QMdiSubWindow *>(form->parentWidget()) : nullptr;
+        ASSERT_NE(filho, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(form->findChild<QLabel *>("lblTitular")->text(), "Solicitante : MARIA APARECIDA PEREIRA");
+        EXPECT_EQ(defeitosDeLayout(*filho).join("; ").toStdString(), "");
+        maximizaERestaura(*form);
+        EXPECT_EQ(defeitosDeLayout(*filho).join("; ").toStdString(), "");
+        foto(QString("impressao-") + item);
+        filho->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
