@@ -234,3 +234,40 @@ TEST_F(JanelaDaDemonstracao, ImpressoesMostramOTitularInteiro)
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
+
+namespace {
+
+// Points of the form's own picture where it paints nothing: what lies behind it shows there.
+int pontosSemFundo(QWidget &form)
+{
+    const QImage foto = form.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    int transparentes = 0;
+    for (int y = 0; y < foto.height(); y += 2)
+        for (int x = 0; x < foto.width(); x += 2)
+            transparentes += qAlpha(foto.pixel(x, y)) < 255;
+    return transparentes;
+}
+
+} // namespace
+
+// While the finder the receipt opens with sits over it, the receipt already has its size and its own face.
+TEST_F(JanelaDaDemonstracao, FormularioSobOLocalizadorTemSeuTamanhoESeuFundo)
+{
+    entra();
+    bool perguntou = false;
+    interface->aoExecutarModal = [&](QDialog &dialogo) {
+        perguntou = true;
+        dialogo.show();
+        QApplication::processEvents();
+        QWidget *recibo = janela->AreaMDI->subWindowList().value(0)->widget();
+        EXPECT_GE(recibo->width(), 800);
+        EXPECT_GE(recibo->height(), 380);
+        EXPECT_EQ(pontosSemFundo(*recibo), 0);
+        foto("recibo-sob-o-localizador");
+        return int(ModalResult::Cancel);
+    };
+    QWidget *recibo = acionaDoMenu("Recibo1");
+    ASSERT_NE(recibo, nullptr);
+    EXPECT_TRUE(perguntou);
+    EXPECT_EQ(pontosSemFundo(*recibo), 0);
+}
