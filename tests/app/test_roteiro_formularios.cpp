@@ -190,13 +190,11 @@ TEST_F(JanelaDaDemonstracao, CadaFormularioAbreNoSeuTamanhoDentroDaArea)
         const QSize moldura = filho->size() - form->size();
         // What the form asks for, and what it was designed at, as far as the area holds it.
         const QSize pedido = desenhado.expandedTo(form->sizeHint()).boundedTo(area.size() - moldura);
-        fprintf(stderr, "%s %s designed %dx%d hint %dx%d in %dx%d\n", formulario.item, nome.c_str(),
-                desenhado.width(), desenhado.height(), form->sizeHint().width(), form->sizeHint().height(),
-                form->width(), form->height());
         EXPECT_TRUE(area.contains(filho->geometry())) << nome;
         EXPECT_GE(form->width(), pedido.width()) << nome;
         EXPECT_GE(form->height(), pedido.height()) << nome;
         EXPECT_EQ(defeitosDeLayout(*filho).join("; ").toStdString(), "") << nome;
+        foto(QString("menu-") + formulario.item);
         filho->close();
         QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
