@@ -3,13 +3,20 @@
 
 #include "forms/controls/TRadioGroup.h"
 #include "forms/controls/uDBGrid.h"
+#include "login/ufrmAlteraSenha.h"
+#include "login/ufrmBoasVindas.h"
 #include "login/ufrmCadProtocolo.h"
+#include "login/ufrmExibirMensagem.h"
+#include "login/ufrmProtocolosConcluidosOuRejeitados.h"
+#include "login/ufrmSobre.h"
+#include "login/ufrmSolicitarTempoExtra.h"
 #include "operations/ufrmAtendimentoExclusao.h"
 #include "operations/ufrmBaixaRetroativaSolv.h"
 #include "operations/ufrmCadDevolucao.h"
 #include "operations/ufrmCadLocacao.h"
 #include "operations/ufrmCadReserva.h"
 #include "operations/ufrmCadVenda.h"
+#include "operations/ufrmDocumentosDaBaixa.h"
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmExcluirFaturas.h"
 #include "operations/ufrmImpCarne.h"
@@ -18,13 +25,19 @@
 #include "operations/ufrmImpRecibo.h"
 #include "operations/ufrmImpReciboDevolucao.h"
 #include "operations/ufrmLiberaLocacao.h"
+#include "operations/ufrmLocalizaLocacao.h"
+#include "operations/ufrmLocalizaVenda.h"
 #include "operations/ufrmLocalizaVendaLocacao.h"
 #include "operations/ufrmMonitoramentoFiscalVenda.h"
 #include "registers/ufrmCadComissao.h"
 #include "registers/ufrmCadDescontos.h"
 #include "registers/ufrmCadTipoVenda.h"
 #include "registers/ufrmDefinirValoresParcelas.h"
+#include "registers/ufrmHistorico.h"
+#include "registers/ufrmLocalizaContrato.h"
+#include "registers/ufrmLocalizaPessoaContrato.h"
 #include "registers/ufrmTabelaPrecos.h"
+#include "registers/ufrmUltimoDesejo.h"
 #include "reports/ufrmImpBoletimSolvena.h"
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
@@ -268,4 +281,48 @@ TEST_F(JanelaDaDemonstracao, FormularioSobOLocalizadorTemSeuTamanhoESeuFundo)
     ASSERT_NE(recibo, nullptr);
     EXPECT_TRUE(perguntou);
     EXPECT_EQ(pontosSemFundo(*recibo), 0);
+}
+
+namespace {
+
+// Shows the dialog as its caller runs it and presses Esc where the focus is: true when it closed as
+// cancelled.
+template <class Dialogo> bool fechaComEsc()
+{
+    Dialogo dialogo;
+    dialogo.setModal(true);
+    dialogo.show();
+    QApplication::setActiveWindow(&dialogo);
+    QApplication::processEvents();
+    QWidget *foco = QApplication::focusWidget();
+    QTest::keyClick(foco && dialogo.isAncestorOf(foco) ? foco : static_cast<QWidget *>(&dialogo),
+                    Qt::Key_Escape);
+    QApplication::processEvents();
+    return !dialogo.isVisible() && dialogo.result() == int(ModalResult::Cancel);
+}
+
+} // namespace
+
+// The dialogs that close on Esc, as cancelled.
+TEST_F(JanelaDaDemonstracao, DialogosFechamComEsc)
+{
+    entra();
+    const std::vector<std::pair<const char *, std::function<bool()>>> dialogos = {
+        {"TfrmDocumentosDaBaixa", fechaComEsc<TfrmDocumentosDaBaixa>},
+        {"TfrmLocalizaContrato", fechaComEsc<TfrmLocalizaContrato>},
+        {"TfrmLocalizaPessoaContrato", fechaComEsc<TfrmLocalizaPessoaContrato>},
+        {"TfrmHistorico", fechaComEsc<TfrmHistorico>},
+        {"TfrmLocalizaLocacao", fechaComEsc<TfrmLocalizaLocacao>},
+        {"TfrmLocalizaVendaLocacao", fechaComEsc<TfrmLocalizaVendaLocacao>},
+        {"TfrmLocalizaVenda", fechaComEsc<TfrmLocalizaVenda>},
+        {"TfrmAlteraSenha", fechaComEsc<TfrmAlteraSenha>},
+        {"TfrmSolicitarTempoExtra", fechaComEsc<TfrmSolicitarTempoExtra>},
+        {"TfrmExibirMensagem", fechaComEsc<TfrmExibirMensagem>},
+        {"TfrmBoasVindas", fechaComEsc<TfrmBoasVindas>},
+        {"TfrmSobre", fechaComEsc<TfrmSobre>},
+        {"TfrmProtocolosConcluidosOuRejeitados", fechaComEsc<TfrmProtocolosConcluidosOuRejeitados>},
+        {"TfrmUltimoDesejo", fechaComEsc<TfrmUltimoDesejo>},
+    };
+    for (const auto &[nome, fecha] : dialogos)
+        EXPECT_TRUE(fecha()) << nome;
 }
