@@ -2,12 +2,14 @@
 
 #include "data/uDM.h"
 #include "forms/controls/TRadioGroup.h"
+#include "forms/controls/uDBGrid.h"
 #include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmLocalizaVenda.h"
 #include "services/uLocal.h"
 
 #include <QDateTime>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -165,8 +167,10 @@ QTreeWidget *criaListaFaturas(QWidget *parent, const QStringList &titulos)
     lista->setSortingEnabled(false);
     lista->setHeaderLabels(titulos);
     const int larguras[] = {90, 85, 115, 95, 95, 55};
-    for (int coluna = 0; coluna < int(std::size(larguras)) && coluna < titulos.size(); ++coluna)
-        lista->setColumnWidth(coluna, larguras[coluna]);
+    for (int coluna = 0; coluna < titulos.size(); ++coluna) {
+        const int largura = coluna < int(std::size(larguras)) ? larguras[coluna] : 100;
+        lista->setColumnWidth(coluna, std::max(largura, larguraDoTitulo(*lista->header(), titulos[coluna])));
+    }
     for (int coluna = 0; coluna < titulos.size(); ++coluna)
         if (titulos[coluna].startsWith("Valor") || titulos[coluna] == "Vl. Doc.")
             lista->headerItem()->setTextAlignment(coluna, Qt::AlignRight | Qt::AlignVCenter);

@@ -223,6 +223,11 @@ void TfrmDocumentosDaBaixa::criaProcedimentos()
     SPITbgFaturaPagamento.declare("@Retorno", ParamDirection::InOut, Type::Integer);
 }
 
+bool TfrmDocumentosDaBaixa::FormKeyDown(QKeyEvent *evento)
+{
+    return FechaComEsc(evento) || TfrmSimples::FormKeyDown(evento);
+}
+
 void TfrmDocumentosDaBaixa::FormShow()
 {
     TfrmSimples::FormShow();

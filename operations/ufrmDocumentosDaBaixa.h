@@ -71,6 +71,8 @@ public:
 
 protected:
     void FormShow() override;
+    // Esc cancels, as "Cancelar" does.
+    bool FormKeyDown(QKeyEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:

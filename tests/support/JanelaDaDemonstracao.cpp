@@ -92,8 +92,9 @@ void JanelaDaDemonstracao::entra(const QString &login)
     };
     interface->aoExecutarModal = [](QDialog &) { return int(ModalResult::Cancel); };
     janela = std::make_unique<TfrmPrincipal>(QStringList{}, interface, dialogo, [] {});
-    janela->resize(1600, 1000);
     janela->show();
+    // The window takes its screen when shown; the offscreen screen is smaller than the clerk's.
+    janela->resize(1600, 1000);
     janela->activateWindow();
     QApplication::setActiveWindow(janela.get());
     QApplication::processEvents();
