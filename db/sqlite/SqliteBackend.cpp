@@ -323,6 +323,16 @@ public:
         return *total_;
     }
 
+    std::function<qint64()> countElsewhere() const override
+    {
+        if (!ahead_ || !engine_ || engine_->isInMemory())
+            return {};
+        return [options = engine_->options_, sql = countingStatement(), params = params_] {
+            SqliteBackend own(options);
+            return qint64(own.runSqlite(sql, params).resultSets.at(0).value(0, 0).toInt());
+        };
+    }
+
     // The database is closing: the statement goes now.
     void detach()
     {
@@ -357,12 +367,16 @@ private:
     // Counted by SQLite over the same statement, without reading its rows.
     qint64 countAll()
     {
+        const StatementResult counted = engine_->runSqlite(countingStatement(), params_);
+        return counted.resultSets.at(0).value(0, 0).toInt();
+    }
+
+    QString countingStatement() const
+    {
         QByteArray text = QByteArray(sqlite3_sql(statement().statement)).trimmed();
         while (text.endsWith(';'))
             text.chop(1);
-        const StatementResult counted = engine_->runSqlite(
-            "SELECT COUNT(*) FROM (" + QString::fromUtf8(withoutFinalOrder(text)) + ")", params_);
-        return counted.resultSets.at(0).value(0, 0).toInt();
+        return "SELECT COUNT(*) FROM (" + QString::fromUtf8(withoutFinalOrder(text)) + ")";
     }
 
     void release()
@@ -418,8 +432,13 @@ SqliteBackend::SqliteBackend(const Options &options) : options_(options), transl
         exec("PRAGMA foreign_keys = ON");
         if (options_.refuseWithoutTables && !holdsTables())
             throw WithoutTables(QString("The database '%1' holds no table.").arg(options_.path));
-        if (!isInMemory())
+        if (!isInMemory()) {
             exec("PRAGMA journal_mode = WAL");
+            // A large history is read through the file's mapping and a 32 MiB cache, not the default 2 MiB
+            // cache copying each page from the file again.
+            exec("PRAGMA mmap_size = 268435456");
+            exec("PRAGMA cache_size = -32768");
+        }
         attachSiblings();
         tsql::registerRuntime(db_, engineClock());
         catalog_.setLoader(

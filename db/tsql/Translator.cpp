@@ -1427,8 +1427,32 @@ private:
         if (e.args.size() > 1) {
             put(u" ESCAPE ");
             expr(*e.args[1], scope);
+        } else if (!e.negated && wanted.isEmpty() && searchesByPrefix(*subject, *pattern, scope)) {
+            // SQLite's own prefix optimisation needs a NOCASE or BINARY index: the pattern's range under
+            // the columns' collation lets the column's index serve instead.
+            put(u" AND ");
+            expr(*subject, scope);
+            put(u" >= tsql_like_from(");
+            expr(*pattern, scope);
+            put(u") COLLATE TSQL_CI AND ");
+            expr(*subject, scope);
+            put(u" < tsql_like_to(");
+            expr(*pattern, scope);
+            put(u") COLLATE TSQL_CI");
         }
         put(u')');
+    }
+
+    // A text column against a pattern known before the rows are read.
+    bool searchesByPrefix(const Expr &subject, const Expr &pattern, const Scope *scope) const
+    {
+        if (subject.kind != ExprKind::Column)
+            return false;
+        if (pattern.kind != ExprKind::String && pattern.kind != ExprKind::Parameter &&
+            pattern.kind != ExprKind::Variable)
+            return false;
+        const std::optional<TypeName> type = typeOf(subject, scope);
+        return type && type->isText();
     }
 
     void checkArgs(const Expr &e, int minArgs, int maxArgs) const
