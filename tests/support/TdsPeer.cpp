@@ -29,15 +29,17 @@ const QDir &templateFolder()
 
 } // namespace
 
-TdsPeer::TdsPeer(const QStringList &faults)
+TdsPeer::TdsPeer(const QStringList &faults, bool demo)
 {
-    const QDir &source = templateFolder();
-    for (const QString &file : source.entryList({"*.db"}, QDir::Files))
-        QFile::copy(source.filePath(file), folder_.filePath(file));
+    if (demo) {
+        const QDir &source = templateFolder();
+        for (const QString &file : source.entryList({"*.db"}, QDir::Files))
+            QFile::copy(source.filePath(file), folder_.filePath(file));
+    }
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(SOLVENA_TDSPEER, QStringList{"--database", databaseFile(), "--login", login, "--password",
                                                 password, "--now", fixedNow().toString(Qt::ISODate)} +
-                                        faults);
+                                        faults + (demo ? QStringList() : QStringList{"--empty"}));
     if (!process_.waitForReadyRead(10000))
         throw db::Error("The TDS peer did not start.");
     port_ = QString::fromUtf8(process_.readLine()).trimmed();

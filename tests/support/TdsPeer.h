@@ -19,7 +19,8 @@ class TdsPeer
 {
 public:
     // `faults`: the peer's fault arguments ("--drop-on", TEXT; "--slow-on", TEXT, MS; "--mute"...).
-    explicit TdsPeer(const QStringList &faults = {});
+    // Without `demo` the database has no tables (for a deploy).
+    explicit TdsPeer(const QStringList &faults = {}, bool demo = true);
     ~TdsPeer();
     TdsPeer(const TdsPeer &) = delete;
     TdsPeer &operator=(const TdsPeer &) = delete;

@@ -3,10 +3,11 @@
 // one forked session per connection, so that temporary tables and transactions stay with their connection.
 //
 //   tdspeer --database FILE --login NAME --password PASSWORD [--now yyyy-MM-ddTHH:mm:ss]
-//           [--drop-on TEXT] [--drop-mid-result TEXT] [--slow-on TEXT MILLISECONDS] [--mute]
+//           [--empty] [--drop-on TEXT] [--drop-mid-result TEXT] [--slow-on TEXT MILLISECONDS] [--mute]
 //
-// A missing FILE is built as the demo database first. The faults: --drop-on hangs up on a request whose text
-// holds TEXT before running it; --drop-mid-result runs it and hangs up after half of its first result set;
+// A missing FILE is built as the demo database first (with --empty: a database without tables). The faults:
+// --drop-on hangs up on a request whose text holds TEXT before running it; --drop-mid-result runs it and
+// hangs up after half of its first result set;
 // --slow-on waits before answering such a request; --mute answers nothing at all (a login that times out).
 
 #include "db/Connection.h"
@@ -45,6 +46,7 @@ struct Settings
     QString slowOn;
     int slowMs = 0;
     bool mute = false;
+    bool empty = false;
 };
 
 struct Message
@@ -260,7 +262,7 @@ private:
         skipAllHeaders(reader);
         const QString text = reader.ucs2((body.size() - reader.position()) / 2);
         faultsBefore(text);
-        if (answerSessionOptions(text) || answerTypeInfo(text))
+        if (answerSessionOptions(text) || answerTypeInfo(text) || answerUse(text))
             return;
         run(text, {});
         flush();
@@ -296,6 +298,33 @@ private:
                 implicitTransactions_ = value == "ON";
         }
         tokens_.done(tokenDone, doneFinal, 0);
+        flush();
+        return true;
+    }
+
+    // USE of the main database or a sibling: the batches that follow run in it.
+    bool answerUse(const QString &text)
+    {
+        static const QRegularExpression use(R"(^\s*USE\s+\[?(\w+)\]?\s*;?\s*$)",
+                                            QRegularExpression::CaseInsensitiveOption);
+        const QRegularExpressionMatch match = use.match(text);
+        if (!match.hasMatch())
+            return false;
+        const QString wanted = match.captured(1);
+        const QStringList known = QStringList{settings_.catalog} + db::sqlite::Options().names.attached;
+        if (!known.contains(wanted, Qt::CaseInsensitive)) {
+            tokens_.error(
+                911, 1, 16,
+                QString("Database '%1' does not exist. Make sure that the name is entered correctly.")
+                    .arg(wanted),
+                1);
+            tokens_.done(tokenDone, doneError, 0);
+        } else {
+            tokens_.envChange(1, wanted, database_.isEmpty() ? settings_.catalog : database_);
+            tokens_.info(5701, 1, 0, QString("Changed database context to '%1'.").arg(wanted), 1);
+            database_ = wanted.compare(settings_.catalog, Qt::CaseInsensitive) == 0 ? QString() : wanted;
+            tokens_.done(tokenDone, doneFinal, 0);
+        }
         flush();
         return true;
     }
@@ -374,7 +403,9 @@ private:
             }
             openImplicitTransaction();
             const bool wasInTransaction = engine_.inTransaction();
-            const db::StatementResult result = engine_.run(text, params);
+            const db::StatementResult result =
+                database_.isEmpty() ? engine_.run(text, params)
+                                    : db::sqlite::interpreterOf(engine_).runScriptBatch(text, database_);
             answerResults(result, doneToken, more, text);
             noteTransactionChange(wasInTransaction);
         } catch (const db::Error &error) {
@@ -560,6 +591,7 @@ private:
     bool implicitTransactions_ = false;
     quint64 transactionDescriptor_ = 0;
     QMap<int, QString> prepared_;
+    QString database_; // a sibling database after USE; empty: the main one
 };
 
 Settings parse(const QStringList &arguments)
@@ -584,8 +616,8 @@ Settings parse(const QStringList &arguments)
             settings.slowOn = value;
             settings.slowMs = i + 2 < arguments.size() ? arguments[i + 2].toInt() : 0;
             ++i;
-        } else if (argument == "--mute") {
-            settings.mute = true;
+        } else if (argument == "--mute" || argument == "--empty") {
+            (argument == "--mute" ? settings.mute : settings.empty) = true;
             continue;
         } else {
             throw db::Error("tdspeer: unknown argument " + argument);
@@ -639,7 +671,7 @@ int main(int argc, char **argv)
         const tdspeer::Settings settings = tdspeer::parse(application.arguments());
         if (settings.now.isValid())
             db::sqlite::engineClock().fix(settings.now);
-        if (!QFileInfo::exists(settings.database))
+        if (!QFileInfo::exists(settings.database) && !settings.empty)
             db::sqlite::buildDemoDatabase(settings.database);
         const int listener = tdspeer::listenOnLoopback();
         std::signal(SIGCHLD, SIG_IGN); // sessions are reaped as they end
