@@ -152,7 +152,7 @@ TEST_F(FreeTdsPeer, ErrorsCarryTheServersNumberAndMessageAlsoAfterRows)
         int number;
     };
     const Case cases[] = {
-        {"SELECT * FROM dbo.tabelaAusente", "Invalid object name 'tabelaAusente'.", 208},
+        {"SELECT * FROM dbo.tabelaAusente", "Invalid object name 'dbo.tabelaAusente'.", 208},
         {"RAISERROR('Registro em uso.', 16, 1)", "Registro em uso.", 50000},
         {"SELECT 1 AS a; RAISERROR('Depois das linhas.', 16, 1)", "Depois das linhas.", 50000},
     };
