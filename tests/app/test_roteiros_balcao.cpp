@@ -8,6 +8,8 @@
 #include "operations/ufrmLiberaLocacao.h"
 #include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmMonitoramentoFiscalVenda.h"
+#include "reports/ufrmImpCaixaAnaliticoFilial.h"
+#include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
 #include "reports/ufrmImpVendasUsuario.h"
 #include "services/uLocal.h"
@@ -22,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -72,6 +75,28 @@ QStringList locacoesDaLista(const TfrmLiberaLocacao &f)
     for (int i = 0; i < f.lsvLocacaoes->topLevelItemCount(); ++i)
         codigos << f.lsvLocacaoes->topLevelItem(i)->text(0);
     return codigos;
+}
+
+// The texts of a previewed report by line: the texts of each page that stand at the same height, joined
+// by "|" from left to right.
+QStringList linhasDoRelatorio(const QString &paginas)
+{
+    static const QRegularExpression texto(R"re(^  text ([\d.]+) ([\d.]+) \S+ \S+ "(.*)" style=)re");
+    QStringList linhas;
+    QString alturaAnterior;
+    for (const QString &linha : paginas.split('\n')) {
+        const QRegularExpressionMatch achado = texto.match(linha);
+        if (!achado.hasMatch()) {
+            alturaAnterior.clear();
+            continue;
+        }
+        if (achado.captured(2) == alturaAnterior)
+            linhas.last() += "|" + achado.captured(3);
+        else
+            linhas << achado.captured(3);
+        alturaAnterior = achado.captured(2);
+    }
+    return linhas;
 }
 
 void clicaNoItem(QTreeWidget &lista, int linha)
@@ -303,4 +328,42 @@ TEST_F(RoteirosDoBalcao, ItensNaoDevolvidosComAsNotasEmLinhas)
         EXPECT_TRUE(paginas.contains(QString::fromUtf8(trecho))) << trecho << "\n" << paginas.toStdString();
     // The dump writes a line break as \n and a backslash as \\.
     EXPECT_FALSE(paginas.contains("\\\\r"));
+}
+
+// Rental 2's January invoice was paid on 20/01/2025 with a cheque of 50,00 and a PIX of 39,90: the cash
+// reports print the cheque as a cheque and the PIX as a deposit, by user and by branch.
+TEST_F(RoteirosDoBalcao, CaixaAnaliticoNomeiaOsDocumentosDaDemonstracao)
+{
+    auto *porUsuario = abreDoMenu<TfrmImpCaixaAnaliticoSolv>("CaixaAnaltico1");
+    ASSERT_NE(porUsuario, nullptr);
+    digita(porUsuario->EdtDtIni, "20012025");
+    if (porUsuario->EdtDtFim->isEnabled())
+        digita(porUsuario->EdtDtFim, "20012025");
+    porUsuario->ChbMarcaDesmarcaUsuarios->click();
+    maximizaERestaura(*porUsuario);
+    clica(*porUsuario, "btnVisualiza");
+    ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
+    QStringList linhas = linhasDoRelatorio(interface->relatorios.back().paginasListadas);
+    // The user's documents name a cheque and a card only; the closing summary names the deposit too.
+    for (const char *linha :
+         {"20/01/2025 10:05|Cheque|2|CHEQUE 000123|R$ 50,00", "20/01/2025 10:06||2|PIX|R$ 39,90",
+          "Cheque|LOCAÇÃO|1|R$ 50,00", "Depósito Bancário|LOCAÇÃO|1|R$ 39,90", "Cheque|LOCAÇÃO|R$ 50,00",
+          "Depósito Bancário|LOCAÇÃO|R$ 39,90", "Total em espécie (recebido menos documentos)|R$ 0,00"})
+        EXPECT_TRUE(linhas.contains(QString::fromUtf8(linha))) << linha << "\n"
+                                                               << linhas.join('\n').toStdString();
+
+    auto *porFilial = abreDoMenu<TfrmImpCaixaAnaliticoFilial>("CaixaAnalticoPorFilial1");
+    ASSERT_NE(porFilial, nullptr);
+    digita(porFilial->EdtDtIni, "01012025");
+    digita(porFilial->EdtDtFim, "31012025");
+    porFilial->cbbRegional->setCurrentIndex(1);
+    maximizaERestaura(*porFilial);
+    clica(*porFilial, "btnVisualiza");
+    ASSERT_EQ(interface->relatorios.size(), 2u) << interface->textos().join('|').toStdString();
+    // By branch the documents name a cheque and a card only.
+    linhas = linhasDoRelatorio(interface->relatorios.back().paginasListadas);
+    for (const char *linha : {"2|Locação|01/2025|20/01/2025 10:05|admin|CAMA HOSPITALAR|R$ 89,90",
+                              "Cheque|1|R$ 50,00", "|1|R$ 39,90", "Total em documentos|R$ 89,90"})
+        EXPECT_TRUE(linhas.contains(QString::fromUtf8(linha))) << linha << "\n"
+                                                               << linhas.join('\n').toStdString();
 }

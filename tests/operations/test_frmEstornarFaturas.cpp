@@ -43,9 +43,9 @@ protected:
         renovacao = id(daLocacao.arg(locacao).arg("2025-03-18"));
         marco = id(daLocacao.arg(locacao).arg("2025-03-03"));
         fevereiro = id(daLocacao.arg(locacao).arg("2025-02-03"));
-        cheque = pagamento({renovacao}, {{3, "20.00", "PRIMEIRA PARCELA", {}, {}, {}}});
+        cheque = pagamento({renovacao}, {{1, "20.00", "PRIMEIRA PARCELA", {}, {}, {}}});
         pix = pagamento({renovacao},
-                        {{2, "10.00", "CARTÃO", {}, {}, {}}, {6, "9.90", "PIX", 237, "2025-03-10", "JOANA"}});
+                        {{2, "10.00", "CARTÃO", {}, {}, {}}, {3, "9.90", "PIX", 237, "2025-03-10", "JOANA"}});
         roteirizaDialogos(*interface, noDialogo);
         noDialogo["TfrmLocalizaLocacao"] = escolheLocacao("1");
     }
@@ -299,7 +299,7 @@ TEST_F(EstornoDeFaturas, ReversingOpensTheInvoiceRecordsItAndDeletesItsPaymentsD
 
 TEST_F(EstornoDeFaturas, AFailingReversalShowsItsErrorKeepsThatInvoiceWholeAndTheLoopGoesOn)
 {
-    const int deMarco = pagamento({marco}, {{3, "39.90", "CHEQUE", {}, {}, {}}});
+    const int deMarco = pagamento({marco}, {{1, "39.90", "CHEQUE", {}, {}, {}}});
     TfrmEstornarFaturasLocacao f;
     mostra(f);
     marca(f, {0, 1, 2});
@@ -337,7 +337,7 @@ TEST_F(EstornoDeFaturas, AFailingReversalShowsItsErrorKeepsThatInvoiceWholeAndTh
 
 TEST_F(EstornoDeFaturas, APaymentSharedByTwoInvoicesGoesWithTheLastOfThemToBeReversed)
 {
-    const int compartilhado = pagamento({marco, fevereiro}, {{3, "79.80", "DUAS PARCELAS", {}, {}, {}}});
+    const int compartilhado = pagamento({marco, fevereiro}, {{1, "79.80", "DUAS PARCELAS", {}, {}, {}}});
     TfrmEstornarFaturasLocacao f;
     mostra(f);
     marca(f, {1}); // March
