@@ -31,7 +31,7 @@ struct Vendas : ProgramaNoBancoEmbutido
         c.execute(
             "INSERT INTO slvVenda (cdVenda, dtVenda, idPessoaCompra, idFormaPagamento, idTipoVenda, "
             "vlItem, vlCobrado, qtParcelas, idFilial, idUsuarioVende) "
-            "SELECT 100000 + N.n, DATEADD(MINUTE, N.n, '2025-02-01 08:00'), U.idPessoa, 2 + 4 * (N.n % 2), "
+            "SELECT 100000 + N.n, DATEADD(MINUTE, N.n, '2025-02-01 08:00'), U.idPessoa, 6 - 4 * (N.n % 2), "
             "T.idTipoVenda, 100, 400, 4, 1 + N.n % 30, U.idPessoa FROM " +
             numeros +
             " CROSS JOIN segUsuario U CROSS JOIN slvTipoVenda T WHERE U.nmLogin = 'admin' "
