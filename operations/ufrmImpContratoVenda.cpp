@@ -26,7 +26,8 @@ const char kBusca[] =
     "INNER JOIN dbo.vwEndereco E WITH (NOLOCK) ON E.idLogradouro = V.idLogradouro ";
 
 // The contract's row. Instalments count the sale's invoices that are not deleted; value and due date
-// are those of the first of them by due date.
+// are those of the first of them by due date. A short column is widened before ISNULL gives it a longer
+// text, which ISNULL would cut to the column's length.
 QString sqlDoContrato()
 {
     const QString cobrado = balcao::ValorCobradoDaVenda("V", "M");
@@ -44,9 +45,11 @@ QString sqlDoContrato()
                "ELSE ISNULL(dbo.formatarCPF(NULLIF(LTRIM(RTRIM(PF.cdCPF)), '')), 'Não Informado') "
                "END AS cdCPF, "
                "LTRIM(RTRIM(E.nmLogradouro)) AS nmLogradouro, "
-               "ISNULL(NULLIF(LTRIM(RTRIM(V.nnEndereco)), ''), 'Não Informado') AS nnEndereco, "
+               "ISNULL(CAST(NULLIF(LTRIM(RTRIM(V.nnEndereco)), '') AS VARCHAR(20)), 'Não Informado') AS "
+               "nnEndereco, "
                "E.nmBairro, E.nmCidade, E.nmEstado, "
-               "ISNULL(NULLIF(LTRIM(RTRIM(E.cdCEP)), ''), 'Não Informado') AS cdCEP, I.nmItem, "
+               "ISNULL(CAST(NULLIF(LTRIM(RTRIM(E.cdCEP)), '') AS VARCHAR(20)), 'Não Informado') AS cdCEP, "
+               "I.nmItem, "
                "(SELECT COUNT(*) FROM dbo.slvFaturaVenda FV "
                "INNER JOIN dbo.cntFatura F ON F.idFatura = FV.idFatura "
                "WHERE FV.idVenda = V.idVenda AND F.flExcluida = 0) AS qtdFaturas, "

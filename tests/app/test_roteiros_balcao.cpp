@@ -315,8 +315,14 @@ TEST_F(RoteirosDoBalcao, ItensNaoDevolvidosComAsNotasEmLinhas)
     auto *relatorio = abreDoMenu<TfrmImpItensNaoDevolvidos>("ItensNoDevolvidos1");
     ASSERT_NE(relatorio, nullptr);
     digita(relatorio->EdtDtIni, "01032025");
+    digita(relatorio->EdtDtFim, "31022025");
+    clica(*relatorio, "btnVisualiza");
+    EXPECT_EQ(interface->textos(), QStringList{"A Data Final digitada é inválida!"});
+    EXPECT_EQ(QApplication::focusWidget(), relatorio->EdtDtFim);
+    EXPECT_TRUE(interface->relatorios.empty());
     digita(relatorio->EdtDtFim, "31052025");
     maximizaERestaura(*relatorio);
+    EXPECT_EQ(relatorio->EdtDtIni->text(), "01/03/2025");
     EXPECT_EQ(relatorio->EdtDtFim->text(), "31/05/2025");
     clica(*relatorio, "btnVisualiza");
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
