@@ -163,7 +163,7 @@ bool TfrmImpContratoVenda::btnImprimirClick()
     }
     MontaContrato(venda);
     // Its terms are those of the live invoices: a sale whose invoices were all deleted has none to print.
-    if (qryVenda.isEmpty() || qryVenda.field("qtdFaturas").toInt() == 0) {
+    if (!qryVenda.isEmpty() && qryVenda.field("qtdFaturas").toInt() == 0) {
         Local->MSG_OK("Nenhuma fatura lançada para essa venda!", false);
         return false;
     }
