@@ -6,7 +6,6 @@
 #include "operations/ufrmImpContratoVenda.h"
 #include "operations/ufrmImpReciboDevolucao.h"
 #include "operations/ufrmLiberaLocacao.h"
-#include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmMonitoramentoFiscalVenda.h"
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
@@ -50,20 +49,6 @@ protected:
     {
         const db::Dataset linhas = outraMesa.query(sql, parametros);
         return linhas.isEmpty() ? db::Value() : linhas.value(0, 0);
-    }
-
-    // The rental finder picks the rental by its number, as a person types it.
-    void escolheLocacaoNoLocalizador(int cdLocacao)
-    {
-        roteiro["TfrmLocalizaLocacao"] = [cdLocacao](QDialog &d) {
-            auto &localiza = static_cast<TfrmLocalizaLocacao &>(d);
-            QApplication::setActiveWindow(&d);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-            digita(localiza.EdtLocaliza, QString::number(cdLocacao));
-            QTest::keyClick(localiza.EdtLocaliza, Qt::Key_Return);
-            QTest::keyClick(localiza.dbg, Qt::Key_Return);
-            return d.result();
-        };
     }
 
     RoteiroDeDialogos roteiro;
@@ -242,7 +227,7 @@ TEST_F(RoteirosDoBalcao, ContratoEReciboDeDevolucaoDeFilialSemEndereco)
     outraMesa.execute("UPDATE tbgFilial SET idLogradouro = NULL");
     roteiriza();
 
-    escolheLocacaoNoLocalizador(2);
+    escolheLocacaoNoLocalizador(roteiro, 2);
     auto *recibo = abreDoMenu<TfrmImpReciboDevolucao>("RecibodeDevoluo1");
     ASSERT_NE(recibo, nullptr);
     ativa(*janela);
@@ -263,7 +248,7 @@ TEST_F(RoteirosDoBalcao, ContratoEReciboDeDevolucaoDeFilialSemEndereco)
             .toInt(),
         1);
 
-    escolheLocacaoNoLocalizador(1);
+    escolheLocacaoNoLocalizador(roteiro, 1);
     auto *contrato = abreDoMenu<TfrmImpContratoLocacao>("ContratodeLocao2");
     ASSERT_NE(contrato, nullptr);
     ativa(*janela);
