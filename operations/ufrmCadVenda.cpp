@@ -1337,6 +1337,10 @@ void TfrmCadVenda::mniContratoVendaClick()
 {
     if (!registroNaLista())
         return;
+    if (qtdFaturasLancadas() == 0) {
+        Local->MSG_OK("Nenhuma fatura lançada para essa venda!", false);
+        return;
+    }
     TfrmImpContratoVenda contrato;
     contrato.idVenda = int(QRY.field("idVenda").toInt());
     contrato.btnImprimirClick();
