@@ -361,7 +361,8 @@ struct Frame
     // As ERROR_PROCEDURE() gives it since SQL Server 2017: with its schema.
     QString procedure() const
     {
-        return routine->kind == RoutineKind::Script ? QString() : QStringLiteral("dbo.") + routine->name.object;
+        return routine->kind == RoutineKind::Script ? QString()
+                                                    : QStringLiteral("dbo.") + routine->name.object;
     }
 };
 
