@@ -170,7 +170,12 @@ TEST_F(Batches, ErrorsThatEndOnlyTheirStatementLetTheBatchGoOn)
          "CAST('x' AS INT)); INSERT INTO tbItem (nmItem) VALUES ('c')",
          {"a"},
          245},
+        // also from inside a procedure: its caller stops too
+        {"EXEC dbo.pConverte; INSERT INTO tbItem (nmItem) VALUES ('c')", {"a"}, 245},
     };
+    connection.run(
+        "CREATE PROCEDURE dbo.pConverte AS BEGIN INSERT INTO tbItem (nmItem) VALUES ('a'); "
+        "UPDATE tbItem SET qtItem = CAST('x' AS INT); INSERT INTO tbItem (nmItem) VALUES ('b') END");
     for (const auto &c : cases) {
         connection.run("DROP TABLE tbItem; CREATE TABLE dbo.tbItem (idItem INT IDENTITY(1,1) NOT NULL "
                        "PRIMARY KEY, nmItem VARCHAR(5) NOT NULL UNIQUE, qtItem INT NULL)");
