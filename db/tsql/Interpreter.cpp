@@ -1369,7 +1369,9 @@ struct Interpreter::State
             const RoutineParameter &p = routine->parameters[size_t(i)];
             frame.variables.insert(lower(p.name), Variable{p.type, converted(valueOf(argv[i]), p.type)});
         }
+        const qint64 callerRowcount = rowcount; // a function runs inside its caller's statement
         execute(*routine->body, frame);
+        rowcount = callerRowcount;
         return frame.returnValue;
     }
 
