@@ -290,7 +290,7 @@ public:
             if (more)
                 readAhead();
             else
-                release();
+                reachedEnd();
             return first;
         } catch (...) {
             finish();
@@ -351,6 +351,14 @@ private:
             return;
         }
         ahead_.reset();
+        reachedEnd();
+    }
+
+    // Every row read: the query's @@ROWCOUNT is known.
+    void reachedEnd()
+    {
+        if (engine_ && batch_)
+            engine_->lastRowCount_ = read_;
         release();
     }
 
@@ -714,7 +722,9 @@ StatementResult SqliteBackend::runPart(CachedTranslationPart &part, const Params
     std::shared_ptr<PreparedBatch> batch = part.batch;
     if (batch->inUse)
         batch = prepare(part.translation.sql, &part.translation);
-    return runForgettingSchemaChanges(*batch, lookupIn(params), tsql);
+    StatementResult result = runForgettingSchemaChanges(*batch, lookupIn(params), tsql);
+    lastRowCount_ = result.resultSets.empty() ? result.rowsAffected : result.resultSets.back().rowCount();
+    return result;
 }
 
 StatementResult SqliteBackend::runTranslation(const tsql::Translation &translation, const Params &params,

@@ -1392,8 +1392,9 @@ struct Interpreter::State
         caught.clear();
         tries = 0;
         pending.reset();
-        rowcount = 0;
-        auto leaveOpenTransaction = [&] {
+        rowcount = engine.lastRowCount();
+        auto leaveBatch = [&] {
+            engine.setLastRowCount(rowcount);
             if (trancount > entry || (doomed && trancount > 0))
                 rollbackEverything();
             trancount = 0;
@@ -1416,22 +1417,22 @@ struct Interpreter::State
                                        "it was rolled back."),
                         0),
                     0, {});
-            leaveOpenTransaction();
+            leaveBatch();
             if (pending)
                 throw *std::exchange(pending, std::nullopt);
             return result;
         } catch (const Abort &abort) {
-            leaveOpenTransaction();
+            leaveBatch();
             if (pending)
                 throw *std::exchange(pending, std::nullopt);
             throw abort.error;
         } catch (const ScriptError &error) {
-            leaveOpenTransaction();
+            leaveBatch();
             if (call || error.line() > 0)
                 throw;
             throw ScriptError(error, 1, error.procedure());
         } catch (...) {
-            leaveOpenTransaction();
+            leaveBatch();
             throw;
         }
     }

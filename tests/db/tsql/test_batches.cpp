@@ -99,6 +99,21 @@ TEST_F(Batches, RowCountFollowsTheDocumentedStatements)
     };
     for (const auto &c : cases)
         EXPECT_EQ(lastValue(c.batch), Value(c.rowcount)) << c.batch;
+
+    // The next batch reads what the program's last statement left.
+    connection.execute("UPDATE tbItem SET qtItem = 3 WHERE idItem > 1");
+    EXPECT_EQ(lastValue("SELECT @@ROWCOUNT AS n"), Value(2));
+    connection.query("SELECT nmItem FROM tbItem");
+    EXPECT_EQ(lastValue("SELECT @@ROWCOUNT AS n"), Value(3));
+    db::Params none;
+    connection.call("pAtualiza", none);
+    EXPECT_EQ(lastValue("SELECT @@ROWCOUNT AS n"), Value(3));
+    connection.run("DECLARE @n INT; SELECT @n = qtItem FROM tbItem WHERE idItem = 1");
+    EXPECT_EQ(lastValue("SELECT @@ROWCOUNT AS n"), Value(1));
+    db::OpenedRows opened = connection.openRows("SELECT nmItem FROM tbItem", {}, 1);
+    while (opened.rest && opened.rest->fetch(1, opened.rows)) {
+    }
+    EXPECT_EQ(lastValue("SELECT @@ROWCOUNT AS n"), Value(3));
 }
 
 // An identity value handed out is never handed out again, even when the transaction that took it rolls
