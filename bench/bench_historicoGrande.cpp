@@ -1,17 +1,21 @@
 // The open-rentals reports on the program's own path, on the demo database grown to 10k, 100k and 1M
 // rentals (bench/LocacoesDoBench.h, cached under the build folder; a quarter as many items): the
-// items-not-returned form opening with its list of every rental item, and its report of 2025 from
-// "&Visualiza" to the preview holding its pages, with the process's peak memory during it.
+// items-not-returned form opening with its list of every rental item, its report of 2025 and the cash
+// report by user of 2025 (every user marked), each from "&Visualiza" to the program's preview showing its
+// first page, with the process's peak memory meanwhile.
 //   solvena_bench_historicoGrande --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 #include "bench/LocacoesDoBench.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
 #include "forms/controls/MaskEdit.h"
+#include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
+#include <malloc.h>
 
 namespace {
 
@@ -32,8 +36,10 @@ double picoMiB()
     return 0;
 }
 
+// Hands freed memory back first, so that what an earlier benchmark left does not count.
 void zeraPico()
 {
+    malloc_trim(0);
     QFile refs("/proc/self/clear_refs");
     if (refs.open(QIODevice::WriteOnly))
         refs.write("5");
@@ -52,13 +58,18 @@ void FormularioAbre(benchmark::State &state)
 }
 BENCHMARK(FormularioAbre)->Apply(argumentos);
 
-void NaoDevolvidosDoAno(benchmark::State &state)
+// "&Visualiza" for 2025 on a shown report form, up to the preview; the pages and the peak memory as
+// counters.
+template <class Formulario>
+void visualizaOAno(benchmark::State &state, const std::function<void(Formulario &)> &marca = {})
 {
     bench::HistoricoGrande &h = bench::historico(int(state.range(0)));
-    TfrmImpItensNaoDevolvidos f;
+    Formulario f;
     f.show();
     f.EdtDtIni->setText("01/01/2025");
     f.EdtDtFim->setText("31/12/2025");
+    if (marca)
+        marca(f);
     double pico = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -72,12 +83,25 @@ void NaoDevolvidosDoAno(benchmark::State &state)
             break;
         }
     }
-    state.counters["locacoes"] = f.qryRelatorio.dataset().rowCount();
     state.counters["paginas"] =
         double(h.interface->relatorios.empty() ? 0 : h.interface->relatorios[0].paginas);
     state.counters["pico_MiB"] = pico;
 }
+
+void NaoDevolvidosDoAno(benchmark::State &state)
+{
+    visualizaOAno<TfrmImpItensNaoDevolvidos>(state);
+}
 BENCHMARK(NaoDevolvidosDoAno)->Apply(argumentos)->Iterations(2);
+
+void CaixaPorUsuarioDoAno(benchmark::State &state)
+{
+    visualizaOAno<TfrmImpCaixaAnaliticoSolv>(state, [](TfrmImpCaixaAnaliticoSolv &f) {
+        if (!f.ChbMarcaDesmarcaUsuarios->isChecked())
+            f.ChbMarcaDesmarcaUsuarios->click();
+    });
+}
+BENCHMARK(CaixaPorUsuarioDoAno)->Apply(argumentos)->Iterations(2);
 
 } // namespace
 
