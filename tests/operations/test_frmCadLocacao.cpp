@@ -570,6 +570,8 @@ TEST_F(CadastroDeLocacao, RenovacoesAteAQuartaSugeremVendaAPartirDaSegunda)
 
 TEST_F(CadastroDeLocacao, RenovacaoVenceUmMesDepoisDeQuinzeDiasAntesDoDiaDoServidor)
 {
+    if (pelaRedeTds())
+        GTEST_SKIP() << "the TDS peer's clock is fixed when it starts";
     const struct
     {
         QDateTime servidor;

@@ -78,6 +78,21 @@ struct WireType
 constexpr int maxShortText = 4000; // characters of an nvarchar(n)
 constexpr int maxShortBinary = 8000;
 
+bool isNumber(Type type)
+{
+    return type == Type::Integer || type == Type::Decimal || type == Type::Float;
+}
+
+// Numbers of several kinds travel as the widest (an integer and a decimal as a decimal, a float wins).
+Type sharedType(Type sofar, Type next)
+{
+    if (sofar == Type::Null || sofar == next)
+        return next;
+    if (isNumber(sofar) && isNumber(next))
+        return sofar == Type::Float || next == Type::Float ? Type::Float : Type::Decimal;
+    return Type::Text;
+}
+
 WireType wireTypeOf(const db::Column &column, const db::Dataset &rows, int index, int first, int count)
 {
     WireType wire{column.type, 0, column.scale};
@@ -85,10 +100,12 @@ WireType wireTypeOf(const db::Column &column, const db::Dataset &rows, int index
         const Value value = rows.value(row, index);
         if (value.isNull())
             continue;
-        // A column the engine could not type: the kind its values share, else text.
-        if (column.type == Type::Null)
-            wire.type = wire.type == Type::Null || wire.type == value.type() ? value.type() : Type::Text;
-        if (const auto *decimal = value.get<db::Decimal>(); decimal && column.type == Type::Null)
+        // A column the engine could not type, or typed as integer by its first rows: the kind its values
+        // share, else text.
+        const bool widens = column.type == Type::Null || column.type == Type::Integer;
+        if (widens)
+            wire.type = sharedType(wire.type, value.type());
+        if (const auto *decimal = value.get<db::Decimal>(); decimal && widens)
             wire.scale = std::max(wire.scale, decimal->scale());
     }
     if (wire.type == Type::Integer)

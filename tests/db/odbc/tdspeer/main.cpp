@@ -372,10 +372,8 @@ private:
     // With implicit transactions on, a statement opens the transaction the driver later ends.
     void openImplicitTransaction()
     {
-        if (implicitTransactions_ && !engine_.inTransaction()) {
-            engine_.begin();
-            tokens_.transactionChange(8, ++transactionDescriptor_);
-        }
+        if (implicitTransactions_ && !engine_.inTransaction() && !driverTransaction_)
+            beginDriverTransaction();
     }
 
     static bool isTransactionEnd(const QString &text, const char *word)
@@ -455,15 +453,25 @@ private:
             tokens_.transactionChange(8, ++transactionDescriptor_);
     }
 
+    // The end of the transaction the driver began; without one, of a transaction a batch left open.
     void endTransaction(bool commit)
     {
-        if (!engine_.inTransaction())
+        if (driverTransaction_) {
+            driverTransaction_ = false;
+            commit ? engine_.commit() : engine_.rollback(); // a rollback also after the database ended it
+        } else if (engine_.inTransaction()) {
+            engine_.run(commit ? "COMMIT" : "ROLLBACK", {});
+        } else {
             return;
-        if (commit)
-            engine_.commit();
-        else
-            engine_.rollback();
+        }
         tokens_.transactionChange(commit ? 9 : 10, transactionDescriptor_);
+    }
+
+    void beginDriverTransaction()
+    {
+        engine_.begin();
+        driverTransaction_ = true;
+        tokens_.transactionChange(8, ++transactionDescriptor_);
     }
 
     // Transaction manager requests: begin, commit or roll back.
@@ -474,8 +482,7 @@ private:
         const quint16 request = reader.u16();
         try {
             if (request == 5) {
-                engine_.begin();
-                tokens_.transactionChange(8, ++transactionDescriptor_);
+                beginDriverTransaction();
             } else if (request == 7 || request == 8) {
                 endTransaction(request == 7);
             } else {
@@ -589,6 +596,7 @@ private:
     Tokens tokens_;
     int packetSize_ = 4096;
     bool implicitTransactions_ = false;
+    bool driverTransaction_ = false; // begun by the driver (autocommit off), ended only by it
     quint64 transactionDescriptor_ = 0;
     QMap<int, QString> prepared_;
     QString database_; // a sibling database after USE; empty: the main one
