@@ -135,6 +135,12 @@ QVariant variantFor(const BoundValue &bound)
     return bound.value.toString();
 }
 
+QString errorText(const QSqlError &error)
+{
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.driverText().trimmed() : text;
+}
+
 Dataset readDataset(QSqlQuery &query)
 {
     const QSqlRecord record = query.record();
@@ -150,13 +156,13 @@ Dataset readDataset(QSqlQuery &query)
             row.push_back(readColumn(statement, i, columns[size_t(i)]));
         dataset.addRow(std::move(row));
     }
+    // A fetch that failed ends the rows as the last one would: Qt keeps only "Unknown error" of it.
+    if (query.lastError().isValid()) {
+        int number = 0;
+        const QString message = statementDiagnostic(statement, number);
+        throw Error(message.isEmpty() ? errorText(query.lastError()) : message, {}, number);
+    }
     return dataset;
-}
-
-QString errorText(const QSqlError &error)
-{
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.driverText().trimmed() : text;
 }
 
 // The server's error number (SQL Server's, as the driver gives it in the native error); 0 when none came.
@@ -167,6 +173,14 @@ int serverErrorNumber(const QSqlError &error)
             return number;
     }
     return 0;
+}
+
+// A connection gone in the middle: FreeTDS's numbers for a read, a write or the end of the stream that
+// failed, and the text of ODBC's state 08S01 on the statements after.
+bool isConnectionLost(int number, const QString &message)
+{
+    static const QSet<int> lost = {20004, 20006, 20017};
+    return lost.contains(number) || message.contains("Communication link failure", Qt::CaseInsensitive);
 }
 
 QString nextConnectionName()
@@ -243,7 +257,15 @@ void OdbcBackend::fail(const QString &message, const QString &statement) const
 
 void OdbcBackend::fail(const QSqlError &error, const QString &statement) const
 {
-    throw Error(cleanedMessage(errorText(error), secret_), statement, serverErrorNumber(error));
+    failWith(errorText(error), serverErrorNumber(error), statement);
+}
+
+void OdbcBackend::failWith(const QString &driverMessage, int number, const QString &statement) const
+{
+    QString message = cleanedMessage(driverMessage, secret_);
+    if (isConnectionLost(number, message))
+        message = "A conexão com o banco de dados foi perdida: " + message;
+    throw Error(message, statement, number);
 }
 
 StatementResult OdbcBackend::execute(const PositionalStatement &statement, const QString &original)
@@ -273,10 +295,15 @@ StatementResult OdbcBackend::execute(const PositionalStatement &statement, const
 
     StatementResult result;
     do {
-        if (query.isSelect())
-            result.resultSets.push_back(readDataset(query));
-        else if (query.numRowsAffected() > 0)
+        if (query.isSelect()) {
+            try {
+                result.resultSets.push_back(readDataset(query));
+            } catch (const Error &error) {
+                failWith(error.message(), error.number(), original);
+            }
+        } else if (query.numRowsAffected() > 0) {
             result.rowsAffected += query.numRowsAffected();
+        }
     } while (query.nextResult());
     if (query.lastError().isValid())
         fail(query.lastError(), original);

@@ -44,6 +44,7 @@ private:
     StatementResult execute(const PositionalStatement &statement, const QString &original);
     [[noreturn]] void fail(const QString &message, const QString &statement = {}) const;
     [[noreturn]] void fail(const QSqlError &error, const QString &statement = {}) const;
+    [[noreturn]] void failWith(const QString &driverMessage, int number, const QString &statement) const;
 
     QString connectionName_;
     QString secret_;

@@ -248,8 +248,15 @@ TEST(FreeTdsPeerFaults, ADroppedConnectionFailsTheStatementAndKeepsWhatWasCommit
     connection.execute("INSERT INTO dbo.tstGuardado (v) VALUES (1)");
     connection.begin();
     connection.execute("INSERT INTO dbo.tstGuardado (v) VALUES (2)");
-    EXPECT_THROW(connection.query("SELECT 1 AS tstQueda"), db::Error);
-    EXPECT_THROW(connection.query("SELECT 1 AS v"), db::Error);
+    for (const char *sql : {"SELECT 1 AS tstQueda", "SELECT 1 AS v"}) {
+        try {
+            connection.query(sql);
+            ADD_FAILURE() << "ran on a dropped connection";
+        } catch (const db::Error &error) {
+            EXPECT_TRUE(error.message().startsWith("A conexão com o banco de dados foi perdida: "))
+                << error.message().toStdString();
+        }
+    }
 
     db::Connection later;
     db::odbc::open(later, peer.options());
@@ -263,7 +270,25 @@ TEST(FreeTdsPeerFaults, AConnectionDroppedMidResultGivesAnErrorNotHalfTheRows)
     testsupport::TdsPeer peer({"--drop-mid-result", "tbgFilial"});
     db::Connection connection;
     db::odbc::open(connection, peer.options());
-    EXPECT_THROW(connection.query("SELECT idFilial FROM dbo.tbgFilial"), db::Error);
+    try {
+        connection.query("SELECT idFilial FROM dbo.tbgFilial");
+        FAIL() << "half the rows came as the whole";
+    } catch (const db::Error &error) {
+        EXPECT_TRUE(error.message().startsWith("A conexão com o banco de dados foi perdida: "))
+            << error.message().toStdString();
+    }
+}
+
+// Statements run without a time-out, as the program's queries do: a slow answer is waited for.
+TEST(FreeTdsPeerFaults, ASlowAnswerIsWaitedFor)
+{
+    testsupport::TdsPeer peer({"--slow-on", "tstLento", "1500"});
+    db::Connection connection;
+    db::odbc::open(connection, peer.options());
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(connection.query("SELECT 7 AS tstLento").value(0, 0).toInt(), 7);
+    EXPECT_GE(timer.elapsed(), 1500);
 }
 
 } // namespace
