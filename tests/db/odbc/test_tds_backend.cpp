@@ -48,6 +48,7 @@ TEST_F(FreeTdsPeer, ParametersOfTheSchemasTypesComeBackAsTheyWent)
         {"numeric(9,2)", Value(Decimal::parse("0.05").value()), Type::Decimal},
         {"money", Value(Decimal::parse("-98765432.1234").value()), Type::Decimal},
         {"float", Value(2.5e-7), Type::Float},
+        // Qt sends a datetime to FreeTDS without its milliseconds (it takes the driver for 19 digits).
         {"datetime", Value(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7))), Type::DateTime},
         {"date", Value(QDate(2024, 1, 31)), Type::Date},
         {"varchar(50)", Value("Conceição d'Ávila — 5€"), Type::Text},
