@@ -7,8 +7,8 @@
 //
 // A missing FILE is built as the demo database first (with --empty: a database without tables). The faults:
 // --drop-on hangs up on a request whose text holds TEXT before running it; --drop-mid-result runs it and
-// hangs up after half of its first result set;
-// --slow-on waits before answering such a request; --mute answers nothing at all (a login that times out).
+// hangs up after half of its first result set; --slow-on waits before answering such a request; --mute
+// answers nothing at all (a login that times out). Only 127.0.0.1 is listened on: it is a test fixture.
 
 #include "db/Connection.h"
 #include "db/Error.h"
@@ -191,6 +191,14 @@ private:
         tokens_.clear();
     }
 
+    // An error that ends the request: its ERROR token and a DONE that says so.
+    void refuse(int number, int severity, const QString &message)
+    {
+        tokens_.error(number, 1, severity, message, 1);
+        tokens_.done(tokenDone, doneError, 0);
+        flush();
+    }
+
     void answerPreLogin()
     {
         // The options VERSION (at 11, 6 bytes) and ENCRYPTION (at 17, 1 byte: not supported), the
@@ -210,18 +218,13 @@ private:
         Reader sizes(body, 8);
         packetSize_ = int(std::clamp<quint32>(sizes.u32(), 512, 32767));
         if (user != settings_.login || loginPassword(body) != settings_.password) {
-            tokens_.error(18456, 1, 14, QString("Login failed for user '%1'.").arg(user), 1);
-            tokens_.done(tokenDone, doneError, 0);
-            flush();
+            refuse(18456, 14, QString("Login failed for user '%1'.").arg(user));
             return false;
         }
         if (!database.isEmpty() && database.compare(settings_.catalog, Qt::CaseInsensitive) != 0) {
-            tokens_.error(4060, 1, 11,
-                          QString("Cannot open database \"%1\" requested by the login. The login failed.")
-                              .arg(database),
-                          1);
-            tokens_.done(tokenDone, doneError, 0);
-            flush();
+            refuse(4060, 11,
+                   QString("Cannot open database \"%1\" requested by the login. The login failed.")
+                       .arg(database));
             return false;
         }
         try {
@@ -230,9 +233,7 @@ private:
             options.names.mainDatabase = settings_.catalog;
             db::sqlite::openEmbedded(engine_, options);
         } catch (const db::Error &error) {
-            tokens_.error(4060, 1, 11, error.message(), 1);
-            tokens_.done(tokenDone, doneError, 0);
-            flush();
+            refuse(4060, 11, error.message());
             return false;
         }
         tokens_.envChange(1, settings_.catalog, "master");
@@ -288,10 +289,7 @@ private:
         for (const auto &[option, value] : settings) {
             const auto known = sessionOptions.find(option);
             if (known == sessionOptions.end() || (known->second != "*" && known->second != value)) {
-                tokens_.error(0, 1, 16, QString("The test peer does not speak SET %1 %2.").arg(option, value),
-                              1);
-                tokens_.done(tokenDone, doneError, 0);
-                flush();
+                refuse(0, 16, QString("The test peer does not speak SET %1 %2.").arg(option, value));
                 return true;
             }
             if (option == "IMPLICIT_TRANSACTIONS")
@@ -313,18 +311,15 @@ private:
         const QString wanted = match.captured(1);
         const QStringList known = QStringList{settings_.catalog} + db::sqlite::Options().names.attached;
         if (!known.contains(wanted, Qt::CaseInsensitive)) {
-            tokens_.error(
-                911, 1, 16,
-                QString("Database '%1' does not exist. Make sure that the name is entered correctly.")
-                    .arg(wanted),
-                1);
-            tokens_.done(tokenDone, doneError, 0);
-        } else {
-            tokens_.envChange(1, wanted, database_.isEmpty() ? settings_.catalog : database_);
-            tokens_.info(5701, 1, 0, QString("Changed database context to '%1'.").arg(wanted), 1);
-            database_ = wanted.compare(settings_.catalog, Qt::CaseInsensitive) == 0 ? QString() : wanted;
-            tokens_.done(tokenDone, doneFinal, 0);
+            refuse(911, 16,
+                   QString("Database '%1' does not exist. Make sure that the name is entered correctly.")
+                       .arg(wanted));
+            return true;
         }
+        tokens_.envChange(1, wanted, database_.isEmpty() ? settings_.catalog : database_);
+        tokens_.info(5701, 1, 0, QString("Changed database context to '%1'.").arg(wanted), 1);
+        database_ = wanted.compare(settings_.catalog, Qt::CaseInsensitive) == 0 ? QString() : wanted;
+        tokens_.done(tokenDone, doneFinal, 0);
         flush();
         return true;
     }
@@ -515,9 +510,7 @@ private:
         try {
             request = readRpc(reader);
         } catch (const std::runtime_error &error) {
-            tokens_.error(0, 1, 16, QString::fromStdString(error.what()), 1);
-            tokens_.done(tokenDone, doneError, 0);
-            flush();
+            refuse(0, 16, QString::fromStdString(error.what()));
             return;
         }
         enum { executeSql = 10, prepare = 11, execute = 12, prepareExecute = 13, unprepare = 15 };
