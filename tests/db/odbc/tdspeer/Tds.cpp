@@ -67,14 +67,6 @@ void putSized(QByteArray &out, quint8 token, const QByteArray &body)
     out.append(body);
 }
 
-// How a column or output value travels: the TDS type and its length.
-struct WireType
-{
-    Type type = Type::Text;
-    int length = 0; // bytes of an integer; 0xFFFF for nvarchar(max) / varbinary(max)
-    int scale = 0;
-};
-
 constexpr int maxShortText = 4000; // characters of an nvarchar(n)
 constexpr int maxShortBinary = 8000;
 
@@ -313,25 +305,61 @@ void Tokens::error(int number, int state, int severity, const QString &text, int
     message(0xAA, number, state, severity, text, line);
 }
 
+void Tokens::metadata(const db::Dataset &rows, const std::vector<WireType> &wires)
+{
+    bytes_.append(char(0x81));
+    put<quint16>(bytes_, quint16(rows.columnCount()));
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        put<quint32>(bytes_, 0);      // user type
+        put<quint16>(bytes_, 0x0001); // nullable
+        putTypeInfo(bytes_, wires[size_t(c)]);
+        putBVarchar(bytes_, rows.columns()[size_t(c)].name);
+    }
+}
+
 void Tokens::resultSet(const db::Dataset &rows, int firstRow, int rowCount)
 {
     if (rowCount < 0)
         rowCount = rows.rowCount() - firstRow;
     std::vector<WireType> wires;
-    bytes_.append(char(0x81));
-    put<quint16>(bytes_, quint16(rows.columnCount()));
-    for (int c = 0; c < rows.columnCount(); ++c) {
+    for (int c = 0; c < rows.columnCount(); ++c)
         wires.push_back(wireTypeOf(rows.columns()[size_t(c)], rows, c, firstRow, rowCount));
-        put<quint32>(bytes_, 0);      // user type
-        put<quint16>(bytes_, 0x0001); // nullable
-        putTypeInfo(bytes_, wires.back());
-        putBVarchar(bytes_, rows.columns()[size_t(c)].name);
+    metadata(rows, wires);
+    db::Dataset part(rows.columns());
+    for (int r = firstRow; r < firstRow + rowCount; ++r)
+        part.addRow(rows.row(r));
+    this->rows(part, 0, wires);
+}
+
+std::vector<WireType> Tokens::streamedMetadata(const db::Dataset &firstRows)
+{
+    std::vector<WireType> wires;
+    for (int c = 0; c < firstRows.columnCount(); ++c) {
+        WireType wire = wireTypeOf(firstRows.columns()[size_t(c)], firstRows, c, 0, firstRows.rowCount());
+        if (wire.type == Type::Integer)
+            wire.length = 8;
+        if (wire.type == Type::Text || wire.type == Type::Null || wire.type == Type::Binary)
+            wire.length = 0xFFFF;
+        wires.push_back(wire);
     }
-    for (int r = firstRow; r < firstRow + rowCount; ++r) {
+    metadata(firstRows, wires);
+    return wires;
+}
+
+void Tokens::rows(const db::Dataset &rows, int firstRow, const std::vector<WireType> &wires)
+{
+    for (int r = firstRow; r < rows.rowCount(); ++r) {
         bytes_.append(char(0xD1));
         for (int c = 0; c < rows.columnCount(); ++c)
             putValue(bytes_, wires[size_t(c)], rows.value(r, c));
     }
+}
+
+QByteArray Tokens::takeFront(qsizetype count)
+{
+    const QByteArray front = bytes_.left(count);
+    bytes_.remove(0, count);
+    return front;
 }
 
 void Tokens::returnStatus(qint32 value)
@@ -689,7 +717,7 @@ RpcRequest readRpc(Reader &reader)
     return request;
 }
 
-QByteArray packets(quint8 type, const QByteArray &body, int packetSize)
+QByteArray packets(quint8 type, const QByteArray &body, int packetSize, bool lastPart)
 {
     QByteArray out;
     const qsizetype room = packetSize - 8;
@@ -697,7 +725,7 @@ QByteArray packets(quint8 type, const QByteArray &body, int packetSize)
     qsizetype at = 0;
     do {
         const qsizetype size = std::min(room, body.size() - at);
-        const bool last = at + size >= body.size();
+        const bool last = lastPart && at + size >= body.size();
         out.append(char(type)).append(char(last ? 0x01 : 0x00));
         out.append(char(quint8((size + 8) >> 8))).append(char(quint8((size + 8) & 0xFF)));
         out.append(char(0)).append(char(0x33)).append(char(id++)).append(char(0));

@@ -27,6 +27,7 @@
 #include <map>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -395,6 +396,10 @@ private:
                 return;
             }
             openImplicitTransaction();
+            if (database_.isEmpty() && isOneSelect(text) && settings_.dropMidResult.isEmpty()) {
+                streamSelect(text, params, doneToken, more);
+                return;
+            }
             const bool wasInTransaction = engine_.inTransaction();
             const db::StatementResult result =
                 database_.isEmpty() ? engine_.run(text, params)
@@ -405,6 +410,57 @@ private:
             tokens_.error(error.number(), error.state(), error.severity(), error.message(), lineOf(error));
             tokens_.done(doneToken, quint16(more | doneError), 0);
         }
+    }
+
+    static bool isOneSelect(const QString &text)
+    {
+        QString statement = text.trimmed();
+        if (statement.endsWith(u';'))
+            statement.chop(1);
+        return statement.startsWith("SELECT", Qt::CaseInsensitive) && !statement.contains(u';');
+    }
+
+    // A query's rows go out as the engine reads them, packet by packet, so that a long list starts at once
+    // and the peer holds only a part of it; an attention from the client ends them.
+    void streamSelect(const QString &text, const db::Params &params, quint8 doneToken, quint16 last)
+    {
+        constexpr int rowsPerPart = 500;
+        db::OpenedRows opened = engine_.openRows(text, params, rowsPerPart);
+        const std::vector<WireType> wires = tokens_.streamedMetadata(opened.rows);
+        tokens_.rows(opened.rows, 0, wires);
+        qint64 sent = opened.rows.rowCount();
+        while (opened.rest) {
+            sendFullPackets();
+            if (attentionArrived()) {
+                tokens_.clear();
+                tokens_.done(tokenDone, 0x20, 0);
+                return;
+            }
+            db::Dataset part(opened.rows.columns());
+            if (!opened.rest->fetch(rowsPerPart, part))
+                break;
+            tokens_.rows(part, 0, wires);
+            sent += part.rowCount();
+        }
+        tokens_.done(doneToken, quint16(last | doneCount), quint64(sent));
+    }
+
+    // Sends the whole packets of what is ready, keeping the rest for the message's end.
+    void sendFullPackets()
+    {
+        const qsizetype room = packetSize_ - 8;
+        const qsizetype ready = tokens_.bytes().size() / room * room;
+        if (ready > 0)
+            sendAll(socket_, packets(tabularResult, tokens_.takeFront(ready), packetSize_, false));
+    }
+
+    bool attentionArrived()
+    {
+        pollfd incoming{socket_, POLLIN, 0};
+        if (::poll(&incoming, 1, 0) <= 0)
+            return false;
+        readMessage(socket_); // the attention (a client sends nothing else while rows come)
+        return true;
     }
 
     static int lineOf(const db::Error &error)
