@@ -9,13 +9,18 @@
 #include "operations/ufrmAtendimentoExclusao.h"
 #include "operations/ufrmBaixaRetroativaSolv.h"
 #include "operations/ufrmCadLocacao.h"
+#include "operations/ufrmCadVenda.h"
 #include "operations/ufrmDocumentosDaBaixa.h"
 #include "operations/ufrmEstornarFaturas.h"
+#include "operations/ufrmExcluirFaturas.h"
 #include "operations/ufrmLocalizaVendaLocacao.h"
+#include "operations/ufrmMonitoramentoFiscalVenda.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
+#include "services/uLocal.h"
 #include "tests/operations/ListaDeFaturas.h"
 #include "tests/operations/RoteirosDoBalcao.h"
 #include "tests/support/Formularios.h"
+#include "tests/support/GatewayStandIn.h"
 #include "tests/support/JanelaDaDemonstracao.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/Typing.h"
@@ -545,6 +550,31 @@ TEST_F(RoteirosDoDinheiro, NenhumValorNegativoNaBaixaNemNosProcedimentos)
     clica(*baixa, "btnBaixa");
     EXPECT_EQ(noDialogoDosDocumentos, QStringList{"O valor do documento não pode ser negativo."});
 
+    // A sale whose discount passed its total (a discount above 100 % in the discount register) is neither
+    // saved nor billed.
+    outraMesa.execute("UPDATE slvVenda SET vlDesconto = vlItem + 50 WHERE cdVenda = 5");
+    auto *venda = abreDoMenu<TfrmCadVenda>("Venda1");
+    ASSERT_NE(venda, nullptr);
+    venda->cmbLocalizaPor->setCurrentIndex(0);
+    digita(venda->EdtTextoLocaliza, "5");
+    clica(*venda, "BtnLocaliza");
+    venda->PGC->setCurrentWidget(venda->tbsDados);
+    const QString negativo =
+        "O desconto não pode ser maior que o valor total: uma venda não pode ter valor negativo.";
+    venda->pgcDados->setCurrentWidget(venda->tbsFaturas);
+    size_t antesDaVenda = interface->mensagens.size();
+    clica(*venda, "btnGeraFatura");
+    EXPECT_EQ(mensagensDesde(antesDaVenda), QStringList{negativo});
+    venda->pgcDados->setCurrentWidget(venda->tbsPrincipal);
+    clica(*venda, "tbtAltera");
+    antesDaVenda = interface->mensagens.size();
+    clica(*venda, "tbtGrava");
+    EXPECT_EQ(mensagensDesde(antesDaVenda), QStringList{negativo});
+    EXPECT_EQ(
+        inteiro("SELECT COUNT(*) FROM slvFaturaVenda FV INNER JOIN slvVenda V ON V.idVenda = FV.idVenda "
+                "WHERE V.cdVenda = 5"),
+        0);
+
     // The procedures refuse a negative sale, invoice, settlement, payment or document.
     const QString antes = retrato();
     const struct
@@ -589,6 +619,222 @@ TEST_F(RoteirosDoDinheiro, NenhumValorNegativoNaBaixaNemNosProcedimentos)
             EXPECT_THROW(outraMesa.query(lote), db::Error);
     }
     EXPECT_EQ(retrato(), antes);
+}
+
+// ---------------------------------------------------------------- payment link and gateway settlement
+
+const char *const kChave = "sk_producao_roteiro";
+
+// Sale 6 of the demo, a coupon sale of three invoices of 100,00 (05/2025 still open), paid by payment link,
+// with the buyer's data the gateway asks for (sale 1's address); the gateway on 127.0.0.1.
+class RoteirosDoGateway : public RoteirosDoDinheiro
+{
+protected:
+    RoteirosDoGateway()
+    {
+        Local->Implantacao.enderecoGateway = gateway.baseUrl().toString();
+        Local->PagarMe_SecretKey_Producao = kChave;
+        outraMesa.execute("UPDATE slvVenda SET idFormaPagamento = 32, cpfSolicitante = '41827365080', "
+                          "cdFoneSMS = '62999998888', dsEmailSolicitante = 'maria.pereira@exemplo.com.br', "
+                          "nnEndereco = '120', idLogradouro = (SELECT S.idLogradouro FROM slvVenda S "
+                          "WHERE S.cdVenda = 1) WHERE cdVenda = 6");
+        aberta = inteiro("SELECT F.idFatura FROM cntFatura F INNER JOIN slvFaturaVenda FV ON FV.idFatura = "
+                         "F.idFatura INNER JOIN slvVenda V ON V.idVenda = FV.idVenda WHERE V.cdVenda = 6 "
+                         "AND F.dtPago IS NULL");
+    }
+
+    // The sale register showing sale 6 on its invoice page.
+    void mostraVenda(TfrmCadVenda &f)
+    {
+        f.PGC->setCurrentWidget(f.tbsLista);
+        f.cmbLocalizaPor->setCurrentIndex(0);
+        digita(f.EdtTextoLocaliza, "6");
+        clica(f, "BtnLocaliza");
+        f.PGC->setCurrentWidget(f.tbsDados);
+        f.pgcDados->setCurrentWidget(f.tbsFaturas);
+        ASSERT_EQ(f.lsvFaturas->topLevelItemCount(), 3);
+    }
+
+    // Checks the open invoice (the last row) and generates its link; the messages shown.
+    QStringList geraLink(TfrmCadVenda &f)
+    {
+        f.lsvFaturas->topLevelItem(2)->setCheckState(0, Qt::Checked);
+        const size_t antes = interface->mensagens.size();
+        clica(f, "btnGerarLinkDePagamento");
+        return mensagensDesde(antes);
+    }
+
+    // Lists every coupon state of the month and consults the gateway for sale 6's rows; the messages shown.
+    QStringList consulta(TfrmMonitoramentoFiscalVenda &f)
+    {
+        f.cbbStatus->setCurrentText("TODOS");
+        clica(f, "btnListar");
+        for (int i = 0; i < f.LSV->topLevelItemCount(); ++i)
+            f.LSV->topLevelItem(i)->setCheckState(0, f.LSV->topLevelItem(i)->text(0) == "6" ? Qt::Checked
+                                                                                            : Qt::Unchecked);
+        const size_t antes = interface->mensagens.size();
+        clica(f, "btnConsultarPagamentos");
+        return mensagensDesde(antes);
+    }
+
+    QStringList pedidos()
+    {
+        const db::Dataset d = outraMesa.query(
+            "SELECT cdPedido FROM finPedidoPagarMe WHERE idFatura = :f ORDER BY idPedido", {{"f", aberta}});
+        QStringList codigos;
+        for (int i = 0; i < d.rowCount(); ++i)
+            codigos << d.value(i, 0).toString();
+        return codigos;
+    }
+
+    bool paga()
+    {
+        return inteiro("SELECT COUNT(*) FROM cntFatura WHERE idFatura = :f AND dtPago IS NOT NULL",
+                       {{"f", aberta}}) == 1;
+    }
+
+    GatewayStandIn gateway{kChave};
+    int aberta = 0;
+};
+
+const QString kConcluida =
+    "Operação concluída!\r\rVocê pode clicar com o botão direito na fatura para copiar o link de pagamento.";
+const QString kSemFaturaEmAberto = "Pagamentos recebidos pela PagarMe para faturas que não estão em aberto. "
+                                   "Nenhuma baixa foi feita por eles; providencie a devolução ou o acerto:\n";
+
+TEST_F(RoteirosDoGateway, DuasJanelasDoisPedidosOMonitoramentoLeOsDoisEUmPedidoSoBaixaUmaVez)
+{
+    auto *a = abreDoMenu<TfrmCadVenda>("Venda1");
+    ASSERT_NE(a, nullptr);
+    mostraVenda(*a);
+    auto *b = segundaJanela<TfrmCadVenda>();
+    mostraVenda(*b);
+    EXPECT_EQ(geraLink(*a), QStringList{kConcluida});
+    ASSERT_EQ(pedidos(), QStringList{"or_T1"});
+
+    // The second window still shows no link, but the check reads the database.
+    maximizaERestaura(*b);
+    EXPECT_EQ(geraLink(*b),
+              (QStringList{"Já existe um link de pagamento emitido para a fatura 05/2025. Deseja "
+                           "gerar outro?",
+                           "Operação de geração de link cancelada."}));
+    EXPECT_EQ(pedidos(), QStringList{"or_T1"});
+    interface->respostas = {ModalResult::Yes};
+    EXPECT_EQ(geraLink(*b).last(), kConcluida);
+    ASSERT_EQ(pedidos(), (QStringList{"or_T1", "or_T2"}));
+
+    // The buyer pays the first link, the older order. The gateway's clock runs behind: its paid time is
+    // before the time the server stored the orders at.
+    gateway.markPaid("or_T1", 10000, "2025-03-14T09:00:00Z", "pix");
+    auto *monitor = abreDoMenu<TfrmMonitoramentoFiscalVenda>("tbtMonitoramentoEmissao");
+    ASSERT_NE(monitor, nullptr);
+    // The older order, read first, settles it; the newer one is not read once the invoice is paid.
+    EXPECT_EQ(consulta(*monitor), QStringList{"Operação concluída! 1 pedido da PagarMe foi consultado."});
+    EXPECT_TRUE(paga());
+    EXPECT_EQ(outraMesa
+                  .query("SELECT P.cdPedido FROM finFaturaPagamento FP INNER JOIN finPedidoPagarMe P ON "
+                         "P.idPedido = FP.idPedido WHERE FP.idFatura = :f",
+                         {{"f", aberta}})
+                  .value(0, 0)
+                  .toString(),
+              "or_T1");
+
+    // The buyer pays the second link too: money for an invoice no longer open, shown and never settled.
+    gateway.markPaid("or_T2", 10000, "2025-03-14T09:05:00Z", "credit_card");
+    const QString pago = retrato();
+    EXPECT_EQ(consulta(*monitor),
+              (QStringList{"Operação concluída! Nenhum pedido da PagarMe foi consultado.",
+                           kSemFaturaEmAberto + "Venda nº 6, fatura 05/2025 (já baixada): pedido or_T2, "
+                                                "R$\u00a0100,00 pago em 14/03/2025 09:05"}));
+    EXPECT_EQ(retrato(), pago);
+
+    // Its settlement reversed, the invoice is open again: the order that settled it never does again,
+    // whatever the clocks say; the other paid order is money for it and settles it.
+    noDialogo["TfrmLocalizaVendaLocacao"] = escolheVenda("6");
+    auto *estorno = abreDoMenu<TfrmEstornarFaturasVenda>("Venda2");
+    ASSERT_NE(estorno, nullptr);
+    ASSERT_EQ(estorno->LsvFaturas->topLevelItemCount(), 3);
+    estorno->LsvFaturas->topLevelItem(0)->setCheckState(0, Qt::Checked); // 05/2025, the latest
+    estorno->mmoEstorno->setPlainText("Comprador pagou duas vezes");
+    interface->respostas = {ModalResult::Yes};
+    clica(*estorno, "BtnExcluir");
+    EXPECT_FALSE(paga());
+    EXPECT_EQ(consulta(*monitor), QStringList{"Operação concluída! 1 pedido da PagarMe foi consultado."});
+    EXPECT_TRUE(paga());
+    EXPECT_EQ(outraMesa
+                  .query("SELECT P.cdPedido FROM finFaturaPagamento FP INNER JOIN finPedidoPagarMe P ON "
+                         "P.idPedido = FP.idPedido WHERE FP.idFatura = :f AND FP.idEstorno IS NULL",
+                         {{"f", aberta}})
+                  .value(0, 0)
+                  .toString(),
+              "or_T2");
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM finFaturaPagamento WHERE idFatura = :f", {{"f", aberta}}), 2);
+}
+
+TEST_F(RoteirosDoGateway, FaturaExcluidaComLinkVivoAvisaEOPagamentoApareceSemBaixa)
+{
+    auto *venda = abreDoMenu<TfrmCadVenda>("Venda1");
+    ASSERT_NE(venda, nullptr);
+    mostraVenda(*venda);
+    EXPECT_EQ(geraLink(*venda), QStringList{kConcluida});
+
+    // The auditor deletes the open invoice: the window says its link is still live.
+    noDialogo["TfrmLocalizaVendaLocacao"] = escolheVenda("6");
+    auto *exclusao = abreDoMenu<TfrmExcluirFaturasVenda>("Venda3");
+    ASSERT_NE(exclusao, nullptr);
+    ASSERT_EQ(exclusao->LsvFaturas->topLevelItemCount(), 1);
+    marca(*exclusao, {0});
+    interface->respostas = {ModalResult::Yes};
+    const size_t antes = interface->mensagens.size();
+    clica(*exclusao, "btnBtnAlterarValor");
+    EXPECT_EQ(
+        mensagensDesde(antes),
+        (QStringList{"Deseja realmente excluir?",
+                     "Atenção: a fatura 05/2025 tem link de pagamento ativo na PagarMe (pedido or_T1). Se o "
+                     "comprador pagar por ele, o pagamento aparece no Monitoramento de Emissão Fiscal "
+                     "para ser acertado."}));
+
+    // The buyer pays it anyway: the monitoring shows the money, and the deleted invoice stays unsettled.
+    gateway.markPaid("or_T1", 10000, "2025-03-14T13:00:00Z", "pix");
+    auto *monitor = abreDoMenu<TfrmMonitoramentoFiscalVenda>("tbtMonitoramentoEmissao");
+    ASSERT_NE(monitor, nullptr);
+    const QString antesDaConsulta = retrato();
+    EXPECT_EQ(consulta(*monitor),
+              (QStringList{"Operação concluída! Nenhum pedido da PagarMe foi consultado.",
+                           kSemFaturaEmAberto + "Venda nº 6, fatura 05/2025 (excluída): pedido or_T1, "
+                                                "R$\u00a0100,00 pago em 14/03/2025 13:00"}));
+    EXPECT_EQ(retrato(), antesDaConsulta);
+    EXPECT_FALSE(paga());
+}
+
+TEST_F(RoteirosDoGateway, PedidoCriadoQueNaoSeGravaInteiroDizQualEOMonitoramentoOAcha)
+{
+    // The gateway answers with a checkout address longer than the column that keeps it.
+    const std::string longo = "https://pay.local/" + std::string(260, 'x');
+    gateway.scriptCreation(GatewayStandIn::Answer::reply(
+        200,
+        R"({"id":"or_longo","status":"pending","checkouts":[{"id":"chk_1","status":"open","payment_url":")" +
+            longo + R"("}]})"));
+    auto *venda = abreDoMenu<TfrmCadVenda>("Venda1");
+    ASSERT_NE(venda, nullptr);
+    mostraVenda(*venda);
+    EXPECT_EQ(
+        geraLink(*venda),
+        QStringList{"ERRO: O código, o status ou o link do pedido do gateway é mais longo do que se pode "
+                    "gravar.\r\rO pedido or_longo foi criado na PagarMe para a fatura 05/2025, mas foi "
+                    "gravado só o seu código, sem o link: o Monitoramento de Emissão Fiscal o consulta. "
+                    "Não gere outro link para a fatura."});
+    EXPECT_EQ(pedidos(), QStringList{"or_longo"});
+    // A second click asks before creating another order.
+    EXPECT_EQ(geraLink(*venda).first(),
+              "Já existe um link de pagamento emitido para a fatura 05/2025. Deseja gerar outro?");
+    EXPECT_EQ(pedidos(), QStringList{"or_longo"});
+
+    gateway.markPaid("or_longo", 10000, "2025-03-14T13:00:00Z", "pix");
+    auto *monitor = abreDoMenu<TfrmMonitoramentoFiscalVenda>("tbtMonitoramentoEmissao");
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(consulta(*monitor), QStringList{"Operação concluída! 1 pedido da PagarMe foi consultado."});
+    EXPECT_TRUE(paga());
 }
 
 } // namespace
