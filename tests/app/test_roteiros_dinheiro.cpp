@@ -102,6 +102,32 @@ protected:
         return testsupport::mensagensDesde(*interface, inicio);
     }
 
+    // The settlement window's locator finds the rental by its number.
+    void escolheLocacaoNaBaixa(const QString &numero)
+    {
+        noDialogo["TfrmLocalizaVendaLocacao"] = [numero](QDialog &d) {
+            auto &l = static_cast<TfrmLocalizaVendaLocacao &>(d);
+            QApplication::setActiveWindow(&d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            l.rgSolvena->setItemIndex(0);
+            digita(l.EdtTextoLocaliza, numero);
+            QTest::keyClick(l.EdtTextoLocaliza, Qt::Key_Return);
+            QTest::keyClick(l.dbg, Qt::Key_Return);
+            return d.result();
+        };
+    }
+
+    // Every listed invoice settled by rafael.barbosa on the fixed day, recording its documents.
+    static void baixaComDocumentos(TfrmBaixaRetroativaSolv &f)
+    {
+        clica(f, "ChbMarcaDesmarcaTodos");
+        f.CmbUsuario->setCurrentIndex(f.CmbUsuario->findText("rafael.barbosa"));
+        f.EdtDtBaixa->setFocus();
+        type(*f.EdtDtBaixa, "{HOME}14032025");
+        f.chkBaixaDocumentoRetroativo->setChecked(true);
+        clica(f, "btnBaixa");
+    }
+
     RoteiroDeDialogos noDialogo;
 };
 
@@ -318,16 +344,7 @@ TEST_F(RoteirosDoDinheiro, LancamentoERenovacaoDeUmaJanelaVelhaNaoCobramDuasVeze
 TEST_F(RoteirosDoDinheiro, BaixaComDocumentosDeUmaJanelaVelhaNaoDeixaPagamentoNemDocumento)
 {
     // Rental 3's open invoices (02/2025 and 03/2025, 39,90 each), in two settlement windows.
-    noDialogo["TfrmLocalizaVendaLocacao"] = [](QDialog &d) {
-        auto &l = static_cast<TfrmLocalizaVendaLocacao &>(d);
-        QApplication::setActiveWindow(&d);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-        l.rgSolvena->setItemIndex(0);
-        digita(l.EdtTextoLocaliza, "3");
-        QTest::keyClick(l.EdtTextoLocaliza, Qt::Key_Return);
-        QTest::keyClick(l.dbg, Qt::Key_Return);
-        return d.result();
-    };
+    escolheLocacaoNaBaixa("3");
     noDialogo["TfrmDocumentosDaBaixa"] = [](QDialog &d) {
         auto &documentos = static_cast<TfrmDocumentosDaBaixa &>(d);
         documentos.CmbFormaPagamento->setCurrentIndex(documentos.CmbFormaPagamento->findText("CHEQUE"));
@@ -339,25 +356,18 @@ TEST_F(RoteirosDoDinheiro, BaixaComDocumentosDeUmaJanelaVelhaNaoDeixaPagamentoNe
     auto *a = abreDoMenu<TfrmBaixaRetroativaSolv>("BaixaRetroativa1");
     ASSERT_NE(a, nullptr);
     auto *b = segundaJanela<TfrmBaixaRetroativaSolv>();
-    const auto baixa = [](TfrmBaixaRetroativaSolv &f) {
-        ASSERT_EQ(f.LsvFaturas->topLevelItemCount(), 2);
-        clica(f, "ChbMarcaDesmarcaTodos");
-        f.CmbUsuario->setCurrentIndex(f.CmbUsuario->findText("rafael.barbosa"));
-        f.EdtDtBaixa->setFocus();
-        type(*f.EdtDtBaixa, "{HOME}14032025");
-        f.chkBaixaDocumentoRetroativo->setChecked(true);
-        clica(f, "btnBaixa");
-    };
+    ASSERT_EQ(a->LsvFaturas->topLevelItemCount(), 2);
+    ASSERT_EQ(b->LsvFaturas->topLevelItemCount(), 2);
     const QString antesDeTudo = retrato();
     size_t antes = interface->mensagens.size();
-    baixa(*a);
+    baixaComDocumentos(*a);
     EXPECT_EQ(mensagensDesde(antes), QStringList{"Faturas Baixadas."});
     const QString depoisDaPrimeira = retrato();
     EXPECT_NE(depoisDaPrimeira, antesDeTudo);
 
     maximizaERestaura(*b);
     antes = interface->mensagens.size();
-    baixa(*b);
+    baixaComDocumentos(*b);
     EXPECT_EQ(mensagensDesde(antes),
               QStringList{"Erro ao Baixar.\nFatura inexistente, excluída ou já baixada.\nNENHUMA FATURA FOI "
                           "BAIXADA e nenhum documento foi registrado!"});
@@ -518,16 +528,7 @@ TEST_F(RoteirosDoDinheiro, VendaCanceladaNaoSeExcluiPorSolicitacaoDeferida)
 TEST_F(RoteirosDoDinheiro, NenhumValorNegativoNaBaixaNemNosProcedimentos)
 {
     // The documents dialog refuses a negative document.
-    noDialogo["TfrmLocalizaVendaLocacao"] = [](QDialog &d) {
-        auto &l = static_cast<TfrmLocalizaVendaLocacao &>(d);
-        QApplication::setActiveWindow(&d);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-        l.rgSolvena->setItemIndex(0);
-        digita(l.EdtTextoLocaliza, "3");
-        QTest::keyClick(l.EdtTextoLocaliza, Qt::Key_Return);
-        QTest::keyClick(l.dbg, Qt::Key_Return);
-        return d.result();
-    };
+    escolheLocacaoNaBaixa("3");
     QStringList noDialogoDosDocumentos;
     noDialogo["TfrmDocumentosDaBaixa"] = [&](QDialog &d) {
         auto &documentos = static_cast<TfrmDocumentosDaBaixa &>(d);
@@ -542,12 +543,7 @@ TEST_F(RoteirosDoDinheiro, NenhumValorNegativoNaBaixaNemNosProcedimentos)
     };
     auto *baixa = abreDoMenu<TfrmBaixaRetroativaSolv>("BaixaRetroativa1");
     ASSERT_NE(baixa, nullptr);
-    clica(*baixa, "ChbMarcaDesmarcaTodos");
-    baixa->CmbUsuario->setCurrentIndex(baixa->CmbUsuario->findText("rafael.barbosa"));
-    baixa->EdtDtBaixa->setFocus();
-    type(*baixa->EdtDtBaixa, "{HOME}14032025");
-    baixa->chkBaixaDocumentoRetroativo->setChecked(true);
-    clica(*baixa, "btnBaixa");
+    baixaComDocumentos(*baixa);
     EXPECT_EQ(noDialogoDosDocumentos, QStringList{"O valor do documento não pode ser negativo."});
 
     // A sale whose discount passed its total (a discount above 100 % in the discount register) is neither
