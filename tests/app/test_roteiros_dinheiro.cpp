@@ -8,6 +8,7 @@
 #include "forms/controls/TRadioGroup.h"
 #include "operations/ufrmAtendimentoExclusao.h"
 #include "operations/ufrmBaixaRetroativaSolv.h"
+#include "operations/ufrmCadDevolucao.h"
 #include "operations/ufrmCadLocacao.h"
 #include "operations/ufrmCadVenda.h"
 #include "operations/ufrmDocumentosDaBaixa.h"
@@ -521,6 +522,75 @@ TEST_F(RoteirosDoDinheiro, VendaCanceladaNaoSeExcluiPorSolicitacaoDeferida)
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM slvSolicitacao WHERE idVenda = :v AND dtAtendida IS NULL",
                       {{"v", idVenda}}),
               1);
+}
+
+// ---------------------------------------------------------------- exclusion grant and return
+
+// The manager's two windows on sale 4's pending exclusion request: one refuses it, the other still shows it
+// pending and grants it; the grant is refused and the sale stays.
+TEST_F(RoteirosDoDinheiro, DeferimentoDeUmaJanelaVelhaNaoExcluiUmPedidoJaIndeferido)
+{
+    const auto mostraPedido = [](TfrmAtendimentoExclusao &f) {
+        for (QRadioButton *botao : f.rgTipo->findChildren<QRadioButton *>())
+            if (botao->text() == "Venda")
+                botao->click();
+        selecionaNaLista(f, "Cod", "4");
+        f.PGC->setCurrentWidget(f.tbsDados);
+    };
+    auto *a = abreDoMenu<TfrmAtendimentoExclusao>("SolicitaesdeExcluses1");
+    ASSERT_NE(a, nullptr);
+    mostraPedido(*a);
+    auto *b = segundaJanela<TfrmAtendimentoExclusao>();
+    mostraPedido(*b);
+    for (QRadioButton *botao : a->rgDeferir->findChildren<QRadioButton *>())
+        if (botao->text() == "Indeferir")
+            botao->click();
+    a->edtIndeferir->setPlainText("O item foi entregue e conferido pelo comprador.");
+    clica(*a, "btnGravar");
+    EXPECT_EQ(interface->textos().last(), "Venda Indeferida Com Sucesso!");
+
+    const QString indeferido = retrato();
+    maximizaERestaura(*b);
+    const size_t antes = interface->mensagens.size();
+    clica(*b, "btnGravar");
+    EXPECT_EQ(mensagensDesde(antes), QStringList{"Tentativa de Excluir falhou!"});
+    EXPECT_EQ(retrato(), indeferido);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM slvVenda WHERE cdVenda = 4"), 1);
+}
+
+// Two return windows on rental 1: the second, still showing it open, is refused and shows it returned.
+TEST_F(RoteirosDoDinheiro, DevolucaoDeUmaJanelaVelhaNaoDevolveDuasVezes)
+{
+    const auto localiza = [](TfrmCadDevolucao &f) {
+        f.PGC->setCurrentWidget(f.tbsLista);
+        f.cmbLocalizaPor->setCurrentIndex(0);
+        digita(f.EdtTextoLocaliza, "1");
+        clica(f, "BtnLocaliza");
+        selecionaNaLista(f, "cdLocacao", "1");
+    };
+    const auto devolve = [](TfrmCadDevolucao &f, const QString &nome) {
+        clica(f, "tbtAltera");
+        digita(f.edtPessoaDevolve, nome);
+        clica(f, "tbtGrava");
+    };
+    auto *a = abreDoMenu<TfrmCadDevolucao>("DevoluodeMaterial1");
+    ASSERT_NE(a, nullptr);
+    auto *b = segundaJanela<TfrmCadDevolucao>();
+    localiza(*b);
+    localiza(*a);
+    devolve(*a, "MARIA APARECIDA PEREIRA");
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM slvLocacao WHERE cdLocacao = 1 AND dtDevolucao IS NOT NULL"), 1);
+    const QString devolvida = retrato();
+
+    maximizaERestaura(*b);
+    const size_t antes = interface->mensagens.size();
+    devolve(*b, "JOÃO PEREIRA");
+    EXPECT_EQ(mensagensDesde(antes),
+              (QStringList{
+                  "Tentativa de Alterar falhou!",
+                  "Esta locação já foi devolvida em outra janela ou estação. Os dados foram atualizados."}));
+    EXPECT_EQ(b->edtPessoaDevolve->text(), "MARIA APARECIDA PEREIRA");
+    EXPECT_EQ(retrato(), devolvida);
 }
 
 // ---------------------------------------------------------------- never below zero
