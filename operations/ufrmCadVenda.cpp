@@ -1055,6 +1055,8 @@ void TfrmCadVenda::btnGeraFaturaClick()
     }
     if (!GeraFaturaVenda(TGeral::CbbChave(cbbFormaPagamento), 1, 0, parcela, false)) {
         Local->MSG_OK("Erro ao lançar as faturas!", true);
+        // Refused, the list shows what another window or desk launched meanwhile (and disables the button).
+        MontaFaturas();
         return;
     }
     mostraCobrado(db::Value(decimal(parcela)));

@@ -14,6 +14,7 @@
 #include "operations/ufrmDocumentosDaBaixa.h"
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmExcluirFaturas.h"
+#include "operations/ufrmLiberaLocacao.h"
 #include "operations/ufrmLocalizaVendaLocacao.h"
 #include "operations/ufrmMonitoramentoFiscalVenda.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
@@ -340,6 +341,36 @@ TEST_F(RoteirosDoDinheiro, LancamentoERenovacaoDeUmaJanelaVelhaNaoCobramDuasVeze
     EXPECT_EQ(linhas("FATURAS LANÇADAS"), 2);
 }
 
+// Two sale register windows on sale 5, which has no invoice yet: the second launch is refused and the
+// window shows the invoice the first one launched.
+TEST_F(RoteirosDoDinheiro, LancamentoDaVendaDeUmaJanelaVelhaNaoCobraDuasVezes)
+{
+    const auto mostra = [](TfrmCadVenda &f) {
+        f.cmbLocalizaPor->setCurrentIndex(0);
+        digita(f.EdtTextoLocaliza, "5");
+        clica(f, "BtnLocaliza");
+        f.PGC->setCurrentWidget(f.tbsDados);
+        f.pgcDados->setCurrentWidget(f.tbsFaturas);
+        ASSERT_TRUE(f.btnGeraFatura->isEnabled());
+    };
+    auto *a = abreDoMenu<TfrmCadVenda>("Venda1");
+    ASSERT_NE(a, nullptr);
+    mostra(*a);
+    auto *b = segundaJanela<TfrmCadVenda>();
+    mostra(*b);
+    size_t antes = interface->mensagens.size();
+    clica(*a, "btnGeraFatura");
+    EXPECT_EQ(mensagensDesde(antes), QStringList{"Faturas Lançadas com Sucesso!"});
+    const QString lancada = retrato();
+    maximizaERestaura(*b);
+    antes = interface->mensagens.size();
+    clica(*b, "btnGeraFatura");
+    EXPECT_EQ(mensagensDesde(antes), QStringList{"Erro ao lançar as faturas!"});
+    EXPECT_EQ(b->lsvFaturas->topLevelItemCount(), 1);
+    EXPECT_FALSE(b->btnGeraFatura->isEnabled());
+    EXPECT_EQ(retrato(), lancada);
+}
+
 // ---------------------------------------------------------------- settlement with documents
 
 TEST_F(RoteirosDoDinheiro, BaixaComDocumentosDeUmaJanelaVelhaNaoDeixaPagamentoNemDocumento)
@@ -591,6 +622,35 @@ TEST_F(RoteirosDoDinheiro, DevolucaoDeUmaJanelaVelhaNaoDevolveDuasVezes)
                   "Esta locação já foi devolvida em outra janela ou estação. Os dados foram atualizados."}));
     EXPECT_EQ(b->edtPessoaDevolve->text(), "MARIA APARECIDA PEREIRA");
     EXPECT_EQ(retrato(), devolvida);
+}
+
+// Two release windows on contract 10234: the second, whose list still shows the rental the first
+// released, is refused and lists what is left.
+TEST_F(RoteirosDoDinheiro, LiberacaoDeUmaJanelaVelhaDizQueJaFoiFeita)
+{
+    escolheContratoNoLocalizador(noDialogo, "10234");
+    auto *a = abreDoMenu<TfrmLiberaLocacao>("LiberarLocao1");
+    ASSERT_NE(a, nullptr);
+    auto *b = segundaJanela<TfrmLiberaLocacao>();
+    for (TfrmLiberaLocacao *f : {a, b})
+        clica(*f, "btnContrato");
+    const int listadas = a->lsvLocacaoes->topLevelItemCount();
+    ASSERT_GT(listadas, 0);
+    ASSERT_EQ(b->lsvLocacaoes->topLevelItemCount(), listadas);
+    const auto libera = [this](TfrmLiberaLocacao &f) {
+        f.lsvLocacaoes->setCurrentItem(f.lsvLocacaoes->topLevelItem(0));
+        f.lsvLocacaoes->topLevelItem(0)->setSelected(true);
+        const size_t antes = interface->mensagens.size();
+        clica(f, "btnOk");
+        return mensagensDesde(antes);
+    };
+    EXPECT_EQ(libera(*a), QStringList{"Locação Liberada Com Sucesso Para o Contrato Informado!"});
+    const QString liberada = retrato();
+    maximizaERestaura(*b);
+    EXPECT_EQ(libera(*b), QStringList{"A locação não foi liberada: Locação não encontrada ou já liberada."});
+    EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Erro);
+    EXPECT_EQ(b->lsvLocacaoes->topLevelItemCount(), listadas - 1);
+    EXPECT_EQ(retrato(), liberada);
 }
 
 // ---------------------------------------------------------------- never below zero
