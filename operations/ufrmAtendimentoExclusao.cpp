@@ -5,6 +5,7 @@
 #include "forms/controls/MaskEdit.h"
 #include "forms/controls/TRadioGroup.h"
 #include "forms/controls/uDBGrid.h"
+#include "operations/uFaturasAuditoria.h"
 #include "registers/uEnderecos.h"
 #include "services/uLocal.h"
 
@@ -282,6 +283,8 @@ void TfrmAtendimentoExclusao::Indefere()
 
 void TfrmAtendimentoExclusao::Defere()
 {
+    // Read before the deletion: a link still live on an invoice it deletes can still be paid.
+    const QStringList avisos = Tipo == kVenda ? auditoria::avisosDeLinkAtivoDaVenda(id) : QStringList();
     bool excluida = false;
     try {
         // The deletion and the closing of the request stand or fall together.
@@ -305,6 +308,8 @@ void TfrmAtendimentoExclusao::Defere()
         return;
     }
     EncerraAtendimento(Tipo == kVenda ? "Venda Excluída Com Sucesso!" : "Locação Excluída Com Sucesso!");
+    for (const QString &aviso : avisos)
+        Local->MSG_OK(aviso, false);
 }
 
 bool TfrmAtendimentoExclusao::vendaCancelada() const
