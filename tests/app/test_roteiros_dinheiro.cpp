@@ -483,41 +483,74 @@ TEST_F(RoteirosDoDinheiro, EstornoDeUmaJanelaVelhaNaoDesfazABaixaFeitaDepois)
 }
 
 // A payment that settled three invoices keeps, after one is reversed, only what the other two were paid:
-// its documents are cut to it, the cash first, so that the cash report sums what still stands.
-TEST_F(RoteirosDoDinheiro, EstornoDeUmaDasTresFaturasDeUmPagamentoDeixaOCaixaCerto)
+// the part that no longer stands comes out of the cash first, then out of its documents, so that the cash
+// report sums what still stands.
+class EstornoParcial : public RoteirosDoDinheiro
 {
-    // Rental 4's three invoices of 89,90 paid by one payment of 269,70; its card document of 90,00 made
-    // the whole of it.
-    outraMesa.execute("UPDATE tbgPagamentoDoc SET vlPagamento = 269.70 WHERE vlPagamento = 90.00");
-    noDialogo["TfrmLocalizaLocacao"] = escolheLocacao("4");
-    auto *estorno = abreDoMenu<TfrmEstornarFaturasLocacao>("Locao2");
-    ASSERT_NE(estorno, nullptr);
-    ASSERT_EQ(coluna(*estorno, 0), (QStringList{"06/2025", "05/2025", "04/2025"}));
-    marca(*estorno, {0});
-    estorno->mmoEstorno->setPlainText("Junho cobrado antes do tempo");
-    QApplication::processEvents();
-    interface->respostas = {ModalResult::Yes};
-    clica(*estorno, "BtnExcluir");
-    EXPECT_EQ(interface->textos().last(), "Estorno efetivado!");
-    const db::Dataset pagamento =
-        outraMesa.query("SELECT P.vlPagamento, D.vlPagamento AS vlDocumento FROM tbgPagamento P INNER JOIN "
-                        "tbgPagamentoDoc D ON D.idPagamento = P.idPagamento WHERE D.idFormaPagamento = 2");
-    ASSERT_EQ(pagamento.rowCount(), 1);
-    EXPECT_EQ(pagamento.value(0, "vlPagamento").toDecimal(2).toString(), "179.80");
-    EXPECT_EQ(pagamento.value(0, "vlDocumento").toDecimal(2).toString(), "179.80");
+protected:
+    // Rental 4's June invoice, one of the three of 89,90 that one payment of 269,70 settled, reversed in
+    // the rental's reversal window.
+    void estornaJunhoDaLocacao4()
+    {
+        noDialogo["TfrmLocalizaLocacao"] = escolheLocacao("4");
+        auto *estorno = abreDoMenu<TfrmEstornarFaturasLocacao>("Locao2");
+        ASSERT_NE(estorno, nullptr);
+        ASSERT_EQ(coluna(*estorno, 0), (QStringList{"06/2025", "05/2025", "04/2025"}));
+        marca(*estorno, {0});
+        estorno->mmoEstorno->setPlainText("Junho cobrado antes do tempo");
+        QApplication::processEvents();
+        interface->respostas = {ModalResult::Yes};
+        clica(*estorno, "BtnExcluir");
+        EXPECT_EQ(interface->textos().last(), "Estorno efetivado!");
+    }
 
-    // The day's cash: the card now counts 179,80 for the two invoices it still pays.
-    auto *caixa = abreDoMenu<TfrmImpCaixaAnaliticoSolv>("CaixaAnaltico1");
-    ASSERT_NE(caixa, nullptr);
-    caixa->ChbMarcaDesmarcaUsuarios->click();
-    if (!caixa->ChbMarcaDesmarcaUsuarios->isChecked())
+    // The payment's value and its card document's, as "payment|document".
+    QString pagamentoEDocumento()
+    {
+        const db::Dataset d = outraMesa.query(
+            "SELECT P.vlPagamento, D.vlPagamento AS vlDocumento FROM tbgPagamento P INNER JOIN "
+            "tbgPagamentoDoc D ON D.idPagamento = P.idPagamento WHERE D.idFormaPagamento = 2");
+        return d.rowCount() != 1 ? QString("%1 rows").arg(d.rowCount())
+                                 : d.value(0, "vlPagamento").toDecimal(2).toString() + "|" +
+                                       d.value(0, "vlDocumento").toDecimal(2).toString();
+    }
+
+    // The documents of the day's cash report, from the main window's menu, as "form|value" lines.
+    QStringList documentosDoCaixa()
+    {
+        auto *caixa = abreDoMenu<TfrmImpCaixaAnaliticoSolv>("CaixaAnaltico1");
+        if (!caixa)
+            return {};
+        if (caixa->ChbMarcaDesmarcaUsuarios->isChecked())
+            caixa->ChbMarcaDesmarcaUsuarios->click();
         caixa->ChbMarcaDesmarcaUsuarios->click();
-    clica(*caixa, "btnVisualiza");
-    ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
-    const db::Dataset documentos = caixa->qryDocumentosGeral.dataset();
-    ASSERT_EQ(documentos.rowCount(), 1);
-    EXPECT_EQ(documentos.value(0, "vlPagamento").toDecimal(2).toString(), "179.80");
+        clica(*caixa, "btnVisualiza");
+        EXPECT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
+        const db::Dataset d = caixa->qryDocumentosGeral.dataset();
+        QStringList linhas;
+        for (int i = 0; i < d.rowCount(); ++i)
+            linhas << d.value(i, "nmFormaPagamento").toString() + "|" +
+                          d.value(i, "vlPagamento").toDecimal(2).toString();
+        return linhas;
+    }
+};
+
+TEST_F(EstornoParcial, ODocumentoQuePagouTudoFicaComOQueAindaPaga)
+{
+    // The card document made the whole payment.
+    outraMesa.execute("UPDATE tbgPagamentoDoc SET vlPagamento = 269.70 WHERE vlPagamento = 90.00");
+    estornaJunhoDaLocacao4();
+    EXPECT_EQ(pagamentoEDocumento(), "179.80|179.80");
+    EXPECT_EQ(documentosDoCaixa(), QStringList{"Cartão de Crédito|179.80"});
     EXPECT_FALSE(interface->relatorios.back().paginasListadas.contains("269,70"));
+}
+
+TEST_F(EstornoParcial, ODocumentoMenorQueOQueAindaPagaFicaInteiro)
+{
+    // The demo's card document of 90,00 paid part; the rest came in cash, which gives the June share back.
+    estornaJunhoDaLocacao4();
+    EXPECT_EQ(pagamentoEDocumento(), "179.80|90.00");
+    EXPECT_EQ(documentosDoCaixa(), QStringList{"Cartão de Crédito|90.00"});
 }
 
 // ---------------------------------------------------------------- a cancelled sale
