@@ -276,6 +276,7 @@ void TfrmAtendimentoExclusao::Indefere()
 {
     if (!FechaSolicitacao(edtIndeferir->toPlainText())) {
         Local->MSG_OK("Tentativa de Indeferir falhou!", true);
+        MostraComoEstaAgora();
         return;
     }
     EncerraAtendimento(Tipo == kVenda ? "Venda Indeferida Com Sucesso!" : "Locação Indeferida Com Sucesso!");
@@ -305,11 +306,18 @@ void TfrmAtendimentoExclusao::Defere()
                             "comprador e o cancelamento fica registrado. Indefira a solicitação."
                           : "Tentativa de Excluir falhou!",
                       true);
+        MostraComoEstaAgora();
         return;
     }
     EncerraAtendimento(Tipo == kVenda ? "Venda Excluída Com Sucesso!" : "Locação Excluída Com Sucesso!");
     for (const QString &aviso : avisos)
         Local->MSG_OK(aviso, false);
+}
+
+void TfrmAtendimentoExclusao::MostraComoEstaAgora()
+{
+    ReabreLista(true);
+    tbsDadosShow();
 }
 
 bool TfrmAtendimentoExclusao::vendaCancelada() const

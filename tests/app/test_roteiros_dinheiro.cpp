@@ -618,6 +618,10 @@ TEST_F(RoteirosDoDinheiro, DeferimentoDeUmaJanelaVelhaNaoExcluiUmPedidoJaIndefer
     const size_t antes = interface->mensagens.size();
     clica(*b, "btnGravar");
     EXPECT_EQ(mensagensDesde(antes), QStringList{"Tentativa de Excluir falhou!"});
+    // The window now shows the request as the other one answered it, closed.
+    EXPECT_EQ(b->rgDeferir->textoSelecionado(), "Indeferir");
+    EXPECT_EQ(b->edtIndeferir->toPlainText(), "O item foi entregue e conferido pelo comprador.");
+    EXPECT_FALSE(b->btnGravar->isEnabled());
     EXPECT_EQ(retrato(), indeferido);
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM slvVenda WHERE cdVenda = 4"), 1);
 }
