@@ -7,6 +7,7 @@
 #include "forms/controls/uDBGrid.h"
 #include "operations/uBlocoEndereco.h"
 #include "operations/uCamposDoBalcao.h"
+#include "operations/uFaturasAuditoria.h"
 #include "operations/uHistoricoDeCobranca.h"
 #include "operations/uImpressaoVendaLocacao.h"
 #include "operations/uListaDeLocacoes.h"
@@ -1056,6 +1057,8 @@ void TfrmCadVenda::btnGeraFaturaClick()
     }
     if (!GeraFaturaVenda(TGeral::CbbChave(cbbFormaPagamento), 1, 0, parcela, false)) {
         Local->MSG_OK("Erro ao lançar as faturas!", true);
+        // Refused, the list shows what another window or desk launched meanwhile (and disables the button).
+        MontaFaturas();
         return;
     }
     mostraCobrado(db::Value(decimal(parcela)));
@@ -1322,9 +1325,12 @@ void TfrmCadVenda::CancelaVenda(const QString &motivo)
     SPUCancelaVenda.setParam("@idFilial", Local->idFilialUsuario);
     SPUCancelaVenda.setParam("@nmLoginConectado", Local->nmLogin.left(20));
     SPUCancelaVenda.execute();
-    Local->MSG_OK(SPUCancelaVenda.param("@Retorno").toInt() == 1 ? "Venda Cancela com Sucesso!"
-                                                                 : "Tentativa de Cancelar a Venda falhou!",
-                  false);
+    const bool cancelada = SPUCancelaVenda.param("@Retorno").toInt() == 1;
+    Local->MSG_OK(cancelada ? "Venda Cancela com Sucesso!" : "Tentativa de Cancelar a Venda falhou!", false);
+    // The cancellation deleted the open invoices: a link still live on one of them can still be paid.
+    if (cancelada)
+        for (const QString &aviso : auditoria::avisosDeLinkAtivoDaVenda(int(QRY.field("idVenda").toInt())))
+            Local->MSG_OK(aviso, false);
     SetOp(TOperacao::l);
     AbreLista(false);
     MostraQuantidade();

@@ -6,8 +6,10 @@
 #include "tests/support/GatewayStandIn.h"
 #include "tests/support/Locacoes.h"
 
+#include <QAction>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
@@ -363,3 +365,28 @@ TEST_F(LinkDePagamento, CopiarLinkDaFaturaSelecionada)
 }
 
 } // namespace
+
+TEST_F(LinkDePagamento, CancelarAVendaComLinkVivoAvisaDoPedido)
+{
+    RoteiroDeDialogos noDialogo;
+    noDialogo["QDialog"] = [](QDialog &d) {
+        digita(d.findChild<QLineEdit *>("edtValor"), "DESISTIU DA COMPRA");
+        clica(d, "btnOK");
+        return d.result();
+    };
+    roteirizaDialogos(*interface, noDialogo);
+    local->Permissoes = {"10033"};
+    TfrmCadVenda f;
+    mostraVenda(f);
+    marca(f, {1});
+    EXPECT_EQ(geraLinks(f), QStringList{concluida});
+    const size_t antes = interface->mensagens.size();
+    f.findChild<QAction *>("MenuItem1")->trigger();
+    // The cancellation deleted the invoice whose checkout the buyer may still pay.
+    EXPECT_EQ(
+        mensagensDesde(*interface, antes),
+        (QStringList{"Venda Cancela com Sucesso!",
+                     "Atenção: a fatura 03/2025 tem link de pagamento ativo na PagarMe (pedido or_T1). Se o "
+                     "comprador pagar por ele, o pagamento aparece no Monitoramento de Emissão Fiscal "
+                     "para ser acertado."}));
+}
