@@ -25,14 +25,18 @@ public:
 
 private:
     StatementResult runSqlite(const QString &sql, const Params &params) override;
-    StatementResult runSqliteWith(const QString &sql, const ParameterLookup &parameters) override;
+    StatementResult runSqliteWith(const QString &sql, const ParameterLookup &parameters,
+                                  const QString &source = {}) override;
     void beginTransaction() override;
     void commitTransaction() override;
     void rollbackTransaction() override;
+    void rollbackToSavepoint(const QString &name) override;
     tsql::Translator &translator() override;
     tsql::Catalog &catalog() override;
     bool inTransaction() const override;
     sqlite3 *handle() const override;
+    qint64 lastRowCount() const override { return backend_.lastRowCount(); }
+    void setLastRowCount(qint64 count) override { backend_.setLastRowCount(count); }
 
     SqliteBackend &backend_;
     tsql::Interpreter interpreter_;

@@ -71,12 +71,13 @@ Value decimalValue(sqlite3_stmt *statement, int column, int storage, int scale)
 {
     if (storage == SQLITE_INTEGER)
         return Decimal::fromInt(sqlite3_column_int64(statement, column), scale);
-    // SQLite gives a REAL as its shortest round-trip text, which reads back exactly.
+    // SQLite's text of a REAL keeps 15 digits: a REAL is read as its shortest round-trip text, which keeps
+    // the cents of 12345678901234.56.
+    if (storage == SQLITE_FLOAT)
+        return Decimal::fromDouble(sqlite3_column_double(statement, column), scale);
     const QString text = columnText(statement, column);
     if (const auto parsed = Decimal::parse(text))
         return parsed->rescaled(scale);
-    if (storage == SQLITE_FLOAT)
-        return Decimal::fromDouble(sqlite3_column_double(statement, column), scale);
     return text;
 }
 

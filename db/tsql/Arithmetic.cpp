@@ -2,6 +2,7 @@
 // (division truncates), decimals exactly at the scale the translator worked out for the result.
 
 #include "db/Int128.h"
+#include "db/tsql/Conversion.h"
 #include "db/tsql/RuntimeSupport.h"
 
 #include <cmath>
@@ -84,8 +85,27 @@ std::optional<Operands> operands(sqlite3_value **argv)
     return Operands{*numberOf(argv[0]), *numberOf(argv[1])};
 }
 
+// A datetime (kept as its text) less a number of days, as T-SQL's datetime - n; nothing for another value.
+std::optional<QString> dateLessDays(sqlite3_value *date, sqlite3_value *days)
+{
+    if (sqlite3_value_type(date) != SQLITE_TEXT || isDecimal(date) || sqlite3_value_type(days) == SQLITE_NULL)
+        return std::nullopt;
+    const QString text = textOf(date);
+    if (text.size() < 10 || text[4] != u'-')
+        return std::nullopt;
+    const std::optional<Moment> moment = parseMoment(text);
+    if (!moment)
+        return std::nullopt;
+    const std::optional<Moment> moved = momentFromDays(daysOfMoment(*moment) - numberOf(days)->toDouble());
+    if (!moved)
+        throw failure("Arithmetic overflow error converting expression to data type datetime.", 8115);
+    return storageText(asDatetime(*moved));
+}
+
 void subtract(sqlite3_context *context, int, sqlite3_value **argv)
 {
+    if (const std::optional<QString> date = dateLessDays(argv[0], argv[1]))
+        return resultText(context, *date);
     const auto o = operands(argv);
     if (!o)
         return sqlite3_result_null(context);
@@ -265,6 +285,26 @@ template <bool Average> void totalValue(sqlite3_context *context)
     });
 }
 
+// tsql_compare(a, b): -1, 0 or 1 as T-SQL orders the two numbers, exactly when either is a decimal; NULL when
+// either is.
+void compare(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const auto o = operands(argv);
+    if (!o)
+        return sqlite3_result_null(context);
+    const auto sign = [&](auto a, auto b) { sqlite3_result_int(context, a < b ? -1 : (b < a ? 1 : 0)); };
+    if (o->a.kind == Number::Integer && o->b.kind == Number::Integer)
+        return sign(o->a.integer, o->b.integer);
+    if (o->a.kind == Number::Exact || o->b.kind == Number::Exact) {
+        try {
+            return sign(o->a.toDecimal(), o->b.toDecimal());
+        } catch (const std::exception &) {
+            // a float beyond the decimals' range: compared as floats below
+        }
+    }
+    sign(o->a.toDouble(), o->b.toDouble());
+}
+
 void addAggregate(sqlite3 *db, const char *name, int arity, void (*value)(sqlite3_context *))
 {
     const int rc =
@@ -285,6 +325,7 @@ void registerArithmeticFunctions(sqlite3 *db)
     add<divide>(db, "tsql_divide", 2, flags);
     add<divide>(db, "tsql_divide", 3, flags);
     add<modulo>(db, "tsql_modulo", 2, flags);
+    add<compare>(db, "tsql_compare", 2, flags);
     addAggregate(db, "tsql_sum", 2, &totalValue<false>);
     addAggregate(db, "tsql_avg", 3, &totalValue<true>);
 }

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -117,14 +118,31 @@ const DateStyle &dateStyle(int style)
     unsupportedStyle(style);
 }
 
-QString styledDate(const Moment &moment, int style)
+// The digits of the second's fraction a stored date text has: 3 for a datetime, n for a datetime2(n).
+int fractionDigits(const QString &stored)
+{
+    if (stored.size() <= 20 || stored[19] != u'.')
+        return stored.size() == 19 ? 0 : 3;
+    return int(stored.size() - 20);
+}
+
+// `fraction`: the digits of the second's fraction of the value's type (a datetime2 keeps up to seven), which
+// the ODBC styles 21, 121 and 126 print; 126 leaves out a fraction of zero.
+QString styledDate(const Moment &moment, int style, const QString &fraction = {})
 {
     const DateStyle &found = dateStyle(style);
     if (found.picture.isEmpty())
         return monDdYyyy(moment);
     // in UTC, which has every time of day
-    return QDateTime(moment.date, QTime::fromMSecsSinceStartOfDay(moment.msecs), Qt::UTC)
-        .toString(found.picture);
+    QString text = QDateTime(moment.date, QTime::fromMSecsSinceStartOfDay(moment.msecs), Qt::UTC)
+                       .toString(found.picture);
+    const bool odbc = style == 21 || style == 121 || style == 126;
+    if (!odbc || fraction.isNull())
+        return text;
+    text.chop(4); // '.zzz'
+    if (style == 126 && std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c == u'0'; }))
+        return text;
+    return fraction.isEmpty() ? text : text + u'.' + fraction;
 }
 
 // Text with a style converted to a date; without a style, the usual forms.
@@ -144,8 +162,11 @@ void toText(sqlite3_context *context, const TargetType &target, sqlite3_value *v
     QString text = textOf(value);
     // Dates are kept as 'yyyy-MM-dd ...' texts; any other text ignores the style, as a varchar does.
     if (style && sqlite3_value_type(value) == SQLITE_TEXT && text.size() >= 10 && text[4] == '-') {
-        if (const auto moment = parseMoment(text))
-            text = styledDate(*moment, *style);
+        if (const auto moment = parseMoment(text)) {
+            const bool withTime = text.size() >= 19;
+            text = styledDate(*moment, *style,
+                              withTime ? text.mid(20, fractionDigits(text)) : QStringLiteral("000"));
+        }
     }
     if (target.length >= 0 && text.size() > target.length) {
         const int type = sqlite3_value_type(value);
@@ -188,6 +209,12 @@ void toInteger(sqlite3_context *context, const TargetType &target, sqlite3_value
         }
     }
     }
+    const bool fromInteger = sqlite3_value_type(value) == SQLITE_INTEGER;
+    if ((result < target.minimum || result > target.maximum) && fromInteger && target.maximum <= 32767)
+        throw failure(QString("Arithmetic overflow error for data type %1, value = %2.")
+                          .arg(target.name)
+                          .arg(qint64(result)),
+                      220);
     if (result < target.minimum || result > target.maximum)
         throw failure(
             QString("Arithmetic overflow error converting expression to data type %1.").arg(target.name));
@@ -210,7 +237,7 @@ void toBit(sqlite3_context *context, sqlite3_value *value)
         QString("Conversion failed when converting the varchar value '%1' to data type bit.").arg(text));
 }
 
-void toExact(sqlite3_context *context, const TargetType &target, sqlite3_value *value)
+Decimal exactValue(const TargetType &target, sqlite3_value *value)
 {
     const int type = sqlite3_value_type(value);
     Decimal exact;
@@ -238,7 +265,30 @@ void toExact(sqlite3_context *context, const TargetType &target, sqlite3_value *
     }
     if (!fitsPrecision(exact, target.precision))
         throw failure(overflow);
-    resultDecimal(context, exact);
+    return exact;
+}
+
+void toExact(sqlite3_context *context, const TargetType &target, sqlite3_value *value)
+{
+    resultDecimal(context, exactValue(target, value));
+}
+
+// tsql_store_decimal(value, type): a value written to a decimal column, which SQLite keeps as an INTEGER when
+// whole and as a REAL otherwise; a value whose digits a REAL would not give back is refused.
+void storeDecimal(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(context);
+    const Decimal exact = exactValue(parseTargetType(textOf(argv[1])), argv[0]);
+    const Decimal whole = exact.rescaled(0);
+    if (const std::optional<qint64> integer = int128::narrowed(whole.units()); integer && whole == exact)
+        return sqlite3_result_int64(context, *integer);
+    const double real = exact.toDouble();
+    if (Decimal::fromDouble(real, exact.scale()) != exact)
+        throw failure(QString("The embedded database does not support storing %1 in a decimal column: "
+                              "past 15 significant digits a value with decimals does not keep them there.")
+                          .arg(exact.toString()));
+    sqlite3_result_double(context, real);
 }
 
 void toFloat(sqlite3_context *context, sqlite3_value *value)
@@ -258,7 +308,7 @@ void toFloat(sqlite3_context *context, sqlite3_value *value)
 
 // A datetime keeps the years from 1753 and counts time in three-hundredths of a second: .001 is .000, .005
 // is .007, .009 is .010.
-Moment asDatetime(const Moment &moment)
+Moment roundedToDatetime(const Moment &moment)
 {
     if (moment.date.year() < 1753)
         throw failure(
@@ -280,6 +330,14 @@ Moment asDatetime2(const Moment &moment, int fractionDigits)
     return rounded;
 }
 
+// A text written as a date and time whose day or time does not exist ('2024-02-30').
+bool isDateShaped(const QString &text)
+{
+    static const QRegularExpression shape(
+        R"(^\s*\d{4}-?\d{2}-?\d{2}(?:[ T]\d{1,2}:\d{2}(?::\d{2}(?:\.\d+)?)?)?\s*$)");
+    return shape.match(text).hasMatch();
+}
+
 void toMoment(sqlite3_context *context, const TargetType &target, sqlite3_value *value,
               std::optional<int> style)
 {
@@ -293,29 +351,15 @@ void toMoment(sqlite3_context *context, const TargetType &target, sqlite3_value 
     } else {
         moment = parseStyled(text, style);
     }
+    if (!moment && (target.kind == TargetType::SmallDateTime || target.name == u"datetime") &&
+        isDateShaped(text))
+        throw failure(QString("The conversion of a varchar data type to a %1 data type resulted in an "
+                              "out-of-range value.")
+                          .arg(target.name),
+                      242);
     if (!moment)
         throw failure(kDateConversionError);
-    switch (target.kind) {
-    case TargetType::Date: // a date has no time part to show
-        return resultText(context, moment->date.toString(Qt::ISODate));
-    case TargetType::SmallDateTime:
-        *moment = Moment::fromTotalMsecs((moment->totalMsecs() + 30000) / 60000 * 60000);
-        break;
-    case TargetType::DateTime:
-        if (target.name == u"datetime")
-            *moment = asDatetime(*moment);
-        else
-            return resultText(context, storageText(asDatetime2(*moment, target.precision), target.precision));
-        break;
-    case TargetType::Time: {
-        const int ms = moment->msecs;
-        return resultText(context, QString::asprintf("%02d:%02d:%02d.%03d", ms / 3600000, ms / 60000 % 60,
-                                                     ms / 1000 % 60, ms % 1000));
-    }
-    default:
-        break;
-    }
-    resultMoment(context, *moment);
+    resultMomentAs(context, target, *moment);
 }
 
 // Converts argv[valueIndex] to the type named by argv[typeIndex]; the parsed type is kept with the statement
@@ -331,16 +375,65 @@ void convertArgument(sqlite3_context *context, sqlite3_value **argv, int typeInd
                         [](void *type) { delete static_cast<TargetType *>(type); });
 }
 
+// money as text: two decimals (style 0), with thousands commas (style 1), or four (style 2).
+void moneyToText(sqlite3_context *context, const TargetType &target, sqlite3_value *value,
+                 std::optional<int> style)
+{
+    const Decimal amount = numberOf(value)->toDecimal().rescaled(4);
+    const int form = style.value_or(0);
+    if (form != 0 && form != 1 && form != 2 && form != 126)
+        throw failure(QString("%1 is not a valid style number when converting from money to a character "
+                              "string.")
+                          .arg(form),
+                      281);
+    QString text = amount.rescaled(form == 2 || form == 126 ? 4 : 2).toString();
+    if (form == 1) {
+        const qsizetype point = text.indexOf(u'.');
+        const qsizetype first = text.startsWith(u'-') ? 1 : 0;
+        for (qsizetype i = point - 3; i > first; i -= 3)
+            text.insert(i, u',');
+    }
+    if (target.length >= 0 && text.size() > target.length)
+        throw failure("Arithmetic overflow error converting expression to data type varchar.", 8115);
+    if (target.kind == TargetType::PaddedText && target.length > text.size())
+        text = text.leftJustified(target.length, ' ');
+    resultText(context, text);
+}
+
 void cast(sqlite3_context *context, int, sqlite3_value **argv)
 {
     convertArgument(context, argv, 1, 0, std::nullopt);
 }
 
-void convert(sqlite3_context *context, int, sqlite3_value **argv)
+// A decimal as text with its type's decimals at least (a REAL or a whole SUM has lost its trailing zeros).
+void decimalToText(sqlite3_context *context, const TargetType &target, const TargetType &source,
+                   sqlite3_value *value)
+{
+    const Decimal exact = numberOf(value)->toDecimal();
+    QString text = exact.rescaled(std::max(exact.scale(), source.scale)).toString();
+    if (target.length >= 0 && text.size() > target.length)
+        throw failure("Arithmetic overflow error converting numeric to data type varchar.", 8115);
+    if (target.kind == TargetType::PaddedText && target.length > text.size())
+        text = text.leftJustified(target.length, ' ');
+    resultText(context, text);
+}
+
+// tsql_convert(type, value, style[, source type]): a money's or decimal's type, given, decides its text.
+void convert(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     std::optional<int> style;
     if (sqlite3_value_type(argv[2]) != SQLITE_NULL)
         style = int(integerOf(argv[2]));
+    if (argc == 4 && sqlite3_value_type(argv[1]) != SQLITE_NULL) {
+        const TargetType target = parseTargetType(textOf(argv[0]));
+        const TargetType source = parseTargetType(textOf(argv[3]));
+        const bool money = source.name == u"money" || source.name == u"smallmoney";
+        const bool text = target.kind == TargetType::Text || target.kind == TargetType::PaddedText;
+        if (text && money)
+            return moneyToText(context, target, argv[1], style);
+        if (text && source.kind == TargetType::Exact)
+            return decimalToText(context, target, source, argv[1]);
+    }
     convertArgument(context, argv, 0, 1, style);
 }
 
@@ -495,6 +588,36 @@ void typedAdd(sqlite3_context *context, int argc, sqlite3_value **argv)
 
 } // namespace
 
+Moment asDatetime(const Moment &moment)
+{
+    return roundedToDatetime(moment);
+}
+
+void resultMomentAs(sqlite3_context *context, const TargetType &target, Moment moment)
+{
+    switch (target.kind) {
+    case TargetType::Date: // a date has no time part to show
+        return resultText(context, moment.date.toString(Qt::ISODate));
+    case TargetType::SmallDateTime: // 29.998 seconds round down, 29.999 up
+        moment = Moment::fromTotalMsecs((moment.totalMsecs() + 30001) / 60000 * 60000);
+        break;
+    case TargetType::DateTime:
+        if (target.name == u"datetime")
+            moment = roundedToDatetime(moment);
+        else
+            return resultText(context, storageText(asDatetime2(moment, target.precision), target.precision));
+        break;
+    case TargetType::Time: {
+        const int ms = moment.msecs;
+        return resultText(context, QString::asprintf("%02d:%02d:%02d.%03d", ms / 3600000, ms / 60000 % 60,
+                                                     ms / 1000 % 60, ms % 1000));
+    }
+    default:
+        break;
+    }
+    resultMoment(context, moment);
+}
+
 TargetType parseTargetType(const QString &text)
 {
     static const QRegularExpression form(R"(^\s*([a-z0-9]+)\s*(?:\(\s*(max|\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)",
@@ -617,7 +740,9 @@ void registerConversionFunctions(sqlite3 *db)
 {
     add<cast>(db, "tsql_cast", 2, Deterministic | ReadsSubtype);
     add<convert>(db, "tsql_convert", 3, Deterministic | ReadsSubtype);
+    add<convert>(db, "tsql_convert", 4, Deterministic | ReadsSubtype);
     add<typedAdd>(db, "tsql_add", -1, Deterministic | ReadsSubtype);
+    add<storeDecimal>(db, "tsql_store_decimal", 2, Deterministic | ReadsSubtype);
 }
 
 } // namespace db::tsql::detail

@@ -37,6 +37,11 @@ void resultMoment(sqlite3_context *context, const Moment &moment);
 void convertValue(sqlite3_context *context, const TargetType &target, sqlite3_value *value,
                   std::optional<int> style);
 
+// A datetime's time of day in three-hundredths of a second, from the year 1753.
+Moment asDatetime(const Moment &moment);
+// The moment as a value of a date or time target: rounded to its precision, a date without its time ...
+void resultMomentAs(sqlite3_context *context, const TargetType &target, Moment moment);
+
 extern const char *const kDateConversionError;
 
 } // namespace db::tsql::detail

@@ -64,7 +64,9 @@ constexpr qint64 kHourMsecs = 3600000;
 
 Moment addMsecs(const Moment &moment, qint64 msecs)
 {
-    return Moment::fromTotalMsecs(moment.totalMsecs() + msecs);
+    Moment moved = Moment::fromTotalMsecs(moment.totalMsecs() + msecs);
+    moved.ticks = moment.ticks; // a datetime2's digits past the millisecond
+    return moved;
 }
 
 void checkRange(const Moment &moment)
@@ -73,15 +75,31 @@ void checkRange(const Moment &moment)
         throw failure("Adding a value to a 'datetime' column caused an overflow.");
 }
 
+// The type DATEADD gives its result: the date's own when the translator knows it (tsql_dateadd's fourth
+// argument), else a datetime2 for a text with more than three digits of the second, else a datetime.
+TargetType dateAddResultType(int argc, sqlite3_value **argv)
+{
+    if (argc == 4)
+        return parseTargetType(textOf(argv[3]));
+    const QString text = sqlite3_value_type(argv[2]) == SQLITE_TEXT ? textOf(argv[2]) : QString();
+    const qsizetype digits = text.size() > 20 && text[19] == u'.' ? text.size() - 20 : 0;
+    if (digits > 3 && digits <= 7)
+        return parseTargetType(QStringLiteral("datetime2(%1)").arg(digits));
+    return parseTargetType(QStringLiteral("datetime"));
+}
+
 void dateAdd(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     const DatePart part = datePartOf(argv[0], "dateadd");
-    if (anyNull(argc, argv))
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL)
         return sqlite3_result_null(context);
+    const TargetType type = dateAddResultType(argc, argv);
     const qint64 n = integerOf(argv[1]);
     if (n > std::numeric_limits<int>::max() || n < std::numeric_limits<int>::min())
         throw failure("Arithmetic overflow error converting expression to data type int.");
     Moment moment = requiredMoment(argv[2]);
+    if (type.kind == TargetType::DateTime && type.name == u"datetime")
+        moment = asDatetime(moment); // a text is a datetime before anything is added to it
     switch (part) {
     case DatePart::Year:
         moment.date = moment.date.addYears(int(n));
@@ -114,7 +132,7 @@ void dateAdd(sqlite3_context *context, int argc, sqlite3_value **argv)
         break;
     }
     checkRange(moment);
-    resultMoment(context, moment);
+    resultMomentAs(context, type, moment);
 }
 
 qint64 floorDivide(qint64 value, qint64 divisor)
@@ -270,6 +288,7 @@ void registerDateFunctions(sqlite3 *db, const Clock &clock)
 {
     add<getDate>(db, "tsql_getdate", 0, 0, const_cast<Clock *>(&clock));
     add<dateAdd>(db, "tsql_dateadd", 3);
+    add<dateAdd>(db, "tsql_dateadd", 4);
     add<dateDiff>(db, "tsql_datediff", 3);
     add<datePart>(db, "tsql_datepart", 2);
     add<dateName>(db, "tsql_datename", 2);

@@ -166,12 +166,11 @@ bool alreadyOf(const Value &value, const TypeName &type)
     return false;
 }
 
-// Decimals are bound as numbers, so that comparisons and arithmetic in SQLite treat them as numbers; every
-// assignment rounds them back to their declared scale.
+// Decimals are bound as their exact text, which the translator reads at the variable's declared type.
 Value bindable(const Value &value)
 {
     if (const auto *exact = value.get<Decimal>())
-        return exact->toDouble();
+        return exact->toString();
     return value;
 }
 
@@ -353,15 +352,16 @@ struct Frame
     const Params *callerParams = nullptr; // a batch sees its caller's parameters
     StatementResult *results = nullptr;
     Value returnValue;
-    qint64 rowcount = 0;
     int line = 1;                         // of the statement running
     std::vector<QString> temporaryTables; // made by a procedure: dropped when it ends
     std::vector<QString> tableVariables;  // the tables of its table variables, dropped when it ends
 
     bool inFunction() const { return routine->kind == RoutineKind::Function; }
+    // As ERROR_PROCEDURE() gives it since SQL Server 2017: with its schema.
     QString procedure() const
     {
-        return routine->kind == RoutineKind::Script ? QString() : routine->name.object;
+        return routine->kind == RoutineKind::Script ? QString()
+                                                    : QStringLiteral("dbo.") + routine->name.object;
     }
 };
 
@@ -394,6 +394,7 @@ struct Interpreter::State
     std::vector<ScriptError> caught;    // the errors of the CATCH blocks running, innermost last
     int lastError = 0;                  // @@ERROR
     std::optional<ScriptError> pending; // the first error that ended only its statement
+    qint64 rowcount = 0;                // @@ROWCOUNT: an EXEC keeps what its procedure's last statement left
     Value special;                      // the value of a system variable while it is bound
 
     const DatabaseNames &names() { return engine.translator().names(); }
@@ -532,14 +533,14 @@ struct Interpreter::State
     }
 
     // Translating the statements once at definition names unsupported constructs at load time.
-    void precheck(Node &node)
+    void precheck(Node &node, const Routine &routine)
     {
         const bool schemaChange = std::holds_alternative<CreateTable>(node.statement) ||
                                   std::holds_alternative<AlterTableAdd>(node.statement) ||
                                   std::holds_alternative<DropStatement>(node.statement);
         if (node.hasStatement && !schemaChange) {
             try {
-                translation(node);
+                translation(node, routine);
             } catch (const db::Error &error) {
                 if (error.message().contains(QStringLiteral("does not support")))
                     throw ScriptError(error.message(), node.source, node.line);
@@ -547,7 +548,7 @@ struct Interpreter::State
             }
         }
         for (NodePtr &child : node.children)
-            precheck(*child);
+            precheck(*child, routine);
     }
 
     void define(ParsedBatch &batch, const QString &source)
@@ -569,10 +570,10 @@ struct Interpreter::State
         if (!existing && batch.mustExist)
             throw db::Error(
                 QStringLiteral("Cannot alter '%1' because it does not exist.").arg(routine.name.object));
-        precheck(*routine.body);
+        precheck(*routine.body, routine);
         for (RoutineParameter &parameter : routine.parameters) {
             if (parameter.defaultValue)
-                precheck(*parameter.defaultValue);
+                precheck(*parameter.defaultValue, routine);
         }
 
         auto module = std::make_shared<Module>();
@@ -628,11 +629,12 @@ struct Interpreter::State
 
     // ---- running statements ----
 
-    const Translation &translation(Node &node)
+    const Translation &translation(Node &node, const Routine &routine)
     {
         const quint64 version = engine.catalog().version();
         if (!node.translated || node.translated->catalogVersion != version) {
-            Translation t = engine.translator().translate(node.statement, node.source);
+            Translation t =
+                engine.translator().translate(node.statement, node.source, &routine.variableTypes);
             node.translated = Translated{std::move(t), engine.catalog().version()};
         }
         return node.translated->translation;
@@ -642,7 +644,7 @@ struct Interpreter::State
     const Value *parameter(const Frame &frame, const QString &name)
     {
         if (name.startsWith(u"@tsql_", Qt::CaseInsensitive))
-            return systemValue(frame, name);
+            return systemValue(name);
         const auto found = frame.variables.constFind(lower(name));
         if (found != frame.variables.constEnd()) {
             if (!found->value.get<Decimal>())
@@ -657,7 +659,7 @@ struct Interpreter::State
         return nullptr;
     }
 
-    const Value *systemValue(const Frame &frame, const QString &name)
+    const Value *systemValue(const QString &name)
     {
         const QStringView what = QStringView(name).mid(6);
         const ScriptError *error = caught.empty() ? nullptr : &caught.back();
@@ -665,7 +667,7 @@ struct Interpreter::State
         if (what == u"trancount")
             special = qint64(trancount);
         else if (what == u"rowcount")
-            special = frame.rowcount;
+            special = rowcount;
         else if (what == u"error")
             special = qint64(lastError);
         else if (what == u"error_message")
@@ -687,11 +689,12 @@ struct Interpreter::State
 
     StatementResult run(Node &node, Frame &frame)
     {
-        const Translation &t = translation(node);
+        const Translation &t = translation(node, *frame.routine);
         const std::vector<std::optional<Column>> types = t.resultColumns;
         StatementResult result;
         try {
-            result = engine.runSqliteWith(t.sql, [&](const QString &name) { return parameter(frame, name); });
+            result = engine.runSqliteWith(
+                t.sql, [&](const QString &name) { return parameter(frame, name); }, node.source);
         } catch (const ScriptError &) {
             throw;
         } catch (const db::Error &error) {
@@ -759,7 +762,7 @@ struct Interpreter::State
         const auto *known = dynamic_cast<const ScriptError *>(&error);
         const ScriptError described = known ? *known : ScriptError(error, node.line, frame.procedure());
         lastError = described.number();
-        frame.rowcount = 0;
+        rowcount = 0;
         noticeTransactionEnded();
         const bool raiserror = node.kind == NodeKind::Raiserror;
         if (xactAbort && !raiserror) {
@@ -796,7 +799,7 @@ struct Interpreter::State
         case NodeKind::SelectAssign: {
             const StatementResult result = run(node, frame);
             const Dataset &rows = result.resultSets.front();
-            frame.rowcount = rows.rowCount();
+            rowcount = rows.rowCount();
             if (!rows.isEmpty()) {
                 // The last row wins; no row leaves the variables as they were.
                 const std::vector<Value> &last = rows.row(rows.rowCount() - 1);
@@ -820,7 +823,7 @@ struct Interpreter::State
             const Value v = value(node, frame);
             Variable &target = variable(frame, node.targets.front());
             target.value = target.type ? asDeclaredType(v, *target.type) : v;
-            frame.rowcount = 1;
+            rowcount = 1;
             return Flow::Normal;
         }
         case NodeKind::If:
@@ -845,6 +848,7 @@ struct Interpreter::State
         case NodeKind::Return:
             if (node.hasStatement)
                 frame.returnValue = value(node, frame);
+            rowcount = 1;
             return Flow::Return;
         case NodeKind::TryCatch:
             return tryCatch(node, frame);
@@ -858,9 +862,11 @@ struct Interpreter::State
             return Flow::Normal;
         case NodeKind::BeginTran:
             beginTransaction(node);
+            rowcount = 0;
             return Flow::Normal;
         case NodeKind::CommitTran:
             commitTransaction();
+            rowcount = 0;
             return Flow::Normal;
         case NodeKind::RollbackTran:
             rollbackTransaction(node);
@@ -868,8 +874,10 @@ struct Interpreter::State
         case NodeKind::SaveTran:
             saveTransaction(node);
             return Flow::Normal;
-        case NodeKind::XactAbort:
-            xactAbort = node.targets.front() == u"ON";
+        case NodeKind::SetOption:
+            if (node.targets.front() == u"XACT_ABORT")
+                xactAbort = node.targets.back() == u"ON";
+            rowcount = 0;
             return Flow::Normal;
         }
         return Flow::Normal;
@@ -883,6 +891,10 @@ struct Interpreter::State
         const int severity = int(std::clamp<qint64>(v[1].toInt(), 0, 25));
         if (severity <= 10)
             return; // an informational message
+        if (severity > 18 && node.targets.empty())
+            throw db::Error(QStringLiteral("Error severity levels greater than 18 can only be specified by "
+                                           "members of the sysadmin role, using the WITH LOG option."),
+                            node.source, 2754, 16, 1);
         throw db::Error(message, node.source, 50000, severity, int(std::clamp<qint64>(v[2].toInt(), 0, 255)));
     }
 
@@ -924,8 +936,7 @@ struct Interpreter::State
             for (const ObjectName &name : drop->names)
                 forgetView(databaseOf(name, frame.routine->database), name.object);
         }
-        frame.rowcount =
-            result.resultSets.empty() ? result.rowsAffected : result.resultSets.back().rowCount();
+        rowcount = result.resultSets.empty() ? result.rowsAffected : result.resultSets.back().rowCount();
         if (frame.results) {
             for (Dataset &dataset : result.resultSets)
                 frame.results->resultSets.push_back(std::move(dataset));
@@ -1028,7 +1039,7 @@ struct Interpreter::State
                     QStringLiteral("The current transaction cannot be committed and cannot be rolled "
                                    "back to a savepoint. Roll back the entire transaction."),
                     3931);
-            keepingTableVariables([&] { sqlite(QStringLiteral("ROLLBACK TO ") + quotedName(name)); });
+            keepingTableVariables([&] { engine.rollbackToSavepoint(quotedName(name)); });
             savepoints.erase(found.base(), savepoints.end());
         }
         lastError = 0;
@@ -1195,13 +1206,12 @@ struct Interpreter::State
             Variable &target = variable(frame, node.returnVariable);
             target.value = converted(arguments.returnValue(), target.type);
         }
-        frame.rowcount = 0;
         if (frame.results) {
             for (Dataset &dataset : result.resultSets)
                 frame.results->resultSets.push_back(std::move(dataset));
             frame.results->rowsAffected += result.rowsAffected;
         }
-        checkCountAfterCall(entry, module.name);
+        checkCountAfterCall(entry, QStringLiteral("dbo.") + module.name);
         lastError = 0;
     }
 
@@ -1278,14 +1288,14 @@ struct Interpreter::State
 
     void bindParameters(Module &module, const Routine &routine, const Params &params, Frame &frame)
     {
+        QHash<QString, const RoutineParameter *> byName;
+        byName.reserve(qsizetype(routine.parameters.size()));
+        for (const RoutineParameter &p : routine.parameters)
+            byName.insert(Params::bareName(p.name).toCaseFolded(), &p);
         for (const Param &param : params) {
             if (param.direction == ParamDirection::ReturnValue)
                 continue;
-            const RoutineParameter *declared = nullptr;
-            for (const RoutineParameter &p : routine.parameters) {
-                if (Params::bareName(p.name).compare(Params::bareName(param.name), Qt::CaseInsensitive) == 0)
-                    declared = &p;
-            }
+            const RoutineParameter *declared = byName.value(Params::bareName(param.name).toCaseFolded());
             if (!declared)
                 throw numbered(QStringLiteral("@%1 is not a parameter for procedure %2.")
                                    .arg(Params::bareName(param.name), module.name),
@@ -1359,7 +1369,9 @@ struct Interpreter::State
             const RoutineParameter &p = routine->parameters[size_t(i)];
             frame.variables.insert(lower(p.name), Variable{p.type, converted(valueOf(argv[i]), p.type)});
         }
+        const qint64 callerRowcount = rowcount; // a function runs inside its caller's statement
         execute(*routine->body, frame);
+        rowcount = callerRowcount;
         return frame.returnValue;
     }
 
@@ -1380,7 +1392,9 @@ struct Interpreter::State
         caught.clear();
         tries = 0;
         pending.reset();
-        auto leaveOpenTransaction = [&] {
+        rowcount = engine.lastRowCount();
+        auto leaveBatch = [&] {
+            engine.setLastRowCount(rowcount);
             if (trancount > entry || (doomed && trancount > 0))
                 rollbackEverything();
             trancount = 0;
@@ -1403,22 +1417,22 @@ struct Interpreter::State
                                        "it was rolled back."),
                         0),
                     0, {});
-            leaveOpenTransaction();
+            leaveBatch();
             if (pending)
                 throw *std::exchange(pending, std::nullopt);
             return result;
         } catch (const Abort &abort) {
-            leaveOpenTransaction();
+            leaveBatch();
             if (pending)
                 throw *std::exchange(pending, std::nullopt);
             throw abort.error;
         } catch (const ScriptError &error) {
-            leaveOpenTransaction();
+            leaveBatch();
             if (call || error.line() > 0)
                 throw;
             throw ScriptError(error, 1, error.procedure());
         } catch (...) {
-            leaveOpenTransaction();
+            leaveBatch();
             throw;
         }
     }

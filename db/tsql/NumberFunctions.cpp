@@ -54,13 +54,26 @@ Number withDecimal(const Number &like, const Decimal &value)
     return result;
 }
 
+// tsql_round(x, places[, function[, precision]]): a decimal's precision, when the translator knows it, bounds
+// the result as T-SQL's decimal(p, s) result does (ROUND(748.58, -3) overflows).
 void round(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
-    if (anyNull(argc, argv))
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
         return sqlite3_result_null(context);
     Number number = *numberOf(argv[0]);
     const qint64 places = std::clamp<qint64>(integerOf(argv[1]), -40, 40);
-    const bool truncate = argc == 3 && integerOf(argv[2]) != 0;
+    const bool truncate = argc >= 3 && sqlite3_value_type(argv[2]) != SQLITE_NULL && integerOf(argv[2]) != 0;
+    if (argc == 4 && sqlite3_value_type(argv[3]) != SQLITE_NULL) {
+        const Decimal exact = number.toDecimal();
+        const int precision = int(integerOf(argv[3]));
+        // ROUND gives 0 when it rounds away more digits than the number has
+        if (places < 0 && -places > precision - exact.scale())
+            return resultDecimal(context, Decimal(0, exact.scale()));
+        const Decimal rounded = roundedAt(exact, places, truncate);
+        if (!int128::fitsDigits(rounded.units(), precision))
+            throw failure("Arithmetic overflow error converting expression to data type numeric.", 8115);
+        return resultDecimal(context, rounded);
+    }
     if (number.kind == Number::Float && !(std::fabs(number.real) < 1e17)) {
         // beyond the exact range every double is already a whole number
         if (places < 0 && std::isfinite(number.real)) {
@@ -162,6 +175,20 @@ void str(sqlite3_context *context, int argc, sqlite3_value **argv)
     resultText(context, QString(length, '*'));
 }
 
+// tsql_recursion_level(level, limit): the level of a recursive common table expression's row, refused past
+// the statement's MAXRECURSION (0: no limit).
+void recursionLevel(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const qint64 level = integerOf(argv[0]);
+    const qint64 limit = integerOf(argv[1]);
+    if (limit > 0 && level > limit)
+        throw failure(QStringLiteral("The statement terminated. The maximum recursion %1 has been exhausted "
+                                     "before statement completion.")
+                          .arg(limit),
+                      530);
+    sqlite3_result_int64(context, level);
+}
+
 } // namespace
 
 void registerNumberFunctions(sqlite3 *db)
@@ -172,10 +199,12 @@ void registerNumberFunctions(sqlite3 *db)
     add<floorOrCeiling<true>>(db, "tsql_ceiling", 1, flags);
     add<round>(db, "tsql_round", 2, flags);
     add<round>(db, "tsql_round", 3, flags);
+    add<round>(db, "tsql_round", 4, flags);
     add<power>(db, "tsql_power", 2, flags);
     add<str>(db, "tsql_str", 1, flags);
     add<str>(db, "tsql_str", 2, flags);
     add<str>(db, "tsql_str", 3, flags);
+    add<recursionLevel>(db, "tsql_recursion_level", 2, flags);
 }
 
 } // namespace db::tsql::detail

@@ -113,7 +113,75 @@ TypeName decimalResult(QChar op, const Digits &a, const Digits &b)
     }
 }
 
+// Data type precedence over all types, higher wins: dates above numbers above texts; -1 for others.
+int typePrecedence(const TypeName &type)
+{
+    static const char16_t *const order[] = {
+        u"char",    u"varchar",  u"nchar", u"nvarchar", u"text",          u"ntext",    u"bit",
+        u"tinyint", u"smallint", u"int",   u"bigint",   u"smallmoney",    u"money",    u"decimal",
+        u"real",    u"float",    u"time",  u"date",     u"smalldatetime", u"datetime", u"datetime2"};
+    const QString &name =
+        type.name == u"numeric" || type.name == u"dec" ? QStringLiteral("decimal") : type.name;
+    for (size_t i = 0; i < std::size(order); ++i)
+        if (name == order[i])
+            return int(i);
+    return -1;
+}
+
 } // namespace
+
+std::optional<TypeName> commonType(const std::vector<TypeName> &types)
+{
+    if (types.empty())
+        return std::nullopt;
+    const TypeName *top = &types.front();
+    for (const TypeName &t : types) {
+        if (typePrecedence(t) < 0)
+            return std::nullopt;
+        if (typePrecedence(t) > typePrecedence(*top))
+            top = &t;
+    }
+    TypeName result = *top;
+    if (result.isText()) {
+        for (const TypeName &t : types) {
+            result.max = result.max || t.max || t.length < 0;
+            result.length = std::max(result.length, t.length);
+        }
+        return result;
+    }
+    if (precedence(result) == 7) { // every decimal and integer fits
+        int integral = 0, scale = 0;
+        for (const TypeName &t : types) {
+            if (precedence(t) < 0 || precedence(t) > 7)
+                continue;
+            const Digits d = digitsOf(t);
+            integral = std::max(integral, d.precision - d.scale);
+            scale = std::max(scale, d.scale);
+        }
+        return decimalType(std::min(kMaxPrecision, integral + scale), scale);
+    }
+    return result;
+}
+
+bool sameFamily(const TypeName &from, const TypeName &to)
+{
+    if (from.isText() && to.isText()) {
+        const bool padded = to.name == u"char" || to.name == u"nchar";
+        const bool fits =
+            to.max || to.length < 0 || (!from.max && from.length >= 0 && from.length <= to.length);
+        return fits && (!padded || from.length == to.length);
+    }
+    const int a = precedence(from), b = precedence(to);
+    if (a >= 1 && a <= 4 && b >= 1 && b <= 4) // integers
+        return a <= b;
+    if (a >= 8 && b >= 8)
+        return true;
+    if (a >= 5 && b >= 5 && a <= 7 && b <= 7) {
+        const Digits x = digitsOf(from), y = digitsOf(to);
+        return x.scale == y.scale && x.precision - x.scale <= y.precision - y.scale;
+    }
+    return from.normalized() == to.normalized();
+}
 
 bool isExactType(const TypeName &type)
 {

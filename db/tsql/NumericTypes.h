@@ -6,6 +6,7 @@
 #include "db/tsql/Ast.h"
 
 #include <optional>
+#include <vector>
 
 namespace db::tsql {
 
@@ -22,6 +23,14 @@ bool isExactType(const TypeName &type);
 bool isIntegerType(const TypeName &type);
 // The scale the runtime computes a decimal of this type at (money's 4, a decimal's own, at most 18).
 int runtimeScale(const TypeName &type);
+
+// The type T-SQL gives the values of CASE branches or COALESCE arguments: the highest by data type
+// precedence, a decimal wide enough for each decimal and integer, a text as long as the longest; nothing when
+// a type is unknown or there is none.
+std::optional<TypeName> commonType(const std::vector<TypeName> &types);
+// Whether a value of type `from` reads as type `to` without a conversion that changes its value or its text
+// (an int as an int, a varchar(5) as a varchar(10)); false for different families.
+bool sameFamily(const TypeName &from, const TypeName &to);
 
 // True when the literal has more significant digits than a double keeps (15): it must stay text to stay
 // exact.

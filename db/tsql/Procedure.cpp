@@ -345,6 +345,7 @@ private:
         routine->body = parseStatementsUntilEnd();
         if (routine->body->children.size() > 1)
             plainNo(); // an error ends its statement and the next one runs, as the interpreter runs them
+        routine->variableTypes = scriptTypes_;
         batch.routine = routine;
         return batch;
     }
@@ -407,6 +408,7 @@ private:
         if (function && !p_.peek().isWord("BEGIN"_kw))
             p_.unsupported(QStringLiteral("inline functions"));
         routine->body = parseStatementsUntilEnd();
+        routine->variableTypes = *declared_;
         return routine;
     }
 
@@ -852,11 +854,11 @@ private:
                 const bool on = p_.acceptWord("ON"_kw);
                 if (!on)
                     p_.expectWord("OFF"_kw);
-                auto node = makeNode(xactAbort ? NodeKind::XactAbort : NodeKind::Block, start);
-                if (xactAbort) {
+                auto node = makeNode(NodeKind::SetOption, start);
+                if (xactAbort)
                     notInFunction(QStringLiteral("SET XACT_ABORT"));
-                    node->targets.push_back(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-                }
+                node->targets.push_back(option.text().toString().toUpper());
+                node->targets.push_back(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
                 finish(*node);
                 plainNo();
                 return node;
@@ -965,15 +967,19 @@ private:
         p_.expectSymbol(")"_kw);
         if (values.size() < 3)
             p_.fail(QStringLiteral("Incorrect syntax: RAISERROR needs a message, a severity and a state"));
+        bool log = false;
         if (p_.acceptWord("WITH"_kw)) {
             do {
                 const Token &option = p_.next();
                 if (!option.isWord("NOWAIT"_kw) && !option.isWord("LOG"_kw))
                     p_.unsupported(
                         QStringLiteral("RAISERROR WITH %1").arg(option.text().toString().toUpper()));
+                log = log || option.isWord("LOG"_kw);
             } while (p_.acceptSymbol(","_kw));
         }
         NodePtr node = valueNode(NodeKind::Raiserror, start, std::move(values));
+        if (log)
+            node->targets.push_back(QStringLiteral("LOG"));
         rewrite(*node);
         finish(*node);
         return node;
@@ -1053,6 +1059,9 @@ private:
             if (!p_.acceptSymbol(","_kw))
                 break;
         }
+        if (p_.peek().isWord("WITH"_kw) &&
+            (p_.peek(1).isWord("RECOMPILE"_kw) || p_.peek(1).isWord("RESULT"_kw)))
+            p_.unsupported(QStringLiteral("EXECUTE ... WITH %1").arg(p_.peek(1).text().toString().toUpper()));
         if (!values.empty()) {
             node->statement = selectOf(std::move(values));
             node->hasStatement = true;

@@ -21,7 +21,9 @@ thread_local FunctionFailure lastFailure;
 int numberOfMessage(const QString &message)
 {
     static const std::pair<const char *, int> numbers[] = {
+        {"Arithmetic overflow error for data type", 220},
         {"Arithmetic overflow error", 8115},
+        {"The conversion of a varchar data type to a", 242},
         {"Conversion failed when converting date and/or time", 241},
         {"Conversion failed when converting", 245},
         {"Error converting data type", 8114},

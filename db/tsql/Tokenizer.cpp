@@ -146,6 +146,8 @@ public:
                 i = binary(i, tokens);
             } else if (isDigit(c) || (c == u'.' && isDigit(n))) {
                 i = number(i, tokens);
+            } else if (c == u'$' && (isDigit(n) || n == u'.')) {
+                i = money(i, tokens);
             } else if (c == u'@') {
                 i = variable(i, tokens);
             } else if (c == u':' && isWordStart(n) && n != u'#') {
@@ -160,6 +162,30 @@ public:
 
 private:
     QChar at(qsizetype i) const { return i < source_.size() ? source_[i] : QChar(); }
+
+    // The ':' at `colon` ends a word that starts a statement (a line, or after ';', BEGIN, ELSE, AS, TRY or
+    // CATCH): a GOTO's label.
+    bool isLabelEnd(qsizetype colon) const
+    {
+        auto isWordChar = [&](qsizetype i) { return source_[i].isLetterOrNumber() || source_[i] == u'_'; };
+        qsizetype i = colon;
+        while (i > 0 && isWordChar(i - 1))
+            --i;
+        if (i == colon)
+            return false;
+        bool newLine = false;
+        while (i > 0 && source_[i - 1].isSpace())
+            newLine = newLine || source_[--i] == u'\n';
+        if (i == 0 || newLine || source_[i - 1] == u';')
+            return true;
+        const qsizetype end = i;
+        while (i > 0 && isWordChar(i - 1))
+            --i;
+        const QStringView before = source_.sliced(i, end - i);
+        return std::any_of(std::begin(statementStarts), std::end(statementStarts),
+                           [&](QStringView word) { return before.compare(word, Qt::CaseInsensitive) == 0; });
+    }
+    static constexpr QStringView statementStarts[] = {u"BEGIN", u"ELSE", u"AS", u"TRY", u"CATCH"};
 
     // Fails naming the line of the text at `where`.
     [[noreturn]] void fail(const QString &what, qsizetype where) const
@@ -274,6 +300,16 @@ private:
         return i;
     }
 
+    // $12.50: a money constant, a number token that keeps its '$'
+    qsizetype money(qsizetype start, TokenList &tokens) const
+    {
+        qsizetype i = digits(start + 1);
+        if (at(i) == u'.')
+            i = digits(i + 1);
+        add(tokens, TokenKind::Number, start, i);
+        return i;
+    }
+
     qsizetype variable(qsizetype start, TokenList &tokens) const
     {
         const bool global = at(start + 1) == u'@';
@@ -322,6 +358,11 @@ private:
             add(tokens, TokenKind::Symbol, start, start + 2);
             return start + 2;
         }
+        if (c == u'{')
+            fail(QStringLiteral("The embedded database does not support ODBC escape sequences ({fn ...})"),
+                 start);
+        if (c == u':' && isLabelEnd(start))
+            fail(QStringLiteral("The embedded database does not support labels (GOTO)"), start);
         if (!QStringView(u"(),;=&|^~<>+-*/%.").contains(c))
             fail(QStringLiteral("Incorrect syntax near '%1'").arg(c), start);
         add(tokens, TokenKind::Symbol, start, start + 1);

@@ -277,8 +277,9 @@ struct Scope
 class Printer
 {
 public:
-    Printer(Catalog &catalog, const DatabaseNames &names, const QString &source)
-        : catalog_(catalog), names_(names), source_(source)
+    Printer(Catalog &catalog, const DatabaseNames &names, const QString &source,
+            const VariableTypes *variables)
+        : catalog_(catalog), names_(names), source_(source), variables_(variables)
     {
         out_.reserve(2 * source.size());
     }
@@ -461,6 +462,8 @@ private:
 
     static std::optional<TypeName> numberType(const QString &literal)
     {
+        if (literal.startsWith(u'$'))
+            return simpleType(QStringLiteral("money"));
         if (literal.contains(u'e') || literal.contains(u'E'))
             return simpleType(QStringLiteral("float"));
         qsizetype dot = literal.indexOf(u'.');
@@ -478,11 +481,23 @@ private:
         return t;
     }
 
+    std::optional<TypeName> variableType(const Expr &e) const
+    {
+        if (!variables_)
+            return std::nullopt;
+        const auto found = variables_->constFind(e.text.toLower());
+        if (found == variables_->constEnd())
+            return std::nullopt;
+        return *found;
+    }
+
     std::optional<TypeName> typeOf(const Expr &e, const Scope *scope) const
     {
         switch (e.kind) {
         case ExprKind::Column:
             return lookupColumn(e.parts, scope);
+        case ExprKind::Variable:
+            return variableType(e);
         case ExprKind::Cast:
         case ExprKind::Convert: {
             TypeName t = *e.type;
@@ -505,9 +520,36 @@ private:
             return operatorType(e, scope);
         case ExprKind::Unary:
             return e.text == "NOT"_kw ? std::nullopt : typeOf(*e.operand, scope);
+        case ExprKind::Case:
+            return caseType(e, scope);
         default:
             return std::nullopt;
         }
+    }
+
+    // The type of a CASE: its branches' by precedence (a NULL branch takes any).
+    std::optional<TypeName> caseType(const Expr &e, const Scope *scope) const
+    {
+        std::vector<const Expr *> branches;
+        const size_t pairs = (e.args.size() - (e.hasElse ? 1 : 0)) / 2;
+        for (size_t i = 0; i < pairs; ++i)
+            branches.push_back(e.args[2 * i + 1].get());
+        if (e.hasElse)
+            branches.push_back(e.args.back().get());
+        return commonTypeOf(branches, scope);
+    }
+    std::optional<TypeName> commonTypeOf(const std::vector<const Expr *> &values, const Scope *scope) const
+    {
+        std::vector<TypeName> types;
+        for (const Expr *value : values) {
+            if (value->kind == ExprKind::Null)
+                continue;
+            std::optional<TypeName> t = typeOf(*value, scope);
+            if (!t)
+                return std::nullopt;
+            types.push_back(*t);
+        }
+        return commonType(types);
     }
 
     // The type of + - * / % on numbers of known types.
@@ -517,7 +559,16 @@ private:
             return std::nullopt;
         const auto left = typeOf(*e.args[0], scope);
         const auto right = left ? typeOf(*e.args[1], scope) : std::nullopt;
+        if (right && daysMove(e.text.front(), *left, *right))
+            return left;
         return right ? arithmeticType(e.text.front(), *left, *right) : std::nullopt;
+    }
+
+    // datetime + n, datetime - n: a number of days moves a datetime or smalldatetime.
+    static bool daysMove(QChar op, const TypeName &date, const TypeName &days)
+    {
+        return (op == u'+' || op == u'-') &&
+               (date.name == "datetime"_kw || date.name == "smalldatetime"_kw) && isNumberType(days);
     }
 
     // The type of a subquery's only column.
@@ -538,16 +589,26 @@ private:
             return simpleType(QStringLiteral("int"));
         if (f == "ROW_NUMBER"_kw || f == "RANK"_kw || f == "DENSE_RANK"_kw)
             return simpleType(QStringLiteral("bigint"));
-        if (f == "DATEADD"_kw && e.args.size() == 3 && isDate(*e.args[2], scope))
-            return simpleType(QStringLiteral("date"));
+        if (f == "DATEADD"_kw && e.args.size() == 3) {
+            if (std::optional<TypeName> date = typeOf(*e.args[2], scope); date && isDateOrTime(*date))
+                return date;
+        }
         if (f == "GETDATE"_kw || f == "SYSDATETIME"_kw || f == "CURRENT_TIMESTAMP"_kw || f == "DATEADD"_kw)
             return simpleType(QStringLiteral("datetime"));
-        if (f == "LEN"_kw || f == "CHARINDEX"_kw || f == "DATEDIFF"_kw || f == "DATEPART"_kw ||
-            f == "YEAR"_kw || f == "MONTH"_kw || f == "DAY"_kw)
+        if (f == "LEN"_kw || f == "DATALENGTH"_kw || f == "CHARINDEX"_kw || f == "DATEDIFF"_kw ||
+            f == "DATEPART"_kw || f == "YEAR"_kw || f == "MONTH"_kw || f == "DAY"_kw)
             return simpleType(QStringLiteral("int"));
-        if (f == "ISNULL"_kw || f == "COALESCE"_kw || f == "MIN"_kw || f == "MAX"_kw || f == "ABS"_kw ||
-            f == "ROUND"_kw || f == "LEAD"_kw || f == "LAG"_kw || f == "FIRST_VALUE"_kw ||
-            f == "LAST_VALUE"_kw) {
+        if (f == "ISNULL"_kw && e.args.size() == 2 && e.args.front()->kind == ExprKind::Null)
+            return typeOf(*e.args.back(), scope);
+        if (f == "COALESCE"_kw) {
+            std::vector<const Expr *> values;
+            for (const ExprPtr &a : e.args)
+                values.push_back(a.get());
+            return commonTypeOf(values, scope);
+        }
+        if (f == "ISNULL"_kw || f == "NULLIF"_kw || f == "LTRIM"_kw || f == "RTRIM"_kw || f == "UPPER"_kw ||
+            f == "LOWER"_kw || f == "MIN"_kw || f == "MAX"_kw || f == "ABS"_kw || f == "ROUND"_kw ||
+            f == "LEAD"_kw || f == "LAG"_kw || f == "FIRST_VALUE"_kw || f == "LAST_VALUE"_kw) {
             if (e.args.empty())
                 return std::nullopt;
             return typeOf(*e.args.front(), scope);
@@ -615,6 +676,26 @@ private:
         if (b && isNullOrNumber(*b))
             return false;
         return !knownNotText(a, scope) && !(b && knownNotText(*b, scope));
+    }
+
+    static bool isDateOrTime(const TypeName &type) { return type.isDate() || type.name == "time"_kw; }
+
+    // date + 1, datetime2 - 1, time + 1: only datetime and smalldatetime take a number of days (206).
+    void refuseDaysOnDate(const Expr &e, const Scope *scope) const
+    {
+        const std::optional<TypeName> left = typeOf(*e.args[0], scope);
+        const std::optional<TypeName> right = typeOf(*e.args[1], scope);
+        if (!left || !right)
+            return;
+        const TypeName *date = isDateOrTime(*left) ? &*left : isDateOrTime(*right) ? &*right : nullptr;
+        const TypeName *number = isNumberType(*right) ? &*right : isNumberType(*left) ? &*left : nullptr;
+        if (!date || !number || date->name == "datetime"_kw || date->name == "smalldatetime"_kw)
+            return;
+        const bool dateFirst = date == &*left;
+        throw db::Error(
+            QStringLiteral("Operand type clash: %1 is incompatible with %2")
+                .arg(dateFirst ? date->name : number->name, dateFirst ? number->name : date->name),
+            source_, 206);
     }
 
     // True when T-SQL types the expression as a date (without a time of day).
@@ -741,6 +822,8 @@ private:
             numberLiteral(e);
             return;
         case ExprKind::Variable:
+            variable(e);
+            return;
         case ExprKind::Parameter:
             put(e.text);
             return;
@@ -810,12 +893,31 @@ private:
     // decimal text.
     void numberLiteral(const Expr &e)
     {
+        if (e.text.startsWith(u'$')) { // a money constant
+            put(u"tsql_cast(");
+            putQuoted(QStringView(e.text).mid(1));
+            put(u", 'money')");
+            return;
+        }
         if (!exceedsDoubleDigits(e.text) || (!e.text.contains(u'.') && fitsBigint(e.text)))
             return put(e.text);
         put(u"tsql_cast(");
         putQuoted(e.text);
         put(u", ");
         putTypeLiteral(*numberType(e.text));
+        put(u')');
+    }
+
+    // A decimal variable comes bound as its exact text: read at its declared type, it keeps its scale.
+    void variable(const Expr &e)
+    {
+        const std::optional<TypeName> type = variableType(e);
+        if (!type || !type->isExactNumeric())
+            return put(e.text);
+        put(u"tsql_cast(");
+        put(e.text);
+        put(u", ");
+        putTypeLiteral(*type);
         put(u')');
     }
 
@@ -844,8 +946,20 @@ private:
         put(u"tsql_rowcount()");
     }
 
+    // The type of a number converted to text when it decides the text: money's two decimals, a decimal's
+    // scale (a whole SUM is kept as an integer).
+    std::optional<TypeName> numberShownAsText(const Expr &e, const Scope *scope) const
+    {
+        if (!e.type->isText())
+            return std::nullopt;
+        const std::optional<TypeName> t = typeOf(*e.operand, scope);
+        return t && t->isExactNumeric() ? t : std::nullopt;
+    }
+
     void cast(const Expr &e, const Scope *scope)
     {
+        if (numberShownAsText(e, scope))
+            return convert(e, scope);
         put(u"tsql_cast(");
         expr(*e.operand, scope);
         put(u", ");
@@ -864,6 +978,10 @@ private:
             put(u"NULL");
         else
             expr(*e.args.front(), scope);
+        if (const std::optional<TypeName> shown = numberShownAsText(e, scope)) {
+            put(u", ");
+            putTypeLiteral(*shown);
+        }
         put(u')');
     }
 
@@ -1021,6 +1139,10 @@ private:
     // for every hundred operands (SQLite limits a call's arguments), each the first argument of the next.
     void addition(const Expr &e, const Scope *scope)
     {
+        refuseDaysOnDate(e, scope);
+        const std::optional<TypeName> type = operatorType(e, scope);
+        if (type && (type->name == "float"_kw || type->name == "real"_kw))
+            return plainBinary(e, scope); // IEEE doubles, as T-SQL adds floats
         const std::optional<TypeName> narrow = narrowIntegerResult(e, scope);
         if (narrow)
             put(u"tsql_cast(");
@@ -1088,7 +1210,11 @@ private:
             plainBinary(e, scope);
             return endNarrowInteger(*type);
         }
-        if (op != u'%' && !(type && isExactType(*type)))
+        if (op == u'-')
+            refuseDaysOnDate(e, scope);
+        // a datetime less a number of days; a value of unknown type may be a date too (a parameter)
+        const bool days = op == u'-' && (!type || daysMove(op, *type, simpleType(QStringLiteral("int"))));
+        if (op != u'%' && !days && !(type && isExactType(*type)))
             return plainBinary(e, scope);
         put(op == u'%'   ? QStringView(u"tsql_modulo(")
             : op == u'-' ? QStringView(u"tsql_subtract(")
@@ -1111,19 +1237,27 @@ private:
         const std::optional<TypeName> leftAs = textComparedWithNumber(left, right, scope);
         const std::optional<TypeName> rightAs =
             leftAs ? std::nullopt : textComparedWithNumber(right, left, scope);
+        // a decimal's exact text is compared exactly, as a number
+        const bool exact = holdsDecimalText(left, scope) || holdsDecimalText(right, scope);
+        if (exact)
+            put(u"tsql_compare(");
         if (leftAs)
             convertedTo(left, *leftAs, scope);
-        else if (holdsDecimalText(left, scope))
-            asNumber(left, scope);
         else
             comparedValue(left, right, scope);
-        putSpaced(e.text);
+        if (exact)
+            put(u", ");
+        else
+            putSpaced(e.text);
         if (rightAs)
             convertedTo(right, *rightAs, scope);
-        else if (holdsDecimalText(right, scope))
-            asNumber(right, scope);
         else
             comparedValue(right, left, scope);
+        if (exact) {
+            put(u')');
+            putSpaced(e.text);
+            put(u'0');
+        }
         if (!leftAs && !rightAs && needsDefaultCollation(left, &right, scope))
             put(u" COLLATE TSQL_CI");
         put(u')');
@@ -1134,9 +1268,9 @@ private:
     std::optional<TypeName> textComparedWithNumber(const Expr &text, const Expr &number,
                                                    const Scope *scope) const
     {
-        if (text.kind == ExprKind::String ||
-            !(number.kind == ExprKind::Number || number.kind == ExprKind::Column ||
-              number.kind == ExprKind::Cast || number.kind == ExprKind::Function))
+        if (!(number.kind == ExprKind::Number || number.kind == ExprKind::Column ||
+              number.kind == ExprKind::Cast || number.kind == ExprKind::Function ||
+              number.kind == ExprKind::Variable))
             return std::nullopt;
         const std::optional<TypeName> numberType = typeOf(number, scope);
         if (!numberType || !isNumberType(*numberType))
@@ -1152,19 +1286,14 @@ private:
     {
         const bool computed = e.kind == ExprKind::Cast || e.kind == ExprKind::Convert ||
                               e.kind == ExprKind::Function || e.kind == ExprKind::BinaryOperator ||
-                              e.kind == ExprKind::Subquery;
+                              e.kind == ExprKind::Subquery || e.kind == ExprKind::Variable ||
+                              e.kind == ExprKind::Case || e.kind == ExprKind::Unary ||
+                              (e.kind == ExprKind::Number && e.text.startsWith(u'$'));
         if (!computed)
             return false;
         const std::optional<TypeName> type = typeOf(e, scope);
         return type && isExactType(*type);
     }
-    void asNumber(const Expr &e, const Scope *scope)
-    {
-        put(u"CAST(");
-        expr(e, scope);
-        put(u" AS NUMERIC)");
-    }
-
     static bool isNumberType(const TypeName &type)
     {
         return isIntegerType(type) || isExactType(type) || type.name == "float"_kw || type.name == "real"_kw;
@@ -1231,18 +1360,29 @@ private:
             put(u' ');
             comparedOperand(*e.operand, e.args.front().get(), scope);
         }
+        const std::optional<TypeName> type = caseType(e, scope);
         size_t pairs = (e.args.size() - (e.hasElse ? 1 : 0)) / 2;
         for (size_t i = 0; i < pairs; ++i) {
             put(u" WHEN ");
             expr(*e.args[2 * i], scope);
             put(u" THEN ");
-            expr(*e.args[2 * i + 1], scope);
+            valueAs(*e.args[2 * i + 1], type, scope);
         }
         if (e.hasElse) {
             put(u" ELSE ");
-            expr(*e.args.back(), scope);
+            valueAs(*e.args.back(), type, scope);
         }
         put(u" END");
+    }
+
+    // A CASE branch converted to the CASE's type when its own differs (a text that is no number raises 245).
+    void valueAs(const Expr &value, const std::optional<TypeName> &type, const Scope *scope)
+    {
+        const std::optional<TypeName> own =
+            type && value.kind != ExprKind::Null ? typeOf(value, scope) : std::nullopt;
+        if (!own || sameFamily(*own, *type))
+            return expr(value, scope);
+        convertedTo(value, *type, scope);
     }
 
     // The collation that a COLLATE clause at the top of a LIKE operand asks for, or empty.
@@ -1287,8 +1427,32 @@ private:
         if (e.args.size() > 1) {
             put(u" ESCAPE ");
             expr(*e.args[1], scope);
+        } else if (!e.negated && wanted.isEmpty() && searchesByPrefix(*subject, *pattern, scope)) {
+            // SQLite's own prefix optimisation needs a NOCASE or BINARY index: the pattern's range under
+            // the columns' collation lets the column's index serve instead.
+            put(u" AND ");
+            expr(*subject, scope);
+            put(u" >= tsql_like_from(");
+            expr(*pattern, scope);
+            put(u") COLLATE TSQL_CI AND ");
+            expr(*subject, scope);
+            put(u" < tsql_like_to(");
+            expr(*pattern, scope);
+            put(u") COLLATE TSQL_CI");
         }
         put(u')');
+    }
+
+    // A text column against a pattern known before the rows are read.
+    bool searchesByPrefix(const Expr &subject, const Expr &pattern, const Scope *scope) const
+    {
+        if (subject.kind != ExprKind::Column)
+            return false;
+        if (pattern.kind != ExprKind::String && pattern.kind != ExprKind::Parameter &&
+            pattern.kind != ExprKind::Variable)
+            return false;
+        const std::optional<TypeName> type = typeOf(subject, scope);
+        return type && type->isText();
     }
 
     void checkArgs(const Expr &e, int minArgs, int maxArgs) const
@@ -1323,9 +1487,56 @@ private:
         if (!f || f->how != Written::Runtime || e.over)
             return otherFunction(e, f, scope);
         checkArgs(e, f->minArgs, f->maxArgs);
+        if (e.text == "ISNULL"_kw)
+            return isNullFunction(e, *f, scope);
         put(f->call);
         exprList(e.args, scope);
+        if (e.text == "DATALENGTH"_kw && isUnicode(*e.args.front(), scope))
+            put(u", 2");
+        if (e.text == "ROUND"_kw)
+            roundPrecision(e, scope);
         put(u')');
+    }
+
+    bool isUnicode(const Expr &e, const Scope *scope) const
+    {
+        const std::optional<TypeName> t = typeOf(e, scope);
+        return t && (t->name == "nvarchar"_kw || t->name == "nchar"_kw || t->name == "ntext"_kw);
+    }
+
+    // A decimal's precision bounds what ROUND gives: tsql_round(x, n, function, precision).
+    void roundPrecision(const Expr &e, const Scope *scope)
+    {
+        const std::optional<TypeName> t = typeOf(*e.args.front(), scope);
+        if (!t || !(t->name == "decimal"_kw || t->name == "numeric"_kw || t->name == "dec"_kw))
+            return;
+        if (e.args.size() == 2)
+            put(u", NULL");
+        put(u", ");
+        putNumber(t->precision > 0 ? t->precision : 18);
+    }
+
+    // ISNULL gives its first argument's type: the replacement is converted to it (cut to its length, an
+    // integer's fraction dropped), unlike COALESCE.
+    void isNullFunction(const Expr &e, const KnownFunction &f, const Scope *scope)
+    {
+        const Expr &checked = *e.args.front();
+        const std::optional<TypeName> type =
+            checked.kind == ExprKind::Null ? std::nullopt : typeOf(checked, scope);
+        const std::optional<TypeName> replacement =
+            type && e.args.back()->kind != ExprKind::Null ? typeOf(*e.args.back(), scope) : std::nullopt;
+        const bool converts = type && e.args.back()->kind != ExprKind::Null &&
+                              (!replacement || !sameFamily(*replacement, *type));
+        if (converts)
+            put(u"tsql_cast(");
+        put(f.call);
+        exprList(e.args, scope);
+        put(u')');
+        if (converts) {
+            put(u", ");
+            putTypeLiteral(*type, true);
+            put(u')');
+        }
     }
 
     void otherFunction(const Expr &e, const KnownFunction *f, const Scope *scope)
@@ -1363,17 +1574,12 @@ private:
         case Written::DatePart: {
             checkArgs(e, f->minArgs, f->maxArgs);
             const QLatin1StringView part = datePart(*e.args[0]);
-            // DATEADD of a date gives a date, and adds no part of a day
-            const bool onDate = name == "DATEADD"_kw && isDate(*e.args[2], scope);
-            if (onDate &&
-                (part == "hour"_kw || part == "minute"_kw || part == "second"_kw || part == "millisecond"_kw))
-                throw db::Error(
-                    QStringLiteral("The datepart %1 is not supported by date function dateadd for "
-                                   "data type date.")
-                        .arg(part),
-                    source_, 9810);
-            if (onDate)
-                put(u"tsql_cast(");
+            // DATEADD gives its date's type: a date adds no part of a day, a time no day
+            const std::optional<TypeName> date =
+                name == "DATEADD"_kw ? typeOf(*e.args[2], scope) : std::nullopt;
+            const bool typed = date && isDateOrTime(*date);
+            if (typed)
+                refuseDatePart(part, *date);
             put(f->call);
             put(part);
             put(u"', ");
@@ -1382,7 +1588,11 @@ private:
                     put(u", ");
                 expr(*e.args[i], scope);
             }
-            put(onDate ? QStringView(u"), 'date')") : QStringView(u")"));
+            if (typed) {
+                put(u", ");
+                putTypeLiteral(*date);
+            }
+            put(u')');
             return;
         }
         case Written::Format:
@@ -1403,6 +1613,17 @@ private:
             break;
         }
         nativeFunction(e, *f, scope);
+    }
+
+    void refuseDatePart(QLatin1StringView part, const TypeName &date) const
+    {
+        const bool timeOfDay =
+            part == "hour"_kw || part == "minute"_kw || part == "second"_kw || part == "millisecond"_kw;
+        if ((date.name == "date"_kw && timeOfDay) || (date.name == "time"_kw && !timeOfDay))
+            throw db::Error(QStringLiteral("The datepart %1 is not supported by date function dateadd for "
+                                           "data type %2.")
+                                .arg(part, date.name),
+                            source_, 9810);
     }
 
     // SQLite's own aggregate and window functions.
@@ -1433,7 +1654,14 @@ private:
         } else {
             if (e.distinct)
                 put(u"DISTINCT ");
+            // MIN and MAX of texts compare under the default collation, a literal's too
+            const bool collated = (e.text == "MIN"_kw || e.text == "MAX"_kw) &&
+                                  needsDefaultCollation(*e.args.front(), nullptr, scope);
+            if (collated)
+                put(u'(');
             exprList(e.args, scope);
+            if (collated)
+                put(u") COLLATE TSQL_CI");
         }
         put(u')');
         if (e.over)
@@ -1704,6 +1932,9 @@ private:
             if (!item.alias.isEmpty()) {
                 put(u" AS ");
                 identifier(item.alias); // SQLite names the column exactly as written
+            } else if (isAppliedColumn(*item.expr)) {
+                put(u" AS "); // printed as its subquery, the column keeps the APPLY's name
+                identifier(item.expr->parts.last());
             }
         }
         if (!body.from.empty()) {
@@ -1928,6 +2159,15 @@ private:
                                            [](const SelectItem &item) { return aggregates(*item.expr); });
     }
 
+    bool isAppliedColumn(const Expr &e) const
+    {
+        if (e.kind != ExprKind::Column || e.parts.size() != 2)
+            return false;
+        return std::any_of(applied_.begin(), applied_.end(), [&](const AppliedTotal &applied) {
+            return !applied.expanding && sameName(applied.join->source.alias, e.parts.first());
+        });
+    }
+
     void appliedColumn(const Expr &e)
     {
         if (e.parts.size() == 2) {
@@ -2021,7 +2261,8 @@ private:
             put(u')');
             return;
         }
-        put(u"tsql_cast(");
+        // a decimal column keeps exactly what it stores, or refuses it
+        put(column->type.isExactNumeric() ? QStringView(u"tsql_store_decimal(") : QStringView(u"tsql_cast("));
         value();
         put(u", ");
         putTypeLiteral(column->type);
@@ -2575,6 +2816,7 @@ private:
     Catalog &catalog_;
     const DatabaseNames &names_;
     const QString &source_;
+    const VariableTypes *variables_;
     QString out_;
     int statementCount_ = 1;
     std::vector<std::optional<db::Column>> resultColumns_;
@@ -2588,9 +2830,10 @@ private:
 
 Translator::Translator(Catalog &catalog, DatabaseNames names) : catalog_(catalog), names_(std::move(names)) {}
 
-Translation Translator::translate(const Statement &statement, const QString &source)
+Translation Translator::translate(const Statement &statement, const QString &source,
+                                  const VariableTypes *variables)
 {
-    return Printer(catalog_, names_, source).run(statement);
+    return Printer(catalog_, names_, source, variables).run(statement);
 }
 
 Translation Translator::translate(const QString &tsql)

@@ -11,6 +11,7 @@
 #include "db/tsql/Ast.h"
 #include "db/tsql/Catalog.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -35,6 +36,9 @@ struct DatabaseNames
                             QStringLiteral("dbMONTRIX")};
 };
 
+// The declared types of a batch's or routine's variables, by lowercase name ('@total').
+using VariableTypes = QHash<QString, TypeName>;
+
 class Translator
 {
 public:
@@ -43,8 +47,9 @@ public:
     // Throws db::Error (with the statement) for a syntax error or any construct outside the subset.
     Translation translate(const QString &tsql);
     // One statement already parsed (the procedure interpreter's use); `source` is quoted in errors. Not
-    // cached.
-    Translation translate(const Statement &statement, const QString &source);
+    // cached. `variables` types the variables the statement reads.
+    Translation translate(const Statement &statement, const QString &source,
+                          const VariableTypes *variables = nullptr);
 
     const DatabaseNames &names() const { return names_; }
 

@@ -111,6 +111,23 @@ TEST_F(ContratoDeVenda, RGECPFDaVendaOuDaPessoaSenaoNaoInformado)
     }
 }
 
+// ISNULL keeps its first argument's length: the number (varchar(10)) and the CEP (char(9)) still print the
+// whole "Não Informado", on SQL Server as here.
+TEST_F(ContratoDeVenda, NumeroECEPAusentesSaoNaoInformadoPorInteiro)
+{
+    for (const char *ausente : {"NULL", "''"}) {
+        SCOPED_TRACE(ausente);
+        connection().execute(QString("UPDATE slvVenda SET nnEndereco = %1 WHERE cdVenda = 1").arg(ausente));
+        connection().execute(QString("UPDATE tbgLogradouro SET cdCEP = %1 WHERE idLogradouro = "
+                                     "(SELECT idLogradouro FROM slvVenda WHERE cdVenda = 1)")
+                                 .arg(ausente));
+        const db::Dataset linha = contrato(1);
+        ASSERT_EQ(linha.rowCount(), 1);
+        EXPECT_EQ(linha.value(0, "nnEndereco").toString(), "Não Informado");
+        EXPECT_EQ(linha.value(0, "cdCEP").toString(), "Não Informado");
+    }
+}
+
 TEST_F(ContratoDeVenda, EstadoCivilNaoDefinidoComOuSemBrancosENaoInformado)
 {
     const int maria = id("SELECT idPessoaCompra FROM slvVenda WHERE cdVenda = 1");
@@ -174,4 +191,33 @@ TEST_F(ContratoDeVenda, DuasVendasImpressasEmSeguidaUmaSemContrato)
     ASSERT_EQ(interface->mensagens.size(), antes + 1);
     EXPECT_EQ(interface->mensagens.back().texto, "Nenhuma Locacao foi localizada!");
     EXPECT_TRUE(f.EdtLocaliza->text().isEmpty());
+}
+
+TEST_F(ContratoDeVenda, ValorCobradoGravadoSenaoQuantidadeVezesPrecoMenosDesconto)
+{
+    connection().execute("UPDATE slvVenda SET vlCobrado = NULL WHERE cdVenda = 3");
+    const struct
+    {
+        int cdVenda;
+        const char *cobrado, *extenso;
+    } casos[] = {
+        {1, "149.70", "cento e quarenta e nove reais e setenta centavos"},          // written at the launch
+        {3, "165.42", "cento e sessenta e cinco reais e quarenta e dois centavos"}, // 2 × 89,90 − 14,38
+        {4, "312.50", "trezentos e doze reais e cinquenta centavos"},               // never written
+    };
+    for (const auto &caso : casos) {
+        const db::Dataset linha = contrato(caso.cdVenda);
+        EXPECT_EQ(linha.value(0, "vlCobrado").toDecimal(2).toString(), caso.cobrado) << caso.cdVenda;
+        EXPECT_EQ(linha.value(0, "vlCobradoExtenso").toString(), caso.extenso) << caso.cdVenda;
+    }
+}
+
+TEST_F(ContratoDeVenda, NumeroECepAusentesNaoInformados)
+{
+    connection().execute("UPDATE slvVenda SET nnEndereco = '' WHERE cdVenda = 1");
+    connection().execute("UPDATE tbgLogradouro SET cdCEP = NULL WHERE idLogradouro = "
+                         "(SELECT idLogradouro FROM slvVenda WHERE cdVenda = 1)");
+    const db::Dataset linha = contrato(1);
+    EXPECT_EQ(linha.value(0, "nnEndereco").toString(), "Não Informado");
+    EXPECT_EQ(linha.value(0, "cdCEP").toString(), "Não Informado");
 }

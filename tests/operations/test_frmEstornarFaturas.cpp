@@ -43,9 +43,9 @@ protected:
         renovacao = id(daLocacao.arg(locacao).arg("2025-03-18"));
         marco = id(daLocacao.arg(locacao).arg("2025-03-03"));
         fevereiro = id(daLocacao.arg(locacao).arg("2025-02-03"));
-        cheque = pagamento({renovacao}, {{3, "20.00", "PRIMEIRA PARCELA", {}, {}, {}}});
+        cheque = pagamento({renovacao}, {{1, "20.00", "PRIMEIRA PARCELA", {}, {}, {}}});
         pix = pagamento({renovacao},
-                        {{2, "10.00", "CARTÃO", {}, {}, {}}, {6, "9.90", "PIX", 237, "2025-03-10", "JOANA"}});
+                        {{2, "10.00", "CARTÃO", {}, {}, {}}, {3, "9.90", "PIX", 237, "2025-03-10", "JOANA"}});
         roteirizaDialogos(*interface, noDialogo);
         noDialogo["TfrmLocalizaLocacao"] = escolheLocacao("1");
     }
@@ -300,7 +300,7 @@ TEST_F(EstornoDeFaturas, ReversingOpensTheInvoiceRecordsItAndDeletesItsPaymentsD
 
 TEST_F(EstornoDeFaturas, AFailingReversalShowsItsErrorKeepsThatInvoiceWholeAndTheLoopGoesOn)
 {
-    const int deMarco = pagamento({marco}, {{3, "39.90", "CHEQUE", {}, {}, {}}});
+    const int deMarco = pagamento({marco}, {{1, "39.90", "CHEQUE", {}, {}, {}}});
     TfrmEstornarFaturasLocacao f;
     mostra(f);
     marca(f, {0, 1, 2});
@@ -338,7 +338,12 @@ TEST_F(EstornoDeFaturas, AFailingReversalShowsItsErrorKeepsThatInvoiceWholeAndTh
 
 TEST_F(EstornoDeFaturas, APaymentSharedByTwoInvoicesGoesWithTheLastOfThemToBeReversed)
 {
-    const int compartilhado = pagamento({marco, fevereiro}, {{3, "79.80", "DUAS PARCELAS", {}, {}, {}}});
+    const int compartilhado = pagamento({marco, fevereiro}, {{1, "79.80", "DUAS PARCELAS", {}, {}, {}}});
+    // Both invoices paid 39,90 by the one payment of 79,80.
+    connection().execute("UPDATE cntFatura SET vlPago = 39.90 WHERE idFatura IN (:a, :b)",
+                         {{"a", marco}, {"b", fevereiro}});
+    connection().execute("UPDATE tbgPagamento SET vlPagamento = 79.80 WHERE idPagamento = :id",
+                         {{"id", compartilhado}});
     TfrmEstornarFaturasLocacao f;
     mostra(f);
     marca(f, {1}); // March
@@ -348,6 +353,13 @@ TEST_F(EstornoDeFaturas, APaymentSharedByTwoInvoicesGoesWithTheLastOfThemToBeRev
     EXPECT_EQ(conta("tbgFaturaPagamento", "idFatura", fevereiro), 1);
     EXPECT_EQ(conta("tbgPagamento", "idPagamento", compartilhado), 1);
     EXPECT_EQ(conta("tbgPagamentoDoc", "idPagamento", compartilhado), 1);
+    // What stays is February's share, its document cut to it.
+    EXPECT_EQ(id("SELECT CAST(vlPagamento * 100 AS INT) FROM tbgPagamento WHERE idPagamento = :id",
+                 {{"id", compartilhado}}),
+              3990);
+    EXPECT_EQ(id("SELECT CAST(vlPagamento * 100 AS INT) FROM tbgPagamentoDoc WHERE idPagamento = :id",
+                 {{"id", compartilhado}}),
+              3990);
     EXPECT_EQ(coluna(f, 8), (QStringList{"2", "1"}));
 
     marca(f, {1}); // February

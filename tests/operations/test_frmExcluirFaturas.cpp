@@ -140,7 +140,7 @@ TEST_F(ExclusaoDeFaturas, DeletedInvoicesAreFlaggedWithWhoAndWhenAndLeaveTheList
     EXPECT_EQ(coluna(f, 0), QStringList{"04/2025"});
 }
 
-TEST_F(ExclusaoDeFaturas, AFailureInTheMiddleStopsTheLoopKeepsTheEarlierAndLeavesTheList)
+TEST_F(ExclusaoDeFaturas, AFailureInTheMiddleSaysSoStopsTheLoopAndShowsWhatIsStillOpen)
 {
     TfrmExcluirFaturasVenda f;
     mostra(f);
@@ -149,11 +149,17 @@ TEST_F(ExclusaoDeFaturas, AFailureInTheMiddleStopsTheLoopKeepsTheEarlierAndLeave
     connection().execute("UPDATE cntFatura SET dtPago = '2025-03-12 09:00' WHERE idFatura = :id",
                          {{"id", abertas[1]}});
     interface->respostas.push_back(ModalResult::Yes);
-    EXPECT_THROW(f.btnBtnAlterarValorClick(), std::exception);
+    clica(f, "btnBtnAlterarValor");
+    EXPECT_EQ(interface->textos(),
+              (QStringList{"Deseja realmente excluir?",
+                           "A fatura não foi excluída: Fatura inexistente, já excluída ou paga: não pode ser "
+                           "excluída."}));
+    EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Erro);
     EXPECT_TRUE(excluida(abertas[0]));
     EXPECT_FALSE(excluida(abertas[1]));
     EXPECT_FALSE(excluida(abertas[2]));
-    EXPECT_EQ(f.LsvFaturas->topLevelItemCount(), 3);
+    // The list shows what is still open.
+    EXPECT_EQ(coluna(f, 0), QStringList{"05/2025"});
     // The procedure itself refuses a paid or an already deleted invoice.
     for (const int idFatura : {paga, abertas[0]}) {
         EXPECT_THROW(

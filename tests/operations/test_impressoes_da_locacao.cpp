@@ -2,6 +2,7 @@
 #include "operations/ufrmImpContratoLocacao.h"
 #include "operations/ufrmImpReciboDevolucao.h"
 #include "operations/ufrmLocalizaLocacao.h"
+#include "tests/operations/RoteirosDoBalcao.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"
 #include "tests/support/Formularios.h"
@@ -49,18 +50,7 @@ protected:
     QStringList historico(int cdLocacao) { return rentalHistory(connection(), cdLocacao); }
 
     // The finder picks the rental by its number, as a person types it.
-    void escolheNoLocalizador(int cdLocacao)
-    {
-        noDialogo["TfrmLocalizaLocacao"] = [cdLocacao](QDialog &d) {
-            auto &localiza = static_cast<TfrmLocalizaLocacao &>(d);
-            QApplication::setActiveWindow(&d);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-            digita(localiza.EdtLocaliza, QString::number(cdLocacao));
-            QTest::keyClick(localiza.EdtLocaliza, Qt::Key_Return);
-            QTest::keyClick(localiza.dbg, Qt::Key_Return);
-            return d.result();
-        };
-    }
+    void escolheNoLocalizador(int cdLocacao) { escolheLocacaoNoLocalizador(noDialogo, cdLocacao); }
 
     void mostra(QWidget &f)
     {
@@ -169,9 +159,16 @@ TEST_F(ImpressoesDaLocacao, ContratoMontaOsEnderecosEAAdesaoEFicaVazioSemAPartes
     f.MontaLocacao();
     EXPECT_EQ(f.qryLocacao.field("dtAdesao").toString(), "01/07/2024");
 
-    // A branch without its street: no row, an empty contract, still one line for the preview.
-    const qsizetype antes = historico(1).size();
+    // A branch without its street: its address blank, the rest as before.
     connection().execute("UPDATE tbgFilial SET idLogradouro = NULL WHERE nmFilial = 'FILIAL CENTRO'");
+    f.MontaLocacao();
+    ASSERT_EQ(f.qryLocacao.recordCount(), 1);
+    EXPECT_TRUE(f.qryLocacao.field("EnderecoFilial").isNull());
+    EXPECT_EQ(f.qryLocacao.field("cdCNPJ").toString(), "48.271.635/0001-50");
+
+    // A rental without the requester's street: no row, an empty contract, still one line for the preview.
+    const qsizetype antes = historico(1).size();
+    connection().execute("UPDATE slvLocacao SET idLogradouroSolicitante = NULL WHERE cdLocacao = 1");
     f.MontaLocacao();
     EXPECT_EQ(f.qryLocacao.recordCount(), 0);
     clica(f, "btnImprimir");

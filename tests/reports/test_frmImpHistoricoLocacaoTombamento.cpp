@@ -53,10 +53,11 @@ TEST_F(HistoricoDeTombamento, AposMostrarOMesEListasSemMarcas)
     connection().execute("INSERT INTO estItem (nmItem, cdTombamento, flTombamento, flLocacao, vlLocacao, "
                          "idTipoItem, idGrupo) VALUES ('MULETA', 'OUT-0001', 1, 1, 9.90, 4, 12), "
                          "('LUVAS', NULL, 0, 0, 0, 1, 12)");
-    f.hide();
-    f.show();
-    EXPECT_EQ(f.clbItem->findItems("MULETA - OUT-0001", Qt::MatchExactly).size(), 1);
-    EXPECT_TRUE(f.clbItem->findItems("LUVAS", Qt::MatchStartsWith).isEmpty());
+    // The lists are read when the form opens.
+    TfrmImpHistoricoLocacaoTombamento reaberto;
+    reaberto.show();
+    EXPECT_EQ(reaberto.clbItem->findItems("MULETA - OUT-0001", Qt::MatchExactly).size(), 1);
+    EXPECT_TRUE(reaberto.clbItem->findItems("LUVAS", Qt::MatchStartsWith).isEmpty());
 
     // A list's marks narrow no other list; each box marks and unmarks its own list.
     const int filiaisAdm = f.clbFilialAdm->count();

@@ -63,10 +63,11 @@ TEST_F(RelatorioSinteticoDeLocacoes, DoInicioDoMesAteHojeEListas)
         "idTipoItem, "
         "idGrupo, flVenda) VALUES ('AAA GRUPO 30', NULL, 0, 1, 10, 0, 2, 30, 0), "
         "('AAA DESATIVADO', NULL, 0, 1, 10, 1, 4, 27, 0), ('AAA SO VENDA', NULL, 0, 0, 0, 0, 4, 27, 1)");
-    f.hide();
-    f.show();
-    EXPECT_EQ(f.clbItem->item(0)->text(), "AAA GRUPO 30");
-    EXPECT_EQ(f.clbItem->item(1)->text(), "ANDADOR - SOL-0004");
+    // The lists are read when the form opens.
+    TfrmSinteticoLocacao reaberto;
+    reaberto.show();
+    EXPECT_EQ(reaberto.clbItem->item(0)->text(), "AAA GRUPO 30");
+    EXPECT_EQ(reaberto.clbItem->item(1)->text(), "ANDADOR - SOL-0004");
 
     f.cbbRegional->setCurrentIndex(f.cbbRegional->findText("REGIONAL SUL"));
     EXPECT_EQ(f.cbbFilialAdm->count(), 2);

@@ -15,7 +15,8 @@ TEST_F(RuntimeTest, DateAddClampsToTheMonthsEndAndAcceptsEveryDateForm)
         {"tsql_dateadd('hour', 5, '2024-12-31 22:00')", "2025-01-01 03:00:00.000"},
         {"tsql_dateadd('minute', -90, '2024-01-01 00:30')", "2023-12-31 23:00:00.000"},
         {"tsql_dateadd('second', 61, '2024-01-01 00:00:00.5')", "2024-01-01 00:01:01.500"},
-        {"tsql_dateadd('millisecond', 5, '2024-01-01 00:00:00.999')", "2024-01-01 00:00:01.004"},
+        // the text is a datetime first (.999 is 1.000), and the sum one too (1.005 is 1.007)
+        {"tsql_dateadd('millisecond', 5, '2024-01-01 00:00:00.999')", "2024-01-01 00:00:01.007"},
         {"tsql_dateadd('dd', 2.9, '2024-01-01')", "2024-01-03 00:00:00.000"},
         {"tsql_dateadd('day', 1, NULL)", "NULL"},
         {"tsql_dateadd('day', NULL, '2024-01-01')", "NULL"},

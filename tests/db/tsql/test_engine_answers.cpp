@@ -160,6 +160,30 @@ const Refusal refusals[] = {
     {"a remainder by zero", "SELECT nrParcela % 0 FROM tbParcela", "8134: Divide by zero error encountered."},
     {"a decimal divided by zero", "SELECT vlParcela / (nrParcela - 1) FROM tbParcela",
      "8134: Divide by zero error encountered."},
+    {"a date takes no number of days", "SELECT CAST('2024-03-15' AS DATE) + 1",
+     "206: Operand type clash: date is incompatible with int"},
+    {"nor a datetime2", "DECLARE @d DATETIME2 = '2024-03-15'\nSELECT @d - 1",
+     "206: Operand type clash: datetime2 is incompatible with int"},
+    {"a day added to a time", "SELECT DATEADD(day, 1, CAST('10:30' AS TIME))",
+     "9810: The datepart day is not supported by date function dateadd for data type time."},
+    {"a day that does not exist in a datetime", "SELECT CAST('2024-02-30' AS DATETIME)",
+     "242: The conversion of a varchar data type to a datetime data type resulted in an out-of-range "
+     "value."},
+    {"a tinyint past 255", "DECLARE @t TINYINT = 256",
+     "220: Arithmetic overflow error for data type tinyint, value = 256."},
+    {"a smallint past 32767", "SELECT CAST(40000 AS SMALLINT)",
+     "220: Arithmetic overflow error for data type smallint, value = 40000."},
+    {"ROUND past its decimal's precision", "SELECT ROUND(748.58, -3)",
+     "8115: Arithmetic overflow error converting expression to data type numeric."},
+    {"a CASE branch that is no number where the CASE is an int",
+     "SELECT CASE WHEN nrParcela > 2 THEN 'muitas' ELSE nrParcela END FROM tbParcela",
+     "245: Conversion failed when converting the varchar value 'muitas' to data type int."},
+    {"a text compared with a number is converted to the number's type", "SELECT IIF(10 < 'nove', 1, 0)",
+     "245: Conversion failed when converting the varchar value 'nove' to data type int."},
+    {"a decimal past 15 digits with decimals that a column could not keep exactly",
+     "UPDATE tbParcela SET vlParcela = 12345678901234567.89",
+     "0: The embedded database does not support storing 12345678901234567.89 in a decimal column: past 15 "
+     "significant digits a value with decimals does not keep them there."},
 };
 
 TEST_F(EngineAnswers, RefusalsRaiseSqlServersErrorAndWriteNothing)
@@ -364,6 +388,149 @@ TEST_F(EngineAnswers, DecimalsAreExactWithSqlServersTypes)
          "SELECT CAST(123456789012345678.12 AS DECIMAL(20,2)) * CAST(1000000000.5 AS DECIMAL(11,1)), "
          "CAST(99999999999999999999 AS DECIMAL(20,0)) * 99999999999999999",
          {"123456789074074072626172839.060|9999999999999999899900000000000000001"}},
+    };
+    expectAnswers(answers);
+}
+
+// Date arithmetic as the datetime, smalldatetime, date and CONVERT pages of the T-SQL reference give it.
+TEST_F(EngineAnswers, DateArithmeticAsSqlServerDocumentsIt)
+{
+    const std::vector<Answer> answers = {
+        {"datetime - n and - 0.5 move back days and hours; + n moves on",
+         "DECLARE @d DATETIME = '2024-03-15 10:30'\n"
+         "SELECT CONVERT(VARCHAR(23), @d - 1, 121), CONVERT(VARCHAR(23), @d - 0.5, 121), "
+         "CONVERT(VARCHAR(23), @d + 1.25, 121), CONVERT(VARCHAR(23), CAST('2024-03-15' AS DATETIME) - 30, "
+         "121)",
+         {"2024-03-14 10:30:00.000|2024-03-14 22:30:00.000|2024-03-16 16:30:00.000|2024-02-14 00:00:00.000"}},
+        {"an overdue filter on a column counts what is thirty days late",
+         "CREATE TABLE #f (dtVencimento DATETIME NOT NULL)\n"
+         "INSERT INTO #f VALUES ('2024-01-10'), ('2024-02-20'), ('2024-03-14')\n"
+         "DECLARE @hoje DATETIME = '2024-03-15'\n"
+         "SELECT COUNT(*), MIN(CONVERT(VARCHAR(10), dtVencimento - 1, 103)) FROM #f WHERE dtVencimento < "
+         "@hoje - 30",
+         {"1|09/01/2024"}},
+        {"a parameter bound as a date moves back days too",
+         "CREATE TABLE #p (d DATETIME)\nINSERT INTO #p VALUES ('2024-03-15')\n"
+         "SELECT CONVERT(VARCHAR(10), d - 2, 103), DATEDIFF(day, d - 2, d) FROM #p",
+         {"13/03/2024|2"}},
+        {"smalldatetime rounds to the minute: 29.998 seconds down, 29.999 up",
+         "SELECT CONVERT(VARCHAR(19), CAST('2007-05-08 12:35:29' AS SMALLDATETIME), 120), "
+         "CONVERT(VARCHAR(19), CAST('2007-05-08 12:35:30' AS SMALLDATETIME), 120), "
+         "CONVERT(VARCHAR(19), CAST('2007-05-08 12:59:59.998' AS SMALLDATETIME), 120), "
+         "CONVERT(VARCHAR(19), CAST('2000-05-08 12:35:29.998' AS SMALLDATETIME), 120), "
+         "CONVERT(VARCHAR(19), CAST('2000-05-08 12:35:29.999' AS SMALLDATETIME), 120)",
+         {"2007-05-08 12:35:00|2007-05-08 12:36:00|2007-05-08 13:00:00|2000-05-08 12:35:00|"
+          "2000-05-08 12:36:00"}},
+        {"style 126 leaves out a millisecond part of zero",
+         "SELECT CONVERT(VARCHAR(30), CAST('2024-03-15 10:30:00' AS DATETIME), 126), "
+         "CONVERT(VARCHAR(30), CAST('2024-03-15 10:30:00.123' AS DATETIME), 126)",
+         {"2024-03-15T10:30:00|2024-03-15T10:30:00.123"}},
+        {"style 121 prints a datetime2's seven digits and a datetime's three",
+         "SELECT CONVERT(VARCHAR(30), CAST('2024-03-15 10:30:00.1234567' AS DATETIME2), 121), "
+         "CONVERT(VARCHAR(30), CAST('2024-03-15 10:30:00' AS DATETIME2), 121), "
+         "CONVERT(VARCHAR(30), CAST('2024-03-15 10:30:00.1234567' AS DATETIME), 121)",
+         {"2024-03-15 10:30:00.1234567|2024-03-15 10:30:00.0000000|2024-03-15 10:30:00.123"}},
+        {"a datetime plus milliseconds rounds to .000, .003 or .007",
+         "DECLARE @d DATETIME = '2024-03-15 10:30:00.000'\n"
+         "SELECT CONVERT(VARCHAR(23), DATEADD(ms, 1, @d), 121), CONVERT(VARCHAR(23), DATEADD(ms, 2, @d), "
+         "121), "
+         "CONVERT(VARCHAR(23), DATEADD(ms, 4, @d), 121), CONVERT(VARCHAR(23), DATEADD(ms, 5, @d), 121), "
+         "CONVERT(VARCHAR(23), DATEADD(ms, 999, '2024-03-15 23:59:59.000'), 121)",
+         {"2024-03-15 10:30:00.000|2024-03-15 10:30:00.003|2024-03-15 10:30:00.003|2024-03-15 10:30:00.007|"
+          "2024-03-16 00:00:00.000"}},
+        {"a datetime2 plus a millisecond keeps its digits",
+         "DECLARE @d DATETIME2 = '2024-03-15 10:30:00.1234567'\n"
+         "SELECT CONVERT(VARCHAR(30), DATEADD(ms, 1, @d), 121), CONVERT(VARCHAR(30), DATEADD(day, 1, @d), "
+         "121)",
+         {"2024-03-15 10:30:00.1244567|2024-03-16 10:30:00.1234567"}},
+        {"DATEADD of a date variable is a date; of a time, a time",
+         "DECLARE @d DATE = '2024-01-31', @t TIME = '23:30'\n"
+         "SELECT CAST(DATEADD(month, 1, @d) AS VARCHAR(30)), CAST(DATEADD(hour, 1, @t) AS VARCHAR(30))",
+         {"2024-02-29|00:30:00.000"}},
+    };
+    expectAnswers(answers);
+}
+
+// The types of expressions as the ISNULL, COALESCE, CASE, money, float, DATALENGTH, MIN/MAX, ROUND and data
+// type precedence pages give them.
+TEST_F(EngineAnswers, ExpressionsTakeSqlServersTypes)
+{
+    const std::vector<Answer> answers = {
+        {"ISNULL takes its first argument's type and length, COALESCE the highest",
+         "DECLARE @c CHAR(2), @i INT\n"
+         "SELECT ISNULL(@c, 'abcd'), DATALENGTH(ISNULL(@c, 'abcd')), ISNULL(@i, 1.7), COALESCE(@i, 1.7), "
+         "ISNULL(NULL, 'abc')",
+         {"ab|2|1|1.7|abc"}},
+        {"ISNULL over a varchar(10) column cuts its replacement to ten characters",
+         "SELECT ISNULL(dsParcela, 'Não Informado'), ISNULL(cdUF, 'Não Informado') + '|' FROM tbParcela, "
+         "tbCliente WHERE nrParcela = 1 AND dsParcela IS NOT NULL UNION ALL SELECT ISNULL(NULLIF(dsParcela, "
+         "'a'), 'Não Informado'), ISNULL(NULLIF(cdUF, 'SP'), 'Não Informado') + '|' FROM tbParcela, "
+         "tbCliente "
+         "WHERE nrParcela = 1",
+         {"a|SP|", "Não Inform|Nã|"}},
+        {"a decimal variable, SUM and AVG keep their scale as text",
+         "DECLARE @m DECIMAL(10,2) = 100\n"
+         "SELECT CAST(@m AS VARCHAR(20)), 'R$ ' + CAST(@m AS VARCHAR(20)), "
+         "(SELECT CAST(SUM(vlParcela) AS VARCHAR(40)) FROM tbParcela WHERE nrParcela < 3), "
+         "(SELECT CAST(AVG(vlParcela) AS VARCHAR(40)) FROM tbParcela WHERE nrParcela < 3)",
+         {"100.00|R$ 100.00|200.00|100.000000"}},
+        {"money has four decimals; as text two, style 1 with thousands commas, style 2 four",
+         "SELECT $10 / 3, CAST($1234.5678 AS VARCHAR(20)), CONVERT(VARCHAR(20), $1234567.891, 1), "
+         "CONVERT(VARCHAR(20), $1234567.891, 2), CONVERT(VARCHAR(20), CAST(-1234.5 AS MONEY), 1)",
+         {"3.3333|1234.57|1,234,567.89|1234567.8910|-1,234.50"}},
+        {"a money column as text",
+         "SELECT CAST(vlTaxa AS VARCHAR(10)) FROM tbParcela WHERE nrParcela = 2",
+         {"2.25"}},
+        {"CASE takes its branches' type by precedence",
+         "SELECT CASE WHEN 1 = 1 THEN 1 ELSE 2.5 END, CASE WHEN 1 = 0 THEN 'x' ELSE 7 END",
+         {"1.0|7"}},
+        {"a text compared with a number is converted to the number's type",
+         "SELECT IIF(10 < '9', 1, 0), IIF('10' > 9, 1, 0), IIF(1.5 = '1.50', 1, 0), "
+         "COUNT(*) FROM tbParcela WHERE nrParcela < '3'",
+         {"0|1|1|2"}},
+        {"float is an IEEE double; decimals are exact",
+         "SELECT IIF(0.1e0 + 0.2e0 = 0.3e0, 1, 0), IIF(0.1 + 0.2 = 0.3, 1, 0)",
+         {"0|1"}},
+        {"DATALENGTH counts two bytes a character of an nvarchar",
+         "UPDATE tbCliente SET nmApelido = N'Nina'\n"
+         "SELECT DATALENGTH(N'abc'), DATALENGTH('abc'), DATALENGTH(nmApelido), DATALENGTH(nmCliente) FROM "
+         "tbCliente",
+         {"6|3|8|3"}},
+        {"MIN and MAX of texts use the default collation, literals included",
+         "SELECT MIN(x), MAX(x) FROM (SELECT 'a' AS x UNION ALL SELECT 'B' UNION ALL SELECT 'y' UNION ALL "
+         "SELECT 'Z') AS t",
+         {"a|Z"}},
+        {"ROUND keeps the decimal's type and gives 0 past its digits",
+         "SELECT ROUND(748.58, -1), ROUND(748.58, -2), ROUND(748.58, -4), ROUND(CAST(748.58 AS "
+         "DECIMAL(6,2)), "
+         "-3), ROUND(150.75, 0), ROUND(150.75, 0, 1)",
+         {"750.00|700.00|0.00|1000.00|151.00|150.00"}},
+    };
+    expectAnswers(answers);
+}
+
+// A decimal(18,2) past fifteen significant digits stays exact where it is stored, compared, summed and
+// printed.
+TEST_F(EngineAnswers, DecimalsPastFifteenDigitsKeepTheirCents)
+{
+    const std::vector<Answer> answers = {
+        {"stored and read back",
+         "CREATE TABLE #v (id INT, v DECIMAL(18,2))\n"
+         "INSERT INTO #v VALUES (1, 12345678901234.56), (2, 12345678901234.57), (3, 0.01)\n"
+         "SELECT v, CAST(v AS VARCHAR(30)), v + 0.01 FROM #v ORDER BY id",
+         {"12345678901234.56|12345678901234.56|12345678901234.57",
+          "12345678901234.57|12345678901234.57|12345678901234.58", "0.01|0.01|0.02"}},
+        {"compared exactly",
+         "CREATE TABLE #v (v DECIMAL(18,2))\nINSERT INTO #v VALUES (12345678901234.56), (12345678901234.57)\n"
+         "DECLARE @limite DECIMAL(18,2) = 12345678901234.56\n"
+         "SELECT COUNT(*), SUM(IIF(v * 1 > @limite, 1, 0)), SUM(IIF(v = 12345678901234.56, 1, 0)) FROM #v "
+         "WHERE v > @limite - 0.01",
+         {"2|1|1"}},
+        {"summed and printed",
+         "CREATE TABLE #v (v DECIMAL(18,2))\nINSERT INTO #v VALUES (12345678901234.56), (0.01), (0.02)\n"
+         "DECLARE @t DECIMAL(18,2)\nSELECT @t = SUM(v) FROM #v\n"
+         "SELECT @t, CAST(@t AS VARCHAR(30)), IIF(@t = 12345678901234.59, 1, 0)",
+         {"12345678901234.59|12345678901234.59|1"}},
     };
     expectAnswers(answers);
 }

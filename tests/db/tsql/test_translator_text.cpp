@@ -203,7 +203,7 @@ TEST(TranslatorText, TranslationsFollowTheCatalog)
     translator.translate("DROP TABLE a");
     translator.translate("CREATE TABLE a (x DECIMAL(4,1))");
     EXPECT_EQ(translator.translate(insert).sql,
-              "INSERT INTO a (x) VALUES (tsql_insert_row(tsql_cast(1.5, 'decimal(4,1)'), 0))");
+              "INSERT INTO a (x) VALUES (tsql_insert_row(tsql_store_decimal(1.5, 'decimal(4,1)'), 0))");
     // running the same CREATE again after a DROP records the table again
     translator.translate("DROP TABLE a");
     translator.translate("CREATE TABLE a (x DECIMAL(4,1))");
