@@ -46,6 +46,7 @@
 #include "reports/ufrmImpVendas.h"
 #include "reports/ufrmImpVendasUsuario.h"
 #include "reports/ufrmListaVendaFaturaAberta.h"
+#include "services/uEnderecosConfigurados.h"
 #include "services/uLocal.h"
 
 #include <QMenu>
@@ -74,6 +75,15 @@ void abreInadimplencia()
 {
     TfrmImpInadimplenciaSolv *frmImpInadimplenciaSolv = nullptr;
     Local->CriaForm(frmImpInadimplenciaSolv, false);
+}
+
+// The portal page in the default browser; an address that is not set or does not open is said.
+void abrePortal()
+{
+    if (!EnderecoWebConfigurado(Local->PaginaDeSuporte))
+        Local->MSG_OK("Não é possível abrir o portal: " + FaltaPortal(), true);
+    else if (!Local->Interface().abreEndereco(Local->PaginaDeSuporte))
+        Local->MSG_OK("Não foi possível abrir o endereço " + Local->PaginaDeSuporte + " no navegador.", true);
 }
 
 // Opens the form as an MDI child, or brings its open one to the front.
@@ -231,8 +241,7 @@ void TfrmPrincipal::criaMenus()
         TfrmBoasVindas *frmBoasVindas = nullptr;
         Local->CriaForm(frmBoasVindas, true);
     });
-    AdicionaItem(Ajuda1, "PortalGrupoTavessa1", "Portal Grupo Tavessa", 0,
-                 [] { Local->Interface().abreEndereco(Local->PaginaDeSuporte); });
+    AdicionaItem(Ajuda1, "PortalGrupoTavessa1", "Portal Grupo Tavessa", 0, [] { abrePortal(); });
     Ajuda1->addSeparator();
     AdicionaItem(
         Ajuda1, "Sobre1", "Sobre...", 0,

@@ -23,6 +23,7 @@
 #include "registers/ufrmCadPessoaFisica.h"
 #include "registers/ufrmLocalizaContrato.h"
 #include "registers/ufrmLocalizaPessoaContrato.h"
+#include "services/uEnderecosConfigurados.h"
 #include "services/uLocal.h"
 
 #include <QComboBox>
@@ -1110,6 +1111,10 @@ void TfrmCadVenda::btnGerarLinkDePagamentoClick()
     }
     if (!VerificaCamposObgiratorios_PagarMe())
         return;
+    if (!EnderecoWebConfigurado(Local->Implantacao.enderecoGateway)) {
+        Local->MSG_OK("ERRO: " + FaltaGateway(), true);
+        return;
+    }
     for (const auto &[fatura, referencia] : marcadas)
         GeraLinkDePagamento(fatura, referencia);
 }

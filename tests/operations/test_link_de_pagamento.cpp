@@ -5,6 +5,7 @@
 #include "tests/support/Formularios.h"
 #include "tests/support/GatewayStandIn.h"
 #include "tests/support/Locacoes.h"
+#include "tests/support/LoopbackServer.h"
 
 #include <QAction>
 #include <QJsonDocument>
@@ -300,6 +301,26 @@ TEST_F(LinkDePagamento, RecusaDoGatewayMensagemSimplesEAProximaSegue)
     EXPECT_EQ(interface->mensagens[antes].botoes, BotoesMensagem::Ok);
     EXPECT_EQ(gateway.requests().size(), 2u);
     EXPECT_EQ(faturasComPedido(), QList<int>{faturas[1]});
+}
+
+// A gateway address that is not set asks for no order; one that cannot be reached names its host.
+TEST_F(LinkDePagamento, GatewaySemEnderecoOuForaDoArEDitoEmPortugues)
+{
+    TfrmCadVenda f;
+    mostraVenda(f);
+    marca(f, {0});
+    local->Implantacao.enderecoGateway.clear();
+    EXPECT_EQ(geraLinks(f),
+              QStringList{"ERRO: o endereço do gateway de pagamento não está configurado: informe "
+                          "[Gateway] Endereco no arquivo de configuração da instalação "
+                          "(solvena.ini)."});
+    EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Erro);
+
+    local->Implantacao.enderecoGateway = QString("http://127.0.0.1:%1").arg(closedLoopbackPort());
+    EXPECT_EQ(geraLinks(f), QStringList{"ERRO: não foi possível conectar ao servidor 127.0.0.1 (servidor não "
+                                        "encontrado, fora do ar ou conexão recusada).\r\rJson de Retorno: "});
+    EXPECT_TRUE(gateway.requests().empty());
+    EXPECT_TRUE(faturasComPedido().isEmpty());
 }
 
 TEST_F(LinkDePagamento, PedidoQueNaoSeGuardaDizOErroEAProximaSegue)
