@@ -412,3 +412,38 @@ TEST_F(JanelaDaDemonstracao, VendaMostraAvisosDoEnderecoEStatusDoPagamentoAposLa
                       .trimmed());
     EXPECT_NE(venda->lblStatusPagamento->text(), "Status do Pagamento: Sem Faturas");
 }
+
+// The tool bar shows a picture of its own on each button and its hint, no caption.
+TEST_F(JanelaDaDemonstracao, BarraDeFerramentasMostraFigurasEDicas)
+{
+    entra();
+    const std::vector<std::pair<const char *, const char *>> botoes = {
+        {"ToolButton1", "Procedimentos da Empresa"},
+        {"ToolButton2", "Bloqueia o programa, exibindo a janela de Login"},
+        {"tbtLocacao", "Cadastro De Locação"},
+        {"tbtVenda", "Cadastro de Venda"},
+        {"tbtReserva", "Cadastro de Reserva para Locação"},
+        {"tbtDevolucao", "Cadastro para Devolução de Material"},
+        {"ToolButton4", "Impressão De Carnês"},
+        {"ToolButton6", "Impressão de Caixa Analitico"},
+        {"ToolButton7", "Impressão do relatório de Inadimplência"},
+        {"btnTabelaPrecos", "Tabela de Preços para Venda de Itens"},
+        {"tbtMonitoramentoEmissao", "Monitoramento de Emissão Fiscal"},
+    };
+    QList<QImage> figuras;
+    for (const auto &[nome, dica] : botoes) {
+        SCOPED_TRACE(nome);
+        auto *botao = janela->findChild<QToolButton *>(nome);
+        ASSERT_NE(botao, nullptr);
+        EXPECT_EQ(botao->toolTip(), dica);
+        EXPECT_EQ(botao->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        const QImage figura = botao->icon().pixmap(40, 40).toImage();
+        ASSERT_FALSE(figura.isNull());
+        // Each picture its own: no two buttons alike.
+        EXPECT_FALSE(figuras.contains(figura));
+        figuras << figura;
+        // What a clerk sees: the picture, no text beside or below it.
+        EXPECT_LE(botao->sizeHint().width(), 40 + 16);
+    }
+    foto("barra-de-ferramentas");
+}
