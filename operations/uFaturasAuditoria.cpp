@@ -247,8 +247,7 @@ QString moeda(const db::Value &valor)
 {
     if (valor.isNull())
         return {};
-    return QLocale(QLocale::Portuguese, QLocale::Brazil)
-        .toCurrencyString(valor.toDecimal(2).toDouble(), "R$");
+    return TGeral::FormataMoeda(valor.toDecimal(2).toDouble());
 }
 
 QString dataHora(const db::Value &valor)

@@ -319,6 +319,7 @@ void TfrmCadVenda::criaAbaComprador()
     medtFoneSMS = campoComMascara(aba, "medtFoneSMS", "!(99)99999-9999;0;_");
     edtDsEmailComprador = campo(aba, "edtDsEmailComprador", 100);
     Endereco = new TBlocoEndereco(aba);
+    Endereco->SempreComAviso = true;
     cmbEstado = Endereco->cmbEstado;
     cmbCidade = Endereco->cmbCidade;
     cmbBairro = Endereco->cmbBairro;
@@ -1063,8 +1064,22 @@ void TfrmCadVenda::btnGeraFaturaClick()
         return;
     }
     mostraCobrado(db::Value(decimal(parcela)));
+    mostraStatusPagamento();
     Local->MSG_OK("Faturas Lançadas com Sucesso!", false);
     MontaFaturas();
+}
+
+void TfrmCadVenda::mostraStatusPagamento()
+{
+    // The list's row still holds the status from before the launch.
+    const db::Dataset status = DM->ADOConnection1.query(
+        "SELECT idStatusPagamento, dsStatusPagamento FROM dbo.vwSlvStatusPagamentoVenda WITH (NOLOCK) "
+        "WHERE idVenda = :id",
+        {{"id", ChaveID}});
+    idStatusPagamento = status.isEmpty() ? 0 : int(status.value(0, "idStatusPagamento").toInt());
+    lblStatusPagamento->setText(
+        "Status do Pagamento: " +
+        (status.isEmpty() ? QString() : status.value(0, "dsStatusPagamento").toString().trimmed()));
 }
 
 int TfrmCadVenda::qtdFaturasLancadas() const

@@ -151,6 +151,8 @@ private:
     void criaMenus();
     void tbsFaturasShow();
     void btnGeraFaturaClick();
+    // The payment status of the sale as the database has it now.
+    void mostraStatusPagamento();
     void MenuItem1Click();
     void MenuItem2Click();
     void MenuItem3Click();

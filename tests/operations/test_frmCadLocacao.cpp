@@ -714,7 +714,7 @@ TEST_F(CadastroDeLocacao, FaturasVencidasENaoPagasEmVermelho)
     for (const auto &[vencimento, paga] : ordem)
         esperadas << (!paga && vencimento <= hoje);
     EXPECT_EQ(vermelhas, esperadas);
-    EXPECT_EQ(f.lsvFaturas->topLevelItem(1)->text(4), QString("R$\u00A039,90"));
+    EXPECT_EQ(f.lsvFaturas->topLevelItem(1)->text(4), QString("R$ 39,90"));
 }
 
 TEST_F(CadastroDeLocacao, ItemLevadoEmOutroBalcaoRecusaSemEscrever)
