@@ -230,6 +230,17 @@ TEST_F(FreeTdsPeer, AListOpenForBrowsingLeavesTheConnectionFreeForSaves)
         ++read;
     EXPECT_EQ(read, total);
     EXPECT_FALSE(list.hasUnreadRows());
+
+    // A list closed before its end leaves its connection ready for the next one.
+    for (int i = 0; i < 3; ++i) {
+        db::Query again(connection);
+        again.setSql("SELECT id, nome FROM dbo.tstLista WHERE nome = :nome ORDER BY id");
+        again.setParam(":nome", "ITEM");
+        again.openForBrowsing();
+        EXPECT_TRUE(again.hasUnreadRows());
+    }
+    list.openForBrowsing();
+    EXPECT_EQ(list.recordCount(), total);
 }
 
 TEST(FreeTdsPeerLogin, AWrongPasswordIsRefusedWithTheServersMessage)

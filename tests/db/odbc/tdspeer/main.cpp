@@ -432,8 +432,9 @@ private:
         while (opened.rest) {
             sendFullPackets();
             if (attentionArrived()) {
-                tokens_.clear();
+                // The rows begun go out whole, then the answer to the attention ends the request.
                 tokens_.done(tokenDone, 0x20, 0);
+                cancelled_ = true;
                 return;
             }
             db::Dataset part(opened.rows.columns());
@@ -585,6 +586,8 @@ private:
             faultsBefore(text(2));
             if (request.procedureId == prepareExecute)
                 run(text(2), valuesOf(request.params, 3), true);
+            if (cancelled_)
+                break;
             tokens_.returnStatus(0);
             tokens_.returnValue(0, request.params.empty() ? "@handle" : request.params[0].name, handle,
                                 db::Type::Integer);
@@ -594,7 +597,8 @@ private:
             const QString statement = prepared_.value(int(request.params.at(0).value.toInt()));
             faultsBefore(statement);
             run(statement, valuesOf(request.params, 1), true);
-            tokens_.returnStatus(0);
+            if (!cancelled_)
+                tokens_.returnStatus(0);
             break;
         }
         case unprepare:
@@ -609,7 +613,8 @@ private:
             tokens_.error(0, 1, 16, QString("The test peer does not speak RPC %1.").arg(request.procedureId),
                           1);
         }
-        tokens_.done(tokenDoneProc, doneFinal, 0);
+        if (!std::exchange(cancelled_, false))
+            tokens_.done(tokenDoneProc, doneFinal, 0);
         flush();
     }
 
@@ -646,6 +651,7 @@ private:
     int packetSize_ = 4096;
     bool implicitTransactions_ = false;
     bool driverTransaction_ = false; // begun by the driver (autocommit off), ended only by it
+    bool cancelled_ = false;         // the request ended at an attention
     quint64 transactionDescriptor_ = 0;
     QMap<int, QString> prepared_;
     QString database_; // a sibling database after USE; empty: the main one
