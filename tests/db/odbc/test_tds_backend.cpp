@@ -241,6 +241,13 @@ TEST_F(FreeTdsPeer, AListOpenForBrowsingLeavesTheConnectionFreeForSaves)
     }
     list.openForBrowsing();
     EXPECT_EQ(list.recordCount(), total);
+
+    // Inside a transaction the list is read on the program's connection, with what it has written.
+    db::Transaction transaction(connection);
+    connection.execute("INSERT INTO dbo.tstLista (id, nome) VALUES (0, 'ITEM')");
+    list.openForBrowsing();
+    EXPECT_EQ(list.recordCount(), total + 1);
+    EXPECT_EQ(list.field("id").toInt(), 0);
 }
 
 TEST(FreeTdsPeerLogin, AWrongPasswordIsRefusedWithTheServersMessage)
