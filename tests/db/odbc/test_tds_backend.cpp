@@ -10,6 +10,9 @@
 #include "tests/support/TdsPeer.h"
 
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,6 +145,23 @@ TEST_F(FreeTdsPeer, AProcedureGivesItsRowsOutputsAndReturnValue)
     EXPECT_EQ(params.value("@valor").toDecimal(2), Decimal::parse("20.50").value());
     EXPECT_EQ(params.value("@retorno").toInt(), 21);
     EXPECT_EQ(params.returnValue().toInt(), 7);
+}
+
+// A procedure called by name as an RPC (ODBC's call escape, which the program does not use: its outputs
+// come only after the last result set) gives its rows, then its return status and output values.
+TEST_F(FreeTdsPeer, AnRpcByNameGivesTheReturnStatusAndTheOutputValues)
+{
+    connection.execute("CREATE PROCEDURE dbo.tstRpc @x int, @dobro int OUTPUT AS BEGIN "
+                       "SET @dobro = 2 * @x; RETURN 5 END");
+    QSqlQuery call(QSqlDatabase::database(QSqlDatabase::connectionNames().first()));
+    call.setForwardOnly(true);
+    ASSERT_TRUE(call.prepare("{? = call dbo.tstRpc(?, ?)}"));
+    call.bindValue(0, 0, QSql::Out);
+    call.bindValue(1, 21);
+    call.bindValue(2, 0, QSql::Out);
+    ASSERT_TRUE(call.exec()) << call.lastError().text().toStdString();
+    EXPECT_EQ(call.boundValue(0).toInt(), 5);
+    EXPECT_EQ(call.boundValue(2).toInt(), 42);
 }
 
 TEST_F(FreeTdsPeer, ErrorsCarryTheServersNumberAndMessageAlsoAfterRows)

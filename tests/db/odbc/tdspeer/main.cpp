@@ -14,6 +14,7 @@
 #include "db/Error.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
+#include "db/tsql/Procedure.h"
 #include "tests/db/odbc/tdspeer/Tds.h"
 
 #include <QCoreApplication>
@@ -618,14 +619,43 @@ private:
         flush();
     }
 
-    // A procedure called by name: its result sets, then its return status and output values.
+    // The names of a procedure's parameters in their order, from its definition the engine keeps.
+    QStringList parameterNames(const QString &procedure)
+    {
+        QString name = procedure.toLower().remove(u'[').remove(u']');
+        name = name.section(u'.', -1);
+        const db::Dataset source =
+            db::sqlite::embeddedBackend(engine_)
+                .runSqlite("SELECT source FROM main.tsql_modules WHERE database = '' AND name = :name",
+                           {{":name", name}})
+                .resultSets.at(0);
+        QStringList names;
+        if (source.isEmpty())
+            return names;
+        const db::tsql::ParsedBatch parsed =
+            db::tsql::parseBatch(source.value(0, 0).toString(), {}, db::tsql::DatabaseNames());
+        for (const db::tsql::RoutineParameter &parameter : parsed.routine->parameters)
+            names << parameter.name;
+        return names;
+    }
+
+    // A procedure called by name: its result sets, then its return status and output values. Parameters
+    // sent without a name (ODBC's call escape) are the procedure's in their order.
     void callProcedure(const RpcRequest &request)
     {
         db::Params params;
-        for (const RpcParam &param : request.params) {
-            params.declare(param.name, param.output ? db::ParamDirection::InOut : db::ParamDirection::In,
+        QStringList names;
+        for (size_t i = 0; i < request.params.size(); ++i) {
+            const RpcParam &param = request.params[i];
+            QString name = param.name;
+            if (name.isEmpty()) {
+                if (names.isEmpty())
+                    names = parameterNames(request.procedure);
+                name = int(i) < names.size() ? names[int(i)] : QString("@P%1").arg(i + 1);
+            }
+            params.declare(name, param.output ? db::ParamDirection::InOut : db::ParamDirection::In,
                            param.type);
-            params.set(param.name, param.value);
+            params.set(name, param.value);
         }
         try {
             openImplicitTransaction();
@@ -637,7 +667,8 @@ private:
             for (size_t i = 0; i < request.params.size(); ++i) {
                 const RpcParam &param = request.params[i];
                 if (param.output)
-                    tokens_.returnValue(int(i), param.name, params.value(param.name), param.type);
+                    tokens_.returnValue(int(i), param.name, params.value(params.begin()[long(i)].name),
+                                        param.type);
             }
         } catch (const db::Error &error) {
             tokens_.error(error.number(), error.state(), error.severity(), error.message(), lineOf(error));
