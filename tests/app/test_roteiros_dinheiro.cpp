@@ -908,12 +908,12 @@ TEST_F(RoteirosDoGateway, DuasJanelasDoisPedidosOMonitoramentoLeOsDoisEUmPedidoS
     EXPECT_EQ(consulta(*monitor),
               (QStringList{"Operação concluída! Nenhum pedido da PagarMe foi consultado.",
                            kSemFaturaEmAberto + "Venda nº 6, fatura 05/2025 (já baixada): pedido or_T2, "
-                                                "R$\u00a0100,00 pago em 14/03/2025 09:05"}));
+                                                "R$ 100,00 pago em 14/03/2025 09:05"}));
     EXPECT_EQ(retrato(), pago);
 
     // Its settlement reversed, the invoice is open again: the order that settled it never does again,
     // whatever the clocks say; the other paid order is money for it and settles it.
-    noDialogo["TfrmLocalizaVendaLocacao"] = escolheVenda("6");
+    noDialogo["TfrmLocalizaVenda"] = escolheVenda("6");
     auto *estorno = abreDoMenu<TfrmEstornarFaturasVenda>("Venda2");
     ASSERT_NE(estorno, nullptr);
     ASSERT_EQ(estorno->LsvFaturas->topLevelItemCount(), 3);
@@ -942,7 +942,7 @@ TEST_F(RoteirosDoGateway, FaturaExcluidaComLinkVivoAvisaEOPagamentoApareceSemBai
     EXPECT_EQ(geraLink(*venda), QStringList{kConcluida});
 
     // The auditor deletes the open invoice: the window says its link is still live.
-    noDialogo["TfrmLocalizaVendaLocacao"] = escolheVenda("6");
+    noDialogo["TfrmLocalizaVenda"] = escolheVenda("6");
     auto *exclusao = abreDoMenu<TfrmExcluirFaturasVenda>("Venda3");
     ASSERT_NE(exclusao, nullptr);
     ASSERT_EQ(exclusao->LsvFaturas->topLevelItemCount(), 1);
@@ -965,7 +965,7 @@ TEST_F(RoteirosDoGateway, FaturaExcluidaComLinkVivoAvisaEOPagamentoApareceSemBai
     EXPECT_EQ(consulta(*monitor),
               (QStringList{"Operação concluída! Nenhum pedido da PagarMe foi consultado.",
                            kSemFaturaEmAberto + "Venda nº 6, fatura 05/2025 (excluída): pedido or_T1, "
-                                                "R$\u00a0100,00 pago em 14/03/2025 13:00"}));
+                                                "R$ 100,00 pago em 14/03/2025 13:00"}));
     EXPECT_EQ(retrato(), antesDaConsulta);
     EXPECT_FALSE(paga());
 }

@@ -435,11 +435,11 @@ TEST_F(ConsultaDePagamentos, SettlesEachCheckedInvoiceTheGatewayReportsPaidAndCo
         "eles; providencie a devolução ou o acerto:\n"
         "Venda nº 30, fatura " +
         referencia(faturas[4]) +
-        " (já baixada): pedido or_cartao, R$\u00a0150,50 pago em "
+        " (já baixada): pedido or_cartao, R$ 150,50 pago em "
         "13/03/2025 22:30\n"
         "Venda nº 30, fatura " +
         referencia(faturas[7]) +
-        " (já baixada): pedido or_ja_pago, R$\u00a0150,50 pago em "
+        " (já baixada): pedido or_ja_pago, R$ 150,50 pago em "
         "13/03/2025 22:30";
     EXPECT_EQ(interface->textos(), (QStringList{"Operação concluída! 4 pedidos da PagarMe foram consultados.",
                                                 semFaturaEmAberto}));
