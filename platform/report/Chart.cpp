@@ -216,10 +216,10 @@ std::vector<QColor> visibleColours(const std::vector<ChartPoint> &points)
     for (QColor &colour : colours) {
         if (colour.isValid())
             continue;
-        // The first palette colour far enough from every other; with very many points, the farthest one.
+        // The first palette colour clearly apart from every other; with very many points, the farthest one.
         QColor best;
         int bestDistance = -1;
-        for (int tries = 0; tries < 256 && bestDistance < 48; ++tries) {
+        for (int tries = 0; tries < 256 && bestDistance < 120; ++tries) {
             const QColor candidate = chartPaletteColour(next++);
             int nearest = 3 * 255;
             for (const QColor &used : colours)
