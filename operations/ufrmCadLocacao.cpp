@@ -444,17 +444,7 @@ void TfrmCadLocacao::tbtCancelaClick()
     tbtHistorico->setEnabled(true);
 }
 
-void TfrmCadLocacao::tbtGravaClick()
-{
-    if (!VerificaCamposObrigatorios())
-        return;
-    const TOperacao op = GetOp();
-    TfrmCad_SPMestreDetalhe::tbtGravaClick();
-    if (GetOp() == TOperacao::b && op != TOperacao::b)
-        SetFields();
-}
-
-bool TfrmCadLocacao::VerificaCamposObrigatorios()
+bool TfrmCadLocacao::ValidaGravacao()
 {
     QWidget *principal = tbsPrincipal;
     if (idContrato == 0)

@@ -115,10 +115,10 @@ public:
 
 protected:
     void FormShow() override;
+    bool ValidaGravacao() override;
     void tbtIncluiClick() override;
     void tbtAlteraClick() override;
     void tbtCancelaClick() override;
-    void tbtGravaClick() override;
     // The delete rule: only a rental without money received is deleted here.
     void tbtExcluiClick() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -138,7 +138,6 @@ private:
     void RetornaDadosSolicitante();
     void RetornaLogradouro();
     void MontaEstado();
-    bool VerificaCamposObrigatorios();
 
     void btnContratoClick();
     // The contract-person picker for the requester (true) or the user of the item.

@@ -332,17 +332,7 @@ void TfrmCadReserva::tbtExcluiClick()
     TfrmCad_SPMestreDetalhe::tbtExcluiClick();
 }
 
-void TfrmCadReserva::tbtGravaClick()
-{
-    if (!VerificaCamposObrigatorios())
-        return;
-    const TOperacao op = GetOp();
-    TfrmCad_SPMestreDetalhe::tbtGravaClick();
-    if (GetOp() == TOperacao::b && op != TOperacao::b)
-        SetFields();
-}
-
-bool TfrmCadReserva::VerificaCamposObrigatorios()
+bool TfrmCadReserva::ValidaGravacao()
 {
     QWidget *principal = tbsPrincipal;
     if (idItemLocal == 0)

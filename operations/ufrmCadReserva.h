@@ -79,9 +79,9 @@ public:
 
 protected:
     void FormShow() override;
+    bool ValidaGravacao() override;
     void tbtIncluiClick() override;
     void tbtAlteraClick() override;
-    void tbtGravaClick() override;
     void tbtExcluiClick() override;
 
 private:
@@ -98,7 +98,6 @@ private:
     void BtnLogradouroResideClick();
     void edtCdTombamentoEnter();
     void cbbTipoChange();
-    bool VerificaCamposObrigatorios();
     void CancelarReservaClick();
     void TransformarReservaClick();
 

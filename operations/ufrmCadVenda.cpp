@@ -837,16 +837,6 @@ void TfrmCadVenda::tbtAlteraClick()
     }
 }
 
-void TfrmCadVenda::tbtGravaClick()
-{
-    if (!VerificaCamposObrigatorios())
-        return;
-    const TOperacao op = GetOp();
-    TfrmCad_SPMestreDetalhe::tbtGravaClick();
-    if (GetOp() == TOperacao::b && op != TOperacao::b)
-        SetFields();
-}
-
 bool TfrmCadVenda::recusa(const QString &mensagem, QWidget *aba, QWidget *foco, bool erro)
 {
     Local->MSG_OK(mensagem, erro);
@@ -855,7 +845,7 @@ bool TfrmCadVenda::recusa(const QString &mensagem, QWidget *aba, QWidget *foco, 
     return false;
 }
 
-bool TfrmCadVenda::VerificaCamposObrigatorios()
+bool TfrmCadVenda::ValidaGravacao()
 {
     QWidget *principal = tbsPrincipal;
     if (tipoExigeContrato() && idContrato == 0)

@@ -132,9 +132,9 @@ public:
 
 protected:
     void FormShow() override;
+    bool ValidaGravacao() override;
     void tbtIncluiClick() override;
     void tbtAlteraClick() override;
-    void tbtGravaClick() override;
     void tbtExcluiClick() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
@@ -176,7 +176,6 @@ private:
     void cbbTipoVendaClick();
     void cbbFormaPagamentoClick();
 
-    bool VerificaCamposObrigatorios();
     bool tipoExigeContrato() const;
     void mostraCobrado(const db::Value &valor);
     // Shows the check's message, its page and focus; always false.

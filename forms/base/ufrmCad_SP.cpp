@@ -257,6 +257,8 @@ bool TfrmCad_SP::ExecutaProcedimentoDaGravacao()
 
 void TfrmCad_SP::tbtGravaClick()
 {
+    if (!ValidaGravacao())
+        return;
     try {
         // A refused save keeps the record in edition with what the user typed, to be corrected and saved
         // again.

@@ -69,6 +69,9 @@ protected:
     virtual void btnLocalizaClick();
     virtual void btnOKClick();
 
+    // The register's checks before a save; a refusal has told the user, and nothing is saved.
+    virtual bool ValidaGravacao() { return true; }
+
     // Steps of Grava and Exclui that the master-detail register does its own way.
     // Runs SetInsert/SPI/SetKey or SetUpdate/SPU by the state; false when "@retorno" reported a failure.
     bool ExecutaProcedimentoDaGravacao();
