@@ -526,15 +526,6 @@ void TfrmCadReserva::cbbTipoChange()
 
 // ---------------------------------------------------------------- options
 
-void TfrmCadReserva::relocaliza()
-{
-    SetOp(TOperacao::l);
-    AbreLista(false);
-    MostraQuantidade();
-    SetOp(TOperacao::b);
-    SetVisible();
-}
-
 void TfrmCadReserva::CancelarReservaClick()
 {
     if (!registroNaLista())
@@ -551,7 +542,7 @@ void TfrmCadReserva::CancelarReservaClick()
         Local->MSG_OK("Ocorreu um ERRO ao cancelar a reserva!", true);
     else
         Local->MSG_OK("Reserva CANCELADA com Sucesso", false);
-    relocaliza();
+    Relocaliza();
 }
 
 void TfrmCadReserva::TransformarReservaClick()

@@ -103,6 +103,4 @@ private:
 
     QString statusDaLista() const;
     bool podeExcluir() const;
-    // Searches the list again with the criterion and text shown.
-    void relocaliza();
 };

@@ -1261,11 +1261,7 @@ void TfrmCadVenda::CancelaVenda(const QString &motivo)
     Local->MSG_OK(SPUCancelaVenda.param("@Retorno").toInt() == 1 ? "Venda Cancela com Sucesso!"
                                                                  : "Tentativa de Cancelar a Venda falhou!",
                   false);
-    SetOp(TOperacao::l);
-    AbreLista(false);
-    MostraQuantidade();
-    SetOp(TOperacao::b);
-    SetVisible();
+    Relocaliza();
     PGC->setCurrentWidget(tbsLista);
 }
 

@@ -328,6 +328,11 @@ void TfrmCad_SP::btnLocalizaClick()
         Local->MSG_OK("Informe o que se desejar Pesquisar.", false);
         return;
     }
+    Relocaliza();
+}
+
+void TfrmCad_SP::Relocaliza()
+{
     SetOp(TOperacao::l);
     AbreLista(false);
     MostraQuantidade();

@@ -91,6 +91,8 @@ protected:
     void AbreLista(bool PreencherCampos);
     // The same, then the count and the columns.
     void ReabreLista(bool PreencherCampos);
+    // Searches the list again with the criterion and text shown.
+    void Relocaliza();
     // The list after a save that went through: a failure to reload is reported on its own.
     void ReabreListaAposGravar();
     void MostraQuantidade();
