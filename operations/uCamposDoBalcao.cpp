@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
@@ -105,6 +106,23 @@ void mostraNaBarra(QToolButton *botao, bool visivel)
     for (QAction *acao : barra->actions())
         if (barra->widgetForAction(acao) == botao)
             acao->setVisible(visivel);
+}
+
+QMenu *menuDoBotao(QWidget *dono, QToolButton *botao, const char *nome,
+                   std::initializer_list<ItemDoMenu> itens, QToolButton::ToolButtonPopupMode modo)
+{
+    auto *menu = new QMenu(dono);
+    menu->setObjectName(nome);
+    for (const ItemDoMenu &item : itens) {
+        QAction *acao = menu->addAction(item.texto);
+        acao->setObjectName(item.nome);
+        if (item.tag != 0)
+            acao->setProperty("Tag", item.tag);
+        QObject::connect(acao, &QAction::triggered, dono, item.acao);
+    }
+    botao->setMenu(menu);
+    botao->setPopupMode(modo);
+    return menu;
 }
 
 int EscolheContrato()

@@ -6,14 +6,18 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QToolButton>
+
+#include <functional>
+#include <initializer_list>
 
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
-class QToolButton;
 class QWidget;
 class TfrmCad_SP;
 class TMaskEdit;
@@ -48,6 +52,20 @@ bool escolheLogradouro(const QWidget *form, int &idLogradouro);
 QToolButton *botaoDaBarra(QToolBar *barra, const char *nome, const QString &texto);
 // A button placed on a tool bar shows and hides through the bar's action.
 void mostraNaBarra(QToolButton *botao, bool visivel);
+
+// An entry of a tool button's pop-up: its object name, its text, its right (the "Tag"; 0 sets none) and
+// what it runs.
+struct ItemDoMenu
+{
+    const char *nome;
+    QString texto;
+    int tag;
+    std::function<void()> acao;
+};
+// Hangs a pop-up named `nome`, owned by `dono`, on the button: one action an entry, in order.
+QMenu *menuDoBotao(QWidget *dono, QToolButton *botao, const char *nome,
+                   std::initializer_list<ItemDoMenu> itens,
+                   QToolButton::ToolButtonPopupMode modo = QToolButton::InstantPopup);
 
 // The contract chosen in the contract finder; 0 when the user gives up.
 int EscolheContrato();

@@ -247,18 +247,13 @@ void TfrmCadLocacao::criaAbaHistoricoCobranca()
 
 void TfrmCadLocacao::criaMenuSolicitacao()
 {
-    PopSolicitacao = new QMenu(this);
-    PopSolicitacao->setObjectName("PopSolicitacao");
-    MenuItem2 = PopSolicitacao->addAction("Solicitação de Exclusão");
-    MenuItem2->setObjectName("MenuItem2");
-    MenuItem3 = PopSolicitacao->addAction("Acompanhemento de Exclusão");
-    MenuItem3->setObjectName("MenuItem3");
-    for (QAction *item : {MenuItem2, MenuItem3})
-        item->setProperty("Tag", 10031);
-    tbtExclui->setMenu(PopSolicitacao);
-    tbtExclui->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(MenuItem2, &QAction::triggered, this, [this] { MenuItem2Click(); });
-    connect(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
+    PopSolicitacao =
+        menuDoBotao(this, tbtExclui, "PopSolicitacao",
+                    {{"MenuItem2", "Solicitação de Exclusão", 10031, [this] { MenuItem2Click(); }},
+                     {"MenuItem3", "Acompanhemento de Exclusão", 10031, [this] { MenuItem3Click(); }}},
+                    QToolButton::MenuButtonPopup);
+    MenuItem2 = PopSolicitacao->actions().at(0);
+    MenuItem3 = PopSolicitacao->actions().at(1);
 }
 
 void TfrmCadLocacao::criaProcedimentos()
@@ -953,24 +948,11 @@ void TfrmCadLocacao::btnIncluirHistoricoCobrancaClick()
 
 void TfrmCadLocacao::criaMenuImprimir()
 {
-    PopImprimir = new QMenu(this);
-    PopImprimir->setObjectName("PopImprimir");
-    const struct
-    {
-        const char *nome, *texto;
-        int tag;
-        void (TfrmCadLocacao::*acao)();
-    } itens[] = {{"ContratodeLocao1", "Contrato de Locação", 1012, &TfrmCadLocacao::ContratodeLocao1Click},
-                 {"CarndeLocao1", "Carnê", 10025, &TfrmCadLocacao::CarndeLocao1Click},
-                 {"Recibo1", "Recibo de Pagamento", 1017, &TfrmCadLocacao::Recibo1Click}};
-    for (const auto &item : itens) {
-        QAction *acao = PopImprimir->addAction(item.texto);
-        acao->setObjectName(item.nome);
-        acao->setProperty("Tag", item.tag);
-        connect(acao, &QAction::triggered, this, item.acao);
-    }
-    tbtImprimir->setMenu(PopImprimir);
-    tbtImprimir->setPopupMode(QToolButton::InstantPopup);
+    PopImprimir =
+        menuDoBotao(this, tbtImprimir, "PopImprimir",
+                    {{"ContratodeLocao1", "Contrato de Locação", 1012, [this] { ContratodeLocao1Click(); }},
+                     {"CarndeLocao1", "Carnê", 10025, [this] { CarndeLocao1Click(); }},
+                     {"Recibo1", "Recibo de Pagamento", 1017, [this] { Recibo1Click(); }}});
 }
 
 void TfrmCadLocacao::ContratodeLocao1Click()

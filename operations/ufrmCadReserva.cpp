@@ -160,17 +160,12 @@ void TfrmCadReserva::criaAbaSolicitante()
 void TfrmCadReserva::criaOpcoes()
 {
     tbtOpcoes = botaoDaBarra(ToolBar1, "tbtOpcoes", "Opções");
-    PopOpcoes = new QMenu(this);
-    PopOpcoes->setObjectName("PopOpcoes");
-    CancelarReserva1 = PopOpcoes->addAction("Cancelar Reserva");
-    CancelarReserva1->setObjectName("CancelarReserva1");
-    CancelarReserva1->setProperty("Tag", 1004);
-    TransformarReserva1 = PopOpcoes->addAction("Transformar Reserva");
-    TransformarReserva1->setObjectName("TransformarReserva1");
-    tbtOpcoes->setMenu(PopOpcoes);
-    tbtOpcoes->setPopupMode(QToolButton::InstantPopup);
-    connect(CancelarReserva1, &QAction::triggered, this, [this] { CancelarReservaClick(); });
-    connect(TransformarReserva1, &QAction::triggered, this, [this] { TransformarReservaClick(); });
+    PopOpcoes = menuDoBotao(
+        this, tbtOpcoes, "PopOpcoes",
+        {{"CancelarReserva1", "Cancelar Reserva", 1004, [this] { CancelarReservaClick(); }},
+         {"TransformarReserva1", "Transformar Reserva", 0, [this] { TransformarReservaClick(); }}});
+    CancelarReserva1 = PopOpcoes->actions().at(0);
+    TransformarReserva1 = PopOpcoes->actions().at(1);
 }
 
 void TfrmCadReserva::criaProcedimentos()

@@ -167,51 +167,27 @@ void TfrmCadVenda::criaAbaHistoricoCobranca()
 
 void TfrmCadVenda::criaMenus()
 {
-    struct Item
-    {
-        const char *nome, *texto;
-        int tag;
-        void (TfrmCadVenda::*acao)();
-    };
-    const auto menu = [this](const char *nome, QToolButton *botao, std::initializer_list<Item> itens) {
-        auto *pop = new QMenu(this);
-        pop->setObjectName(nome);
-        for (const Item &item : itens) {
-            QAction *acao = pop->addAction(item.texto);
-            acao->setObjectName(item.nome);
-            if (item.acao) {
-                acao->setProperty("Tag", item.tag);
-                connect(acao, &QAction::triggered, this, item.acao);
-            } else {
-                acao->setEnabled(false);
-            }
-        }
-        botao->setMenu(pop);
-        return pop;
-    };
     tbtOpcoes = new QToolButton(ToolBar1);
     tbtOpcoes->setObjectName("tbtOpcoes");
     tbtOpcoes->setText("Opções");
-    tbtOpcoes->setPopupMode(QToolButton::InstantPopup);
     ToolBar1->addWidget(tbtOpcoes);
-    PopOpcoes =
-        menu("PopOpcoes", tbtOpcoes, {{"MenuItem1", "Cancelar Venda", 10033, &TfrmCadVenda::MenuItem1Click}});
+    PopOpcoes = menuDoBotao(this, tbtOpcoes, "PopOpcoes",
+                            {{"MenuItem1", "Cancelar Venda", 10033, [this] { MenuItem1Click(); }}});
     // The button's click stays the delete.
     PopSolicitacao =
-        menu("PopSolicitacao", tbtExclui,
-             {{"MenuItem2", "Solicitação de Exclusão", 10032, &TfrmCadVenda::MenuItem2Click},
-              {"MenuItem3", "Acompanhemento de Exclusão", 10032, &TfrmCadVenda::MenuItem3Click}});
-    tbtExclui->setPopupMode(QToolButton::MenuButtonPopup);
+        menuDoBotao(this, tbtExclui, "PopSolicitacao",
+                    {{"MenuItem2", "Solicitação de Exclusão", 10032, [this] { MenuItem2Click(); }},
+                     {"MenuItem3", "Acompanhemento de Exclusão", 10032, [this] { MenuItem3Click(); }}},
+                    QToolButton::MenuButtonPopup);
     tbtImprimir = new QToolButton(ToolBar1);
     tbtImprimir->setObjectName("tbtImprimir");
     tbtImprimir->setText("Imprimir");
-    tbtImprimir->setPopupMode(QToolButton::InstantPopup);
     ToolBar1->addWidget(tbtImprimir);
     PopImprimir =
-        menu("PopImprimir", tbtImprimir,
-             {{"mniContratoVenda", "Contrato de Venda", 10036, &TfrmCadVenda::mniContratoVendaClick},
-              {"Carn1", "Carnê", 10025, &TfrmCadVenda::Carn1Click},
-              {"Recibo1", "Recibo de Pagamento", 1017, &TfrmCadVenda::Recibo1Click}});
+        menuDoBotao(this, tbtImprimir, "PopImprimir",
+                    {{"mniContratoVenda", "Contrato de Venda", 10036, [this] { mniContratoVendaClick(); }},
+                     {"Carn1", "Carnê", 10025, [this] { Carn1Click(); }},
+                     {"Recibo1", "Recibo de Pagamento", 1017, [this] { Recibo1Click(); }}});
 }
 
 void TfrmCadVenda::criaAbaPrincipal()
