@@ -12,7 +12,24 @@
 #include <QApplication>
 #include <QDir>
 
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+
 namespace app {
+
+void prepareEmbeddedBrowser()
+{
+#if defined(Q_OS_UNIX)
+    if (geteuid() != 0)
+        return;
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.contains("--no-sandbox"))
+        return;
+    flags += flags.isEmpty() ? "--no-sandbox" : " --no-sandbox";
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
+#endif
+}
 
 void configureApplication(QApplication &application)
 {

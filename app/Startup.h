@@ -12,6 +12,10 @@ namespace app {
 
 inline constexpr const char *kApplicationTitle = "Solvena";
 
+// Before the application exists: the embedded browser's processes run without their sandbox when the
+// program runs as root, where Chromium refuses to start with it. Other users keep the sandbox.
+void prepareEmbeddedBrowser();
+
 // Application-wide settings made before any window exists.
 void configureApplication(QApplication &application);
 

@@ -9,6 +9,7 @@ int main(int argc, char *argv[])
     os::readLocalTimeZoneOnce();
     // The procedures viewer's browser shares OpenGL contexts; set before the application exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    app::prepareEmbeddedBrowser();
     AplicacaoSolvena application(argc, argv);
     app::configureApplication(application);
     auto interfaceUsuario = std::make_shared<InterfaceUsuarioDesktop>();

@@ -91,6 +91,33 @@ void SameStatementsDirectly(benchmark::State &state)
 }
 BENCHMARK(SameStatementsDirectly)->ComputeStatistics("min", fastest);
 
+// A procedure of `count` parameters called with every one named: the call's cost should grow with the
+// number of arguments, not with its square.
+void ManyNamedArguments(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    db::Connection connection;
+    db::sqlite::openEmbedded(connection);
+    QString declared;
+    for (int i = 0; i < count; ++i)
+        declared += QString("@p%1 INT = NULL, ").arg(i);
+    connection.run(QString("CREATE PROCEDURE dbo.SPMuitos %1@Retorno INT = NULL OUTPUT AS "
+                           "BEGIN SET @Retorno = @p0 + @p%2 END")
+                       .arg(declared)
+                       .arg(count - 1));
+    for (auto _ : state) {
+        db::Params params;
+        for (int i = 0; i < count; ++i)
+            params.set(QString("@p%1").arg(i), i);
+        params.declare("@Retorno", db::ParamDirection::Out);
+        connection.call("SPMuitos", params);
+        if (params.value("@Retorno").toInt() != count - 1)
+            state.SkipWithError("wrong @Retorno");
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(ManyNamedArguments)->Arg(100)->Arg(2100)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
 } // namespace
 
 BENCHMARK_MAIN();

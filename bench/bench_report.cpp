@@ -1,5 +1,7 @@
 // The list report with two group levels: prepare, the exports and the preview's first page at 10,000 rows;
-// the PDF and spreadsheet exports at 100,000 rows beside the same lines drawn straight on QPdfWriter.
+// the PDF and spreadsheet exports at 100,000 rows beside the same lines drawn straight on QPdfWriter; and
+// solvena-report as a user runs it, from CSV files to the PDF, at 10k, 100k and 1M rows, with its peak
+// memory (the yardstick beside it at 10k and 100k).
 #include "platform/report/Report.h"
 #include "platform/report/RtfExporter.h"
 #include "platform/report/XlsxExporter.h"
@@ -13,6 +15,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
@@ -145,7 +148,7 @@ BENCHMARK(LargeListingToXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
 // drawText per text, the pages laid out beforehand (outside the time).
 void LargeListingStraightOnQPdfWriter(benchmark::State &state)
 {
-    const auto data = testsupport::makeExampleData(kLargeRows);
+    const auto data = testsupport::makeExampleData(int(state.range(0)));
     report::Report rep{report::TemplateLibrary(testsupport::exampleTemplatesFolder())};
     bindExample(rep, data);
     rep.prepare();
@@ -181,7 +184,79 @@ void LargeListingStraightOnQPdfWriter(benchmark::State &state)
     }
     state.counters["pages"] = double(rep.document().pages.size());
 }
-BENCHMARK(LargeListingStraightOnQPdfWriter)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LargeListingStraightOnQPdfWriter)
+    ->Arg(10000)
+    ->Arg(kLargeRows)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A dataset as the tool reads it from a CSV file (report/DataFile.h).
+void writeCsv(const db::Dataset &data, const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    QStringList header;
+    for (const db::Column &column : data.columns()) {
+        const char *type = column.type == db::Type::Integer    ? "integer"
+                           : column.type == db::Type::Decimal  ? "decimal"
+                           : column.type == db::Type::DateTime ? "datetime"
+                                                               : "text";
+        header << QString("%1:%2%3").arg(column.name, type,
+                                         column.type == db::Type::Decimal ? QString("(%1)").arg(column.scale)
+                                                                          : QString());
+    }
+    file.write(header.join(',').toUtf8() + '\n');
+    for (int row = 0; row < data.rowCount(); ++row) {
+        QStringList fields;
+        for (int column = 0; column < data.columnCount(); ++column) {
+            const db::Value value = data.value(row, column);
+            fields << (data.columns()[column].type == db::Type::DateTime
+                           ? value.toDateTime().toString("yyyy-MM-dd HH:mm:ss")
+                       : data.columns()[column].type == db::Type::Text
+                           ? '"' + value.toString().replace('"', "\"\"") + '"'
+                           : value.toString());
+        }
+        file.write(fields.join(',').toUtf8() + '\n');
+    }
+}
+
+// solvena-report from the example's datasets in CSV files to the PDF, timed as a whole; its peak memory as
+// /usr/bin/time reads it. SOLVENA_REPORT_TOOL names another build of the tool to compare.
+void ToolToPdf(benchmark::State &state)
+{
+    const auto data = testsupport::makeExampleData(int(state.range(0)));
+    QTemporaryDir folder;
+    QStringList arguments = {"-f",
+                             "%M",
+                             qEnvironmentVariable("SOLVENA_REPORT_TOOL", SOLVENA_REPORT_TOOL),
+                             "--template",
+                             "Exemplo.fr3",
+                             "--folder",
+                             testsupport::exampleTemplatesFolder(),
+                             "--pdf",
+                             folder.filePath("tool.pdf")};
+    const std::pair<const char *, const db::Dataset *> datasets[] = {{"Relatorio", &data.relatorio},
+                                                                     {"Documentos", &data.documentos},
+                                                                     {"Resumo", &data.resumo},
+                                                                     {"Pendencias", &data.pendencias}};
+    for (const auto &[name, dataset] : datasets) {
+        writeCsv(*dataset, folder.filePath(QString(name) + ".csv"));
+        arguments << "--data" << QString("%1=%2").arg(name, folder.filePath(QString(name) + ".csv"));
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        QProcess tool;
+        tool.start("/usr/bin/time", arguments);
+        if (!tool.waitForFinished(-1) || tool.exitCode() != 0) {
+            state.SkipWithError(tool.readAllStandardError().toStdString().c_str());
+            break;
+        }
+        peak = std::max(peak, tool.readAllStandardError().trimmed().split('\n').last().toDouble() / 1024);
+    }
+    state.counters["peak_MiB"] = peak;
+    state.counters["MB"] = double(QFileInfo(folder.filePath("tool.pdf")).size()) / 1e6;
+}
+BENCHMARK(ToolToPdf)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // From open datasets to the first page drawn in the preview window.
 void PreviewFirstPage(benchmark::State &state)

@@ -30,6 +30,9 @@ public:
     virtual bool fetch(int count, Dataset &rows) = 0;
     // The rows of the whole result set, read or not.
     virtual qint64 rowCount() = 0;
+    // rowCount() as a task that counts on a connection of its own, so that another thread can run it while
+    // this one goes on; empty when the engine cannot open one (a database in memory, say).
+    virtual std::function<qint64()> countElsewhere() const { return {}; }
 };
 
 // A statement's first result set as opened: its first rows, and the rest (none when every row was read).

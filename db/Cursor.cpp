@@ -113,6 +113,11 @@ int Cursor::recordCount() const
     return rest_ ? int(rest_->rowCount()) : data_.rowCount();
 }
 
+std::function<qint64()> Cursor::countElsewhere() const
+{
+    return open_ && rest_ ? rest_->countElsewhere() : std::function<qint64()>();
+}
+
 const Dataset &Cursor::dataset() const
 {
     while (readMore(kRowsPerRead * 16)) {

@@ -23,6 +23,9 @@ public:
     bool isEmpty() const { return !open_ || data_.isEmpty(); }
     // The rows of the whole result set, read or not.
     int recordCount() const;
+    // recordCount() as a task for another thread, on a connection of its own; empty when every row is read
+    // or the engine cannot open such a connection.
+    std::function<qint64()> countElsewhere() const;
     // Current row, counted from 0; -1 when there is none.
     int recordIndex() const { return eof() ? -1 : row_; }
     // Makes that row (counted from 0) the current one; a row outside the result set leaves eof().

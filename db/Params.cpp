@@ -21,17 +21,21 @@ Param &Params::set(const QString &name, const Value &value)
         existing->value = value;
         return *existing;
     }
-    params_.push_back(Param{name, value, ParamDirection::In, Type::Null});
+    return add(Param{name, value, ParamDirection::In, Type::Null});
+}
+
+Param &Params::add(Param param)
+{
+    index_.insert(key(param.name), params_.size());
+    params_.push_back(std::move(param));
     return params_.back();
 }
 
 Param &Params::declare(const QString &name, ParamDirection direction, Type type)
 {
     Param *param = find(name);
-    if (!param) {
-        params_.push_back(Param{name, Value(), direction, type});
-        return params_.back();
-    }
+    if (!param)
+        return add(Param{name, Value(), direction, type});
     param->direction = direction;
     param->type = type;
     return *param;
@@ -39,12 +43,8 @@ Param &Params::declare(const QString &name, ParamDirection direction, Type type)
 
 const Param *Params::find(const QString &name) const
 {
-    const QString wanted = bareName(name);
-    for (const Param &param : params_) {
-        if (bareName(param.name).compare(wanted, Qt::CaseInsensitive) == 0)
-            return &param;
-    }
-    return nullptr;
+    const auto found = index_.constFind(key(name));
+    return found == index_.constEnd() ? nullptr : &params_[*found];
 }
 
 Param *Params::find(const QString &name)

@@ -2,6 +2,7 @@
 
 #include "db/Value.h"
 
+#include <QHash>
 #include <QString>
 #include <initializer_list>
 #include <utility>
@@ -46,7 +47,11 @@ public:
 
     int size() const { return int(params_.size()); }
     bool isEmpty() const { return params_.empty(); }
-    void clear() { params_.clear(); }
+    void clear()
+    {
+        params_.clear();
+        index_.clear();
+    }
     std::vector<Param>::const_iterator begin() const { return params_.begin(); }
     std::vector<Param>::const_iterator end() const { return params_.end(); }
     std::vector<Param>::iterator begin() { return params_.begin(); }
@@ -56,7 +61,12 @@ public:
     static QString bareName(const QString &name);
 
 private:
+    // The name as parameters are compared: without its prefix, case folded.
+    static QString key(const QString &name) { return bareName(name).toCaseFolded(); }
+    Param &add(Param param);
+
     std::vector<Param> params_;
+    QHash<QString, size_t> index_; // position in params_ by key(), so that a call's cost grows linearly
 };
 
 } // namespace db

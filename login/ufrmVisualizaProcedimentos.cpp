@@ -2,6 +2,7 @@
 
 #include "data/uDM.h"
 #include "login/CarregaNavegador.h"
+#include "services/uEnderecosConfigurados.h"
 #include "services/uLocal.h"
 
 #include <QComboBox>
@@ -72,15 +73,18 @@ TfrmVisualizaProcedimentosEmpresa::TfrmVisualizaProcedimentosEmpresa(QWidget *pa
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(filtros);
-    WebBrowser1 =
-        CriaNavegadorEmbutido(this, EnderecoDoProcedimento(Local->Implantacao.servidorWeb, {}).host());
+    WebBrowser1 = CriaNavegadorEmbutido(
+        this, EnderecoDoProcedimento(Local->Implantacao.servidorWeb, {}).host(), NavegadorIndisponivel);
     if (WebBrowser1) {
         WebBrowser1->setObjectName("WebBrowser1");
         layout->addWidget(WebBrowser1, 1);
+        // The view's own signal, by name: this unit does not link the browser library.
+        connect(WebBrowser1, SIGNAL(loadFinished(bool)), this, SLOT(PaginaCarregada(bool)));
     } else {
-        auto *aviso = new QLabel("Não foi possível carregar o navegador dos procedimentos.", this);
+        auto *aviso = new QLabel(NavegadorIndisponivel, this);
         aviso->setObjectName("lblNavegadorIndisponivel");
         aviso->setAlignment(Qt::AlignCenter);
+        aviso->setWordWrap(true);
         layout->addWidget(aviso, 1);
     }
 
@@ -121,20 +125,36 @@ void TfrmVisualizaProcedimentosEmpresa::MontaProcedimentos()
 
 void TfrmVisualizaProcedimentosEmpresa::btnVisualizarClick()
 {
-    if (!WebBrowser1)
+    if (!WebBrowser1) {
+        Local->MSG_OK(NavegadorIndisponivel, true);
         return;
+    }
     if (cbbProcedimento->currentIndex() < 0) {
         Local->MSG_OK("Não Há Procedimentos para Visualizar!", false);
         cbbProcedimento->setFocus();
         return;
     }
+    if (!EnderecoWebConfigurado(Local->Implantacao.servidorWeb)) {
+        Local->MSG_OK("Não é possível exibir o procedimento: " + FaltaServidorWeb(), true);
+        return;
+    }
     const int idProcedimento = cbbProcedimento->currentData().toInt();
     for (qryProcedimentos.first(); !qryProcedimentos.eof(); qryProcedimentos.next()) {
         if (qryProcedimentos.field("idProcedimento").toInt() == idProcedimento) {
-            NavegaNoNavegadorEmbutido(WebBrowser1,
-                                      EnderecoDoProcedimento(Local->Implantacao.servidorWeb,
-                                                             qryProcedimentos.field("nmArquivo").toString()));
+            EnderecoExibido = EnderecoDoProcedimento(Local->Implantacao.servidorWeb,
+                                                     qryProcedimentos.field("nmArquivo").toString());
+            NavegaNoNavegadorEmbutido(WebBrowser1, EnderecoExibido);
             return;
         }
     }
+}
+
+void TfrmVisualizaProcedimentosEmpresa::PaginaCarregada(bool carregou)
+{
+    // Only the document asked for: a link refused off the server is no failure of it.
+    if (!carregou && !EnderecoExibido.isEmpty() && WebBrowser1->property("url").toUrl() == EnderecoExibido)
+        Local->MSG_OK("Não foi possível carregar o procedimento de " +
+                          EnderecoExibido.toDisplayString(QUrl::RemoveQuery) +
+                          ". Verifique se o servidor web " + EnderecoExibido.host() + " está acessível.",
+                      true);
 }

@@ -13,7 +13,7 @@ class QPushButton;
 QUrl EnderecoDoProcedimento(const QString &servidorWeb, const QString &nmArquivo);
 
 // The group's working procedures per department, each document shown inside the dialog. The browser
-// stays on the web server's host; when it cannot be loaded, the dialog says so in its place.
+// stays on the web server's host; when it cannot start, the dialog says so in its place and on "Visualizar".
 class TfrmVisualizaProcedimentosEmpresa : public TfrmSimples
 {
     Q_OBJECT
@@ -27,8 +27,11 @@ public:
     QComboBox *cbbDepartamento;
     QComboBox *cbbProcedimento;
     QPushButton *btnVisualizar;
-    // The embedded browser view; nullptr when its module could not be loaded.
+    // The embedded browser view; nullptr when it cannot start here, NavegadorIndisponivel saying why.
     QWidget *WebBrowser1;
+    QString NavegadorIndisponivel;
+    // The document asked for last; a page of it that does not load is reported.
+    QUrl EnderecoExibido;
     db::Query qryDados;
     // The procedures listed, kept open for the file name of the one shown.
     db::Query qryProcedimentos;
@@ -37,4 +40,7 @@ protected:
     void FormShow() override;
     bool FormKeyDown(QKeyEvent *evento) override;
     void btnVisualizarClick();
+
+protected slots:
+    void PaginaCarregada(bool carregou);
 };

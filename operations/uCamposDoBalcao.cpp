@@ -179,4 +179,10 @@ void MontaLista(TfrmCad_SP &form, const ListaDoCadastro &lista, bool PreencherCa
     qry.setSql(sql + " ORDER BY " + lista.ordem);
 }
 
+QString ValorCobradoDaVenda(const QString &venda, const QString &movimento)
+{
+    return QString("ISNULL(%1.vlCobrado, CAST(%2.qtMovimento * %1.vlItem - %1.vlDesconto AS DECIMAL(18,2)))")
+        .arg(venda, movimento);
+}
+
 } // namespace balcao

@@ -89,4 +89,8 @@ struct ListaDoCadastro
 // number finds nothing).
 void MontaLista(TfrmCad_SP &form, const ListaDoCadastro &lista, bool PreencherCampos);
 
+// What the sale `venda` charges, in SQL over it and its stock movement `movimento`: the amount written when
+// its invoices were launched, else quantity × unit price − discount as the register computes it.
+QString ValorCobradoDaVenda(const QString &venda, const QString &movimento);
+
 } // namespace balcao

@@ -2,12 +2,14 @@
 
 #include "data/uDM.h"
 #include "forms/controls/TRadioGroup.h"
+#include "forms/controls/uDBGrid.h"
 #include "operations/ufrmLocalizaLocacao.h"
-#include "operations/ufrmLocalizaVendaLocacao.h"
+#include "operations/ufrmLocalizaVenda.h"
 #include "services/uLocal.h"
 
 #include <QDateTime>
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
@@ -109,13 +111,11 @@ int escolheRegistro(Registro registro)
             return 0;
         return int(localiza.qry.field("idLocacao").toInt());
     }
-    TfrmLocalizaVendaLocacao localiza;
+    TfrmLocalizaVenda localiza;
     localiza.setModal(true);
-    localiza.rgSolvena->setItemIndex(1);
-    localiza.rgSolvena->setEnabled(false);
     if (Local->Interface().executaModal(localiza) != int(ModalResult::Ok))
         return 0;
-    return int(localiza.qry.field("ID").toInt());
+    return int(localiza.qry.field("idVenda").toInt());
 }
 
 QuadroRegistro::QuadroRegistro(const Gemeo &gemeo, QWidget *parent)
@@ -167,8 +167,10 @@ QTreeWidget *criaListaFaturas(QWidget *parent, const QStringList &titulos)
     lista->setSortingEnabled(false);
     lista->setHeaderLabels(titulos);
     const int larguras[] = {90, 85, 115, 95, 95, 55};
-    for (int coluna = 0; coluna < int(std::size(larguras)) && coluna < titulos.size(); ++coluna)
-        lista->setColumnWidth(coluna, larguras[coluna]);
+    for (int coluna = 0; coluna < titulos.size(); ++coluna) {
+        const int largura = coluna < int(std::size(larguras)) ? larguras[coluna] : 100;
+        lista->setColumnWidth(coluna, std::max(largura, larguraDoTitulo(*lista->header(), titulos[coluna])));
+    }
     for (int coluna = 0; coluna < titulos.size(); ++coluna)
         if (titulos[coluna].startsWith("Valor") || titulos[coluna] == "Vl. Doc.")
             lista->headerItem()->setTextAlignment(coluna, Qt::AlignRight | Qt::AlignVCenter);
@@ -206,6 +208,25 @@ QTreeWidgetItem *novaLinha(QTreeWidget *lista, const db::Dataset &faturas, int l
     item->setTextAlignment(4, Qt::AlignRight | Qt::AlignVCenter);
     item->setText(5, faturas.value(linha, "idAcordo").isNull() ? "Não" : "Sim");
     return item;
+}
+
+QString avisoDeLinkAtivo(int idFatura)
+{
+    const db::Dataset pedidos = DM->ADOConnection1.query(
+        "Select F.cdReferencia, P.cdPedido From finPedidoPagarMe P With (NoLock) "
+        "Inner Join cntFatura F With (NoLock) On F.idFatura = P.idFatura "
+        "Where P.idFatura = :id And Not Exists (Select 1 From finFaturaPagamento FP With (NoLock) "
+        "Where FP.idPedido = P.idPedido) Order By P.idPedido",
+        {{"id", idFatura}});
+    if (pedidos.isEmpty())
+        return {};
+    QStringList codigos;
+    for (int i = 0; i < pedidos.rowCount(); ++i)
+        codigos << pedidos.value(i, "cdPedido").toString().trimmed();
+    return "Atenção: a fatura " + pedidos.value(0, "cdReferencia").toString().trimmed() +
+           " tem link de pagamento ativo na PagarMe (pedido " + codigos.join(", ") +
+           "). Se o comprador pagar por ele, o pagamento aparece no Monitoramento de Emissão Fiscal para "
+           "ser acertado.";
 }
 
 QString moeda(const db::Value &valor)

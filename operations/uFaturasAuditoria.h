@@ -67,6 +67,10 @@ std::vector<int> faturasMarcadas(const QTreeWidget *lista);
 // A row for an invoice: caption the trimmed reference, data its key, unchecked.
 QTreeWidgetItem *novaLinha(QTreeWidget *lista, const db::Dataset &faturas, int linha);
 
+// The notice that the invoice still has a gateway order that settled nothing (its checkout link may still
+// be paid), naming the orders; empty when it has none.
+QString avisoDeLinkAtivo(int idFatura);
+
 QString moeda(const db::Value &valor);
 QString dataHora(const db::Value &valor);
 

@@ -21,7 +21,8 @@ void MontaListaDeLocacoes(TfrmCad_SP &Form, bool PreencherCampos, const QString 
                             "INNER JOIN dbo.tbgPessoa S ON S.idPessoa = L.idPessoaSolicitante "
                             "LEFT JOIN dbo.tbgPessoa U ON U.idPessoa = L.idPessoaUtiliza "
                             "LEFT JOIN dbo.estMovimento M ON M.idMovimento = L.idMovimento "
-                            "LEFT JOIN dbo.vwItemLocal I ON I.idItemLocal = M.idItemLocal",
+                            "LEFT JOIN dbo.estItemLocal IL ON IL.idItemLocal = M.idItemLocal "
+                            "LEFT JOIN dbo.estItem I ON I.idItem = IL.idItem",
                         "L.idLocacao",
                         {"L.cdLocacao", "C.cdContrato"},
                         {"T.nmPessoa", "S.nmPessoa", "I.nmItem"},

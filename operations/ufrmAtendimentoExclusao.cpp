@@ -297,10 +297,22 @@ void TfrmAtendimentoExclusao::Defere()
         excluida = false;
     }
     if (!excluida) {
-        Local->MSG_OK("Tentativa de Excluir falhou!", true);
+        Local->MSG_OK(vendaCancelada()
+                          ? "Tentativa de Excluir falhou!\nA venda está cancelada: o item ficou com o "
+                            "comprador e o cancelamento fica registrado. Indefira a solicitação."
+                          : "Tentativa de Excluir falhou!",
+                      true);
         return;
     }
     EncerraAtendimento(Tipo == kVenda ? "Venda Excluída Com Sucesso!" : "Locação Excluída Com Sucesso!");
+}
+
+bool TfrmAtendimentoExclusao::vendaCancelada() const
+{
+    return Tipo == kVenda &&
+           Local->Volte("SELECT COUNT(*) AS Qtd FROM dbo.slvVenda WHERE idVenda = :id AND flCancelada = 1",
+                        "Qtd", 0, {{"id", id}})
+                   .toInt() > 0;
 }
 
 void TfrmAtendimentoExclusao::EncerraAtendimento(const QString &Mensagem)

@@ -48,6 +48,8 @@ private:
     void AtendeSolicitacao();
     void Indefere();
     void Defere();
+    // A cancelled sale is refused by its deletion: the request can only be refused.
+    bool vendaCancelada() const;
     // Closes the request as attended by the logged-in user; false when it was no longer pending.
     bool FechaSolicitacao(const db::Value &Motivo);
     // The list closed, empty, and its tab shown.

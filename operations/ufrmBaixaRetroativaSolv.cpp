@@ -1,6 +1,7 @@
 #include "operations/ufrmBaixaRetroativaSolv.h"
 
 #include "data/uDM.h"
+#include "db/Transaction.h"
 #include "forms/controls/MaskEdit.h"
 #include "forms/controls/TRadioGroup.h"
 #include "operations/ufrmDocumentosDaBaixa.h"
@@ -292,9 +293,11 @@ void TfrmBaixaRetroativaSolv::btnBaixaClick()
 
 void TfrmBaixaRetroativaSolv::baixaMarcadas(const QDate &dia)
 {
-    podeBaixar = chkBaixaDocumentoRetroativo->isChecked() ? RegistraDocumentos() : true;
-    if (!podeBaixar)
+    if (chkBaixaDocumentoRetroativo->isChecked()) {
+        baixaComDocumentos(dia);
         return;
+    }
+    podeBaixar = true;
     const int idUsuario = TGeral::CbbChave(CmbUsuario);
     const int idFilial = TGeral::CbbChave(cbbFilial);
     int baixadas = 0;
@@ -313,7 +316,7 @@ void TfrmBaixaRetroativaSolv::baixaMarcadas(const QDate &dia)
         Local->MSG_OK("Faturas Baixadas.", false);
 }
 
-bool TfrmBaixaRetroativaSolv::RegistraDocumentos()
+void TfrmBaixaRetroativaSolv::baixaComDocumentos(const QDate &dia)
 {
     dtRetro = QDate::fromString(EdtDtBaixa->text().trimmed(), kFormatoData);
     const std::vector<int> marcadas = faturasMarcadas();
@@ -329,14 +332,30 @@ bool TfrmBaixaRetroativaSolv::RegistraDocumentos()
     documentos.vlTotal = total;
     documentos.flDataRetroativa = true;
     documentos.dtPagamento = QDateTime(dtRetro, QTime(0, 0));
-    if (Local->Interface().executaModal(documentos) == int(ModalResult::Ok)) {
-        documentos.GravaPagamentos(total, marcadas);
-        return true;
+    podeBaixar = Local->Interface().executaModal(documentos) == int(ModalResult::Ok);
+    if (!podeBaixar) {
+        Local->MSG_OK(
+            "A opção 'Registrar Documentos' está marcada, mas não foi registrado nenhum documento.\n"
+            "NENHUMA FATURA FOI BAIXADA!",
+            true);
+        return;
     }
-    Local->MSG_OK("A opção 'Registrar Documentos' está marcada, mas não foi registrado nenhum documento.\n"
-                  "NENHUMA FATURA FOI BAIXADA!",
-                  true);
-    return false;
+    // The payment, its documents and the settlements stand or fall together: an invoice settled or
+    // deleted meanwhile by another window or desk leaves no payment behind.
+    try {
+        db::Transaction transacao(DM->ADOConnection1);
+        documentos.EscrevePagamentos(total, marcadas);
+        for (const int idFatura : marcadas)
+            if (idFatura > 0)
+                BaixaFatura(idFatura, dia, TGeral::CbbChave(CmbUsuario), TGeral::CbbChave(cbbFilial));
+        transacao.commit();
+    } catch (const std::exception &erro) {
+        Local->MSG_OK("Erro ao Baixar.\n" + QString::fromUtf8(erro.what()) +
+                          "\nNENHUMA FATURA FOI BAIXADA e nenhum documento foi registrado!",
+                      true);
+        return;
+    }
+    Local->MSG_OK("Faturas Baixadas.", false);
 }
 
 void TfrmBaixaRetroativaSolv::BaixaFatura(int idFatura, const QDate &dia, int idUsuario, int idFilial)

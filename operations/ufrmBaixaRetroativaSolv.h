@@ -67,7 +67,8 @@ private:
     // Settles the checked invoices once the documents, when asked for, are recorded.
     void baixaMarcadas(const QDate &dia);
     // Runs the documents dialog for the checked invoices; true when they were recorded.
-    bool RegistraDocumentos();
+    // The documents step and the settlement of the checked invoices, in one transaction.
+    void baixaComDocumentos(const QDate &dia);
     void reinicia();
     std::vector<int> faturasMarcadas() const;
 

@@ -149,6 +149,15 @@ void TfrmCadDevolucao::SetVisible()
                         {"Status", "Status", 200}});
 }
 
+bool TfrmCadDevolucao::devolvidaEmOutraMesa() const
+{
+    return Local
+               ->Volte("SELECT COUNT(*) AS Qtd FROM dbo.slvLocacao WHERE idLocacao = :id AND dtDevolucao IS "
+                       "NOT NULL",
+                       "Qtd", 0, {{"id", ChaveID}})
+               .toInt() > 0;
+}
+
 bool TfrmCadDevolucao::Aberta() const
 {
     return QRY.field("Status").toString().trimmed() == kAberta;
@@ -266,7 +275,16 @@ void TfrmCadDevolucao::tbtGravaClick()
     }
     const TOperacao op = GetOp();
     TfrmCad_SP::tbtGravaClick();
-    // A refused or failed save leaves the record in edition after its message: nothing follows it.
+    // A refused or failed save leaves the record in edition after its message: nothing follows it. A
+    // rental returned meanwhile from another window or desk is shown as it now stands.
+    if (op == TOperacao::u && GetOp() == TOperacao::u && devolvidaEmOutraMesa()) {
+        Local->MSG_OK("Esta locação já foi devolvida em outra janela ou estação. Os dados foram atualizados.",
+                      true);
+        tbtCancelaClick();
+        ReabreLista(true);
+        SetFields();
+        return;
+    }
     if (op != TOperacao::u || GetOp() == TOperacao::u)
         return;
     InserirHistorico("DEVOLUÇÃO DE MATERIAL FEITA");

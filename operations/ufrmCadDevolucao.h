@@ -57,6 +57,8 @@ protected:
 private:
     void criaAbaDados();
     bool Aberta() const;
+    // Whether the rental shown has a return stored, read from the database.
+    bool devolvidaEmOutraMesa() const;
     bool recusa(const QString &mensagem, QWidget *foco);
     // "Recibo de Devolução": the receipt of a returned rental through the receipt form, unseen.
     void ImprimeReciboDevolucao();

@@ -795,9 +795,10 @@ void TfrmCadLocacao::btnGeraFaturaClick()
 {
     // The first launch: the months chosen, with the plan's bonus.
     isRenovacao = true;
-    if (!LancaFaturasLocacao())
-        return;
-    Local->MSG_OK("Faturas Lançadas com Sucesso!", false);
+    const bool lancadas = LancaFaturasLocacao();
+    if (lancadas)
+        Local->MSG_OK("Faturas Lançadas com Sucesso!", false);
+    // Refused, the list shows what another window or desk launched meanwhile (and disables the button).
     MontaFaturas();
     // With invoices the rental may now be renewed.
     AtivaRenovacao();
@@ -808,6 +809,7 @@ void TfrmCadLocacao::btnRenovarClick()
     try {
         isRenovacao = false;
         const int renovacoes = int(QRY.field("qtdRenovacoes").toInt()) + 1;
+        bool renovada = false;
         {
             // The count, its invoice and their lines stand or fall together.
             db::Transaction transacao(DM->ADOConnection1);
@@ -815,16 +817,25 @@ void TfrmCadLocacao::btnRenovarClick()
             SPURenovacaoLocacao.setParam("@qtdRenovacoes", renovacoes);
             SPURenovacaoLocacao.execute();
             if (SPURenovacaoLocacao.param("@Retorno").toInt() != 1)
-                return;
-            if (!LancaFaturasLocacao())
-                return;
-            InserirHistorico("RENOVAÇÃO DE LOCAÇÃO: " + QString::number(renovacoes));
-            transacao.commit();
+                // The count shown is no longer the stored one: another window or desk renewed it.
+                Local->MSG_OK("A renovação não foi feita: esta locação foi renovada ou alterada em outra "
+                              "janela ou estação. Os dados da locação foram atualizados.",
+                              true);
+            else if (LancaFaturasLocacao()) {
+                InserirHistorico("RENOVAÇÃO DE LOCAÇÃO: " + QString::number(renovacoes));
+                transacao.commit();
+                renovada = true;
+            }
         }
-        Local->MSG_OK("Faturas Lançadas com Sucesso!", false);
+        if (renovada)
+            Local->MSG_OK("Faturas Lançadas com Sucesso!", false);
         ReabreLista(true);
         SetFields();
         MontaFaturas();
+        if (!renovada) {
+            AtivaRenovacao();
+            return;
+        }
         const int atual = int(QRY.field("qtdRenovacoes").toInt());
         if (atual >= 2)
             Local->MSG_OK("Essa já é " + QString::number(atual) +

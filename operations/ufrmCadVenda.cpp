@@ -50,6 +50,9 @@ constexpr int kLinkDePagamento = 32;
 // Members of this user group may type a sale's discount.
 constexpr int kGrupoDesconto = 139;
 
+const char *const kValorNegativo =
+    "O desconto não pode ser maior que o valor total: uma venda não pode ter valor negativo.";
+
 TFloatEdt *campoDeValor(QWidget *pai, const char *nome, bool somenteLeitura)
 {
     auto *edit = new TFloatEdt(pai);
@@ -805,7 +808,8 @@ void TfrmCadVenda::tbtAlteraClick()
     btnContrato->setVisible(false);
     btnComprador->setVisible(false);
     // A denial of either code wins over its grant.
-    const std::pair<QComboBox *, int> travas[] = {{cbbFormaPagamento, 10035}, {cbbTipoVenda, 10048}};
+    const std::pair<QComboBox *, int> travas[] = {{cbbFormaPagamento, kAlteraFormaPagamento},
+                                                  {cbbTipoVenda, kAlteraTipoVenda}};
     for (const auto &[cbb, codigo] : travas) {
         const bool permitido = Local->Permitido(codigo);
         cbb->setEnabled(permitido);
@@ -839,6 +843,9 @@ bool TfrmCadVenda::ValidaGravacao()
                       principal, edtItem, false);
     if (!EscolheuItem(cbbFormaPagamento))
         return recusa("ERRO: A Forma de Pagamento da venda é obrigatória.", principal, cbbFormaPagamento);
+    // A discount above 100 % may stand in the discount register, but a sale is never charged below zero.
+    if (edtVlCobrado->Valor() < 0 || edtDesconto->Valor() > edtValorTotal->Valor())
+        return recusa(kValorNegativo, principal, edtDesconto);
     if (TGeral::CbbChave(cbbFormaPagamento) == kDoacao &&
         mmoDsObservacao->toPlainText().trimmed().size() < 20)
         return recusa(
@@ -1009,6 +1016,10 @@ bool TfrmCadVenda::GeraFaturaVenda(int idFormaPagamento, int qtdFatura, double v
 void TfrmCadVenda::btnGeraFaturaClick()
 {
     const double parcela = edtValorTotal->Valor() - edtDesconto->Valor();
+    if (parcela < 0) {
+        Local->MSG_OK(kValorNegativo, true);
+        return;
+    }
     if (!GeraFaturaVenda(TGeral::CbbChave(cbbFormaPagamento), 1, 0, parcela, false)) {
         Local->MSG_OK("Erro ao lançar as faturas!", true);
         return;
@@ -1021,8 +1032,10 @@ void TfrmCadVenda::btnGeraFaturaClick()
 int TfrmCadVenda::qtdFaturasLancadas() const
 {
     return int(Local
-                   ->Volte("SELECT COUNT(*) AS Qtd FROM dbo.slvFaturaVenda WHERE idVenda = :id", "Qtd", 0,
-                           {{"id", QRY.field("idVenda")}})
+                   ->Volte("SELECT COUNT(*) AS Qtd FROM dbo.slvFaturaVenda FV "
+                           "INNER JOIN dbo.cntFatura F ON F.idFatura = FV.idFatura "
+                           "WHERE FV.idVenda = :id AND F.flExcluida = 0",
+                           "Qtd", 0, {{"id", QRY.field("idVenda")}})
                    .toInt());
 }
 
@@ -1045,7 +1058,8 @@ void TfrmCadVenda::btnGerarLinkDePagamentoClick()
         if (item->checkState(0) != Qt::Checked)
             continue;
         const TFatura fatura = item->data(0, kFatura).value<TFatura>();
-        if (!fatura.dsLinkDePagamento.isEmpty() &&
+        // Read anew: another window or desk may have generated one since the list was filled.
+        if (temPedidoGuardado(fatura.idFatura) &&
             Local->MSG_SIM_NAO("Já existe um link de pagamento emitido para a fatura " + item->text(0) +
                                ". Deseja gerar outro?") != int(ModalResult::Yes)) {
             Local->MSG_OK("Operação de geração de link cancelada.", false);
@@ -1086,35 +1100,75 @@ void TfrmCadVenda::GeraLinkDePagamento(const TFatura &fatura, const QString &ref
                       true);
         return;
     }
+    TCriacaoDoPedido criado;
     try {
         TPagarMe pagarMe(QUrl(Local->Implantacao.enderecoGateway), Local->OpcoesRede);
         pagarMe.SecretKey = Local->PagarMe_SecretKey_Producao;
         pagarMe.PublicKey = Local->PagarMe_PublicKey_Producao;
         const TPedido pedido = PedidoDaFatura(TCompradorDaVenda::DaLinha(QRY), edtItem->text().trimmed(),
                                               int(QRY.field("idItemLocalVenda").toInt()), fatura.vlFatura);
-        TCriacaoDoPedido criado;
         if (!pagarMe.CriarPedido(pedido, criado)) {
             Local->MSG_Simples(criado.Erro + "\r\rJson de Retorno: " + criado.dsJsonRetorno);
             return;
         }
-        SPIfinPedidoPagarMe.setParam("@cdPedido", criado.cdPedido);
-        SPIfinPedidoPagarMe.setParam("@dtPedido", Local->DataServidor());
-        SPIfinPedidoPagarMe.setParam("@dsStatus", criado.dsStatus);
-        SPIfinPedidoPagarMe.setParam("@idFatura", fatura.idFatura);
-        SPIfinPedidoPagarMe.setParam("@dsLinkPagamento", criado.dsLinkDePagamento);
-        SPIfinPedidoPagarMe.setParam("@dsJsonEnvio", criado.dsJsonEnvio);
-        SPIfinPedidoPagarMe.setParam("@dsJsonRetorno", criado.dsJsonRetorno);
-        SPIfinPedidoPagarMe.setParam("@idUsuario", Local->idUsuario);
-        SPIfinPedidoPagarMe.setParam("@flAmbienteDeProducao", false);
-        SPIfinPedidoPagarMe.execute();
-        MontaFaturas();
-        Local->MSG_OK(
-            "Operação concluída!\r\rVocê pode clicar com o botão direito na fatura para copiar o link "
-            "de pagamento.",
-            false);
     } catch (const std::exception &e) {
         Local->MSG_OK("ERRO: " + QString::fromUtf8(e.what()), true);
+        return;
     }
+    try {
+        GuardaPedido(fatura.idFatura, criado, true);
+    } catch (const std::exception &e) {
+        if (criado.cdPedido.trimmed().isEmpty()) {
+            // Without an id there is nothing to keep nor to name.
+            Local->MSG_OK("ERRO: " + QString::fromUtf8(e.what()), true);
+            return;
+        }
+        // The order exists at the gateway: without at least its id stored, nobody would see it paid.
+        bool guardouOCodigo = true;
+        try {
+            GuardaPedido(fatura.idFatura, criado, false);
+        } catch (const std::exception &) {
+            guardouOCodigo = false;
+        }
+        Local->MSG_OK("ERRO: " + QString::fromUtf8(e.what()) + "\r\rO pedido " + criado.cdPedido +
+                          " foi criado na PagarMe para a fatura " + referencia +
+                          (guardouOCodigo
+                               ? ", mas foi gravado só o seu código, sem o link: o Monitoramento de "
+                                 "Emissão Fiscal o consulta. Não gere outro link para a fatura."
+                               : ", mas não foi gravado: informe o código do pedido ao suporte antes "
+                                 "de gerar outro link para a fatura."),
+                      true);
+        MontaFaturas();
+        return;
+    }
+    MontaFaturas();
+    Local->MSG_OK("Operação concluída!\r\rVocê pode clicar com o botão direito na fatura para copiar o link "
+                  "de pagamento.",
+                  false);
+}
+
+void TfrmCadVenda::GuardaPedido(int idFatura, const TCriacaoDoPedido &criado, bool completo)
+{
+    SPIfinPedidoPagarMe.setParam("@idPedido", db::Value());
+    SPIfinPedidoPagarMe.setParam("@cdPedido", criado.cdPedido);
+    SPIfinPedidoPagarMe.setParam("@dtPedido", Local->DataServidor());
+    SPIfinPedidoPagarMe.setParam("@dsStatus", completo ? db::Value(criado.dsStatus) : db::Value());
+    SPIfinPedidoPagarMe.setParam("@idFatura", idFatura);
+    SPIfinPedidoPagarMe.setParam("@dsLinkPagamento",
+                                 completo ? db::Value(criado.dsLinkDePagamento) : db::Value());
+    SPIfinPedidoPagarMe.setParam("@dsJsonEnvio", criado.dsJsonEnvio);
+    SPIfinPedidoPagarMe.setParam("@dsJsonRetorno", criado.dsJsonRetorno);
+    SPIfinPedidoPagarMe.setParam("@idUsuario", Local->idUsuario);
+    SPIfinPedidoPagarMe.setParam("@flAmbienteDeProducao", false);
+    SPIfinPedidoPagarMe.execute();
+}
+
+bool TfrmCadVenda::temPedidoGuardado(int idFatura) const
+{
+    return Local
+               ->Volte("SELECT COUNT(*) AS Qtd FROM dbo.finPedidoPagarMe WHERE idFatura = :id", "Qtd", 0,
+                       {{"id", idFatura}})
+               .toInt() > 0;
 }
 
 void TfrmCadVenda::Copiarlinkdepagamento1Click()
@@ -1245,10 +1299,6 @@ void TfrmCadVenda::mniContratoVendaClick()
 {
     if (!registroNaLista())
         return;
-    if (qtdFaturasLancadas() == 0) {
-        Local->MSG_OK("Nenhuma fatura lançada para essa venda!", false);
-        return;
-    }
     TfrmImpContratoVenda contrato;
     contrato.idVenda = int(QRY.field("idVenda").toInt());
     contrato.btnImprimirClick();

@@ -16,6 +16,7 @@ class TBlocoEndereco;
 class TFloatEdt;
 class TIntegerEdt;
 class QToolButton;
+struct TCriacaoDoPedido;
 class QTreeWidget;
 
 // What a row of a sale's invoice list keeps of its invoice.
@@ -35,6 +36,10 @@ class TfrmCadVenda : public TfrmCad_SPMestreDetalhe
 {
     Q_OBJECT
 public:
+    // Codes that let a saved sale's payment form and sale type be changed.
+    static constexpr int kAlteraFormaPagamento = 10035;
+    static constexpr int kAlteraTipoVenda = 10048;
+
     explicit TfrmCadVenda(QWidget *parent = nullptr);
 
     int idContrato = 0;
@@ -158,7 +163,13 @@ private:
     void btnGerarLinkDePagamentoClick();
     // Creates and stores the gateway order of one checked invoice; every outcome has its own message.
     void GeraLinkDePagamento(const TFatura &fatura, const QString &referencia);
+    // Stores the order created for the invoice; without completo only what the monitoring needs (no status
+    // nor link). Throws when it cannot.
+    void GuardaPedido(int idFatura, const TCriacaoDoPedido &criado, bool completo);
+    // Whether the invoice has a stored gateway order, read from the database.
+    bool temPedidoGuardado(int idFatura) const;
     void Copiarlinkdepagamento1Click();
+    // The sale's invoices that are not deleted.
     int qtdFaturasLancadas() const;
     // The parameters the insert and the update share.
     void ParametrosDaVenda(db::StoredProc &procedimento);

@@ -223,6 +223,11 @@ void TfrmDocumentosDaBaixa::criaProcedimentos()
     SPITbgFaturaPagamento.declare("@Retorno", ParamDirection::InOut, Type::Integer);
 }
 
+bool TfrmDocumentosDaBaixa::FormKeyDown(QKeyEvent *evento)
+{
+    return FechaComEsc(evento) || TfrmSimples::FormKeyDown(evento);
+}
+
 void TfrmDocumentosDaBaixa::FormShow()
 {
     TfrmSimples::FormShow();
@@ -286,6 +291,9 @@ bool TfrmDocumentosDaBaixa::EntradaValida(const TTipoPagamento &tipo, qint64 cen
     }
     if (centavos > vlRestante_)
         return recusa("O valor digitado não pode ser maior que o restante.", EdtValor);
+    // A negative document would raise the cash part above the payment.
+    if (centavos < 0)
+        return recusa("O valor do documento não pode ser negativo.", EdtValor);
     return true;
 }
 
@@ -357,6 +365,13 @@ void TfrmDocumentosDaBaixa::LSVEnter()
 void TfrmDocumentosDaBaixa::GravaPagamentos(const db::Decimal &vlTotalPago, const std::vector<int> &idFaturas)
 {
     db::Transaction transacao(DM->ADOConnection1);
+    EscrevePagamentos(vlTotalPago, idFaturas);
+    transacao.commit();
+}
+
+void TfrmDocumentosDaBaixa::EscrevePagamentos(const db::Decimal &vlTotalPago,
+                                              const std::vector<int> &idFaturas)
+{
     SPITbgPagamento.setParam("@idPagamento", db::Value());
     SPITbgPagamento.setParam("@dtPagamento", flDataRetroativa ? dtPagamento : Local->DataServidor());
     SPITbgPagamento.setParam("@vlPagamento", vlTotalPago);
@@ -374,7 +389,6 @@ void TfrmDocumentosDaBaixa::GravaPagamentos(const db::Decimal &vlTotalPago, cons
         SPITbgFaturaPagamento.setParam("@idPagamento", idPagamento);
         SPITbgFaturaPagamento.execute();
     }
-    transacao.commit();
 }
 
 void TfrmDocumentosDaBaixa::gravaDocumento(const QTreeWidgetItem &linha, int idPagamento)

@@ -43,6 +43,9 @@ public:
     // Writes the payment of vlTotal, the documents in list order and one link per id above 0, in one
     // transaction; a failure rolls everything back and is thrown again.
     void GravaPagamentos(const db::Decimal &vlTotal, const std::vector<int> &idFaturas);
+    // The same writes inside the caller's transaction, so that they stand or fall with what the caller
+    // writes after them (the settlement of the invoices).
+    void EscrevePagamentos(const db::Decimal &vlTotal, const std::vector<int> &idFaturas);
 
     QComboBox *CmbFormaPagamento;
     TFloatEdt *EdtValor;
@@ -68,6 +71,8 @@ public:
 
 protected:
     void FormShow() override;
+    // Esc cancels, as "Cancelar" does.
+    bool FormKeyDown(QKeyEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:

@@ -17,13 +17,14 @@ namespace {
 constexpr int kMinimoDeCaracteres = 20;
 
 // The paid invoices of the record with their settler, their number of payment links and their latest
-// payment document.
+// payment document, and how many reversals each had: the settlement listed is the one after them.
 QString sqlFaturas(const auditoria::Gemeo &gemeo)
 {
     return "Select F.idFatura, F.cdReferencia, F.dtVencimento, F.dtPago, F.vlFatura, F.vlPago, F.idAcordo, "
            "U.nmLogin, U.nmUsuario, FB.nmFilial, "
            "(Select Count(*) From tbgFaturaPagamento FP With (NoLock) Where FP.idFatura = F.idFatura) As "
            "QtdDoc, "
+           "(Select Count(*) From cntEstorno E With (NoLock) Where E.idFatura = F.idFatura) As QtdEstornos, "
            "PD.vlPagamento, PD.nmDepositante, PD.dsObservacoes, "
            "Convert(varchar(10), PD.dtDeposito, 103) As dtDeposito, BC.nmBanco As nmBancoDeposito, "
            "TP.nmTipoPagamento "
@@ -89,6 +90,7 @@ TfrmEstornarFaturas::TfrmEstornarFaturas(auditoria::Registro registro, QWidget *
     SPEstorno.declare("@idFatura", ParamDirection::In, Type::Integer);
     SPEstorno.declare("@nmLoginConectado", ParamDirection::In, Type::Text);
     SPEstorno.declare("@Retorno", ParamDirection::InOut, Type::Integer);
+    SPEstorno.declare("@qtEstornosListados", ParamDirection::In, Type::Integer);
     SPDTbgPagamentoDoc.declare("@RETURN_VALUE", ParamDirection::ReturnValue, Type::Integer);
     SPDTbgPagamentoDoc.declare("@idPagamentoDoc", ParamDirection::In, Type::Integer);
     SPDTbgPagamentoDoc.declare("@Retorno", ParamDirection::InOut, Type::Integer);
@@ -195,14 +197,26 @@ bool TfrmEstornarFaturas::estorna(int idFatura)
         SPEstorno.setParam("@idFatura", idFatura);
         SPEstorno.setParam("@nmLoginConectado", Local->nmLogin);
         SPEstorno.setParam("@Retorno", db::Value());
+        SPEstorno.setParam("@qtEstornosListados", estornosListados(idFatura));
         SPEstorno.execute();
         ExcluiPagamentos(idFatura);
         transacao.commit();
         Local->MSG_OK("Estorno efetivado!", false);
+        const QString aviso = auditoria::avisoDeLinkAtivo(idFatura);
+        if (!aviso.isEmpty())
+            Local->MSG_OK(aviso, false);
     } catch (const std::exception &erro) {
         Local->MSG_OK(QString::fromUtf8(erro.what()), true);
     }
     return true;
+}
+
+db::Value TfrmEstornarFaturas::estornosListados(int idFatura) const
+{
+    for (int i = 0; i < faturas_.rowCount(); ++i)
+        if (faturas_.value(i, "idFatura").toInt() == idFatura)
+            return faturas_.value(i, "QtdEstornos");
+    return {};
 }
 
 void TfrmEstornarFaturas::ExcluiPagamentos(int idFatura)

@@ -42,6 +42,8 @@ private:
     void BtnExcluirClick();
     // Reverses one invoice; true when it was reversed, false when the reason is too short.
     bool estorna(int idFatura);
+    // The number of reversals the invoice had when it was listed.
+    db::Value estornosListados(int idFatura) const;
 
     db::Dataset cabecalho_;
     db::Dataset faturas_;

@@ -1,6 +1,7 @@
 #include "operations/ufrmExcluirFaturas.h"
 
 #include "data/uDM.h"
+#include "db/Error.h"
 #include "services/uLocal.h"
 
 #include <QCheckBox>
@@ -89,7 +90,16 @@ void TfrmExcluirFaturas::btnBtnAlterarValorClick()
         SPD.setParam("@idFatura", idFatura);
         SPD.setParam("@nmLoginConectado", Local->nmLogin);
         SPD.setParam("@Retorno", db::Value());
-        SPD.execute();
+        try {
+            SPD.execute();
+        } catch (const db::Error &erro) {
+            // Paid or deleted meanwhile from another window or desk: the rest is left as it is.
+            Local->MSG_OK("A fatura não foi excluída: " + erro.message(), true);
+            break;
+        }
+        const QString aviso = auditoria::avisoDeLinkAtivo(idFatura);
+        if (!aviso.isEmpty())
+            Local->MSG_OK(aviso, false);
     }
     MontaFaturas();
 }

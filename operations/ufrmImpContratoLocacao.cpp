@@ -30,6 +30,7 @@ void TfrmImpContratoLocacao::FormShow()
         btnOutraLocacaoClick();
 }
 
+// A branch without a street prints its address blank; every other part the rental lacks leaves no row.
 void TfrmImpContratoLocacao::MontaLocacao()
 {
     AbreParaALocacao(
@@ -54,7 +55,7 @@ void TfrmImpContratoLocacao::MontaLocacao()
             "INNER JOIN dbo.tbgPessoa S ON S.idPessoa = L.idPessoaSolicitante "
             "INNER JOIN dbo.tbgPessoa T ON T.idPessoa = C.idPessoa "
             "INNER JOIN dbo.tbgFilial F ON F.idFilial = L.idFilial "
-            "INNER JOIN dbo.vwEndereco EF ON EF.idLogradouro = F.idLogradouro "
+            "LEFT JOIN dbo.vwEndereco EF ON EF.idLogradouro = F.idLogradouro "
             "INNER JOIN dbo.tbgEmpresa E ON E.idEmpresa = F.idEmpresa "
             "WHERE L.idLocacao = :idLocacao");
 }

@@ -2,6 +2,7 @@
 
 #include "data/uDM.h"
 #include "forms/controls/uDBGrid.h"
+#include "operations/uCamposDoBalcao.h"
 #include "operations/uLocalizadores.h"
 #include "services/uLocal.h"
 
@@ -26,44 +27,52 @@ const char kBusca[] =
 
 // The contract's row. Instalments count the sale's invoices that are not deleted; value and due date
 // are those of the first of them by due date.
-const char kContrato[] =
-    "SELECT LTRIM(RTRIM(P.nmPessoa)) AS nmPessoa, "
-    "CASE WHEN EC.dsEstadoCivil IS NULL OR EC.dsEstadoCivil = '-- Não Definido --  ' THEN 'Não Informado' "
-    "ELSE EC.dsEstadoCivil END AS dsEstadoCivil, "
-    "CASE WHEN PR.nmProfissao IS NULL OR PR.nmProfissao = '-- NÃO DEFINIDA --' THEN 'Não Informado' "
-    "ELSE PR.nmProfissao END AS nmProfissao, "
-    "CASE WHEN V.rgSolicitante IS NOT NULL THEN ISNULL(NULLIF(LTRIM(RTRIM(V.rgSolicitante)), ''), "
-    "'Não Informado') ELSE ISNULL(NULLIF(LTRIM(RTRIM(PF.cdRG)), ''), 'Não Informado') END AS cdRG, "
-    "CASE WHEN V.cpfSolicitante IS NOT NULL THEN "
-    "ISNULL(dbo.formatarCPF(NULLIF(LTRIM(RTRIM(V.cpfSolicitante)), "
-    "'')), 'Não Informado') ELSE ISNULL(dbo.formatarCPF(NULLIF(LTRIM(RTRIM(PF.cdCPF)), '')), 'Não "
-    "Informado') "
-    "END AS cdCPF, "
-    // ISNULL keeps its first argument's length: the varchar(10) number and the char(9) CEP are widened so
-    // that "Não Informado" is not cut
-    "LTRIM(RTRIM(E.nmLogradouro)) AS nmLogradouro, "
-    "ISNULL(CAST(NULLIF(LTRIM(RTRIM(V.nnEndereco)), '') AS VARCHAR(20)), 'Não Informado') AS nnEndereco, "
-    "E.nmBairro, E.nmCidade, E.nmEstado, "
-    "ISNULL(CAST(NULLIF(LTRIM(RTRIM(E.cdCEP)), '') AS VARCHAR(20)), 'Não Informado') AS cdCEP, I.nmItem, "
-    "(SELECT COUNT(*) FROM dbo.slvFaturaVenda FV INNER JOIN dbo.cntFatura F ON F.idFatura = FV.idFatura "
-    "WHERE FV.idVenda = V.idVenda AND F.flExcluida = 0) AS qtdFaturas, "
-    "V.vlCobrado, PF1.vlFatura, PF1.dtVencimento, V.dtVenda, V.cdVenda, V.dsPontoRef, "
-    "dbo.NExtenso(V.vlCobrado) AS vlCobradoExtenso, dbo.NExtenso(PF1.vlFatura) AS vlFaturaExtenso "
-    "FROM dbo.slvVenda V "
-    "INNER JOIN dbo.tbgPessoa P ON P.idPessoa = V.idPessoaCompra "
-    "LEFT JOIN dbo.tbgPessoaFisica PF ON PF.idPessoa = P.idPessoa "
-    "LEFT JOIN dbo.tbgEstadoCivil EC ON EC.idEstadoCivil = PF.idEstadoCivil "
-    "LEFT JOIN dbo.tbgProfissao PR ON PR.idProfissao = PF.idProfissao "
-    "LEFT JOIN dbo.cntContrato C ON C.idContrato = V.idContrato "
-    "INNER JOIN dbo.vwEndereco E ON E.idLogradouro = V.idLogradouro "
-    "INNER JOIN dbo.estMovimento M ON M.idMovimento = V.idMovimento "
-    "INNER JOIN dbo.estItemLocal IL ON IL.idItemLocal = M.idItemLocal "
-    "INNER JOIN dbo.estItem I ON I.idItem = IL.idItem "
-    "LEFT JOIN dbo.cntFatura PF1 ON PF1.idFatura = (SELECT TOP 1 F.idFatura FROM dbo.slvFaturaVenda FV "
-    "INNER JOIN dbo.cntFatura F ON F.idFatura = FV.idFatura WHERE FV.idVenda = V.idVenda AND F.flExcluida = "
-    "0 "
-    "ORDER BY F.dtVencimento, F.idFatura) "
-    "WHERE V.idVenda = :idVenda";
+QString sqlDoContrato()
+{
+    const QString cobrado = balcao::ValorCobradoDaVenda("V", "M");
+    return QString(
+               "SELECT LTRIM(RTRIM(P.nmPessoa)) AS nmPessoa, "
+               "CASE WHEN EC.dsEstadoCivil IS NULL OR EC.dsEstadoCivil = '-- Não Definido --  ' "
+               "THEN 'Não Informado' ELSE EC.dsEstadoCivil END AS dsEstadoCivil, "
+               "CASE WHEN PR.nmProfissao IS NULL OR PR.nmProfissao = '-- NÃO DEFINIDA --' "
+               "THEN 'Não Informado' ELSE PR.nmProfissao END AS nmProfissao, "
+               "CASE WHEN V.rgSolicitante IS NOT NULL "
+               "THEN ISNULL(NULLIF(LTRIM(RTRIM(V.rgSolicitante)), ''), 'Não Informado') "
+               "ELSE ISNULL(NULLIF(LTRIM(RTRIM(PF.cdRG)), ''), 'Não Informado') END AS cdRG, "
+               "CASE WHEN V.cpfSolicitante IS NOT NULL "
+               "THEN ISNULL(dbo.formatarCPF(NULLIF(LTRIM(RTRIM(V.cpfSolicitante)), '')), 'Não Informado') "
+               "ELSE ISNULL(dbo.formatarCPF(NULLIF(LTRIM(RTRIM(PF.cdCPF)), '')), 'Não Informado') "
+               "END AS cdCPF, "
+               // ISNULL keeps its first argument's length: the varchar(10) number and the char(9) CEP are
+               // widened so that "Não Informado" is not cut
+               "LTRIM(RTRIM(E.nmLogradouro)) AS nmLogradouro, "
+               "ISNULL(CAST(NULLIF(LTRIM(RTRIM(V.nnEndereco)), '') AS VARCHAR(20)), 'Não Informado') AS "
+               "nnEndereco, "
+               "E.nmBairro, E.nmCidade, E.nmEstado, "
+               "ISNULL(CAST(NULLIF(LTRIM(RTRIM(E.cdCEP)), '') AS VARCHAR(20)), 'Não Informado') AS cdCEP, "
+               "I.nmItem, "
+               "(SELECT COUNT(*) FROM dbo.slvFaturaVenda FV "
+               "INNER JOIN dbo.cntFatura F ON F.idFatura = FV.idFatura "
+               "WHERE FV.idVenda = V.idVenda AND F.flExcluida = 0) AS qtdFaturas, "
+               "%1 AS vlCobrado, PF1.vlFatura, PF1.dtVencimento, "
+               "V.dtVenda, V.cdVenda, V.dsPontoRef, V.idFilial, "
+               "dbo.NExtenso(%1) AS vlCobradoExtenso, dbo.NExtenso(PF1.vlFatura) AS vlFaturaExtenso "
+               "FROM dbo.slvVenda V "
+               "INNER JOIN dbo.tbgPessoa P ON P.idPessoa = V.idPessoaCompra "
+               "LEFT JOIN dbo.tbgPessoaFisica PF ON PF.idPessoa = P.idPessoa "
+               "LEFT JOIN dbo.tbgEstadoCivil EC ON EC.idEstadoCivil = PF.idEstadoCivil "
+               "LEFT JOIN dbo.tbgProfissao PR ON PR.idProfissao = PF.idProfissao "
+               "LEFT JOIN dbo.cntContrato C ON C.idContrato = V.idContrato "
+               "INNER JOIN dbo.vwEndereco E ON E.idLogradouro = V.idLogradouro "
+               "INNER JOIN dbo.estMovimento M ON M.idMovimento = V.idMovimento "
+               "INNER JOIN dbo.estItemLocal IL ON IL.idItemLocal = M.idItemLocal "
+               "INNER JOIN dbo.estItem I ON I.idItem = IL.idItem "
+               "LEFT JOIN dbo.cntFatura PF1 ON PF1.idFatura = (SELECT TOP 1 F.idFatura "
+               "FROM dbo.slvFaturaVenda FV INNER JOIN dbo.cntFatura F ON F.idFatura = FV.idFatura "
+               "WHERE FV.idVenda = V.idVenda AND F.flExcluida = 0 ORDER BY F.dtVencimento, F.idFatura) "
+               "WHERE V.idVenda = :idVenda")
+        .arg(cobrado);
+}
 
 } // namespace
 
@@ -139,7 +148,7 @@ void TfrmImpContratoVenda::Montaqry()
 void TfrmImpContratoVenda::MontaContrato(int Venda)
 {
     qryVenda.close();
-    qryVenda.setSql(kContrato);
+    qryVenda.setSql(sqlDoContrato());
     qryVenda.params() = db::Params();
     qryVenda.setParam("idVenda", Venda);
     qryVenda.open();
@@ -154,21 +163,31 @@ bool TfrmImpContratoVenda::btnImprimirClick()
         venda = int(qry.field("idVenda").toInt());
     }
     MontaContrato(venda);
+    // Its terms are those of the live invoices: a sale whose invoices were all deleted has none to print.
+    if (qryVenda.isEmpty() || qryVenda.field("qtdFaturas").toInt() == 0) {
+        Local->MSG_OK("Nenhuma fatura lançada para essa venda!", false);
+        return false;
+    }
     frxReport1.clearBindings();
     if (!frxReport1.loadTemplate("ContratoVenda.fr3")) {
         Local->MSG_OK(frxReport1.error(), true);
         return false;
     }
+    // The place of the signatures: the workstation's branch, or the sale's where the workstation names none.
+    const int filial =
+        Local->idFilialComputador > 0 ? Local->idFilialComputador : int(qryVenda.field("idFilial").toInt());
     const db::Dataset cidade = DM->ADOConnection1.query(
         "SELECT E.nmCidade, E.sgEstado FROM dbo.tbgFilial F "
         "INNER JOIN dbo.vwEndereco E ON E.idLogradouro = F.idLogradouro WHERE F.idFilial = :filial",
-        {{"filial", Local->idFilialComputador}});
+        {{"filial", filial}});
+    const QString nmCidade = cidade.isEmpty() ? QString() : cidade.value(0, "nmCidade").toString().trimmed();
+    const QString sgEstado = cidade.isEmpty() ? QString() : cidade.value(0, "sgEstado").toString().trimmed();
     frxReport1.setDataset("Contrato", qryVenda.dataset());
-    frxReport1.setVariable("nmCidade",
-                           cidade.isEmpty() ? QString() : cidade.value(0, "nmCidade").toString().trimmed());
-    frxReport1.setVariable("sgEstado",
-                           cidade.isEmpty() ? QString() : cidade.value(0, "sgEstado").toString().trimmed());
+    frxReport1.setVariable("nmCidade", nmCidade);
+    frxReport1.setVariable("sgEstado", sgEstado);
     frxReport1.setVariable("Vendedor", Local->Implantacao.vendedorContratoVenda);
-    frxReport1.setVariable("Foro", Local->Implantacao.foroContratoVenda);
+    // Without a district of its own the installation's court is that of the same city.
+    const QString foro = Local->Implantacao.foroContratoVenda;
+    frxReport1.setVariable("Foro", !foro.isEmpty() || cidade.isEmpty() ? foro : nmCidade + " - " + sgEstado);
     return Local->VisualizaRelatorio(frxReport1, report::Report::standardExporters());
 }

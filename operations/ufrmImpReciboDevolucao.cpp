@@ -15,6 +15,7 @@ void TfrmImpReciboDevolucao::FormShow()
     btnOutraLocacaoClick();
 }
 
+// A branch without a street prints its city blank.
 void TfrmImpReciboDevolucao::MontaLocacao()
 {
     AbreParaALocacao(qryRecibo,
@@ -26,7 +27,7 @@ void TfrmImpReciboDevolucao::MontaLocacao()
                      "INNER JOIN dbo.vwItemLocal I WITH (NOLOCK) ON I.idItemLocal = M.idItemLocal "
                      "INNER JOIN dbo.tbgFilial F WITH (NOLOCK) ON F.idFilial = L.idFilial "
                      "INNER JOIN dbo.tbgEmpresa E WITH (NOLOCK) ON E.idEmpresa = F.idEmpresa "
-                     "INNER JOIN dbo.vwEndereco EF WITH (NOLOCK) ON EF.idLogradouro = F.idLogradouro "
+                     "LEFT JOIN dbo.vwEndereco EF WITH (NOLOCK) ON EF.idLogradouro = F.idLogradouro "
                      "INNER JOIN dbo.cntContrato C WITH (NOLOCK) ON C.idContrato = L.idContrato "
                      "WHERE L.idLocacao = :idLocacao");
 }

@@ -1,6 +1,7 @@
 #include "operations/ufrmLiberaLocacao.h"
 
 #include "data/uDM.h"
+#include "db/Error.h"
 #include "registers/uEnderecos.h"
 #include "registers/ufrmLocalizaContrato.h"
 #include "services/uLocal.h"
@@ -98,8 +99,13 @@ void TfrmLiberaLocacao::btnOkClick()
         return;
     }
     SPILibera.setParam("@idLocacao", escolhida->data(0, kPapelChave).toInt());
-    SPILibera.execute();
-    Local->MSG_OK("Locação Liberada Com Sucesso Para o Contrato Informado!", false);
+    try {
+        SPILibera.execute();
+        Local->MSG_OK("Locação Liberada Com Sucesso Para o Contrato Informado!", false);
+    } catch (const db::Error &erro) {
+        // Released (or deleted) meanwhile from another window or desk.
+        Local->MSG_OK("A locação não foi liberada: " + erro.message(), true);
+    }
     MontaLocacoes();
 }
 
@@ -108,10 +114,12 @@ bool TfrmLiberaLocacao::FormKeyDown(QKeyEvent *evento)
     return FechaComEsc(evento) || TfrmSimples::FormKeyDown(evento);
 }
 
+// Entering the list without a chosen rental picks the first one; a rental already chosen, by the click
+// that brought the focus among others, stays chosen.
 bool TfrmLiberaLocacao::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == lsvLocacaoes && evento->type() == QEvent::FocusIn &&
-        lsvLocacaoes->topLevelItemCount() > 0) {
+        lsvLocacaoes->topLevelItemCount() > 0 && lsvLocacaoes->selectedItems().isEmpty()) {
         lsvLocacaoes->setCurrentItem(lsvLocacaoes->topLevelItem(0));
         lsvLocacaoes->topLevelItem(0)->setSelected(true);
     }

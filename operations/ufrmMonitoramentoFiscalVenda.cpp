@@ -3,6 +3,7 @@
 #include "data/uDM.h"
 #include "db/Transaction.h"
 #include "forms/controls/MaskEdit.h"
+#include "operations/uCamposDoBalcao.h"
 #include "operations/uFaturasAuditoria.h"
 #include "operations/uPagarMe.h"
 #include "services/uLocal.h"
@@ -49,7 +50,9 @@ QString sqlDaLista(const QString &filtros)
 {
     return "SELECT V.idVenda, V.cdVenda, CONVERT(VARCHAR(10), V.dtVenda, 103) AS dtVenda, IL.nmItem, "
            "FI.nmFilial, UV.nmUsuario AS nmVendedor, UE.nmUsuario AS nmEmissor, "
-           "CONVERT(VARCHAR(10), V.dtEmissaoCupom, 103) AS dtEmissaoCupom, V.vlCobrado, M.qtMovimento, "
+           "CONVERT(VARCHAR(10), V.dtEmissaoCupom, 103) AS dtEmissaoCupom, " +
+           balcao::ValorCobradoDaVenda("V", "M") +
+           " AS vlCobrado, M.qtMovimento, "
            "CASE WHEN V.idUsuarioEmiteCupom IS NULL THEN 0 ELSE 1 END AS idImagem, SP.idStatusPagamento, "
            "SP.dsStatusPagamento, F.idFatura, "
            "(SELECT TOP 1 P.cdPedido FROM dbo.finPedidoPagarMe P WITH (NOLOCK) WHERE P.idFatura = F.idFatura "
@@ -243,6 +246,7 @@ void TfrmMonitoramentoFiscalVenda::declaraProcedimentos()
     SPIfinFaturaPagamento.declare("@idPagamento", ParamDirection::In, Type::Integer);
     SPIfinFaturaPagamento.declare("@vlPago", ParamDirection::In, Type::Decimal);
     SPIfinFaturaPagamento.declare("@idEstorno", ParamDirection::In, Type::Integer);
+    SPIfinFaturaPagamento.declare("@idPedido", ParamDirection::In, Type::Integer);
 
     for (db::StoredProc *sp : {&SPU, &SPUBaixaFatura, &SPITbgPagamento, &SPITbgPagamentoDoc,
                                &SPITbgFaturaPagamento, &SPIfinPagamento, &SPIfinFaturaPagamento})
@@ -285,9 +289,8 @@ void TfrmMonitoramentoFiscalVenda::btnListarClick()
         Lista();
 }
 
-void TfrmMonitoramentoFiscalVenda::Lista()
+QStringList TfrmMonitoramentoFiscalVenda::filtrosDaLista(db::Params &parametros)
 {
-    db::Params parametros;
     parametros.set("idUsuario", Local->idUsuario);
     QStringList filtros{periodo_.ClausulaPeriodo("V.dtVenda", parametros)};
     if (cbbFilial->currentIndex() > 0) {
@@ -302,6 +305,13 @@ void TfrmMonitoramentoFiscalVenda::Lista()
         filtros << "V.idUsuarioEmiteCupom IS NULL";
     else if (cbbStatus->currentIndex() == Emitido)
         filtros << "V.idUsuarioEmiteCupom IS NOT NULL";
+    return filtros;
+}
+
+void TfrmMonitoramentoFiscalVenda::Lista()
+{
+    db::Params parametros;
+    const QStringList filtros = filtrosDaLista(parametros);
     const db::Dataset vendas = DM->ADOConnection1.query(sqlDaLista(filtros.join(" AND ")), parametros);
 
     const QIcon imagens[] = {imagemDoCupom(false), imagemDoCupom(true)};
@@ -417,13 +427,15 @@ void TfrmMonitoramentoFiscalVenda::btnConsultarPagamentosClick()
         return;
     }
     int consultados = 0;
+    QStringList semFaturaEmAberto;
     try {
         for (int i = 0; i < LSV->topLevelItemCount(); ++i) {
             const QTreeWidgetItem *linha = LSV->topLevelItem(i);
-            if (linha->checkState(colVenda) == Qt::Checked &&
-                consulta(pagarMe, *linha, idPessoaServico, idFilialServico))
-                ++consultados;
+            if (linha->checkState(colVenda) == Qt::Checked)
+                consultados += consulta(pagarMe, linha->data(colData, kPapelChave).toInt(), idPessoaServico,
+                                        idFilialServico);
         }
+        procuraPagosSemFaturaEmAberto(pagarMe, semFaturaEmAberto);
     } catch (const std::exception &erro) {
         Local->MSG_OK("ERRO: " + QString::fromUtf8(erro.what()), true);
         return;
@@ -436,44 +448,93 @@ void TfrmMonitoramentoFiscalVenda::btnConsultarPagamentosClick()
         Local->MSG_OK("Operação concluída! " + QString::number(consultados) +
                           " pedidos da PagarMe foram consultados.",
                       false);
+    if (!semFaturaEmAberto.isEmpty())
+        Local->MSG_OK("Pagamentos recebidos pela PagarMe para faturas que não estão em aberto. Nenhuma baixa "
+                      "foi feita por eles; providencie a devolução ou o acerto:\n" +
+                          semFaturaEmAberto.join("\n"),
+                      true);
 }
 
-bool TfrmMonitoramentoFiscalVenda::consulta(const TPagarMe &pagarMe, const QTreeWidgetItem &linha,
-                                            int idPessoaServico, int idFilialServico)
+std::unique_ptr<TPedidoRetorno> TfrmMonitoramentoFiscalVenda::lePedido(const TPagarMe &pagarMe,
+                                                                       const QString &cdPedido)
 {
-    const QString cdPedido = linha.data(colVenda, kPapelPedido).toString().trimmed();
-    const int idFatura = linha.data(colData, kPapelChave).toInt();
-    if (cdPedido.isEmpty() || pedidoJaBaixado(idFatura))
-        return false;
     std::unique_ptr<TPedidoRetorno> pedido;
     QString erro;
     if (!pagarMe.ConsultaPedido(cdPedido, pedido, erro))
-        return false;
-    const bool pago = pedido->status == "paid";
+        return nullptr;
     // A paid order must say what was paid and when; one that does not is passed over like a failed read.
-    if (pago && (pedido->charges.empty() || !pedido->charges.front().paid_at.isValid()))
-        return false;
-    if (pago)
-        baixa(idFatura, *pedido, idPessoaServico, idFilialServico);
-    return true;
+    if (pedido->status == "paid" && (pedido->charges.empty() || !pedido->charges.front().paid_at.isValid()))
+        return nullptr;
+    return pedido;
 }
 
-bool TfrmMonitoramentoFiscalVenda::pedidoJaBaixado(int idFatura) const
+int TfrmMonitoramentoFiscalVenda::consulta(const TPagarMe &pagarMe, int idFatura, int idPessoaServico,
+                                           int idFilialServico)
 {
-    const db::Dataset fatura = DM->ADOConnection1.query(
-        "SELECT F.dtPago, (SELECT COUNT(*) FROM dbo.finFaturaPagamento FP WITH (NOLOCK) "
-        "INNER JOIN dbo.finPagamento P WITH (NOLOCK) ON P.idPagamento = FP.idPagamento "
-        "WHERE FP.idFatura = F.idFatura AND P.dtPagamento >= (SELECT MAX(PP.dtPedido) FROM "
-        "dbo.finPedidoPagarMe PP "
-        "WITH (NOLOCK) WHERE PP.idFatura = F.idFatura)) AS qtBaixasDoPedido "
-        "FROM dbo.cntFatura F WITH (NOLOCK) WHERE F.idFatura = :idFatura",
-        {{"idFatura", idFatura}});
-    return !fatura.isEmpty() &&
-           (!fatura.value(0, "dtPago").isNull() || fatura.value(0, "qtBaixasDoPedido").toInt() > 0);
+    // Every stored order of the open invoice that has settled nothing yet: a link generated twice has two.
+    const db::Dataset pedidos =
+        DM->ADOConnection1.query("SELECT P.idPedido, P.cdPedido FROM dbo.finPedidoPagarMe P WITH (NOLOCK) "
+                                 "INNER JOIN dbo.cntFatura F WITH (NOLOCK) ON F.idFatura = P.idFatura "
+                                 "WHERE P.idFatura = :idFatura AND F.dtPago IS NULL AND F.flExcluida = 0 "
+                                 "AND NOT EXISTS (SELECT 1 FROM dbo.finFaturaPagamento FP WITH (NOLOCK) "
+                                 "WHERE FP.idPedido = P.idPedido) "
+                                 "ORDER BY P.dtPedido, P.idPedido",
+                                 {{"idFatura", idFatura}});
+    int consultados = 0;
+    for (int i = 0; i < pedidos.rowCount(); ++i) {
+        const QString cdPedido = pedidos.value(i, "cdPedido").toString().trimmed();
+        const std::unique_ptr<TPedidoRetorno> pedido =
+            cdPedido.isEmpty() ? nullptr : lePedido(pagarMe, cdPedido);
+        if (!pedido)
+            continue;
+        ++consultados;
+        if (pedido->status != "paid")
+            continue;
+        baixa(idFatura, int(pedidos.value(i, "idPedido").toInt()), *pedido, idPessoaServico, idFilialServico);
+        // Another paid order of the invoice is a payment without an open invoice, found after this.
+        break;
+    }
+    return consultados;
 }
 
-void TfrmMonitoramentoFiscalVenda::baixa(int idFatura, const TPedidoRetorno &pedido, int idPessoaServico,
-                                         int idFilialServico)
+void TfrmMonitoramentoFiscalVenda::procuraPagosSemFaturaEmAberto(const TPagarMe &pagarMe,
+                                                                 QStringList &achados)
+{
+    db::Params parametros;
+    const QStringList filtros = filtrosDaLista(parametros);
+    const db::Dataset pedidos = DM->ADOConnection1.query(
+        "SELECT V.cdVenda, F.cdReferencia, F.flExcluida, P.cdPedido FROM dbo.finPedidoPagarMe P WITH "
+        "(NOLOCK) "
+        "INNER JOIN dbo.cntFatura F WITH (NOLOCK) ON F.idFatura = P.idFatura "
+        "INNER JOIN dbo.slvFaturaVenda FV WITH (NOLOCK) ON FV.idFatura = F.idFatura "
+        "INNER JOIN dbo.slvVenda V WITH (NOLOCK) ON V.idVenda = FV.idVenda "
+        "INNER JOIN dbo.slvTipoVenda T WITH (NOLOCK) ON T.idTipoVenda = V.idTipoVenda AND T.flEmiteCupom = 1 "
+        "INNER JOIN dbo.vwsegVisibilidadeFilial VF WITH (NOLOCK) ON VF.idFilial = V.idFilial "
+        "AND VF.idUsuario = :idUsuario "
+        "WHERE (F.flExcluida = 1 OR F.dtPago IS NOT NULL) "
+        "AND NOT EXISTS (SELECT 1 FROM dbo.finFaturaPagamento FP WITH (NOLOCK) WHERE FP.idPedido = "
+        "P.idPedido) "
+        "AND " +
+            filtros.join(" AND ") +
+            " ORDER BY V.dtVenda, V.idVenda, F.dtVencimento, F.idFatura, P.dtPedido, P.idPedido",
+        parametros);
+    for (int i = 0; i < pedidos.rowCount(); ++i) {
+        const QString cdPedido = pedidos.value(i, "cdPedido").toString().trimmed();
+        const std::unique_ptr<TPedidoRetorno> pedido =
+            cdPedido.isEmpty() ? nullptr : lePedido(pagarMe, cdPedido);
+        if (!pedido || pedido->status != "paid")
+            continue;
+        const TCharge &cobranca = pedido->charges.front();
+        achados << "Venda nº " + pedidos.value(i, "cdVenda").toString().trimmed() + ", fatura " +
+                       pedidos.value(i, "cdReferencia").toString().trimmed() +
+                       (pedidos.value(i, "flExcluida").toBool() ? " (excluída)" : " (já baixada)") +
+                       ": pedido " + cdPedido + ", " + auditoria::moeda(db::Decimal(cobranca.amount, 2)) +
+                       " pago em " + cobranca.paid_at.toTimeZone(FusoHorario).toString("dd/MM/yyyy HH:mm");
+    }
+}
+
+void TfrmMonitoramentoFiscalVenda::baixa(int idFatura, int idPedido, const TPedidoRetorno &pedido,
+                                         int idPessoaServico, int idFilialServico)
 {
     const TCharge &cobranca = pedido.charges.front();
     const db::Decimal valor(cobranca.amount, 2);
@@ -530,6 +591,8 @@ void TfrmMonitoramentoFiscalVenda::baixa(int idFatura, const TPedidoRetorno &ped
     SPIfinFaturaPagamento.setParam("@idPagamento", SPIfinPagamento.param("@idPagamento"));
     SPIfinFaturaPagamento.setParam("@vlPago", valor);
     SPIfinFaturaPagamento.setParam("@idEstorno", db::Value());
+    // The order that settled, so that it never settles again whatever the two clocks say.
+    SPIfinFaturaPagamento.setParam("@idPedido", idPedido);
     SPIfinFaturaPagamento.setParam("@Retorno", db::Value());
     SPIfinFaturaPagamento.execute();
 

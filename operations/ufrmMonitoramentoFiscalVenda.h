@@ -5,7 +5,9 @@
 #include "forms/base/ufrmSimples.h"
 #include "reports/uMolduraRelatorio.h"
 
+#include <QStringList>
 #include <QTimeZone>
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -77,14 +79,18 @@ private:
     void btnMarcarEmitidasClick();
     void marcaSelecionada(bool emitir);
     void btnConsultarPagamentosClick();
-    // Reads the row's order and, when paid, settles its invoice; true when the order counts as consulted
-    // (read, and saying what was paid when it says paid).
-    bool consulta(const TPagarMe &pagarMe, const QTreeWidgetItem &linha, int idPessoaServico,
-                  int idFilialServico);
-    void baixa(int idFatura, const TPedidoRetorno &pedido, int idPessoaServico, int idFilialServico);
-    // True when the invoice is paid, or its latest order was settled already (a later reversal does not
-    // make that order settle it again).
-    bool pedidoJaBaixado(int idFatura) const;
+    // The listing's filters (period, branch, payment form, coupon state) over the sale V.
+    QStringList filtrosDaLista(db::Params &parametros);
+    // The order as the gateway reads it; null when the read failed or a paid order says not what or when.
+    static std::unique_ptr<TPedidoRetorno> lePedido(const TPagarMe &pagarMe, const QString &cdPedido);
+    // Reads each stored order of the open invoice that settled nothing yet and settles the invoice with
+    // the first one paid; gives the number of orders read.
+    int consulta(const TPagarMe &pagarMe, int idFatura, int idPessoaServico, int idFilialServico);
+    // Reads the orders that settled nothing of the listing's invoices that are deleted or paid otherwise;
+    // each paid one is money with no open invoice, described in achados and never settled.
+    void procuraPagosSemFaturaEmAberto(const TPagarMe &pagarMe, QStringList &achados);
+    void baixa(int idFatura, int idPedido, const TPedidoRetorno &pedido, int idPessoaServico,
+               int idFilialServico);
     void emite(int idVenda, bool emitir);
     void declaraProcedimentos();
 

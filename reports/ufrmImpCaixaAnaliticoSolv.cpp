@@ -20,9 +20,6 @@
 
 namespace {
 
-const int kUsuarioLimitado = 105010004;
-const int kRelatorioUmDia = 105340010;
-const int kRelatorioTrintaDia = 107051032;
 const int kLarguraDoPainel = 320;
 
 QComboBox *combo(QWidget *pai, const char *nome)

@@ -21,6 +21,11 @@ class TfrmImpCaixaAnaliticoSolv : public TfrmSimples
 {
     Q_OBJECT
 public:
+    // Codes that narrow the report when granted: the logged-in user alone, one day, thirty days.
+    static constexpr int kUsuarioLimitado = 105010004;
+    static constexpr int kRelatorioUmDia = 105340010;
+    static constexpr int kRelatorioTrintaDia = 107051032;
+
     explicit TfrmImpCaixaAnaliticoSolv(QWidget *parent = nullptr);
 
     TMaskEdit *EdtDtIni, *EdtDtFim;

@@ -34,13 +34,14 @@ QString notaDeCobranca(const QString &H, const QString &Outra)
     return QString("(%1 ORDER BY %2.dtHistoricoCobranca DESC, %2.idHistoricoCobranca DESC)").arg(sql, H);
 }
 
-// The latest note, the two characters "\r", and the note before it ('' without one); NULL without notes.
+// The latest note and, on the next line, the note before it; NULL without notes. The line break is a line
+// feed inside the literal.
 QString historicoDeCobranca()
 {
     const QString ultima = "SELECT TOP 1 HU.idHistoricoCobranca FROM slvHistoricoCobranca HU WITH (NOLOCK) "
                            "WHERE HU.idLocacao = L.idLocacao "
                            "ORDER BY HU.dtHistoricoCobranca DESC, HU.idHistoricoCobranca DESC";
-    return notaDeCobranca("H1", {}) + " + '\\r' + ISNULL(" + notaDeCobranca("H2", ultima) + ", '')";
+    return notaDeCobranca("H1", {}) + " + ISNULL('\n' + " + notaDeCobranca("H2", ultima) + ", '')";
 }
 
 using Celula = std::function<void(int coluna, const db::Value &valor)>;

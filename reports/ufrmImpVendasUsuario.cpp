@@ -150,14 +150,14 @@ void TfrmImpVendasUsuario::btnVisualizaClick()
     Moldura.Visualiza(frxReport1, {{"Regional", "Regional: " + cbbRegional->currentText()}});
 }
 
-// The end bound is the end date at 00:00, inclusive; deleted invoices never count.
+// Payments of the period, its last day included as in every report; deleted invoices never count.
 QString TfrmImpVendasUsuario::Filtro(const QString &Fatura, db::Params &Parametros) const
 {
     Parametros.set("dtIni", QDateTime(Moldura.Inicio(), QTime(0, 0)));
-    Parametros.set("dtFimDoDia", QDateTime(Moldura.FimExclusivo().addDays(-1), QTime(0, 0)));
+    Parametros.set("dtFim", QDateTime(Moldura.FimExclusivo(), QTime(0, 0)));
     const QString vendedor = Fatura == "FA" ? "V" : "XS";
     return Fatura + ".flExcluida = 0 AND " + Fatura + ".dtPago >= :dtIni AND " + Fatura +
-           ".dtPago <= :dtFimDoDia AND " +
+           ".dtPago < :dtFim AND " +
            TMolduraRelatorio::ClausulaIn(vendedor + ".idUsuarioVende", idUsuarios, "idUsuario", Parametros);
 }
 

@@ -15,6 +15,7 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QRegularExpression>
+#include <QStandardItemModel>
 #include <QTreeWidget>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -497,11 +498,27 @@ void TGeral::MontaCbb(const QString &TextoPadrao, const QString &CampoChave, con
 {
     const QSignalBlocker bloqueio(CBB);
     CBB->clear();
+    // The items go into the combo's model at once: one by one, a list of items of a whole group's stock
+    // takes seconds.
+    QList<QStandardItem *> itens;
+    itens.reserve(QRY.rowCount() + 1);
+    const auto item = [&itens](const QString &texto, int chave) {
+        auto *novo = new QStandardItem(texto);
+        novo->setData(chave, Qt::UserRole);
+        itens.append(novo);
+    };
     if (!TextoPadrao.isEmpty())
-        CBB->addItem(TextoPadrao, 0);
+        item(TextoPadrao, 0);
+    const int texto = QRY.columnIndex(CampoTexto), chave = QRY.columnIndex(CampoChave);
     for (int linha = 0; linha < QRY.rowCount(); ++linha)
-        CBB->addItem(QRY.value(linha, CampoTexto).toString().trimmed(),
-                     int(QRY.value(linha, CampoChave).toInt()));
+        item(QRY.value(linha, texto).toString().trimmed(), int(QRY.value(linha, chave).toInt()));
+    if (auto *modelo = qobject_cast<QStandardItemModel *>(CBB->model()))
+        modelo->invisibleRootItem()->appendRows(itens);
+    else
+        for (QStandardItem *novo : itens) {
+            CBB->addItem(novo->text(), novo->data(Qt::UserRole));
+            delete novo;
+        }
     CBB->setCurrentIndex(CBB->count() > 0 ? 0 : -1);
 }
 

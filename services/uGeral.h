@@ -468,6 +468,9 @@ private:
     bool PerguntaTexto(const QString &Titulo, const QString &Mensagem, const QString &Mask, QString &Valor);
     // The non-template steps of CriaFormSP.
     int MostraFormSP(QDialog &Form, bool modal, int Left, int Top);
+    // Shows the form as a child of the MDI area at its designed size (its own size when it set one, never
+    // below what its layout asks), within the area.
+    void MostraFilhoMDI(QDialog &Form);
 
     std::shared_ptr<InterfaceUsuario> interfaceUsuario_;
 };
@@ -500,11 +503,7 @@ template <class T> int TGeral::CriaForm(T *&frm, bool modal)
         frm = nullptr;
         return resultado;
     }
-    novo->setAttribute(Qt::WA_DeleteOnClose);
-    QMdiSubWindow *janela = AreaMDI->addSubWindow(novo);
-    janela->setAttribute(Qt::WA_DeleteOnClose);
-    novo->show();
-    janela->show();
+    MostraFilhoMDI(*novo);
     return -1;
 }
 

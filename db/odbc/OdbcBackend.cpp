@@ -2,6 +2,7 @@
 
 #include "db/Connection.h"
 #include "db/Error.h"
+#include "db/odbc/ColumnReader.h"
 #include "db/odbc/FreeTdsConfig.h"
 #include "db/odbc/Statements.h"
 
@@ -15,6 +16,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
 namespace db::odbc {
 
@@ -83,36 +85,6 @@ Column columnOf(const QSqlField &field)
     return column;
 }
 
-Value valueOf(const QVariant &variant, const Column &column)
-{
-    if (variant.isNull())
-        return {};
-    switch (column.type) {
-    case Type::Boolean:
-        return variant.toBool();
-    case Type::Integer:
-        return variant.toLongLong();
-    case Type::Float:
-        return variant.toDouble();
-    case Type::Decimal: {
-        // Decimals arrive as text (high precision), so no digit is lost on the way.
-        if (auto decimal = Decimal::parse(variant.toString().trimmed()))
-            return decimal->rescaled(column.scale);
-        return Decimal::fromDouble(variant.toDouble(), column.scale);
-    }
-    case Type::Date:
-        return variant.toDate();
-    case Type::DateTime:
-        return variant.toDateTime();
-    case Type::Binary:
-        return variant.toByteArray();
-    case Type::Text:
-    case Type::Null:
-        break;
-    }
-    return variant.toString();
-}
-
 QMetaType metaTypeFor(Type type)
 {
     switch (type) {
@@ -170,11 +142,12 @@ Dataset readDataset(QSqlQuery &query)
     for (int i = 0; i < record.count(); ++i)
         columns.push_back(columnOf(record.field(i)));
     Dataset dataset(columns);
+    const QVariant statement = query.result()->handle();
     while (query.next()) {
         std::vector<Value> row;
         row.reserve(columns.size());
         for (int i = 0; i < int(columns.size()); ++i)
-            row.push_back(valueOf(query.value(i), columns[size_t(i)]));
+            row.push_back(readColumn(statement, i, columns[size_t(i)]));
         dataset.addRow(std::move(row));
     }
     return dataset;
@@ -184,6 +157,16 @@ QString errorText(const QSqlError &error)
 {
     const QString text = error.databaseText().trimmed();
     return text.isEmpty() ? error.driverText().trimmed() : text;
+}
+
+// The server's error number (SQL Server's, as the driver gives it in the native error); 0 when none came.
+int serverErrorNumber(const QSqlError &error)
+{
+    for (const QString &code : error.nativeErrorCode().split(u';')) {
+        if (const int number = code.trimmed().toInt(); number > 0)
+            return number;
+    }
+    return 0;
 }
 
 QString nextConnectionName()
@@ -230,7 +213,7 @@ OdbcBackend::OdbcBackend(const QString &connectionString, int loginTimeoutSecond
         // The connection string holds the password: keep no copy once the driver has it.
         database.setDatabaseName(QString());
         if (!opened)
-            fail(errorText(database.lastError()));
+            fail(database.lastError());
         for (const QString &statement : sessionStatements)
             run(statement, {});
     } catch (...) {
@@ -258,6 +241,11 @@ void OdbcBackend::fail(const QString &message, const QString &statement) const
     throw Error(cleanedMessage(message, secret_), statement);
 }
 
+void OdbcBackend::fail(const QSqlError &error, const QString &statement) const
+{
+    throw Error(cleanedMessage(errorText(error), secret_), statement, serverErrorNumber(error));
+}
+
 StatementResult OdbcBackend::execute(const PositionalStatement &statement, const QString &original)
 {
     QSqlQuery query(database());
@@ -268,12 +256,20 @@ StatementResult OdbcBackend::execute(const PositionalStatement &statement, const
         executed = query.exec(statement.sql);
     } else {
         executed = query.prepare(statement.sql);
-        for (const BoundValue &bound : statement.values)
+        for (const BoundValue &bound : statement.values) {
+            // Text travels as varchar in the server's code page through FreeTDS, which leaves the connection
+            // unusable when it cannot convert a character: such a text is refused before it is sent.
+            if (const auto *text = bound.value.get<QString>()) {
+                if (const QString outside = outsideCodePage1252(*text); !outside.isEmpty())
+                    fail(QString("The text holds characters the database cannot store: %1").arg(outside),
+                         original);
+            }
             query.addBindValue(variantFor(bound));
+        }
         executed = executed && query.exec();
     }
     if (!executed)
-        fail(errorText(query.lastError()), original);
+        fail(query.lastError(), original);
 
     StatementResult result;
     do {
@@ -283,7 +279,7 @@ StatementResult OdbcBackend::execute(const PositionalStatement &statement, const
             result.rowsAffected += query.numRowsAffected();
     } while (query.nextResult());
     if (query.lastError().isValid())
-        fail(errorText(query.lastError()), original);
+        fail(query.lastError(), original);
     return result;
 }
 
@@ -306,7 +302,7 @@ void OdbcBackend::begin()
         throw Error("A transaction is already open.");
     QSqlDatabase database = this->database();
     if (!database.transaction())
-        fail(errorText(database.lastError()));
+        fail(database.lastError());
     inTransaction_ = true;
 }
 
@@ -317,7 +313,7 @@ void OdbcBackend::commit()
     QSqlDatabase database = this->database();
     inTransaction_ = false;
     if (!database.commit())
-        fail(errorText(database.lastError()));
+        fail(database.lastError());
 }
 
 void OdbcBackend::rollback()
@@ -327,7 +323,7 @@ void OdbcBackend::rollback()
     QSqlDatabase database = this->database();
     inTransaction_ = false;
     if (!database.rollback())
-        fail(errorText(database.lastError()));
+        fail(database.lastError());
 }
 
 QStringList sqlServerSessionStatements()

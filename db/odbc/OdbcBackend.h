@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QSqlDatabase;
+class QSqlError;
 class QSqlQuery;
 
 namespace db {
@@ -42,6 +43,7 @@ private:
     QSqlDatabase database() const;
     StatementResult execute(const PositionalStatement &statement, const QString &original);
     [[noreturn]] void fail(const QString &message, const QString &statement = {}) const;
+    [[noreturn]] void fail(const QSqlError &error, const QString &statement = {}) const;
 
     QString connectionName_;
     QString secret_;

@@ -113,6 +113,9 @@ QString connectionString(const Options &options)
         attributes.add("APP", options.applicationName);
         attributes.add("ClientCharset", "UTF-8");
         attributes.add("Encryption", options.encrypt ? "require" : "off");
+        // A fixed protocol: left to guess, FreeTDS tries older ones after a login time-out, each with its own
+        // time-out. Servers answer a 7.4 login with the version they speak.
+        attributes.add("TDS_Version", "7.4");
     } else {
         attributes.add("Server", server);
         addDatabase(attributes, options.database);

@@ -88,6 +88,22 @@ PositionalStatement positionalStatement(const QString &sql, const Params &params
     return result;
 }
 
+QString outsideCodePage1252(const QString &text)
+{
+    // The characters code page 1252 has between 0x80 and 0x9F.
+    static const QString upperControls = QString::fromUtf16(
+        u"\u20AC\u201A\u0192\u201E\u2026\u2020\u2021\u02C6\u2030\u0160\u2039\u0152\u017D\u2018\u2019"
+        u"\u201C\u201D\u2022\u2013\u2014\u02DC\u2122\u0161\u203A\u0153\u017E\u0178");
+    QString outside;
+    for (QChar c : text) {
+        const char16_t code = c.unicode();
+        const bool held = code < 0x80 || (code >= 0xA0 && code <= 0xFF) || upperControls.contains(c);
+        if (!held && !outside.contains(c))
+            outside += c;
+    }
+    return outside;
+}
+
 QString variableType(const Param &param)
 {
     Type type = param.type != Type::Null ? param.type : param.value.type();

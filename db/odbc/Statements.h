@@ -42,6 +42,10 @@ ProcedureBatch procedureBatch(const QString &procedureName, const Params &params
 // result sets stay in result.
 void takeOutputs(StatementResult &result, const ProcedureBatch &batch, Params &params);
 
+// The characters of `text` that code page 1252 (the varchar columns of a Latin1_General database) cannot
+// hold, each once; empty when it holds them all.
+QString outsideCodePage1252(const QString &text);
+
 // The SQL Server type an output variable is declared with.
 QString variableType(const Param &param);
 

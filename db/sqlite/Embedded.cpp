@@ -35,9 +35,10 @@ StatementResult InterpreterRunner::runSqlite(const QString &sql, const Params &p
     return backend_.runSqlite(sql, params);
 }
 
-StatementResult InterpreterRunner::runSqliteWith(const QString &sql, const ParameterLookup &parameters)
+StatementResult InterpreterRunner::runSqliteWith(const QString &sql, const ParameterLookup &parameters,
+                                                 const QString &source)
 {
-    return backend_.runSqliteWith(sql, parameters);
+    return backend_.runSqliteWith(sql, parameters, source);
 }
 
 void InterpreterRunner::beginTransaction()
@@ -53,6 +54,11 @@ void InterpreterRunner::commitTransaction()
 void InterpreterRunner::rollbackTransaction()
 {
     backend_.rollbackAll();
+}
+
+void InterpreterRunner::rollbackToSavepoint(const QString &name)
+{
+    backend_.rollbackToSavepoint(name);
 }
 
 tsql::Translator &InterpreterRunner::translator()

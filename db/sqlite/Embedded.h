@@ -25,10 +25,12 @@ public:
 
 private:
     StatementResult runSqlite(const QString &sql, const Params &params) override;
-    StatementResult runSqliteWith(const QString &sql, const ParameterLookup &parameters) override;
+    StatementResult runSqliteWith(const QString &sql, const ParameterLookup &parameters,
+                                  const QString &source = {}) override;
     void beginTransaction() override;
     void commitTransaction() override;
     void rollbackTransaction() override;
+    void rollbackToSavepoint(const QString &name) override;
     tsql::Translator &translator() override;
     tsql::Catalog &catalog() override;
     bool inTransaction() const override;

@@ -1,8 +1,11 @@
 #include "db/sqlite/ErrorText.h"
 
 #include "db/tsql/RuntimeSupport.h"
+#include "db/tsql/Tokenizer.h"
 
+#include <QRegularExpression>
 #include <QStringList>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace db::sqlite {
@@ -225,7 +228,38 @@ Error duplicate(sqlite3 *db, int code, const QString &detail, Target target)
 // The foreign key a statement broke: as the child for INSERT and UPDATE (the parent's table and column
 // are named), as the parent for DELETE (the child's). SQLite does not say which key it was: when the
 // table has several, the first is named.
-Error foreignKey(sqlite3 *db, const Target &target, const QString &mainDatabase)
+// Of the keys that reference the table a DELETE failed on, the first that has a row referencing one of the
+// rows the DELETE wanted to take (its parameters as they were bound): the key that refused it.
+void putRefusingKeyFirst(sqlite3 *db, sqlite3_stmt *statement, const Target &target, Rows &keys)
+{
+    char *expanded = statement ? sqlite3_expanded_sql(statement) : nullptr;
+    QString deleted = QString::fromUtf8(expanded);
+    sqlite3_free(expanded);
+    static const QRegularExpression verb(QStringLiteral("^\\s*DELETE\\s+FROM\\s"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = verb.match(deleted);
+    if (keys.size() < 2 || !match.hasMatch())
+        return;
+    deleted = QStringLiteral("SELECT * FROM ") + deleted.mid(match.capturedEnd());
+    const Rows primary = rowsOf(db, QStringLiteral("SELECT name FROM pragma_table_info(?1, ?2) WHERE pk = 1"),
+                                {target.table, target.schema});
+    auto quoted = [](const QString &name) { return u'"' + QString(name).replace(u'"', "\"\"") + u'"'; };
+    for (auto key = keys.begin(); key != keys.end(); ++key) {
+        const QString parentColumn = !key->value(2).isEmpty() ? key->value(2)
+                                     : primary.empty()        ? QStringLiteral("rowid")
+                                                              : primary.front().value(0);
+        const QString referencing =
+            QStringLiteral("SELECT 1 FROM %1.%2 WHERE %3 IN (SELECT %4 FROM (%5)) LIMIT 1")
+                .arg(quoted(target.schema), quoted(key->value(0)), quoted(key->value(3)),
+                     quoted(parentColumn), deleted);
+        if (!rowsOf(db, referencing, {}).empty()) {
+            std::rotate(keys.begin(), key, key + 1);
+            return;
+        }
+    }
+}
+
+Error foreignKey(sqlite3 *db, sqlite3_stmt *statement, const Target &target, const QString &mainDatabase)
 {
     const QString verb = target.verb.isEmpty() ? QStringLiteral("INSERT") : target.verb;
     const QString database = databaseOf(target.schema, mainDatabase);
@@ -245,6 +279,8 @@ Error foreignKey(sqlite3 *db, const Target &target, const QString &mainDatabase)
                            "M.type = 'table' AND F.\"table\" = ?1 COLLATE NOCASE ORDER BY M.name, F.id")
                 .arg(target.schema),
             {target.table, target.schema});
+        if (verb == u"DELETE")
+            putRefusingKeyFirst(db, statement, target, keys);
     }
     if (keys.empty())
         return Error(QStringLiteral("The %1 statement conflicted with a FOREIGN KEY constraint.").arg(verb),
@@ -273,7 +309,41 @@ QString objectWritten(const QString &name)
     return schema + QStringLiteral(".dbo.") + table;
 }
 
-std::optional<Error> fromMessage(const QString &message)
+// The name of the table as the T-SQL statement wrote it (dbo.tabela, dbFolha..tabela), without its brackets,
+// as SQL Server quotes an object in its messages; empty when the text does not name it.
+QString writtenIn(const QString &original, const QString &table)
+{
+    tsql::TokenList tokens;
+    try {
+        tokens = tsql::tokenize(original);
+    } catch (const Error &) {
+        return {};
+    }
+    auto isName = [](const tsql::Token &t) {
+        return t.is(tsql::TokenKind::Word) || t.is(tsql::TokenKind::QuotedIdentifier);
+    };
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (!isName(tokens[i]) || tokens[i].name().compare(table, Qt::CaseInsensitive) != 0)
+            continue;
+        QStringList parts{tokens[i].name()};
+        size_t j = i;
+        while (j >= 1 && tokens[j - 1].isSymbol(QLatin1StringView(".")) && parts.size() < 4) {
+            if (j >= 2 && isName(tokens[j - 2])) {
+                parts.prepend(tokens[j - 2].name());
+                j -= 2;
+            } else {
+                parts.prepend(QString()); // db..table
+                j -= 1;
+            }
+        }
+        if (!(i + 1 < tokens.size() &&
+              tokens[i + 1].isSymbol(QLatin1StringView(".")))) // a column's table qualifier
+            return parts.join(u'.');
+    }
+    return {};
+}
+
+std::optional<Error> fromMessage(const QString &message, const QString &original)
 {
     static const QString noTable = QStringLiteral("no such table: ");
     static const QString noColumn = QStringLiteral("no such column: ");
@@ -285,10 +355,13 @@ std::optional<Error> fromMessage(const QString &message)
                            "\"dbo.%1\", or the name is ambiguous.")
                 .arg(message.mid(noFunction.size())),
             {}, 4121, 16, 1);
-    if (message.startsWith(noTable))
-        return Error(
-            QStringLiteral("Invalid object name '%1'.").arg(objectWritten(message.mid(noTable.size()))), {},
-            208, 16, 1);
+    if (message.startsWith(noTable)) {
+        const QString missing = message.mid(noTable.size());
+        const QString written = writtenIn(original, afterLastDot(missing));
+        return Error(QStringLiteral("Invalid object name '%1'.")
+                         .arg(written.isEmpty() ? objectWritten(missing) : written),
+                     {}, 208, 16, 1);
+    }
     QString column;
     if (message.startsWith(noColumn))
         column = message.mid(noColumn.size());
@@ -319,7 +392,7 @@ Error statementError(sqlite3 *db, sqlite3_stmt *statement, const QString &origin
     case SQLITE_CONSTRAINT_UNIQUE:
         return quoting(duplicate(db, code, detail, target));
     case SQLITE_CONSTRAINT_FOREIGNKEY:
-        return quoting(foreignKey(db, target, database));
+        return quoting(foreignKey(db, statement, target, database));
     case SQLITE_CONSTRAINT_CHECK:
         return Error(
             QStringLiteral("The %1 statement conflicted with the CHECK constraint \"%2\". The conflict "
@@ -338,6 +411,11 @@ Error statementError(sqlite3 *db, sqlite3_stmt *statement, const QString &origin
         return Error(QStringLiteral("Failed to update database \"%1\" because the database is read-only.")
                          .arg(databaseOf(target.schema, database)),
                      original, 3906, 16, 1);
+    case SQLITE_NOMEM:
+    case SQLITE_TOOBIG:
+        return Error(QStringLiteral("There is insufficient system memory in resource pool 'default' to run "
+                                    "this query."),
+                     original, 701, 17, 123);
     case SQLITE_FULL:
         return Error(
             QStringLiteral("Could not allocate space for object 'dbo.%1' in database '%2' because the "
@@ -347,7 +425,7 @@ Error statementError(sqlite3 *db, sqlite3_stmt *statement, const QString &origin
     default:
         break;
     }
-    if (const std::optional<Error> known = fromMessage(message))
+    if (const std::optional<Error> known = fromMessage(message, original))
         return quoting(*known);
     return Error(message, original);
 }

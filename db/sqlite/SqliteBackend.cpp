@@ -102,6 +102,36 @@ ParameterLookup lookupIn(const Params &params)
     };
 }
 
+// What a row read takes in memory, roughly: its values and the texts and bytes they hold.
+qint64 bytesOf(const std::vector<Value> &row)
+{
+    qint64 bytes = qint64(sizeof(Value) * row.capacity());
+    for (const Value &value : row) {
+        if (const auto *text = value.get<QString>())
+            bytes += text->size() * qint64(sizeof(QChar));
+        else if (const auto *binary = value.get<QByteArray>())
+            bytes += binary->size();
+    }
+    return bytes;
+}
+
+// Counts the memory of the rows a statement has read against the limit.
+class RowBudget
+{
+public:
+    RowBudget(qint64 limit, const QString &original) : left_(limit), original_(original) {}
+    void take(const std::vector<Value> &row)
+    {
+        left_ -= bytesOf(row);
+        if (left_ < 0)
+            throw outOfMemory(original_);
+    }
+
+private:
+    qint64 left_;
+    const QString &original_;
+};
+
 Type typeOfValues(const std::vector<std::vector<Value>> &rows, int column)
 {
     for (const auto &row : rows) {
@@ -141,13 +171,15 @@ bool stepRow(sqlite3 *db, const PreparedStatement &prepared, DateReader &dates, 
 }
 
 Dataset readRows(sqlite3 *db, const PreparedStatement &prepared, const QString &original,
-                 const QString &database)
+                 const QString &database, RowBudget &budget)
 {
     std::vector<std::vector<Value>> rows;
     DateReader dates;
     std::vector<Value> row;
-    while (stepRow(db, prepared, dates, row, original, database))
+    while (stepRow(db, prepared, dates, row, original, database)) {
+        budget.take(row);
         rows.push_back(std::move(row));
+    }
     Dataset dataset(columnsOf(prepared, rows));
     for (auto &read : rows)
         dataset.addRow(std::move(read));
@@ -233,7 +265,7 @@ public:
     OpenStatementRows(SqliteBackend &engine, std::shared_ptr<PreparedBatch> batch, const QString &original,
                       const Params &params, const QString &database)
         : engine_(&engine), batch_(std::move(batch)), original_(original), params_(params),
-          database_(database)
+          database_(database), budget_(engine.options().resultMemoryLimit, original_)
     {
         batch_->inUse = true;
         engine_->openRows_.push_back(this);
@@ -291,6 +323,16 @@ public:
         return *total_;
     }
 
+    std::function<qint64()> countElsewhere() const override
+    {
+        if (!ahead_ || !engine_ || engine_->isInMemory())
+            return {};
+        return [options = engine_->options_, sql = countingStatement(), params = params_] {
+            SqliteBackend own(options);
+            return qint64(own.runSqlite(sql, params).resultSets.at(0).value(0, 0).toInt());
+        };
+    }
+
     // The database is closing: the statement goes now.
     void detach()
     {
@@ -305,6 +347,7 @@ private:
     {
         if (!stepRow(engine_->handle(), statement(), dates_, row, original_, database_))
             return false;
+        budget_.take(row);
         ++read_;
         return true;
     }
@@ -324,12 +367,16 @@ private:
     // Counted by SQLite over the same statement, without reading its rows.
     qint64 countAll()
     {
+        const StatementResult counted = engine_->runSqlite(countingStatement(), params_);
+        return counted.resultSets.at(0).value(0, 0).toInt();
+    }
+
+    QString countingStatement() const
+    {
         QByteArray text = QByteArray(sqlite3_sql(statement().statement)).trimmed();
         while (text.endsWith(';'))
             text.chop(1);
-        const StatementResult counted = engine_->runSqlite(
-            "SELECT COUNT(*) FROM (" + QString::fromUtf8(withoutFinalOrder(text)) + ")", params_);
-        return counted.resultSets.at(0).value(0, 0).toInt();
+        return "SELECT COUNT(*) FROM (" + QString::fromUtf8(withoutFinalOrder(text)) + ")";
     }
 
     void release()
@@ -360,6 +407,7 @@ private:
     std::optional<std::vector<Value>> ahead_;
     qint64 read_ = 0;
     std::optional<qint64> total_;
+    RowBudget budget_;
 };
 
 SqliteBackend::SqliteBackend(const Options &options) : options_(options), translator_(catalog_, options.names)
@@ -377,13 +425,20 @@ SqliteBackend::SqliteBackend(const Options &options) : options_(options), transl
         throw Error(QString("Cannot open the database '%1': %2").arg(options_.path, message));
     }
     try {
+        if (options_.heapLimit > 0 && sqlite3_hard_heap_limit64(-1) == 0)
+            sqlite3_hard_heap_limit64(options_.heapLimit);
         sqlite3_extended_result_codes(db_, 1);
         sqlite3_busy_timeout(db_, options_.busyTimeoutMs);
         exec("PRAGMA foreign_keys = ON");
         if (options_.refuseWithoutTables && !holdsTables())
             throw WithoutTables(QString("The database '%1' holds no table.").arg(options_.path));
-        if (!isInMemory())
+        if (!isInMemory()) {
             exec("PRAGMA journal_mode = WAL");
+            // A large history is read through the file's mapping and a 32 MiB cache, not the default 2 MiB
+            // cache copying each page from the file again.
+            exec("PRAGMA mmap_size = 268435456");
+            exec("PRAGMA cache_size = -32768");
+        }
         attachSiblings();
         tsql::registerRuntime(db_, engineClock());
         catalog_.setLoader(
@@ -541,6 +596,7 @@ StatementResult SqliteBackend::runBatch(PreparedBatch &batch, const ParameterLoo
 {
     BatchUse use(batch);
     StatementResult result;
+    RowBudget budget(options_.resultMemoryLimit, original);
     for (size_t index = 0;; ++index) {
         const PreparedStatement *prepared = statementAt(batch, index, original);
         if (!prepared)
@@ -548,7 +604,8 @@ StatementResult SqliteBackend::runBatch(PreparedBatch &batch, const ParameterLoo
         bindParameters(*prepared, parameters, original);
         const sqlite3_int64 changesBefore = sqlite3_total_changes64(db_);
         if (sqlite3_column_count(prepared->statement) > 0) {
-            result.resultSets.push_back(readRows(db_, *prepared, original, options_.names.mainDatabase));
+            result.resultSets.push_back(
+                readRows(db_, *prepared, original, options_.names.mainDatabase, budget));
         } else if (sqlite3_step(prepared->statement) != SQLITE_DONE) {
             throw statementError(db_, prepared->statement, original, options_.names.mainDatabase);
         }
@@ -624,7 +681,22 @@ void SqliteBackend::forgetCaches()
     native_.clear();
 }
 
+Error outOfMemory(const QString &statement)
+{
+    return Error("There is insufficient system memory in resource pool 'default' to run this query.",
+                 statement, 701, 17, 123);
+}
+
 StatementResult SqliteBackend::run(const QString &sql, const Params &params)
+{
+    try {
+        return runStatement(sql, params);
+    } catch (const std::bad_alloc &) {
+        throw outOfMemory(sql);
+    }
+}
+
+StatementResult SqliteBackend::runStatement(const QString &sql, const Params &params)
 {
     checkProgramTransaction();
     if (runner_ && !translations_.contains(sql)) {
@@ -676,10 +748,11 @@ StatementResult SqliteBackend::runSqlite(const QString &sql, const Params &param
     return runSqliteWith(sql, lookupIn(params));
 }
 
-StatementResult SqliteBackend::runSqliteWith(const QString &sql, const ParameterLookup &parameters)
+StatementResult SqliteBackend::runSqliteWith(const QString &sql, const ParameterLookup &parameters,
+                                             const QString &source)
 {
     const std::shared_ptr<PreparedBatch> batch = preparedFor(native_, sql, nullptr);
-    return runForgettingSchemaChanges(*batch, parameters, sql);
+    return runForgettingSchemaChanges(*batch, parameters, source.isEmpty() ? sql : source);
 }
 
 bool SqliteBackend::isOneQuery(PreparedBatch &batch, const QString &original)
@@ -698,6 +771,8 @@ OpenedRows SqliteBackend::openRows(const QString &sql, const Params &params, int
     }
     try {
         return openTranslated(sql, params, firstRows);
+    } catch (const std::bad_alloc &) {
+        throw outOfMemory(sql);
     } catch (const Error &) {
         if (runner_ && runner_->abortsTransactionOnError() && inTransaction())
             rollbackAll();
@@ -732,7 +807,11 @@ StatementResult SqliteBackend::call(const QString &procedureName, Params &params
             QString("Stored procedure %1: not supported yet by the embedded database.").arg(procedureName),
             procedureName);
     checkProgramTransaction();
-    return runner_->call(*this, procedureName, params);
+    try {
+        return runner_->call(*this, procedureName, params);
+    } catch (const std::bad_alloc &) {
+        throw outOfMemory(procedureName);
+    }
 }
 
 // A program's transaction that a statement of the database ended takes no more statements until the program
@@ -746,6 +825,47 @@ void SqliteBackend::checkProgramTransaction()
             QString("The transaction begun by the program was %1 in the database; end it (roll it back) "
                     "before running more statements.")
                 .arg(program_ == ProgramTransaction::CommittedHere ? "committed" : "rolled back"));
+}
+
+// An identity value once handed out is not handed out again, as in SQL Server: what a rollback takes back of
+// the tables' sequences is written again (for the tables the rollback left).
+void SqliteBackend::keepingIdentities(const std::function<void()> &rollback)
+{
+    QStringList schemas{"main", "temp"};
+    schemas += options_.names.attached;
+    auto hasSequences = [this](const QString &schema) {
+        return !runSqlite(
+                    QString("SELECT 1 FROM \"%1\".sqlite_master WHERE name = 'sqlite_sequence'").arg(schema),
+                    {})
+                    .resultSets.front()
+                    .isEmpty();
+    };
+    std::vector<std::pair<QString, Dataset>> before;
+    for (const QString &schema : schemas) {
+        if (hasSequences(schema))
+            before.emplace_back(
+                schema, runSqlite(QString("SELECT name, seq FROM \"%1\".sqlite_sequence").arg(schema), {})
+                            .resultSets.front());
+    }
+    rollback();
+    for (const auto &[schema, sequences] : before) {
+        if (sequences.isEmpty() || !hasSequences(schema))
+            continue;
+        const QString raise =
+            QString("UPDATE \"%1\".sqlite_sequence SET seq = :seq WHERE name = :name AND seq < :seq")
+                .arg(schema);
+        const QString restore =
+            QString(
+                "INSERT INTO \"%1\".sqlite_sequence (name, seq) SELECT :name, :seq WHERE EXISTS (SELECT 1 "
+                "FROM \"%1\".sqlite_master WHERE type = 'table' AND name = :name) AND NOT EXISTS (SELECT 1 "
+                "FROM \"%1\".sqlite_sequence WHERE name = :name)")
+                .arg(schema);
+        for (int row = 0; row < sequences.rowCount(); ++row) {
+            const Params values{{"name", sequences.value(row, 0)}, {"seq", sequences.value(row, 1)}};
+            runSqlite(raise, values);
+            runSqlite(restore, values);
+        }
+    }
 }
 
 void SqliteBackend::begin()
@@ -784,7 +904,7 @@ void SqliteBackend::rollback()
             return; // SQLite rolled it back after a failure
         throw Error("There is no active transaction to roll back.");
     }
-    exec("ROLLBACK");
+    keepingIdentities([this] { exec("ROLLBACK"); });
 }
 
 void SqliteBackend::beginNested()
@@ -804,9 +924,14 @@ void SqliteBackend::commitAll()
 void SqliteBackend::rollbackAll()
 {
     if (inTransaction())
-        exec("ROLLBACK");
+        keepingIdentities([this] { exec("ROLLBACK"); });
     if (program_ == ProgramTransaction::Open)
         program_ = ProgramTransaction::RolledBackHere;
+}
+
+void SqliteBackend::rollbackToSavepoint(const QString &name)
+{
+    keepingIdentities([&] { exec("ROLLBACK TO " + name); });
 }
 
 bool SqliteBackend::inTransaction() const

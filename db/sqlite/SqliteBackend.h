@@ -34,7 +34,14 @@ struct Options
     // Refuses, with WithoutTables, a file that holds no table of the database, before anything is written
     // to it or a sibling is attached.
     bool refuseWithoutTables = false;
+    // The memory a statement's rows may take once read, and SQLite's own heap for the whole process (set by
+    // the first database opened): past them a statement fails with error 701 instead of the program.
+    qint64 resultMemoryLimit = qint64(1) << 30;
+    qint64 heapLimit = qint64(2) << 30;
 };
+
+// Error 701: a statement that needed more memory than it may take.
+Error outOfMemory(const QString &statement);
 
 // The database file holds no table of the database (an empty file, say).
 class WithoutTables : public Error
@@ -68,7 +75,8 @@ public:
     StatementResult runTranslation(const tsql::Translation &translation, const Params &params,
                                    const QString &source);
     StatementResult runSqlite(const QString &sql, const Params &params);
-    StatementResult runSqliteWith(const QString &sql, const ParameterLookup &parameters);
+    StatementResult runSqliteWith(const QString &sql, const ParameterLookup &parameters,
+                                  const QString &source = {});
 
     // T-SQL's transaction statements, as the interpreter runs them on the connection's one transaction (the
     // program's, begun by begin(), is its outermost level): a commit or rollback here ends the program's
@@ -76,6 +84,8 @@ public:
     void beginNested();
     void commitAll();
     void rollbackAll();
+    // ROLLBACK TO a savepoint; `name` is quoted for SQLite.
+    void rollbackToSavepoint(const QString &name);
 
     void setProcedureRunner(std::unique_ptr<ProcedureRunner> runner);
     ProcedureRunner *procedureRunner() const { return runner_.get(); }
@@ -89,6 +99,7 @@ public:
     static QString siblingPath(const QString &mainPath, const QString &databaseName);
 
 private:
+    StatementResult runStatement(const QString &sql, const Params &params);
     void attachSiblings();
     bool holdsTables();
     std::optional<std::vector<tsql::CatalogColumn>> declaredColumns(const QString &schema,
@@ -96,6 +107,7 @@ private:
     StatementResult runForgettingSchemaChanges(PreparedBatch &batch, const ParameterLookup &parameters,
                                                const QString &original);
     void checkProgramTransaction();
+    void keepingIdentities(const std::function<void()> &rollback);
     void exec(const QString &sql);
     std::shared_ptr<PreparedBatch> prepare(const QString &sql, const tsql::Translation *translation);
     const PreparedStatement *statementAt(PreparedBatch &batch, size_t index, const QString &original);

@@ -163,8 +163,9 @@ struct Query
     std::vector<SelectBody> branches;
     std::vector<SetOperator> operators; // between branches: operators[i] joins branches[i] and [i+1]
     std::vector<OrderItem> orderBy;
-    ExprPtr offset; // OFFSET n ROWS
-    ExprPtr fetch;  // FETCH NEXT n ROWS ONLY
+    ExprPtr offset;                  // OFFSET n ROWS
+    ExprPtr fetch;                   // FETCH NEXT n ROWS ONLY
+    std::optional<int> maxRecursion; // OPTION (MAXRECURSION n)
 };
 
 struct SelectStatement

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 namespace db::tsql {
 namespace {
@@ -337,6 +338,20 @@ private:
     Accents accents_;
 };
 
+// An ASCII character whose primary weight is above the given one; none above 'z'.
+std::optional<char> heavierCharacter(std::uint32_t primary)
+{
+    if (primary < kDigits)
+        return '0';
+    if (primary < kDigits + 9)
+        return char('0' + (primary - kDigits) + 1);
+    if (primary < kLatinLetters)
+        return 'a';
+    if (primary < letterWeight('z'))
+        return char('a' + (primary - kLatinLetters) / 4 + 1);
+    return std::nullopt;
+}
+
 } // namespace
 
 CharKey charKey(char32_t c)
@@ -409,6 +424,32 @@ int compareText(std::string_view a, std::string_view b, Accents accents)
     if (accentOrder != 0 || !ignoredSome)
         return accentOrder;
     return compareIgnorables(a, b);
+}
+
+LikeRange likeRange(std::string_view pattern)
+{
+    // The literal characters before the first wildcard (an unclosed '[' stops it too, which only widens
+    // the range); a matching text starts with characters of the same weights, ignorable ones the same.
+    const std::string_view prefix = pattern.substr(0, std::min(pattern.find_first_of("%_["), pattern.size()));
+    LikeRange range{std::string(prefix), std::nullopt};
+    std::vector<std::size_t> starts;
+    for (std::size_t i = 0; i < prefix.size();) {
+        starts.push_back(i);
+        decode(prefix, i);
+    }
+    // The prefix up to its last character that a heavier one can replace: such a text sorts above every
+    // match. A shorter prefix bounds the matches too, only more loosely.
+    for (auto start = starts.rbegin(); start != starts.rend(); ++start) {
+        std::size_t at = *start;
+        const CharKey key = charKey(decode(prefix, at));
+        if (key.primary == kIgnorable)
+            continue;
+        if (const std::optional<char> heavier = heavierCharacter(key.primary)) {
+            range.to = std::string(prefix.substr(0, *start)) + *heavier;
+            break;
+        }
+    }
+    return range;
 }
 
 bool likeMatch(std::string_view pattern, std::string_view text, char32_t escape, Accents accents)

@@ -352,15 +352,15 @@ struct Frame
     const Params *callerParams = nullptr; // a batch sees its caller's parameters
     StatementResult *results = nullptr;
     Value returnValue;
-    qint64 rowcount = 0;
     int line = 1;                         // of the statement running
     std::vector<QString> temporaryTables; // made by a procedure: dropped when it ends
     std::vector<QString> tableVariables;  // the tables of its table variables, dropped when it ends
 
     bool inFunction() const { return routine->kind == RoutineKind::Function; }
+    // As ERROR_PROCEDURE() gives it since SQL Server 2017: with its schema.
     QString procedure() const
     {
-        return routine->kind == RoutineKind::Script ? QString() : routine->name.object;
+        return routine->kind == RoutineKind::Script ? QString() : QStringLiteral("dbo.") + routine->name.object;
     }
 };
 
@@ -393,6 +393,7 @@ struct Interpreter::State
     std::vector<ScriptError> caught;    // the errors of the CATCH blocks running, innermost last
     int lastError = 0;                  // @@ERROR
     std::optional<ScriptError> pending; // the first error that ended only its statement
+    qint64 rowcount = 0;                // @@ROWCOUNT: an EXEC keeps what its procedure's last statement left
     Value special;                      // the value of a system variable while it is bound
 
     const DatabaseNames &names() { return engine.translator().names(); }
@@ -642,7 +643,7 @@ struct Interpreter::State
     const Value *parameter(const Frame &frame, const QString &name)
     {
         if (name.startsWith(u"@tsql_", Qt::CaseInsensitive))
-            return systemValue(frame, name);
+            return systemValue(name);
         const auto found = frame.variables.constFind(lower(name));
         if (found != frame.variables.constEnd()) {
             if (!found->value.get<Decimal>())
@@ -657,7 +658,7 @@ struct Interpreter::State
         return nullptr;
     }
 
-    const Value *systemValue(const Frame &frame, const QString &name)
+    const Value *systemValue(const QString &name)
     {
         const QStringView what = QStringView(name).mid(6);
         const ScriptError *error = caught.empty() ? nullptr : &caught.back();
@@ -665,7 +666,7 @@ struct Interpreter::State
         if (what == u"trancount")
             special = qint64(trancount);
         else if (what == u"rowcount")
-            special = frame.rowcount;
+            special = rowcount;
         else if (what == u"error")
             special = qint64(lastError);
         else if (what == u"error_message")
@@ -691,7 +692,8 @@ struct Interpreter::State
         const std::vector<std::optional<Column>> types = t.resultColumns;
         StatementResult result;
         try {
-            result = engine.runSqliteWith(t.sql, [&](const QString &name) { return parameter(frame, name); });
+            result = engine.runSqliteWith(
+                t.sql, [&](const QString &name) { return parameter(frame, name); }, node.source);
         } catch (const ScriptError &) {
             throw;
         } catch (const db::Error &error) {
@@ -759,7 +761,7 @@ struct Interpreter::State
         const auto *known = dynamic_cast<const ScriptError *>(&error);
         const ScriptError described = known ? *known : ScriptError(error, node.line, frame.procedure());
         lastError = described.number();
-        frame.rowcount = 0;
+        rowcount = 0;
         noticeTransactionEnded();
         const bool raiserror = node.kind == NodeKind::Raiserror;
         if (xactAbort && !raiserror) {
@@ -796,7 +798,7 @@ struct Interpreter::State
         case NodeKind::SelectAssign: {
             const StatementResult result = run(node, frame);
             const Dataset &rows = result.resultSets.front();
-            frame.rowcount = rows.rowCount();
+            rowcount = rows.rowCount();
             if (!rows.isEmpty()) {
                 // The last row wins; no row leaves the variables as they were.
                 const std::vector<Value> &last = rows.row(rows.rowCount() - 1);
@@ -820,7 +822,7 @@ struct Interpreter::State
             const Value v = value(node, frame);
             Variable &target = variable(frame, node.targets.front());
             target.value = target.type ? asDeclaredType(v, *target.type) : v;
-            frame.rowcount = 1;
+            rowcount = 1;
             return Flow::Normal;
         }
         case NodeKind::If:
@@ -845,6 +847,7 @@ struct Interpreter::State
         case NodeKind::Return:
             if (node.hasStatement)
                 frame.returnValue = value(node, frame);
+            rowcount = 1;
             return Flow::Return;
         case NodeKind::TryCatch:
             return tryCatch(node, frame);
@@ -858,9 +861,11 @@ struct Interpreter::State
             return Flow::Normal;
         case NodeKind::BeginTran:
             beginTransaction(node);
+            rowcount = 0;
             return Flow::Normal;
         case NodeKind::CommitTran:
             commitTransaction();
+            rowcount = 0;
             return Flow::Normal;
         case NodeKind::RollbackTran:
             rollbackTransaction(node);
@@ -868,8 +873,10 @@ struct Interpreter::State
         case NodeKind::SaveTran:
             saveTransaction(node);
             return Flow::Normal;
-        case NodeKind::XactAbort:
-            xactAbort = node.targets.front() == u"ON";
+        case NodeKind::SetOption:
+            if (node.targets.front() == u"XACT_ABORT")
+                xactAbort = node.targets.back() == u"ON";
+            rowcount = 0;
             return Flow::Normal;
         }
         return Flow::Normal;
@@ -883,6 +890,10 @@ struct Interpreter::State
         const int severity = int(std::clamp<qint64>(v[1].toInt(), 0, 25));
         if (severity <= 10)
             return; // an informational message
+        if (severity > 18 && node.targets.empty())
+            throw db::Error(QStringLiteral("Error severity levels greater than 18 can only be specified by "
+                                           "members of the sysadmin role, using the WITH LOG option."),
+                            node.source, 2754, 16, 1);
         throw db::Error(message, node.source, 50000, severity, int(std::clamp<qint64>(v[2].toInt(), 0, 255)));
     }
 
@@ -924,8 +935,7 @@ struct Interpreter::State
             for (const ObjectName &name : drop->names)
                 forgetView(databaseOf(name, frame.routine->database), name.object);
         }
-        frame.rowcount =
-            result.resultSets.empty() ? result.rowsAffected : result.resultSets.back().rowCount();
+        rowcount = result.resultSets.empty() ? result.rowsAffected : result.resultSets.back().rowCount();
         if (frame.results) {
             for (Dataset &dataset : result.resultSets)
                 frame.results->resultSets.push_back(std::move(dataset));
@@ -1028,7 +1038,7 @@ struct Interpreter::State
                     QStringLiteral("The current transaction cannot be committed and cannot be rolled "
                                    "back to a savepoint. Roll back the entire transaction."),
                     3931);
-            keepingTableVariables([&] { sqlite(QStringLiteral("ROLLBACK TO ") + quotedName(name)); });
+            keepingTableVariables([&] { engine.rollbackToSavepoint(quotedName(name)); });
             savepoints.erase(found.base(), savepoints.end());
         }
         lastError = 0;
@@ -1195,13 +1205,12 @@ struct Interpreter::State
             Variable &target = variable(frame, node.returnVariable);
             target.value = converted(arguments.returnValue(), target.type);
         }
-        frame.rowcount = 0;
         if (frame.results) {
             for (Dataset &dataset : result.resultSets)
                 frame.results->resultSets.push_back(std::move(dataset));
             frame.results->rowsAffected += result.rowsAffected;
         }
-        checkCountAfterCall(entry, module.name);
+        checkCountAfterCall(entry, QStringLiteral("dbo.") + module.name);
         lastError = 0;
     }
 
@@ -1278,14 +1287,14 @@ struct Interpreter::State
 
     void bindParameters(Module &module, const Routine &routine, const Params &params, Frame &frame)
     {
+        QHash<QString, const RoutineParameter *> byName;
+        byName.reserve(qsizetype(routine.parameters.size()));
+        for (const RoutineParameter &p : routine.parameters)
+            byName.insert(Params::bareName(p.name).toCaseFolded(), &p);
         for (const Param &param : params) {
             if (param.direction == ParamDirection::ReturnValue)
                 continue;
-            const RoutineParameter *declared = nullptr;
-            for (const RoutineParameter &p : routine.parameters) {
-                if (Params::bareName(p.name).compare(Params::bareName(param.name), Qt::CaseInsensitive) == 0)
-                    declared = &p;
-            }
+            const RoutineParameter *declared = byName.value(Params::bareName(param.name).toCaseFolded());
             if (!declared)
                 throw numbered(QStringLiteral("@%1 is not a parameter for procedure %2.")
                                    .arg(Params::bareName(param.name), module.name),
@@ -1380,6 +1389,7 @@ struct Interpreter::State
         caught.clear();
         tries = 0;
         pending.reset();
+        rowcount = 0;
         auto leaveOpenTransaction = [&] {
             if (trancount > entry || (doomed && trancount > 0))
                 rollbackEverything();

@@ -31,11 +31,15 @@ public:
     virtual ~Engine() = default;
     // SQLite text as it is, parameters by name.
     virtual StatementResult runSqlite(const QString &sql, const Params &params) = 0;
-    virtual StatementResult runSqliteWith(const QString &sql, const ParameterLookup &parameters) = 0;
+    // `source`, when given, is the T-SQL the text was translated from: errors name objects as it writes them.
+    virtual StatementResult runSqliteWith(const QString &sql, const ParameterLookup &parameters,
+                                          const QString &source = {}) = 0;
     // The connection's one transaction: begun at the first level, committed or rolled back whole.
     virtual void beginTransaction() = 0;
     virtual void commitTransaction() = 0;
     virtual void rollbackTransaction() = 0;
+    // ROLLBACK TRAN savepoint: `name` is quoted for SQLite.
+    virtual void rollbackToSavepoint(const QString &name) = 0;
     virtual Translator &translator() = 0;
     virtual Catalog &catalog() = 0;
     virtual bool inTransaction() const = 0;

@@ -175,6 +175,20 @@ void str(sqlite3_context *context, int argc, sqlite3_value **argv)
     resultText(context, QString(length, '*'));
 }
 
+// tsql_recursion_level(level, limit): the level of a recursive common table expression's row, refused past
+// the statement's MAXRECURSION (0: no limit).
+void recursionLevel(sqlite3_context *context, int, sqlite3_value **argv)
+{
+    const qint64 level = integerOf(argv[0]);
+    const qint64 limit = integerOf(argv[1]);
+    if (limit > 0 && level > limit)
+        throw failure(QStringLiteral("The statement terminated. The maximum recursion %1 has been exhausted "
+                                     "before statement completion.")
+                          .arg(limit),
+                      530);
+    sqlite3_result_int64(context, level);
+}
+
 } // namespace
 
 void registerNumberFunctions(sqlite3 *db)
@@ -190,6 +204,7 @@ void registerNumberFunctions(sqlite3 *db)
     add<str>(db, "tsql_str", 1, flags);
     add<str>(db, "tsql_str", 2, flags);
     add<str>(db, "tsql_str", 3, flags);
+    add<recursionLevel>(db, "tsql_recursion_level", 2, flags);
 }
 
 } // namespace db::tsql::detail

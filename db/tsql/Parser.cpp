@@ -261,7 +261,8 @@ void Parser::parseWriteTail(std::vector<FromItem> &from, ExprPtr &where)
         where = parseExpression();
     }
     if (peek().isWord("OPTION"_kw))
-        unsupported(QStringLiteral("OPTION"));
+        unsupported(
+            QStringLiteral("OPTION (%1) of UPDATE and DELETE").arg(peek(2).text().toString().toUpper()));
 }
 
 Statement Parser::parseCreate()
@@ -671,6 +672,8 @@ QueryPtr Parser::parseQuery()
     DepthGuard guard(*this);
     auto query = std::make_unique<Query>();
     if (acceptWord("WITH"_kw)) {
+        if (peek().isWord("XMLNAMESPACES"_kw))
+            unsupported(QStringLiteral("WITH XMLNAMESPACES"));
         do {
             CommonTable cte;
             cte.name = expectIdentifier();
@@ -682,8 +685,14 @@ QueryPtr Parser::parseQuery()
             expectSymbol(")"_kw);
             query->with.push_back(std::move(cte));
         } while (acceptSymbol(","_kw));
+        for (const auto word : {"INSERT"_kw, "UPDATE"_kw, "DELETE"_kw, "MERGE"_kw}) {
+            if (peek().isWord(word))
+                unsupported(QStringLiteral("%1 through a common table expression (WITH ... %1)").arg(word));
+        }
     }
     parseQueryBody(*query);
+    if (!query->with.empty())
+        boundRecursion(*query);
     return query;
 }
 
@@ -723,7 +732,124 @@ void Parser::parseQueryBody(Query &query)
     if (peek().isWord("FOR"_kw) && !peek(1).isWord("REPLICATION"_kw))
         unsupported(QStringLiteral("FOR %1").arg(peek(1).text().toString().toUpper()));
     if (peek().isWord("OPTION"_kw))
-        unsupported(QStringLiteral("OPTION"));
+        parseQueryOption(query);
+}
+
+// OPTION (MAXRECURSION n), the one query hint with a meaning here: the recursion levels of its common table
+// expressions (0: no limit).
+void Parser::parseQueryOption(Query &query)
+{
+    next();
+    expectSymbol("("_kw);
+    if (!peek().isWord("MAXRECURSION"_kw))
+        unsupported(QStringLiteral("OPTION (%1)").arg(peek().text().toString().toUpper()));
+    next();
+    const Token &n = next();
+    bool whole = false;
+    const qint64 levels = n.text().toLongLong(&whole);
+    if (!n.is(TokenKind::Number) || !whole)
+        fail(QStringLiteral("Incorrect syntax: MAXRECURSION takes a whole number"));
+    if (levels > 32767)
+        throw db::Error(
+            QStringLiteral("The value %1 specified for the MAXRECURSION option exceeds the allowed "
+                           "maximum of 32767.")
+                .arg(levels),
+            source_.toString(), 310, 15, 1);
+    query.maxRecursion = int(levels);
+    expectSymbol(")"_kw);
+}
+
+namespace {
+
+// The alias of the recursive member's reference to its own common table expression, if it makes one.
+TableSource *selfReference(SelectBody &body, const QString &name)
+{
+    auto refers = [&](const TableSource &source) {
+        return !source.query && source.name.database.isEmpty() && source.name.schema.isEmpty() &&
+               source.name.object.compare(name, Qt::CaseInsensitive) == 0;
+    };
+    for (FromItem &item : body.from) {
+        if (refers(item.source))
+            return &item.source;
+        for (Join &join : item.joins) {
+            if (refers(join.source))
+                return &join.source;
+        }
+    }
+    return nullptr;
+}
+
+// The names of a common table expression's columns: its own list, else its anchor's items.
+QStringList columnNamesOf(const CommonTable &cte, const Parser &parser)
+{
+    if (!cte.columns.isEmpty())
+        return cte.columns;
+    QStringList names;
+    const SelectBody &anchor = cte.query->branches.front();
+    for (const SelectItem &item : anchor.items) {
+        if (item.expr->kind == ExprKind::Star)
+            parser.unsupported(QStringLiteral("a recursive common table expression whose anchor selects *"));
+        const QString name = !item.alias.isEmpty()                 ? item.alias
+                             : item.expr->kind == ExprKind::Column ? item.expr->parts.last()
+                                                                   : QString();
+        if (name.isEmpty())
+            throw db::Error(QStringLiteral("No column name was specified for column %1 of '%2'.")
+                                .arg(names.size() + 1)
+                                .arg(cte.name),
+                            {}, 8155);
+        names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
+// A recursive common table expression counts its levels, as SQL Server does: the rows of each level carry
+// it in a column of their own, which tsql_recursion_level refuses past the limit (error 530), and the name
+// the query reads gives the rows without it.
+void Parser::boundRecursion(Query &query)
+{
+    const int limit = query.maxRecursion.value_or(100);
+    std::vector<CommonTable> bounded;
+    for (CommonTable &cte : query.with) {
+        Query &body = *cte.query;
+        bool recursive = false;
+        for (size_t i = 1; i < body.branches.size(); ++i)
+            recursive = recursive || selfReference(body.branches[i], cte.name);
+        if (!recursive) {
+            bounded.push_back(std::move(cte));
+            continue;
+        }
+        const QStringList names = columnNamesOf(cte, *this);
+        const QString levels = cte.name + QStringLiteral("__tsql_levels");
+        for (SelectBody &branch : body.branches) {
+            TableSource *self = selfReference(branch, cte.name);
+            if (!self) {
+                branch.items.push_back(SelectItem{makeExpr(ExprKind::Number, QStringLiteral("0")), {}, {}});
+                continue;
+            }
+            if (self->alias.isEmpty())
+                self->alias = cte.name;
+            self->name.object = levels;
+            auto level = makeExpr(ExprKind::Function, QStringLiteral("tsql_recursion_level"));
+            level->parts = QStringList{QStringLiteral("dbo")};
+            level->args.push_back(makeBinary(QStringLiteral("+"), makeColumn({self->alias, "tsql_level"}),
+                                             makeExpr(ExprKind::Number, QStringLiteral("1"))));
+            level->args.push_back(makeExpr(ExprKind::Number, QString::number(limit)));
+            branch.items.push_back(SelectItem{std::move(level), {}, {}});
+        }
+        CommonTable counted{levels, names + QStringList{QStringLiteral("tsql_level")}, std::move(cte.query)};
+        auto rows = std::make_unique<Query>();
+        SelectBody &select = rows->branches.emplace_back();
+        for (const QString &name : names)
+            select.items.push_back(SelectItem{makeColumn({name}), {}, {}});
+        FromItem from;
+        from.source.name.object = levels;
+        select.from.push_back(std::move(from));
+        bounded.push_back(std::move(counted));
+        bounded.push_back(CommonTable{cte.name, names, std::move(rows)});
+    }
+    query.with = std::move(bounded);
 }
 
 // Reads a SELECT (or a parenthesised query) into `body`, which is empty.
@@ -766,7 +892,7 @@ void Parser::parseQuerySpec(SelectBody &body)
         body.where = parseExpression();
     if (acceptWord("GROUP"_kw)) {
         expectWord("BY"_kw);
-        if (isOneOf(peek(), {"ROLLUP"_kw, "CUBE"_kw, "GROUPING"_kw}))
+        if (isOneOf(peek(), {"ROLLUP"_kw, "CUBE"_kw, "GROUPING"_kw, "ALL"_kw}))
             unsupported(QStringLiteral("GROUP BY %1").arg(peek().text().toString().toUpper()));
         do {
             body.groupBy.push_back(parseExpression());
@@ -913,6 +1039,8 @@ void Parser::skipTableHints()
 void Parser::parseTableSource(TableSource &source)
 {
     if (acceptSymbol("("_kw)) {
+        if (peek().isWord("VALUES"_kw))
+            unsupported(QStringLiteral("a VALUES table constructor (FROM (VALUES ...))"));
         if (!peek().isWord("SELECT"_kw) && !peek().isWord("WITH"_kw) && !peek().isSymbol("("_kw))
             unsupported(QStringLiteral("parenthesised joins"));
         source.query = parseQuery();
@@ -1034,6 +1162,8 @@ ExprPtr Parser::parseBinary(int minimum)
     ChainGuard chain(*this);
     while (true) {
         const Token &t = peek();
+        if (t.isWord("AT"_kw) && peek(1).isWord("TIME"_kw) && peek(2).isWord("ZONE"_kw))
+            unsupported(QStringLiteral("AT TIME ZONE"));
         const Precedence precedence = precedenceOf(t);
         if (precedence < minimum || precedence == NoOperator || (logicalOnly && precedence > AndLevel))
             return left;
@@ -1073,6 +1203,8 @@ ExprPtr Parser::parsePredicate(ExprPtr &left)
         next();
         auto e = makeExpr(ExprKind::IsNull);
         e->negated = acceptWord("NOT"_kw);
+        if (peek().isWord("DISTINCT"_kw))
+            unsupported(QStringLiteral("IS [NOT] DISTINCT FROM"));
         expectWord("NULL"_kw);
         e->operand = std::move(left);
         return e;
@@ -1096,6 +1228,8 @@ ExprPtr Parser::parsePredicate(ExprPtr &left)
     if (acceptWord("IN"_kw)) {
         expectSymbol("("_kw);
         ExprPtr e;
+        if (peek().isWord("VALUES"_kw))
+            unsupported(QStringLiteral("a VALUES table constructor"));
         if (peek().isWord("SELECT"_kw) || peek().isWord("WITH"_kw)) {
             e = makeExpr(ExprKind::InQuery);
             e->query = parseQuery();
@@ -1166,6 +1300,8 @@ ExprPtr Parser::parsePrimary()
             DepthGuard guard(*this);
             next();
             ExprPtr e;
+            if (peek().isWord("VALUES"_kw))
+                unsupported(QStringLiteral("a VALUES table constructor"));
             if (peek().isWord("SELECT"_kw) || peek().isWord("WITH"_kw)) {
                 e = makeExpr(ExprKind::Subquery);
                 e->query = parseQuery();
@@ -1193,6 +1329,8 @@ ExprPtr Parser::parsePrimary()
             expectSymbol(")"_kw);
             return e;
         }
+        if (t.isWord("NEXT"_kw) && peek(1).isWord("VALUE"_kw))
+            unsupported(QStringLiteral("sequences (NEXT VALUE FOR)"));
         if (isNiladicFunction(t) && !peek(1).isSymbol("("_kw) && !peek(1).isSymbol("."_kw))
             return makeExpr(ExprKind::Function, next().text().toString().toUpper());
         if (isReserved(t) && !(peek(1).isSymbol("("_kw) && isOneOf(t, {"LEFT"_kw, "RIGHT"_kw})))
@@ -1211,6 +1349,8 @@ ExprPtr Parser::parseName()
     if (peek().isSymbol("("_kw))
         return parseFunction(parts.first(), {});
     parts = parseDottedName(std::move(parts));
+    if (peek().isSymbol("::"_kw))
+        unsupported(QStringLiteral("the methods of CLR types (%1::)").arg(parts.join(u'.')));
     if (peek().isSymbol("*"_kw) && tokens_[pos_ - 1].isSymbol("."_kw)) {
         next();
         auto e = makeExpr(ExprKind::Star);
@@ -1272,10 +1412,15 @@ ExprPtr Parser::parseFunction(const QString &writtenName, QStringList qualifier)
                 e->distinct = true;
             else
                 acceptWord("ALL"_kw);
+            if (isOneOf(peek(), {"LEADING"_kw, "TRAILING"_kw, "BOTH"_kw}))
+                unsupported(QStringLiteral("%1(%2 ...)").arg(name, peek().text().toString().toUpper()));
             do {
                 e->args.push_back(parseExpression());
             } while (acceptSymbol(","_kw));
         }
+        // the calls written with words between their arguments: TRIM(x FROM s), PARSE(s AS type USING c)
+        if (peek().is(TokenKind::Word))
+            unsupported(QStringLiteral("%1(... %2 ...)").arg(name, peek().text().toString().toUpper()));
         expectSymbol(")"_kw);
     }
     if (peek().isWord("WITHIN"_kw))

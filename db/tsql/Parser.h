@@ -74,6 +74,8 @@ private:
     void skipIndexOptions();
 
     void parseQueryBody(Query &query);
+    void parseQueryOption(Query &query);
+    void boundRecursion(Query &query);
     void parseQuerySpec(SelectBody &body);
     void parseSelectItems(SelectBody &body);
     std::vector<FromItem> parseFromList();

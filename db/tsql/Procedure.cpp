@@ -854,11 +854,11 @@ private:
                 const bool on = p_.acceptWord("ON"_kw);
                 if (!on)
                     p_.expectWord("OFF"_kw);
-                auto node = makeNode(xactAbort ? NodeKind::XactAbort : NodeKind::Block, start);
-                if (xactAbort) {
+                auto node = makeNode(NodeKind::SetOption, start);
+                if (xactAbort)
                     notInFunction(QStringLiteral("SET XACT_ABORT"));
-                    node->targets.push_back(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
-                }
+                node->targets.push_back(option.text().toString().toUpper());
+                node->targets.push_back(on ? QStringLiteral("ON") : QStringLiteral("OFF"));
                 finish(*node);
                 plainNo();
                 return node;
@@ -967,15 +967,19 @@ private:
         p_.expectSymbol(")"_kw);
         if (values.size() < 3)
             p_.fail(QStringLiteral("Incorrect syntax: RAISERROR needs a message, a severity and a state"));
+        bool log = false;
         if (p_.acceptWord("WITH"_kw)) {
             do {
                 const Token &option = p_.next();
                 if (!option.isWord("NOWAIT"_kw) && !option.isWord("LOG"_kw))
                     p_.unsupported(
                         QStringLiteral("RAISERROR WITH %1").arg(option.text().toString().toUpper()));
+                log = log || option.isWord("LOG"_kw);
             } while (p_.acceptSymbol(","_kw));
         }
         NodePtr node = valueNode(NodeKind::Raiserror, start, std::move(values));
+        if (log)
+            node->targets.push_back(QStringLiteral("LOG"));
         rewrite(*node);
         finish(*node);
         return node;

@@ -49,14 +49,14 @@ enum class NodeKind {
     Continue,
     Return,       // statement (when hasStatement): the value
     TryCatch,     // children: try block, catch block
-    Raiserror,    // statement: SELECT message, severity, state, arguments...
+    Raiserror,    // statement: SELECT message, severity, state, arguments...; targets: LOG for WITH LOG
     Throw,        // statement: SELECT number, message, state; without: rethrow the caught error
     Exec,         // object: the procedure; arguments; returnVariable; statement: the argument values
     BeginTran,    // BEGIN TRAN [name]: targets holds the name
     CommitTran,   // COMMIT TRAN
     RollbackTran, // ROLLBACK TRAN [name]: targets holds a savepoint's or the transaction's name
     SaveTran,     // SAVE TRAN name: targets holds the name
-    XactAbort,    // SET XACT_ABORT: targets holds ON or OFF
+    SetOption,    // SET NOCOUNT / XACT_ABORT: targets holds the option's name and ON or OFF
     DeclareTable  // DECLARE @t TABLE (...): declared holds @t; statement: CREATE TABLE of its columns
 };
 

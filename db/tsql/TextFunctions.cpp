@@ -238,6 +238,26 @@ template <Accents A> void like(sqlite3_context *context, int argc, sqlite3_value
     sqlite3_result_int(context, likeMatch(pattern, text, escape, A));
 }
 
+// The range of texts a LIKE pattern can match (likeRange), for a column's index: text below, and above
+// it a zero-length blob where no text bounds it, as SQLite sorts every text before any blob.
+void likeFrom(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(context);
+    const std::string from = likeRange(utf8Of(argv[0])).from;
+    sqlite3_result_text(context, from.data(), int(from.size()), SQLITE_TRANSIENT);
+}
+
+void likeTo(sqlite3_context *context, int argc, sqlite3_value **argv)
+{
+    if (anyNull(argc, argv))
+        return sqlite3_result_null(context);
+    const std::optional<std::string> to = likeRange(utf8Of(argv[0])).to;
+    if (!to)
+        return sqlite3_result_zeroblob(context, 0);
+    sqlite3_result_text(context, to->data(), int(to->size()), SQLITE_TRANSIENT);
+}
+
 void newId(sqlite3_context *context, int, sqlite3_value **)
 {
     resultText(context, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
@@ -273,6 +293,8 @@ void registerTextFunctions(sqlite3 *db)
     add<like<Accents::Significant>>(db, "like", 3);
     add<like<Accents::Ignored>>(db, "tsql_like_ai", 2);
     add<like<Accents::Ignored>>(db, "tsql_like_ai", 3);
+    add<likeFrom>(db, "tsql_like_from", 1);
+    add<likeTo>(db, "tsql_like_to", 1);
     add<newId>(db, "tsql_newid", 0, 0);
     add<rowCount>(db, "tsql_rowcount", 0, 0);
 }

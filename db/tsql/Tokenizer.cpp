@@ -163,6 +163,19 @@ public:
 private:
     QChar at(qsizetype i) const { return i < source_.size() ? source_[i] : QChar(); }
 
+    // The ':' at `colon` ends a word that stands alone at the start of a statement: a GOTO's label.
+    bool isLabelEnd(qsizetype colon) const
+    {
+        qsizetype i = colon;
+        while (i > 0 && (source_[i - 1].isLetterOrNumber() || source_[i - 1] == u'_'))
+            --i;
+        if (i == colon)
+            return false;
+        while (i > 0 && (source_[i - 1] == u' ' || source_[i - 1] == u'\t'))
+            --i;
+        return i == 0 || source_[i - 1] == u'\n' || source_[i - 1] == u';';
+    }
+
     // Fails naming the line of the text at `where`.
     [[noreturn]] void fail(const QString &what, qsizetype where) const
     {
@@ -334,6 +347,11 @@ private:
             add(tokens, TokenKind::Symbol, start, start + 2);
             return start + 2;
         }
+        if (c == u'{')
+            fail(QStringLiteral("The embedded database does not support ODBC escape sequences ({fn ...})"),
+                 start);
+        if (c == u':' && isLabelEnd(start))
+            fail(QStringLiteral("The embedded database does not support labels (GOTO)"), start);
         if (!QStringView(u"(),;=&|^~<>+-*/%.").contains(c))
             fail(QStringLiteral("Incorrect syntax near '%1'").arg(c), start);
         add(tokens, TokenKind::Symbol, start, start + 1);

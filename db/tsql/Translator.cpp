@@ -1427,8 +1427,32 @@ private:
         if (e.args.size() > 1) {
             put(u" ESCAPE ");
             expr(*e.args[1], scope);
+        } else if (!e.negated && wanted.isEmpty() && searchesByPrefix(*subject, *pattern, scope)) {
+            // SQLite's own prefix optimisation needs a NOCASE or BINARY index: the pattern's range under
+            // the columns' collation lets the column's index serve instead.
+            put(u" AND ");
+            expr(*subject, scope);
+            put(u" >= tsql_like_from(");
+            expr(*pattern, scope);
+            put(u") COLLATE TSQL_CI AND ");
+            expr(*subject, scope);
+            put(u" < tsql_like_to(");
+            expr(*pattern, scope);
+            put(u") COLLATE TSQL_CI");
         }
         put(u')');
+    }
+
+    // A text column against a pattern known before the rows are read.
+    bool searchesByPrefix(const Expr &subject, const Expr &pattern, const Scope *scope) const
+    {
+        if (subject.kind != ExprKind::Column)
+            return false;
+        if (pattern.kind != ExprKind::String && pattern.kind != ExprKind::Parameter &&
+            pattern.kind != ExprKind::Variable)
+            return false;
+        const std::optional<TypeName> type = typeOf(subject, scope);
+        return type && type->isText();
     }
 
     void checkArgs(const Expr &e, int minArgs, int maxArgs) const
@@ -1908,6 +1932,9 @@ private:
             if (!item.alias.isEmpty()) {
                 put(u" AS ");
                 identifier(item.alias); // SQLite names the column exactly as written
+            } else if (isAppliedColumn(*item.expr)) {
+                put(u" AS "); // printed as its subquery, the column keeps the APPLY's name
+                identifier(item.expr->parts.last());
             }
         }
         if (!body.from.empty()) {
@@ -2130,6 +2157,15 @@ private:
                                   !body.distinct && body.from.size() == 1 && !body.from.front().joins.empty();
         return topRowOfJoin || std::all_of(body.items.begin(), body.items.end(),
                                            [](const SelectItem &item) { return aggregates(*item.expr); });
+    }
+
+    bool isAppliedColumn(const Expr &e) const
+    {
+        if (e.kind != ExprKind::Column || e.parts.size() != 2)
+            return false;
+        return std::any_of(applied_.begin(), applied_.end(), [&](const AppliedTotal &applied) {
+            return !applied.expanding && sameName(applied.join->source.alias, e.parts.first());
+        });
     }
 
     void appliedColumn(const Expr &e)

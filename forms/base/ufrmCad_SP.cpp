@@ -5,13 +5,16 @@
 #include "forms/controls/uDBGrid.h"
 #include "services/uLocal.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -379,19 +382,52 @@ void TfrmCad_SP::ReabreListaAposGravar()
 
 void TfrmCad_SP::MostraQuantidade()
 {
+    const int pedido = ++contagemPedida_;
     if (!QRY.hasUnreadRows()) {
         lblQtdResultado->setText("Qtd.: " + QString::number(QRY.recordCount()));
         return;
     }
-    // A long list is counted once its first rows are on the screen.
     lblQtdResultado->setText("Qtd.: ");
-    QTimer::singleShot(0, this, [this] {
-        if (!QRY.isOpen())
-            return;
+    const auto contaNoutraConexao = QRY.countElsewhere();
+    if (!contaNoutraConexao) {
+        QTimer::singleShot(0, this, [this, pedido] {
+            if (!QRY.isOpen())
+                return;
+            try {
+                mostraContagem(pedido, QString::number(QRY.recordCount()), {});
+            } catch (const std::exception &erro) {
+                mostraContagem(pedido, {}, erro.what());
+            }
+        });
+        return;
+    }
+    QPointer<TfrmCad_SP> form(this);
+    QThread *contagem = QThread::create([form, pedido, contaNoutraConexao] {
+        QString quantidade, erro;
         try {
-            lblQtdResultado->setText("Qtd.: " + QString::number(QRY.recordCount()));
-        } catch (const std::exception &erro) {
-            Local->MSG_OK(QString("Não foi possível contar as linhas da lista: \r\r") + erro.what(), true);
+            quantidade = QString::number(contaNoutraConexao());
+        } catch (const std::exception &falha) {
+            erro = falha.what();
         }
+        QMetaObject::invokeMethod(
+            qApp,
+            [form, pedido, quantidade, erro] {
+                if (form)
+                    form->mostraContagem(pedido, quantidade, erro);
+            },
+            Qt::QueuedConnection);
     });
+    connect(contagem, &QThread::finished, contagem, &QObject::deleteLater);
+    contagem->start();
+}
+
+void TfrmCad_SP::mostraContagem(int pedido, const QString &quantidade, const QString &erro)
+{
+    if (pedido != contagemPedida_)
+        return;
+    if (!erro.isEmpty()) {
+        Local->MSG_OK("Não foi possível contar as linhas da lista: \r\r" + erro, true);
+        return;
+    }
+    lblQtdResultado->setText("Qtd.: " + quantidade);
 }

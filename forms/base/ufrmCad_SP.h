@@ -95,6 +95,8 @@ protected:
     void Relocaliza();
     // The list after a save that went through: a failure to reload is reported on its own.
     void ReabreListaAposGravar();
+    // "Qtd.: " and the list's rows; a long list is counted once its first rows are on the screen, on a
+    // connection of its own where the database has one, so that the window goes on meanwhile.
     void MostraQuantidade();
     // Makes the page active, or runs its show step again when it already is.
     void AtivaPagina(QWidget *pagina);
@@ -102,6 +104,9 @@ protected:
     static bool FalhouRetorno(db::StoredProc &procedimento);
 
 private:
+    void mostraContagem(int pedido, const QString &quantidade, const QString &erro);
+    int contagemPedida_ = 0; // the list whose count is awaited; an earlier one's count is not shown
+
     void criaListas();
     void aoMudarPagina(int indice);
     bool permitidoPorTag(int codigo) const;

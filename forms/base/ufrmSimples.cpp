@@ -33,6 +33,8 @@ void semCaracteresDeControle(QLineEdit *edit)
 
 TfrmSimples::TfrmSimples(QWidget *parent) : QDialog(parent)
 {
+    // As an MDI child the form would show the main window's picture through its empty parts.
+    setAutoFillBackground(true);
     qApp->installEventFilter(this);
 }
 

@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QStyle>
 
 namespace {
 
@@ -189,6 +190,13 @@ TDBGrid::TDBGrid(QWidget *pai) : QTableView(pai), modelo_(new ModeloDataset(this
             });
 }
 
+int larguraDoTitulo(const QHeaderView &cabecalho, const QString &titulo)
+{
+    // The heading's text and the margins the style draws around it.
+    return cabecalho.fontMetrics().horizontalAdvance(titulo) +
+           2 * cabecalho.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &cabecalho) + 4;
+}
+
 TDBGrid::~TDBGrid()
 {
     cursor_ = nullptr;
@@ -221,9 +229,11 @@ void TDBGrid::adicionaColuna(const ColunaGrid &coluna)
 
 void TDBGrid::aplicaLarguras()
 {
+    // A column is never narrower than its heading: the widths were measured in a narrower font.
     const auto &colunas = modelo_->colunas();
     for (int i = 0; i < colunas.size(); ++i)
-        setColumnWidth(i, colunas[i].largura);
+        setColumnWidth(i,
+                       std::max(colunas[i].largura, larguraDoTitulo(*horizontalHeader(), colunas[i].titulo)));
 }
 
 int TDBGrid::linhaAtual() const

@@ -9,6 +9,11 @@
 // How a grid column shows its field.
 enum class FormatoColuna { Nenhum, Numero, Data, DataHora, Hora, SimNao };
 
+class QHeaderView;
+
+// The width a column needs to show its heading whole.
+int larguraDoTitulo(const QHeaderView &cabecalho, const QString &titulo);
+
 struct ColunaGrid
 {
     QString campo;

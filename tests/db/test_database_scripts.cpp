@@ -94,7 +94,7 @@ TEST(DatabaseScripts, AFailingScriptIsNamedWithItsFileAndLine)
     };
     const Case cases[] = {
         {"CREATE TABLE dbo.t (n INT)\nGO\n\n-- comment\nINSERT INTO dbo.semTabela (n) VALUES (1)\nGO\n",
-         "main/tables/b.sql, line 5", "Invalid object name 'semTabela'."},
+         "main/tables/b.sql, line 5", "Invalid object name 'dbo.semTabela'."},
         {"CREATE PROCEDURE dbo.p AS\nBEGIN\n  SET NOCOUNT ON;\n  SELECT FROM WHERE;\nEND\nGO\n",
          "main/tables/b.sql, line 4", "Incorrect syntax"},
         {"-- two batches\nSELECT 1 AS um\nGO\nCREATE PROCEDURE dbo.p AS\n  PRINT 'x'\nGO\n",

@@ -6,7 +6,7 @@
 #include "forms/controls/TRadioGroup.h"
 #include "forms/controls/uDBGrid.h"
 #include "operations/ufrmLocalizaLocacao.h"
-#include "operations/ufrmLocalizaVendaLocacao.h"
+#include "operations/ufrmLocalizaVenda.h"
 #include "tests/support/Formularios.h"
 
 #include <QApplication>
@@ -52,17 +52,15 @@ inline std::function<int(QDialog &)> escolheLocacao(const QString &numero)
     };
 }
 
-// The rental-or-sale locator held on sales, as a person finds a sale by its code and picks it.
+// The sale locator, as a person finds a sale by its number (or its buyer's name) and picks it.
 inline std::function<int(QDialog &)> escolheVenda(const QString &codigo)
 {
     return [codigo](QDialog &d) {
-        auto &l = static_cast<TfrmLocalizaVendaLocacao &>(d);
+        auto &l = static_cast<TfrmLocalizaVenda &>(d);
         QApplication::setActiveWindow(&d);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-        EXPECT_EQ(l.rgSolvena->itemIndex(), 1);
-        EXPECT_FALSE(l.rgSolvena->isEnabled());
-        digita(l.EdtTextoLocaliza, codigo);
-        QTest::keyClick(l.EdtTextoLocaliza, Qt::Key_Return);
+        digita(l.EdtLocaliza, codigo);
+        QTest::keyClick(l.EdtLocaliza, Qt::Key_Return);
         QTest::keyClick(l.dbg, Qt::Key_Return);
         return d.result();
     };

@@ -192,3 +192,22 @@ TEST_F(ContratoDeVenda, DuasVendasImpressasEmSeguidaUmaSemContrato)
     EXPECT_EQ(interface->mensagens.back().texto, "Nenhuma Locacao foi localizada!");
     EXPECT_TRUE(f.EdtLocaliza->text().isEmpty());
 }
+
+TEST_F(ContratoDeVenda, ValorCobradoGravadoSenaoQuantidadeVezesPrecoMenosDesconto)
+{
+    connection().execute("UPDATE slvVenda SET vlCobrado = NULL WHERE cdVenda = 3");
+    const struct
+    {
+        int cdVenda;
+        const char *cobrado, *extenso;
+    } casos[] = {
+        {1, "149.70", "cento e quarenta e nove reais e setenta centavos"},          // written at the launch
+        {3, "165.42", "cento e sessenta e cinco reais e quarenta e dois centavos"}, // 2 × 89,90 − 14,38
+        {4, "312.50", "trezentos e doze reais e cinquenta centavos"},               // never written
+    };
+    for (const auto &caso : casos) {
+        const db::Dataset linha = contrato(caso.cdVenda);
+        EXPECT_EQ(linha.value(0, "vlCobrado").toDecimal(2).toString(), caso.cobrado) << caso.cdVenda;
+        EXPECT_EQ(linha.value(0, "vlCobradoExtenso").toString(), caso.extenso) << caso.cdVenda;
+    }
+}

@@ -794,13 +794,17 @@ TEST_F(CadastroDeLocacao, RenovacaoRecusadaPeloServidor)
                  {{"a", semFaturas}, {"b", devolvida}}),
               0);
 
-    // From the register, a refused renewal ends quietly and changes nothing.
+    // From the register, a refused renewal says so, shows the rental again and changes nothing.
     TfrmCadLocacao f;
     mostra(f);
     mostraLocacao(f, cdLocacao(devolvida));
     const size_t antes = interface->mensagens.size();
     clica(f, "btnRenovar");
-    EXPECT_EQ(mensagensDesde(antes), QStringList());
+    EXPECT_EQ(
+        mensagensDesde(antes),
+        QStringList{"A renovação não foi feita: esta locação foi renovada ou alterada em outra janela ou "
+                    "estação. Os dados da locação foram atualizados."});
+    EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Erro);
     EXPECT_EQ(id("SELECT COUNT(*) FROM slvFaturaLocacao WHERE idLocacao = :id", {{"id", devolvida}}), 1);
     EXPECT_EQ(id("SELECT COUNT(*) FROM slvHistorico WHERE idLocacao = :id", {{"id", devolvida}}), 0);
 }

@@ -530,6 +530,85 @@ TEST_F(CadastroDeReserva, LocacaoGravadaDaReservaAConcluiEItemLocadoNoMeioARecus
     local->AreaMDI = nullptr;
 }
 
+// A reservation of a sale turns into a sale of today at the item's price, once; one whose item cannot be
+// sold writes nothing.
+TEST_F(CadastroDeReserva, FinalizaReservaDeVendaGeraAVendaNoBancoUmaVez)
+{
+    const struct
+    {
+        const char *item; // at FILIAL CENTRO
+        bool vende;
+    } casos[] = {
+        {"FRALDA GERIÁTRICA G", true},
+        {"CADEIRA DE BANHO DOBRÁVEL", false}, // out of stock
+        {"ALMOFADA ANTIESCARAS", false},      // deactivated
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.item);
+        const int cdReserva = novaReserva("ABERTA", admin);
+        const int item =
+            id("SELECT idItemLocal FROM vwItemLocal WHERE nmItem = :i AND nmFilial = 'FILIAL CENTRO'",
+               {{"i", caso.item}});
+        connection().execute("UPDATE slvReserva SET idTipoReserva = 1, qtItem = 2, idItemLocal = :i "
+                             "WHERE cdReserva = :cd",
+                             {{"i", item}, {"cd", cdReserva}});
+        const int estoque = id("SELECT qtAtual FROM estItemLocal WHERE idItemLocal = :i", {{"i", item}});
+        const int vendas = id("SELECT COUNT(*) FROM slvVenda");
+        TfrmCadReserva f;
+        mostra(f);
+        mostraReserva(f, cdReserva);
+        size_t antes = interface->mensagens.size();
+        f.FinalizaReserva();
+        if (!caso.vende) {
+            EXPECT_EQ(mensagensDesde(antes), QStringList{"Tentativa de Inserir falhou!"});
+            EXPECT_EQ(id("SELECT COUNT(*) FROM slvVenda"), vendas);
+            EXPECT_EQ(valor("SELECT cdStatus FROM slvReserva WHERE cdReserva = :cd", {{"cd", cdReserva}}),
+                      "ABERTA");
+            continue;
+        }
+        const int cdVenda = id("SELECT MAX(cdVenda) FROM slvVenda");
+        EXPECT_EQ(mensagensDesde(antes),
+                  QStringList{"Reserva Finalizada com Sucesso! Gerado Venda\rCód. Venda: " +
+                              QString::number(cdVenda) +
+                              "\rPara Lançar as Faturas da Venda. Ir até a Tela de Venda!"});
+        const db::Dataset venda = connection().query(
+            "SELECT CONVERT(VARCHAR(10), V.dtVenda, 103) AS dia, P.nmPessoa, V.vlItem, M.qtMovimento, "
+            "M.vlMovimento, T.nmTipoVenda, F.nmFormaPagamento, V.idFilial, V.idUsuarioVende, C.cdContrato, "
+            "R.cdReserva "
+            "FROM slvVenda V JOIN tbgPessoa P ON P.idPessoa = V.idPessoaCompra "
+            "JOIN estMovimento M ON M.idMovimento = V.idMovimento "
+            "JOIN slvTipoVenda T ON T.idTipoVenda = V.idTipoVenda "
+            "JOIN tbgFormaPagamento F ON F.idFormaPagamento = V.idFormaPagamento "
+            "JOIN cntContrato C ON C.idContrato = V.idContrato JOIN slvReserva R ON R.idReserva = "
+            "V.idReserva "
+            "WHERE V.cdVenda = :cd",
+            {{"cd", cdVenda}});
+        ASSERT_EQ(venda.rowCount(), 1);
+        EXPECT_EQ(venda.value(0, "dia").toString(), "14/03/2025");
+        EXPECT_EQ(venda.value(0, "nmPessoa").toString(),
+                  valor("SELECT P.nmPessoa FROM cntContrato C JOIN tbgPessoa P ON P.idPessoa = C.idPessoa "
+                        "WHERE C.cdContrato = 10235"));
+        EXPECT_EQ(venda.value(0, "vlItem").toString(), "89.90");
+        EXPECT_EQ(venda.value(0, "qtMovimento").toInt(), 2);
+        EXPECT_EQ(venda.value(0, "vlMovimento").toString(), "179.80");
+        // The contract allows the first active type; the first active form of this system paid at once.
+        EXPECT_EQ(venda.value(0, "nmTipoVenda").toString(), "ASSOCIADO");
+        EXPECT_EQ(venda.value(0, "nmFormaPagamento").toString(), "DINHEIRO");
+        EXPECT_EQ(venda.value(0, "idFilial").toInt(), filial);
+        EXPECT_EQ(venda.value(0, "idUsuarioVende").toInt(), admin);
+        EXPECT_EQ(venda.value(0, "cdContrato").toInt(), 10235);
+        EXPECT_EQ(venda.value(0, "cdReserva").toInt(), cdReserva);
+        EXPECT_EQ(id("SELECT qtAtual FROM estItemLocal WHERE idItemLocal = :i", {{"i", item}}), estoque - 2);
+        EXPECT_EQ(valor("SELECT cdStatus FROM slvReserva WHERE cdReserva = :cd", {{"cd", cdReserva}}),
+                  "CONCLUÍDA");
+
+        antes = interface->mensagens.size();
+        f.FinalizaReserva();
+        EXPECT_EQ(mensagensDesde(antes), QStringList{"Tentativa de Inserir falhou!"});
+        EXPECT_EQ(id("SELECT COUNT(*) FROM slvVenda"), vendas + 1);
+    }
+}
+
 TEST_F(CadastroDeReserva, FinalizaReservaGeraALocacaoNoBancoUmaVez)
 {
     TfrmCadReserva f;

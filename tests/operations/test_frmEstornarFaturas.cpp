@@ -2,7 +2,7 @@
 #include "forms/controls/uDBGrid.h"
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmLocalizaLocacao.h"
-#include "operations/ufrmLocalizaVendaLocacao.h"
+#include "operations/ufrmLocalizaVenda.h"
 #include "tests/operations/ListaDeFaturas.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"
@@ -216,13 +216,14 @@ TEST_F(EstornoDeFaturas, RefusesNothingCheckedBeforeTheQuestionAndAShortReasonWi
         addSale(connection(),
                 {.idContrato = id("SELECT idContrato FROM cntContrato WHERE cdContrato = 10231"),
                  .idPessoaCompra = id("SELECT idPessoa FROM tbgPessoa WHERE nmPessoa = 'ANTÔNIO SOUZA LIMA'"),
-                 .idFilial = branchId(connection(), "FILIAL CENTRO")});
+                 .idFilial = branchId(connection(), "FILIAL CENTRO"),
+                 .idLogradouro = id("SELECT idLogradouroReside FROM cntContrato WHERE cdContrato = 10231")});
     const int daVenda = addSaleInvoice(connection(), venda, QDate(2025, 3, 1), "49.90");
     connection().execute(
         "UPDATE cntFatura SET dtPago = '2025-03-01 09:00', vlPago = vlFatura, "
         "idPessoaBaixa = :u, idFilialBaixa = :b WHERE idFatura = :f",
         {{"u", local->idUsuario}, {"b", branchId(connection(), "FILIAL CENTRO")}, {"f", daVenda}});
-    noDialogo["TfrmLocalizaVendaLocacao"] =
+    noDialogo["TfrmLocalizaVenda"] =
         escolheVenda(QString::number(id("SELECT cdVenda FROM slvVenda WHERE idVenda = :v", {{"v", venda}})));
     TfrmEstornarFaturasVenda v;
     mostra(v);
@@ -338,6 +339,11 @@ TEST_F(EstornoDeFaturas, AFailingReversalShowsItsErrorKeepsThatInvoiceWholeAndTh
 TEST_F(EstornoDeFaturas, APaymentSharedByTwoInvoicesGoesWithTheLastOfThemToBeReversed)
 {
     const int compartilhado = pagamento({marco, fevereiro}, {{3, "79.80", "DUAS PARCELAS", {}, {}, {}}});
+    // Both invoices paid 39,90 by the one payment of 79,80.
+    connection().execute("UPDATE cntFatura SET vlPago = 39.90 WHERE idFatura IN (:a, :b)",
+                         {{"a", marco}, {"b", fevereiro}});
+    connection().execute("UPDATE tbgPagamento SET vlPagamento = 79.80 WHERE idPagamento = :id",
+                         {{"id", compartilhado}});
     TfrmEstornarFaturasLocacao f;
     mostra(f);
     marca(f, {1}); // March
@@ -347,6 +353,13 @@ TEST_F(EstornoDeFaturas, APaymentSharedByTwoInvoicesGoesWithTheLastOfThemToBeRev
     EXPECT_EQ(conta("tbgFaturaPagamento", "idFatura", fevereiro), 1);
     EXPECT_EQ(conta("tbgPagamento", "idPagamento", compartilhado), 1);
     EXPECT_EQ(conta("tbgPagamentoDoc", "idPagamento", compartilhado), 1);
+    // What stays is February's share, its document cut to it.
+    EXPECT_EQ(id("SELECT CAST(vlPagamento * 100 AS INT) FROM tbgPagamento WHERE idPagamento = :id",
+                 {{"id", compartilhado}}),
+              3990);
+    EXPECT_EQ(id("SELECT CAST(vlPagamento * 100 AS INT) FROM tbgPagamentoDoc WHERE idPagamento = :id",
+                 {{"id", compartilhado}}),
+              3990);
     EXPECT_EQ(coluna(f, 8), (QStringList{"2", "1"}));
 
     marca(f, {1}); // February
@@ -377,7 +390,7 @@ TEST_F(EstornoDeFaturas, TheDemoSettlementsOfRental2AndSale1AreReversedWholeAndW
     EXPECT_EQ(id("SELECT COUNT(*) FROM tbgPagamento"), pagamentos - 2);
     EXPECT_EQ(id("SELECT COUNT(*) FROM tbgPagamentoDoc"), documentos - 2);
 
-    noDialogo["TfrmLocalizaVendaLocacao"] = escolheVenda("1");
+    noDialogo["TfrmLocalizaVenda"] = escolheVenda("1");
     TfrmEstornarFaturasVenda v;
     mostra(v);
     EXPECT_EQ(v.Quadro->lblCodigo->text(), "1");

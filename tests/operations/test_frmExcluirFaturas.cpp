@@ -4,7 +4,7 @@
 #include "operations/ufrmCadLocacao.h"
 #include "operations/ufrmExcluirFaturas.h"
 #include "operations/ufrmLocalizaLocacao.h"
-#include "operations/ufrmLocalizaVendaLocacao.h"
+#include "operations/ufrmLocalizaVenda.h"
 #include "tests/operations/ListaDeFaturas.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"
@@ -40,6 +40,7 @@ protected:
             c, {.idContrato = id("SELECT idContrato FROM cntContrato WHERE cdContrato = 10231"),
                 .idPessoaCompra = id("SELECT idPessoa FROM tbgPessoa WHERE nmPessoa = 'ANTÔNIO SOUZA LIMA'"),
                 .idFilial = branchId(c, "FILIAL CENTRO"),
+                .idLogradouro = id("SELECT idLogradouroReside FROM cntContrato WHERE cdContrato = 10231"),
                 .dtVenda = QDate(2025, 2, 10)});
         paga = addSaleInvoice(c, venda, QDate(2025, 2, 10), "10.00");
         c.execute("UPDATE cntFatura SET dtPago = '2025-02-10 11:00', vlPago = vlFatura WHERE idFatura = :id",
@@ -50,7 +51,7 @@ protected:
         roteirizaDialogos(*interface, noDialogo);
         const QString cdVenda =
             QString::number(id("SELECT cdVenda FROM slvVenda WHERE idVenda = :v", {{"v", venda}}));
-        noDialogo["TfrmLocalizaVendaLocacao"] = escolheVenda(cdVenda);
+        noDialogo["TfrmLocalizaVenda"] = escolheVenda(cdVenda);
         noDialogo["TfrmLocalizaLocacao"] = escolheLocacao("1");
     }
 
@@ -139,7 +140,7 @@ TEST_F(ExclusaoDeFaturas, DeletedInvoicesAreFlaggedWithWhoAndWhenAndLeaveTheList
     EXPECT_EQ(coluna(f, 0), QStringList{"04/2025"});
 }
 
-TEST_F(ExclusaoDeFaturas, AFailureInTheMiddleStopsTheLoopKeepsTheEarlierAndLeavesTheList)
+TEST_F(ExclusaoDeFaturas, AFailureInTheMiddleSaysSoStopsTheLoopAndShowsWhatIsStillOpen)
 {
     TfrmExcluirFaturasVenda f;
     mostra(f);
@@ -148,11 +149,17 @@ TEST_F(ExclusaoDeFaturas, AFailureInTheMiddleStopsTheLoopKeepsTheEarlierAndLeave
     connection().execute("UPDATE cntFatura SET dtPago = '2025-03-12 09:00' WHERE idFatura = :id",
                          {{"id", abertas[1]}});
     interface->respostas.push_back(ModalResult::Yes);
-    EXPECT_THROW(f.btnBtnAlterarValorClick(), std::exception);
+    clica(f, "btnBtnAlterarValor");
+    EXPECT_EQ(interface->textos(),
+              (QStringList{"Deseja realmente excluir?",
+                           "A fatura não foi excluída: Fatura inexistente, já excluída ou paga: não pode ser "
+                           "excluída."}));
+    EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Erro);
     EXPECT_TRUE(excluida(abertas[0]));
     EXPECT_FALSE(excluida(abertas[1]));
     EXPECT_FALSE(excluida(abertas[2]));
-    EXPECT_EQ(f.LsvFaturas->topLevelItemCount(), 3);
+    // The list shows what is still open.
+    EXPECT_EQ(coluna(f, 0), QStringList{"05/2025"});
     // The procedure itself refuses a paid or an already deleted invoice.
     for (const int idFatura : {paga, abertas[0]}) {
         EXPECT_THROW(

@@ -5,6 +5,7 @@
 #include "tests/support/DemoDatabase.h"
 #include "tests/support/Formularios.h"
 #include "tests/support/GatewayStandIn.h"
+#include "tests/support/QtPrinting.h"
 
 #include <QAction>
 #include <QApplication>
@@ -157,6 +158,14 @@ protected:
     {
         return inteiro("SELECT COUNT(*) FROM cntFatura WHERE dtPago IS NOT NULL AND idFatura = :id",
                        {{"id", idFatura}}) == 1;
+    }
+    QString referencia(int idFatura)
+    {
+        return connection()
+            .query("SELECT cdReferencia FROM cntFatura WHERE idFatura = :id", {{"id", idFatura}})
+            .value(0, 0)
+            .toString()
+            .trimmed();
     }
     int emissor(int cdVenda)
     {
@@ -419,11 +428,26 @@ TEST_F(ConsultaDePagamentos, SettlesEachCheckedInvoiceTheGatewayReportsPaidAndCo
     const auto requisicoes = gateway().requests().size();
     marcaVendas(f, {"30"});
     consulta(f);
-    EXPECT_EQ(interface->textos(),
-              QStringList{"Operação concluída! 4 pedidos da PagarMe foram consultados."});
+    // The older of the card invoice's two paid orders settles it; the other, and the order paid at the
+    // gateway of the invoice paid otherwise, are money without an open invoice: shown, never settled.
+    const QString semFaturaEmAberto =
+        "Pagamentos recebidos pela PagarMe para faturas que não estão em aberto. Nenhuma baixa foi feita por "
+        "eles; providencie a devolução ou o acerto:\n"
+        "Venda nº 30, fatura " +
+        referencia(faturas[4]) +
+        " (já baixada): pedido or_cartao, R$\u00a0150,50 pago em "
+        "13/03/2025 22:30\n"
+        "Venda nº 30, fatura " +
+        referencia(faturas[7]) +
+        " (já baixada): pedido or_ja_pago, R$\u00a0150,50 pago em "
+        "13/03/2025 22:30";
+    EXPECT_EQ(interface->textos(), (QStringList{"Operação concluída! 4 pedidos da PagarMe foram consultados.",
+                                                semFaturaEmAberto}));
     EXPECT_EQ(interface->mensagens.at(0).icone, IconeMensagem::Informacao);
-    // Read: the unknown, pending, "PAID", card, PIX and charge-less orders; the paid invoice's is not.
-    EXPECT_EQ(gateway().requests().size() - requisicoes, 6u);
+    EXPECT_EQ(interface->mensagens.at(1).icone, IconeMensagem::Erro);
+    // Read: the unknown, pending, "PAID", older card, PIX and charge-less orders of the checked invoices,
+    // then the two paid orders of invoices no longer open.
+    EXPECT_EQ(gateway().requests().size() - requisicoes, 8u);
     const std::vector<bool> pagas = {false, false, false, false, true, true, false, true};
     for (size_t i = 0; i < faturas.size(); ++i)
         EXPECT_EQ(paga(faturas[i]), pagas[i]) << i;
@@ -483,11 +507,12 @@ TEST_F(ConsultaDePagamentos, SettlesEachCheckedInvoiceTheGatewayReportsPaidAndCo
                       "AND dtPagamento = '2025-03-13 12:05:00'"),
               1);
 
-    // A second consultation settles nothing again: the settled invoices' orders are not even read.
+    // A second consultation settles nothing again: the orders that settled are not even read, and the
+    // payments without an open invoice are shown again until someone acts on them.
     const std::vector<int> antes = registrosDeBaixa();
     consulta(f);
-    EXPECT_EQ(interface->textos(),
-              QStringList{"Operação concluída! 2 pedidos da PagarMe foram consultados."});
+    EXPECT_EQ(interface->textos(), (QStringList{"Operação concluída! 2 pedidos da PagarMe foram consultados.",
+                                                semFaturaEmAberto}));
     EXPECT_EQ(registrosDeBaixa(), antes);
 }
 
@@ -510,7 +535,9 @@ TEST_F(ConsultaDePagamentos, TheSummaryCountsNoneOneOrMoreOrdersRead)
         for (const int linha : caso.linhas)
             f.LSV->topLevelItem(linha)->setCheckState(0, Qt::Checked);
         consulta(f);
-        EXPECT_EQ(interface->textos(), QStringList{caso.resumo});
+        // The summary counts the checked rows' orders; what follows it is the payments of invoices no
+        // longer open.
+        EXPECT_EQ(interface->textos().value(0), caso.resumo);
     }
     EXPECT_FALSE(paga(faturas[3])); // "PAID" is not "paid"
 }
@@ -525,7 +552,7 @@ TEST_F(ConsultaDePagamentos, AFailingSettlementLeavesNothingOfItsOrderKeepsTheOn
     connection().execute(
         QString("CREATE PROCEDURE dbo.SPIfinFaturaPagamento @idFaturaPagamento INT = NULL OUTPUT, "
                 "@idFatura INT = NULL, @idPagamento INT = NULL, @vlPago DECIMAL(19,2) = NULL, "
-                "@idEstorno INT = NULL, @Retorno INT = NULL OUTPUT AS BEGIN "
+                "@idEstorno INT = NULL, @Retorno INT = NULL OUTPUT, @idPedido INT = NULL AS BEGIN "
                 "IF @idFatura = %1 BEGIN RAISERROR('Falha ao gravar o pagamento.', 16, 1); "
                 "RETURN -1; END "
                 "INSERT INTO finFaturaPagamento (idFatura, idPagamento, vlPago) "
@@ -567,7 +594,7 @@ TEST_F(ConsultaDePagamentos, WithoutTheServiceUserNothingIsRead)
     EXPECT_EQ(gateway().requests().size(), requisicoes);
 }
 
-TEST_F(ConsultaDePagamentos, AReversedGatewaySettlementIsMarkedAndOnlyANewerOrderSettlesTheInvoiceAgain)
+TEST_F(ConsultaDePagamentos, AReversedGatewaySettlementIsMarkedAndItsOrderNeverSettlesAgain)
 {
     TfrmMonitoramentoFiscalVenda f;
     mostra(f);
@@ -589,17 +616,38 @@ TEST_F(ConsultaDePagamentos, AReversedGatewaySettlementIsMarkedAndOnlyANewerOrde
     estorno.mmoEstorno->setPlainText("Pago em dobro pelo comprador");
     interface->respostas.push_back(ModalResult::Yes);
     estorno.BtnExcluir->click();
-    EXPECT_EQ(interface->textos().last(), "Estorno efetivado!");
+    // The invoice's other order is still live: the reversal says so.
+    EXPECT_EQ(
+        interface->textos().mid(interface->textos().size() - 2),
+        (QStringList{"Estorno efetivado!",
+                     "Atenção: a fatura " + referencia(faturas[4]) +
+                         " tem link de pagamento ativo na PagarMe (pedido or_cartao). Se o comprador pagar "
+                         "por ele, o pagamento aparece no Monitoramento de Emissão Fiscal para ser "
+                         "acertado."}));
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM tbgFaturaPagamento WHERE idFatura = :f", {{"f", faturas[4]}}), 0);
     EXPECT_FALSE(paga(faturas[4]));
     EXPECT_EQ(
         inteiro("SELECT FP.idEstorno FROM finFaturaPagamento FP WHERE FP.idFatura = :f", {{"f", faturas[4]}}),
         inteiro("SELECT idEstorno FROM cntEstorno WHERE idFatura = :f", {{"f", faturas[4]}}));
 
-    // The same paid order does not settle the reopened invoice again.
+    // The order that settled never settles again; the invoice's other paid order, which settled nothing,
+    // is money for the reopened invoice and settles it.
     consulta(f);
-    EXPECT_EQ(interface->textos(),
-              QStringList{"Operação concluída! Nenhum pedido da PagarMe foi consultado."});
+    EXPECT_EQ(interface->textos().value(0), "Operação concluída! 1 pedido da PagarMe foi consultado.");
+    EXPECT_TRUE(paga(faturas[4]));
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM finFaturaPagamento FP INNER JOIN finPedidoPagarMe P ON "
+                      "P.idPedido = FP.idPedido WHERE FP.idFatura = :f AND FP.idEstorno IS NULL "
+                      "AND P.cdPedido = 'or_cartao'",
+                      {{"f", faturas[4]}}),
+              1);
+    estorno.MontaFaturas();
+    estorno.MontaLSVFaturas();
+    estorno.LsvFaturas->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    interface->respostas.push_back(ModalResult::Yes);
+    estorno.BtnExcluir->click();
+    ASSERT_FALSE(paga(faturas[4]));
+    consulta(f);
+    EXPECT_EQ(interface->textos().value(0), "Operação concluída! Nenhum pedido da PagarMe foi consultado.");
     EXPECT_FALSE(paga(faturas[4]));
 
     // A link generated after that settlement is a new order: once paid, it settles the invoice.
@@ -610,7 +658,7 @@ TEST_F(ConsultaDePagamentos, AReversedGatewaySettlementIsMarkedAndOnlyANewerOrde
     lista(f);
     f.LSV->topLevelItem(7)->setCheckState(0, Qt::Checked);
     consulta(f);
-    EXPECT_EQ(interface->textos(), QStringList{"Operação concluída! 1 pedido da PagarMe foi consultado."});
+    EXPECT_EQ(interface->textos().value(0), "Operação concluída! 1 pedido da PagarMe foi consultado.");
     EXPECT_TRUE(paga(faturas[4]));
     EXPECT_EQ(inteiro("SELECT COUNT(*) FROM finFaturaPagamento WHERE idFatura = :f AND idEstorno IS NULL",
                       {{"f", faturas[4]}}),

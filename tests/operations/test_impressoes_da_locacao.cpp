@@ -169,9 +169,16 @@ TEST_F(ImpressoesDaLocacao, ContratoMontaOsEnderecosEAAdesaoEFicaVazioSemAPartes
     f.MontaLocacao();
     EXPECT_EQ(f.qryLocacao.field("dtAdesao").toString(), "01/07/2024");
 
-    // A branch without its street: no row, an empty contract, still one line for the preview.
-    const qsizetype antes = historico(1).size();
+    // A branch without its street: its address blank, the rest as before.
     connection().execute("UPDATE tbgFilial SET idLogradouro = NULL WHERE nmFilial = 'FILIAL CENTRO'");
+    f.MontaLocacao();
+    ASSERT_EQ(f.qryLocacao.recordCount(), 1);
+    EXPECT_TRUE(f.qryLocacao.field("EnderecoFilial").isNull());
+    EXPECT_EQ(f.qryLocacao.field("cdCNPJ").toString(), "48.271.635/0001-50");
+
+    // A rental without the requester's street: no row, an empty contract, still one line for the preview.
+    const qsizetype antes = historico(1).size();
+    connection().execute("UPDATE slvLocacao SET idLogradouroSolicitante = NULL WHERE cdLocacao = 1");
     f.MontaLocacao();
     EXPECT_EQ(f.qryLocacao.recordCount(), 0);
     clica(f, "btnImprimir");

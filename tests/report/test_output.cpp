@@ -242,6 +242,13 @@ TEST(CommandLine, RendersTemplateAndDataFilesToDumpAndPdf)
                              "\"R$ 12,50\"", "\"A:2 Zé\"", "\"B: Zé\""})
         EXPECT_TRUE(dump.contains(QString::fromUtf8(line))) << line << "\n" << dump.toStdString();
     EXPECT_TRUE(pdfInfo(pdf).contains(QRegularExpression("Pages:\\s+1\\n")));
+    // The PDF alone, laid out straight into the file.
+    const QString soPdf = folder.filePath("so.pdf");
+    const QString saida =
+        run(SOLVENA_REPORT_TOOL,
+            {"--template", templ, "--data", "R=" + csv, "--data", "S=" + json, "--pdf", soPdf}, &exitCode);
+    EXPECT_EQ(exitCode, 0) << saida.toStdString();
+    EXPECT_TRUE(pdfInfo(soPdf).contains(QRegularExpression("Pages:\\s+1\\n")));
 
     struct Failure
     {
@@ -253,6 +260,7 @@ TEST(CommandLine, RendersTemplateAndDataFilesToDumpAndPdf)
         {{"--template", templ, "--data", "R=" + write("ruim.csv", "n:integer\nabc\n"), "--dump", "-"},
          "\"abc\" is not a valid value for column \"n\""},
         {{"--template", templ, "--dump", "-"}, "dataset \"R\" is not bound"},
+        {{"--template", templ, "--pdf", folder.filePath("nada.pdf")}, "dataset \"R\" is not bound"},
         {{"--template", templ}, "--pdf"},
     };
     for (const auto &failure : failures) {

@@ -124,11 +124,11 @@ TEST_F(ItensNaoDevolvidos, AsDuasNotasMaisNovasEAsFaturasEmAberto)
               "3|FILIAL CENTRO|2\n5|FILIAL CENTRO|1\n9|FILIAL JARDIM AMÉRICA|1\n4|FILIAL SÃO CRISTÓVÃO|2");
 
     const std::pair<int, QString> historicos[] = {
-        // Five notes: the two newest, the long one cut at 300 characters, joined by the two characters "\r".
-        {3, "14/03/2025 - " + longa.left(300) + " - Usuário: admin\\r" +
+        // Five notes: the two newest, the long one cut at 300 characters, one per line.
+        {3, "14/03/2025 - " + longa.left(300) + " - Usuário: admin\n" +
                 "13/03/2025 - RECADO DEIXADO COM O VIZINHO. - Usuário: admin"},
-        // One note: it and "\r".
-        {4, "05/03/2025 - FILHA INFORMOU QUE O PAGAMENTO SAI NA SEXTA. - Usuário: admin\\r"},
+        // One note: it alone.
+        {4, "05/03/2025 - FILHA INFORMOU QUE O PAGAMENTO SAI NA SEXTA. - Usuário: admin"},
         // None: nothing.
         {5, QString()},
     };
@@ -215,7 +215,7 @@ TEST_F(ItensNaoDevolvidos, PlanilhaDeDuasFiliaisCelulaACelula)
                     {"E9", "BEATRIZ ALMEIDA ROCHA"},
                     {"F9", "1"},
                     {"G9", "CADEIRA DE RODAS - SOL-0101 - ALMOXARIFADO - FILIAL CENTRO"},
-                    {"L10", "13/03/2025 - =HYPERLINK(\"x\") - Usuário: admin\\r"},
+                    {"L10", "13/03/2025 - =HYPERLINK(\"x\") - Usuário: admin"},
                     {"M9", "2"},
                     {"A11", "Total Filial (FILIAL CENTRO)"},
                     {"D11", " "},

@@ -159,30 +159,33 @@ TEST_F(VendasPorUsuario, ParcelasPagasNoPeriodoPorVendedor)
     clica(f, "btnVisualiza");
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
     EXPECT_EQ(interface->relatorios[0].rotulosDasExportacoes(), QStringList({"PDF"}));
-    EXPECT_EQ(relatorio(), "juliana.santos|1|1|179.8|FILIAL JARDIM AMÉRICA\nadmin|2|3|200|FILIAL CENTRO");
+    // Sale 1's invoice paid on 14/03, the last day, counts.
+    EXPECT_EQ(relatorio(), "juliana.santos|1|1|179.8|FILIAL JARDIM AMÉRICA\nadmin|2|3|200|FILIAL CENTRO\n"
+                           "admin|1|3|49.9|FILIAL CENTRO");
     EXPECT_EQ(
         linhas(f.qryResumo, {"nmPessoa", "vlTotalPago", "nmFilial"}),
-        "JULIANA FERREIRA SANTOS|179.8|FILIAL JARDIM AMÉRICA\nMARIANA COSTA DE OLIVEIRA|200|FILIAL CENTRO");
+        "JULIANA FERREIRA SANTOS|179.8|FILIAL JARDIM AMÉRICA\nMARIANA COSTA DE OLIVEIRA|249.9|FILIAL CENTRO");
 
     // A second run with one seller reports only her.
     f.lsvUsuario->topLevelItem(1)->setCheckState(0, Qt::Unchecked);
     clica(f, "btnVisualiza");
-    EXPECT_EQ(relatorio(), "admin|2|3|200|FILIAL CENTRO");
+    EXPECT_EQ(relatorio(), "admin|2|3|200|FILIAL CENTRO\nadmin|1|3|49.9|FILIAL CENTRO");
 }
 
-TEST_F(VendasPorUsuario, FimDoPeriodoAsZeroHorasEFaturaExcluida)
+TEST_F(VendasPorUsuario, OUltimoDiaContaEFaturaExcluidaNao)
 {
     const QDateTime segunda(QDate(2025, 3, 11), QTime(15, 30));
-    const QDateTime meiaNoite(QDate(2025, 3, 11), QTime(0, 0));
+    const QDateTime diaSeguinte(QDate(2025, 3, 12), QTime(0, 0));
     digita(f.EdtDtFim, "11/03/2025");
     f.lsvUsuario->topLevelItem(0)->setCheckState(0, Qt::Checked);
     clica(f, "btnVisualiza");
-    EXPECT_EQ(relatorio(), "admin|1|3|100|FILIAL CENTRO"); // paid 11/03 15:30: after the end bound
-    connection().execute("UPDATE cntFatura SET dtPago = :m WHERE dtPago = :p",
-                         {{"m", meiaNoite}, {"p", segunda}});
+    EXPECT_EQ(relatorio(), "admin|2|3|200|FILIAL CENTRO"); // paid 11/03 15:30, on the last day
+    connection().execute("UPDATE cntFatura SET dtPago = :d WHERE dtPago = :p",
+                         {{"d", diaSeguinte}, {"p", segunda}});
     clica(f, "btnVisualiza");
-    EXPECT_EQ(relatorio(), "admin|2|3|200|FILIAL CENTRO");
-    connection().execute("UPDATE cntFatura SET flExcluida = 1 WHERE dtPago = :m", {{"m", meiaNoite}});
+    EXPECT_EQ(relatorio(), "admin|1|3|100|FILIAL CENTRO"); // 12/03 00:00: after the period
+    connection().execute("UPDATE cntFatura SET dtPago = :p, flExcluida = 1 WHERE dtPago = :d",
+                         {{"d", diaSeguinte}, {"p", segunda}});
     clica(f, "btnVisualiza");
     EXPECT_EQ(relatorio(), "admin|1|2|100|FILIAL CENTRO");
 }

@@ -86,12 +86,15 @@ void JanelaDaDemonstracao::entra(const QString &login)
         Local->idFilialUsuario = int(u.value(0, "idFilial").toInt());
         Local->nmFilial = u.value(0, "nmFilial").toString();
         Local->Logado = true;
+        // The working clock, as the login checks read it.
+        Local->dtServidor = Local->DataServidor();
         return true;
     };
     interface->aoExecutarModal = [](QDialog &) { return int(ModalResult::Cancel); };
     janela = std::make_unique<TfrmPrincipal>(QStringList{}, interface, dialogo, [] {});
-    janela->resize(1600, 1000);
     janela->show();
+    // The window takes its screen when shown; the offscreen screen is smaller than the clerk's.
+    janela->resize(1600, 1000);
     janela->activateWindow();
     QApplication::setActiveWindow(janela.get());
     QApplication::processEvents();
@@ -111,7 +114,16 @@ QWidget *JanelaDaDemonstracao::acionaDoMenu(const QString &item)
         return nullptr;
     }
     QApplication::processEvents();
+    // A dialog the form ran as it opened took the activation; closed, it gives it back to the main window.
+    if (!QApplication::activeWindow()) {
+        QApplication::setActiveWindow(janela.get());
+        QApplication::processEvents();
+    }
     QMdiSubWindow *filho = janela->AreaMDI->activeSubWindow();
+    // A form that ran a scripted dialog while opening is not made active again: it is the newest child.
+    const QList<QMdiSubWindow *> filhos = janela->AreaMDI->subWindowList(QMdiArea::CreationOrder);
+    if (!filho && !filhos.isEmpty())
+        filho = filhos.last();
     return filho ? filho->widget() : nullptr;
 }
 

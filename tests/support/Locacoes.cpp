@@ -104,14 +104,15 @@ QStringList rentalHistory(db::Connection &connection, int cdLocacao)
 int addSale(db::Connection &connection, const NewSale &sale)
 {
     connection.execute("INSERT INTO dbo.slvVenda (cdVenda, dtVenda, idContrato, idPessoaCompra, idFilial, "
-                       "vlItem, vlDesconto, "
+                       "idLogradouro, vlItem, vlDesconto, "
                        "vlTotal, vlCobrado, qtParcelas) SELECT ISNULL(MAX(cdVenda), 0) + 1, :data, "
-                       ":contrato, :pessoa, :filial, "
+                       ":contrato, :pessoa, :filial, :logradouro, "
                        ":valor, 0, :valor, :valor, 1 FROM dbo.slvVenda",
                        {{"data", QDateTime(sale.dtVenda, QTime(0, 0))},
                         {"contrato", sale.idContrato > 0 ? db::Value(sale.idContrato) : db::Value()},
                         {"pessoa", sale.idPessoaCompra},
                         {"filial", sale.idFilial},
+                        {"logradouro", sale.idLogradouro > 0 ? db::Value(sale.idLogradouro) : db::Value()},
                         {"valor", sale.vlCobrado}});
     return newId(connection);
 }

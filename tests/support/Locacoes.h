@@ -45,6 +45,7 @@ struct NewSale
     int idContrato = 0; // 0: a private sale, without a contract
     int idPessoaCompra = 0;
     int idFilial = 0;
+    int idLogradouro = 0; // 0: no street
     QDate dtVenda = QDate(2025, 3, 1);
     double vlCobrado = 149.70;
 };

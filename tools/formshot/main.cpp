@@ -1,5 +1,6 @@
 // solvena-formshot: shows a form on a demo database in memory, logged in as the demo administrator, and
-// saves a picture of it, so that anyone can look at what a form shows without running the program.
+// saves a picture of it, so that anyone can look at what a form shows without running the program. A form
+// of the main window's menu is opened from it, and the picture is the whole window as a clerk sees it.
 #include "app/Startup.h"
 #include "app/ufrmPrincipal.h"
 #include "data/uDM.h"
@@ -83,9 +84,13 @@
 #include "reports/ufrmListaVendaFaturaAberta.h"
 #include "services/uLocal.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTextStream>
+#include <QToolButton>
 #include <functional>
 #include <map>
 
@@ -228,6 +233,58 @@ const std::map<QString, Fabrica> &formularios()
     return todos;
 }
 
+// The menu item or tool button of the main window that opens each of its forms.
+const std::map<QString, QString> &itensDoMenu()
+{
+    static const std::map<QString, QString> itens = {
+        {"TfrmAtendimentoExclusao", "SolicitaesdeExcluses1"},
+        {"TfrmBaixaRetroativaSolv", "BaixaRetroativa1"},
+        {"TfrmCadComissao", "ComissesVenda1"},
+        {"TfrmCadDescontos", "Desconto1"},
+        {"TfrmCadDevolucao", "DevoluodeMaterial1"},
+        {"TfrmCadLocacao", "Locao1"},
+        {"TfrmCadProtocolo", "mniCadastrodeProtocolo1"},
+        {"TfrmCadReserva", "Reserva1"},
+        {"TfrmCadTipoVenda", "ipodeVenda1"},
+        {"TfrmCadVenda", "Venda1"},
+        {"TfrmDefinirValoresParcelas", "Parcelamento1"},
+        {"TfrmEstornarFaturasLocacao", "Locao2"},
+        {"TfrmEstornarFaturasVenda", "Venda2"},
+        {"TfrmExcluirFaturasLocacao", "Locao3"},
+        {"TfrmExcluirFaturasVenda", "Venda3"},
+        {"TfrmImpBoletimSolvena", "BoletimSolvena1"},
+        {"TfrmImpCaixaAnaliticoFilial", "CaixaAnalticoPorFilial1"},
+        {"TfrmImpCaixaAnaliticoSolv", "CaixaAnaltico1"},
+        {"TfrmImpCarne", "Carn1"},
+        {"TfrmImpComissaoVendasSolv", "ComissoPorVenda1"},
+        {"TfrmImpContratoLocacao", "ContratodeLocao2"},
+        {"TfrmImpContratoVenda", "ContratodeLocao1"},
+        {"TfrmImpDevolucao", "DevoluoPorDataeFilial1"},
+        {"TfrmImpInadimplenciaSolv", "Inadomplncia1"},
+        {"TfrmImpItensNaoDevolvicoComparativo", "Comparativo1"},
+        {"TfrmImpItensNaoDevolvidos", "ItensNoDevolvidos1"},
+        {"TfrmImpItensNaoDevolvidosSintetico", "ItensNoDevolvidoSinttico1"},
+        {"TfrmImpItensRecuperados", "ItensRecuperados1"},
+        {"TfrmImpListaTabelaPrecos", "abeladePreos1"},
+        {"TfrmImpLocacoes", "LocaesPorDataeFilial1"},
+        {"TfrmImpLocacoesFalecidos", "LocaesemAbertoComFalecido1"},
+        {"TfrmImpNotificacao", "LisadeNotificao1"},
+        {"TfrmImpRecibo", "Recibo1"},
+        {"TfrmImpReciboDevolucao", "RecibodeDevoluo1"},
+        {"TfrmImpRedutorPerformance", "RedutorPorPerformance1"},
+        {"TfrmImpReserva", "ReservasporDataeFilial1"},
+        {"TfrmImpSolicitacao", "SolicitaesdeExcluso1"},
+        {"TfrmImpVendaSintetica", "VendasSinttico1"},
+        {"TfrmImpVendas", "VendasPorDataeFilial1"},
+        {"TfrmImpVendasUsuario", "mniVendaPorUsuario"},
+        {"TfrmLiberaLocacao", "LiberarLocao1"},
+        {"TfrmMonitoramentoFiscalVenda", "tbtMonitoramentoEmissao"},
+        {"TfrmSinteticoLocacao", "Locaes1"},
+        {"TfrmTabelaValores", "btnTabelaPrecos"},
+    };
+    return itens;
+}
+
 // The demo administrator, as the login would leave him.
 void entraComoAdministrador()
 {
@@ -241,7 +298,33 @@ void entraComoAdministrador()
     Local->idFilialUsuario = int(u.value(0, "idFilial").toInt());
     Local->nmFilial = u.value(0, "nmFilial").toString();
     Local->Logado = true;
-    Local->SelecionaOperacoes();
+}
+
+// The main window on a 1600×1000 screen, logged in as the demo administrator, with the form opened from
+// its menu as a clerk opens it.
+bool fotografaNaJanela(const QString &item, const QString &arquivo)
+{
+    TfrmPrincipal janela(
+        QStringList{}, std::make_shared<InterfaceSilenciosa>(),
+        [](const ParametrosDeLogin &) {
+            entraComoAdministrador();
+            return true;
+        },
+        [] {});
+    janela.show();
+    // The window takes its screen when shown; the offscreen screen is smaller than a clerk's.
+    janela.resize(1600, 1000);
+    QApplication::processEvents();
+    if (auto *acao = janela.findChild<QAction *>(item))
+        acao->trigger();
+    else if (auto *botao = janela.findChild<QToolButton *>(item))
+        botao->click();
+    QApplication::processEvents();
+    const bool salvou = janela.grab().save(arquivo);
+    for (QMdiSubWindow *filho : janela.AreaMDI->subWindowList())
+        filho->close();
+    QApplication::processEvents();
+    return salvou;
 }
 
 } // namespace
@@ -267,15 +350,22 @@ int main(int argc, char **argv)
         DM = &dm;
         db::sqlite::openEmbedded(dm.ADOConnection1);
         db::sqlite::loadDatabase(dm.ADOConnection1, db::sqlite::builtInScripts());
-        TLocal local(std::make_shared<InterfaceSilenciosa>());
-        Local = &local;
-        entraComoAdministrador();
-        auto form = formularios().at(argumentos[1])();
-        form->show();
-        QApplication::processEvents();
-        const bool salvou = form->grab().save(argumentos[2]);
-        form.reset();
-        Local = nullptr;
+        bool salvou = false;
+        if (itensDoMenu().count(argumentos[1])) {
+            salvou = fotografaNaJanela(itensDoMenu().at(argumentos[1]), argumentos[2]);
+        } else {
+            // A dialog of its own: shown alone, as it opens over the main window.
+            TLocal local(std::make_shared<InterfaceSilenciosa>());
+            Local = &local;
+            entraComoAdministrador();
+            Local->SelecionaOperacoes();
+            auto form = formularios().at(argumentos[1])();
+            form->show();
+            QApplication::processEvents();
+            salvou = form->grab().save(argumentos[2]);
+            form.reset();
+            Local = nullptr;
+        }
         DM = nullptr;
         if (!salvou) {
             QTextStream(stderr) << argumentos[2] << ": could not be written\n";

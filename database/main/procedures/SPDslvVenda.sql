@@ -1,5 +1,6 @@
 -- Deletes a sale that has no paid invoice: its open invoices are flagged deleted, the units go back to
--- the item's place, and the sale and its stock movement are removed.
+-- the item's place, and the sale and its stock movement are removed. A cancelled sale is refused: its
+-- item stayed with the buyer, and the sale keeps the record of its cancellation.
 -- @Retorno: 1 done, -1 refused or failed (also returned); refusals are reported only through @Retorno.
 CREATE PROCEDURE dbo.SPDslvVenda
     @idVenda INT = NULL,
@@ -17,7 +18,7 @@ BEGIN
 
         SELECT @idMovimento = V.idMovimento FROM dbo.slvVenda V WITH (UPDLOCK, HOLDLOCK) WHERE V.idVenda = @idVenda;
 
-        IF NOT EXISTS (SELECT 1 FROM dbo.slvVenda V WHERE V.idVenda = @idVenda)
+        IF NOT EXISTS (SELECT 1 FROM dbo.slvVenda V WHERE V.idVenda = @idVenda AND V.flCancelada = 0)
            OR EXISTS (SELECT 1 FROM dbo.slvFaturaVenda FV
                       INNER JOIN dbo.cntFatura F WITH (UPDLOCK, HOLDLOCK) ON F.idFatura = FV.idFatura
                       WHERE FV.idVenda = @idVenda AND F.flExcluida = 0 AND F.vlPago > 0)

@@ -18,6 +18,11 @@ BEGIN
             SET @Retorno = -1;
             RAISERROR('Pagamento sem data ou sem valor.', 16, 1);
         END
+        IF @vlPagamento < 0
+        BEGIN
+            SET @Retorno = -1;
+            RAISERROR('Um pagamento não pode ter valor negativo.', 16, 1);
+        END
 
         INSERT INTO dbo.tbgPagamento (dtPagamento, vlPagamento, idUsuario)
         VALUES (@dtPagamento, @vlPagamento, @idUsuario);

@@ -25,6 +25,11 @@ BEGIN
             SET @Retorno = -1;
             RAISERROR('Documento sem forma de pagamento ou sem valor.', 16, 1);
         END
+        IF @vlPagamento < 0
+        BEGIN
+            SET @Retorno = -1;
+            RAISERROR('Um documento de pagamento não pode ter valor negativo.', 16, 1);
+        END
         IF LEN(@dsObservacoes) > 150
         BEGIN
             SET @Retorno = -1;

@@ -20,6 +20,11 @@ BEGIN
             SET @Retorno = -1;
             RAISERROR('Pagamento sem data, valor ou tipo.', 16, 1);
         END
+        IF @vlPagamento < 0
+        BEGIN
+            SET @Retorno = -1;
+            RAISERROR('Um pagamento não pode ter valor negativo.', 16, 1);
+        END
 
         INSERT INTO dbo.finPagamento (dtPagamento, vlPagamento, idUsuario, idTipoPagamento, dsPagamento)
         VALUES (@dtPagamento, @vlPagamento, @idUsuario, @idTipoPagamento, @dsPagamento);

@@ -1,12 +1,14 @@
 -- Stores an order created at the payment gateway for an invoice, with the JSON sent and the gateway's
--- answer. An order without its id, or for an unknown invoice, raises an error.
+-- answer. An order without its id, or for an unknown invoice, raises an error; so does an id, a status or
+-- a link longer than its column, which is never stored cut (a cut link or id is a wrong one). The order
+-- may be stored without status and link: its id and invoice are what the monitoring consults it by.
 CREATE PROCEDURE dbo.SPIfinPedidoPagarMe
     @idPedido INT = NULL OUTPUT,
-    @cdPedido VARCHAR(30) = NULL,
+    @cdPedido VARCHAR(500) = NULL,
     @dtPedido DATETIME = NULL,
-    @dsStatus VARCHAR(30) = NULL,
+    @dsStatus VARCHAR(500) = NULL,
     @idFatura INT = NULL,
-    @dsLinkPagamento VARCHAR(250) = NULL,
+    @dsLinkPagamento VARCHAR(MAX) = NULL,
     @dsJsonEnvio VARCHAR(MAX) = NULL,
     @dsJsonRetorno VARCHAR(MAX) = NULL,
     @idUsuario INT = NULL,
@@ -21,6 +23,12 @@ BEGIN
     BEGIN
         SET @Retorno = -1;
         RAISERROR('Pedido do gateway sem o seu código.', 16, 1);
+        RETURN @Retorno;
+    END
+    IF LEN(@cdPedido) > 30 OR LEN(@dsStatus) > 30 OR LEN(@dsLinkPagamento) > 250
+    BEGIN
+        SET @Retorno = -1;
+        RAISERROR('O código, o status ou o link do pedido do gateway é mais longo do que se pode gravar.', 16, 1);
         RETURN @Retorno;
     END
     IF NOT EXISTS (SELECT 1 FROM dbo.cntFatura WHERE idFatura = @idFatura)

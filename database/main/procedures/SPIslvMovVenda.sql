@@ -1,6 +1,7 @@
 -- Records a sale: re-checks under lock that the item's place still holds the units, takes them out with a
 -- sale movement, inserts the sale and numbers it with its own key unless @cdVenda gives one. The keys come
--- back in @idMovimento and @idVenda.
+-- back in @idMovimento and @idVenda. A sale never carries a negative amount: a negative price, discount or
+-- charge, or a discount above the sale's total, is refused.
 -- @Retorno: 1 done, -1 refused or failed (also returned); refusals are reported only through @Retorno.
 CREATE PROCEDURE dbo.SPIslvMovVenda
     @idMovimento INT = NULL OUTPUT,
@@ -40,6 +41,8 @@ BEGIN
 
     IF ISNULL(@qtMovimento, 0) <= 0 OR @idItemLocal IS NULL OR @dtVenda IS NULL OR @idPessoaCompra IS NULL
        OR @idFormaPagamento IS NULL OR @idTipoVenda IS NULL OR @idFilial IS NULL OR @idUsuarioVende IS NULL
+       OR ISNULL(@vlItem, 0) < 0 OR ISNULL(@vlDesconto, 0) < 0 OR @vlMovimento < 0 OR @vlCobrado < 0
+       OR ISNULL(@vlDesconto, 0) > @qtMovimento * ISNULL(@vlItem, 0)
         RETURN @Retorno;
 
     BEGIN TRY

@@ -30,6 +30,11 @@ BEGIN
             SET @Retorno = -1;
             RAISERROR('Documento sem forma de pagamento ou sem valor.', 16, 1);
         END
+        IF @vlPagamento < 0
+        BEGIN
+            SET @Retorno = -1;
+            RAISERROR('Um documento de pagamento não pode ter valor negativo.', 16, 1);
+        END
 
         INSERT INTO dbo.tbgPagamentoDoc (idPagamento, idFormaPagamento, vlPagamento, dsObservacoes, idBancoDeposito,
                                          dtDeposito, nmDepositante, cdAUT, cd4DigitosCartao)

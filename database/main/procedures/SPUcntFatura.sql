@@ -1,7 +1,7 @@
 -- Writes an invoice's twelve data columns as given (Null stays Null) and the login of the desk that asked
 -- (@nmLoginConectado; the settler named in @idPessoaBaixa may be another user). The check and the write
 -- are one statement, so two desks cannot both settle an invoice: settling (a @dtPago) an invoice that is
--- paid already, or updating a deleted or unknown one, is refused. Callers read no @Retorno: a refusal or
+-- paid already, or updating a deleted or unknown one, is refused, and so is a negative amount. Callers read no @Retorno: a refusal or
 -- any other failure is raised after the rollback.
 CREATE PROCEDURE dbo.SPUcntFatura
     @idFatura INT = NULL,
@@ -26,6 +26,11 @@ BEGIN
 
     BEGIN TRY
         BEGIN TRAN;
+        IF @vlFatura < 0 OR @vlDesconto < 0 OR @vlPago < 0
+        BEGIN
+            SET @Retorno = -1;
+            RAISERROR('Uma fatura não pode ter valor, desconto ou valor pago negativo.', 16, 1);
+        END
         UPDATE dbo.cntFatura
         SET idContrato = @idContrato,
             cdReferencia = @cdReferencia,

@@ -1,7 +1,7 @@
 -- Settles an open invoice with the value paid, its date, fine, interest and discount, under the settler
 -- and branch given, with the login of the desk that asked. The invoice is read under lock, so two desks
--- cannot both settle it. Callers read no @Retorno: a missing, deleted or paid invoice, or any other
--- failure, is raised after the rollback.
+-- cannot both settle it. Callers read no @Retorno: a missing, deleted or paid invoice, a negative amount,
+-- or any other failure, is raised after the rollback.
 CREATE PROCEDURE dbo.SPUcntFatura_BaixaUnificada
     @idFatura INT = NULL,
     @nmLoginConectado VARCHAR(50) = NULL,
@@ -43,6 +43,11 @@ BEGIN
         BEGIN
             SET @Retorno = -1;
             RAISERROR('Baixa sem data ou sem valor pago.', 16, 1);
+        END
+        IF @vlPago < 0 OR @vlMulta < 0 OR @vlJuros < 0 OR @vlDesconto < 0
+        BEGIN
+            SET @Retorno = -1;
+            RAISERROR('Uma baixa não pode ter valor pago, multa, juros ou desconto negativo.', 16, 1);
         END
 
         UPDATE dbo.cntFatura

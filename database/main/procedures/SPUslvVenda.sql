@@ -1,5 +1,6 @@
 -- Alters what was recorded of a sale; its item, quantity and stock movement stay as they were. A
--- cancelled sale is not altered.
+-- cancelled sale is not altered, and a sale never carries a negative amount (a negative price, discount
+-- or charge, or a discount above the sale's total).
 -- @Retorno: 1 done, -1 refused or failed (also returned); refusals are reported only through @Retorno.
 CREATE PROCEDURE dbo.SPUslvVenda
     @idVenda INT = NULL,
@@ -30,13 +31,16 @@ BEGIN
     SET @Retorno = -1;
 
     IF @dtVenda IS NULL OR @idPessoaCompra IS NULL OR @idFormaPagamento IS NULL OR @idTipoVenda IS NULL
+       OR ISNULL(@vlItem, 0) < 0 OR ISNULL(@vlDesconto, 0) < 0 OR @vlCobrado < 0
         RETURN @Retorno;
 
     BEGIN TRY
         BEGIN TRAN;
 
         IF NOT EXISTS (SELECT 1 FROM dbo.slvVenda V WITH (UPDLOCK, HOLDLOCK)
-                       WHERE V.idVenda = @idVenda AND V.flCancelada = 0)
+                       INNER JOIN dbo.estMovimento M ON M.idMovimento = V.idMovimento
+                       WHERE V.idVenda = @idVenda AND V.flCancelada = 0
+                         AND ISNULL(@vlDesconto, 0) <= M.qtMovimento * ISNULL(@vlItem, 0))
         BEGIN
             -- Nothing written yet: ending the transaction with a commit keeps a caller's own one open.
             COMMIT TRAN;

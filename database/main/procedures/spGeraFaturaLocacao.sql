@@ -3,8 +3,12 @@
 -- type. The first @Bonus of them are the plan's bonus months: settled at once, paid 0 with the whole
 -- value as discount, by @idPessoaBaixa at @idFilialBaixa. All invoices or none; the last key comes back
 -- in @idFatura.
--- @Retorno: 1 launched; -1 refused (a missing rental, no invoice asked) or failed. An unexpected error
--- is raised after the rollback.
+-- A rental bills its first launch once: while it has a live invoice, a launch is only the invoice of its
+-- latest renewal (one invoice, no bonus), once per renewal. So a second window or desk cannot bill it
+-- twice.
+-- @Retorno: 1 launched; -1 refused (a missing rental, no invoice asked, a negative value, invoices
+-- already launched, a renewal already billed) or failed. An unexpected error is raised after the
+-- rollback.
 CREATE PROCEDURE dbo.spGeraFaturaLocacao
     @idFatura INT = NULL OUTPUT,
     @idLocacao INT = NULL,
@@ -27,13 +31,32 @@ BEGIN
     DECLARE @dtPago DATETIME;
     DECLARE @vlPago DECIMAL(18,2);
     DECLARE @vlDesconto DECIMAL(18,2);
+    DECLARE @qtdRenovacoes INT;
+    DECLARE @nnRenovacao INT;
 
-    SELECT @idContrato = L.idContrato FROM dbo.slvLocacao L WHERE L.idLocacao = @idLocacao;
-    IF @idContrato IS NULL OR ISNULL(@qtFaturas, 0) < 1 OR @vlParcela IS NULL OR @dtVencimento IS NULL
+    IF ISNULL(@qtFaturas, 0) < 1 OR @vlParcela IS NULL OR @vlParcela < 0 OR @dtVencimento IS NULL
         RETURN @Retorno;
 
     BEGIN TRY
         BEGIN TRAN;
+        SELECT @idContrato = L.idContrato, @qtdRenovacoes = ISNULL(L.qtdRenovacoes, 0)
+        FROM dbo.slvLocacao L WITH (UPDLOCK, HOLDLOCK) WHERE L.idLocacao = @idLocacao;
+        IF EXISTS (SELECT 1 FROM dbo.slvFaturaLocacao FL
+                   INNER JOIN dbo.cntFatura F ON F.idFatura = FL.idFatura
+                   WHERE FL.idLocacao = @idLocacao AND F.flExcluida = 0)
+            SET @nnRenovacao = @qtdRenovacoes;
+        IF @idContrato IS NULL
+           OR (@nnRenovacao IS NOT NULL
+               AND (@qtFaturas <> 1 OR ISNULL(@Bonus, 0) <> 0 OR @nnRenovacao < 1
+                    OR EXISTS (SELECT 1 FROM dbo.slvFaturaLocacao FL
+                               WHERE FL.idLocacao = @idLocacao AND FL.nnRenovacao = @nnRenovacao)))
+        BEGIN
+            -- Nothing written yet: ending the transaction with a commit keeps a caller's own one open.
+            COMMIT TRAN;
+            SET @Retorno = -1;
+            RETURN @Retorno;
+        END
+
         SET @nnParcela = 0;
         WHILE @nnParcela < @qtFaturas
         BEGIN
@@ -60,7 +83,8 @@ BEGIN
                     CASE WHEN @dtPago IS NULL THEN NULL ELSE @idFilialBaixa END, 2, 0, 0);
             SET @idFatura = SCOPE_IDENTITY();
 
-            INSERT INTO dbo.slvFaturaLocacao (idLocacao, idFatura) VALUES (@idLocacao, @idFatura);
+            INSERT INTO dbo.slvFaturaLocacao (idLocacao, idFatura, nnRenovacao)
+            VALUES (@idLocacao, @idFatura, @nnRenovacao);
             SET @nnParcela = @nnParcela + 1;
         END
         COMMIT TRAN;

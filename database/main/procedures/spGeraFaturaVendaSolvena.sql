@@ -4,7 +4,7 @@
 -- invoice type; the sale keeps the payment form, the amount charged, its value before the discount and
 -- its number of invoices. All or nothing; the last key comes back in @idFatura.
 -- @Retorno: 1 launched; 0 refused (a missing or cancelled sale, one that has a non-deleted invoice, no
--- invoice asked). An unexpected error is raised after the rollback.
+-- invoice asked, a negative value). An unexpected error is raised after the rollback.
 CREATE PROCEDURE dbo.spGeraFaturaVendaSolvena
     @idFatura INT = NULL OUTPUT,
     @idVenda INT = NULL,
@@ -30,7 +30,8 @@ BEGIN
 
     IF ISNULL(@comEntrada, 0) = 0
         SET @vlEntrada = 0;
-    IF ISNULL(@qtFaturas, 0) < 1 OR @vlParcela IS NULL OR @dtVencimento IS NULL
+    IF ISNULL(@qtFaturas, 0) < 1 OR @vlParcela IS NULL OR @vlParcela < 0 OR @vlEntrada < 0
+       OR @dtVencimento IS NULL
         RETURN @Retorno;
 
     BEGIN TRY

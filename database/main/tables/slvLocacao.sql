@@ -50,3 +50,6 @@ CREATE INDEX IX_slvLocacao_idContrato ON dbo.slvLocacao (idContrato);
 GO
 CREATE INDEX IX_slvLocacao_idPessoaSolicitante ON dbo.slvLocacao (idPessoaSolicitante);
 GO
+-- Open rentals by return forecast: the not-returned reports.
+CREATE INDEX IX_slvLocacao_Abertas ON dbo.slvLocacao (dtDevolucao, dtPrevisaoDevolucao);
+GO

@@ -262,6 +262,10 @@ int main(int argc, char **argv)
                     }
                 } catch (const db::Error &error) {
                     out.flush();
+                    // The server's numbers as sqlcmd shows them, when the error has one.
+                    if (error.number() != 0)
+                        err << "Msg " << error.number() << ", Level " << error.severity() << ", State "
+                            << error.state() << '\n';
                     err << error.message() << '\n'
                         << "(" << (name == "-" ? QString("standard input") : name) << ", batch " << index + 1
                         << ")\n";

@@ -120,18 +120,22 @@ int main(int argc, char **argv)
             return fail("--print-time needs yyyy-MM-ddTHH:mm");
         rep.options().printTime = when;
     }
+    if (!parser.isSet(dumpOption)) {
+        // The PDF alone is laid out straight into the file, a page at a time.
+        if (!rep.exportTo(report::PdfExporter(), parser.value(pdfOption)))
+            return fail(rep.error());
+        return 0;
+    }
     if (!rep.prepare())
         return fail(rep.error());
-    if (parser.isSet(dumpOption)) {
-        const QString dump = report::dumpDocument(rep.document());
-        if (parser.value(dumpOption) == "-") {
-            QTextStream(stdout) << dump;
-        } else {
-            QFile out(parser.value(dumpOption));
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-                return fail(out.fileName() + ": " + out.errorString());
-            out.write(dump.toUtf8());
-        }
+    const QString dump = report::dumpDocument(rep.document());
+    if (parser.value(dumpOption) == "-") {
+        QTextStream(stdout) << dump;
+    } else {
+        QFile out(parser.value(dumpOption));
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return fail(out.fileName() + ": " + out.errorString());
+        out.write(dump.toUtf8());
     }
     if (parser.isSet(pdfOption)) {
         QString error;

@@ -63,20 +63,20 @@ TEST(ConnectionString, DriversServerFormsEncryptionAndQuoting)
         {"FreeTDS checking the certificate: the server is in its freetds.conf section",
          options("FreeTDS", "10.0.0.5\\SOLVENA,19800"),
          "Driver=FreeTDS;Servername=solvena;Database=dbRerudovavid;UID=solvena;PWD=s3nha;APP=Solvena;"
-         "ClientCharset=UTF-8;Encryption=require"},
+         "ClientCharset=UTF-8;Encryption=require;TDS_Version=7.4"},
         {"FreeTDS, instance and port", trustingFreeTds("FreeTDS", "10.0.0.5\\SOLVENA,19800"),
          "Driver=FreeTDS;Server=10.0.0.5;Port=19800;Database=dbRerudovavid;UID=solvena;PWD=s3nha;APP=Solvena;"
-         "ClientCharset=UTF-8;Encryption=require"},
+         "ClientCharset=UTF-8;Encryption=require;TDS_Version=7.4"},
         {"FreeTDS, instance only", trustingFreeTds("FreeTDS", "10.0.0.5\\SOLVENA"),
          "Driver=FreeTDS;Server=10.0.0.5\\SOLVENA;Database=dbRerudovavid;UID=solvena;PWD=s3nha;APP=Solvena;"
-         "ClientCharset=UTF-8;Encryption=require"},
+         "ClientCharset=UTF-8;Encryption=require;TDS_Version=7.4"},
         {"FreeTDS by its library, host and port",
          trustingFreeTds("/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so", "db01,1433"),
          "Driver=/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so;Server=db01;Port=1433;Database=dbRerudovavid;"
-         "UID=solvena;PWD=s3nha;APP=Solvena;ClientCharset=UTF-8;Encryption=require"},
+         "UID=solvena;PWD=s3nha;APP=Solvena;ClientCharset=UTF-8;Encryption=require;TDS_Version=7.4"},
         {"FreeTDS without encryption", noEncryption,
          "Driver=FreeTDS;Server=db01;Database=dbRerudovavid;UID=solvena;PWD=s3nha;APP=Solvena;"
-         "ClientCharset=UTF-8;Encryption=off"},
+         "ClientCharset=UTF-8;Encryption=off;TDS_Version=7.4"},
         {"Microsoft, instance and port", options(ms18, "10.0.0.5\\SOLVENA,19800"),
          "Driver={ODBC Driver 18 for SQL Server};Server={10.0.0.5\\SOLVENA,19800};Database=dbRerudovavid;"
          "UID=solvena;PWD=s3nha;APP=Solvena;Encrypt=yes;TrustServerCertificate=no"},
@@ -91,10 +91,10 @@ TEST(ConnectionString, DriversServerFormsEncryptionAndQuoting)
          "PWD={a;b}}c{d};APP=Solvena;Encrypt=yes;TrustServerCertificate=no"},
         {"no database: the login's default", noDatabase,
          "Driver=FreeTDS;Servername=solvena;UID=solvena;PWD=s3nha;APP=Solvena;ClientCharset=UTF-8;Encryption="
-         "require"},
+         "require;TDS_Version=7.4"},
         {"a leading blank is kept", spaces,
          "Driver=FreeTDS;Servername=solvena;Database=dbRerudovavid;UID=solvena;PWD={ lead};APP=Solvena;"
-         "ClientCharset=UTF-8;Encryption=require"},
+         "ClientCharset=UTF-8;Encryption=require;TDS_Version=7.4"},
     };
     for (const StringCase &c : cases)
         EXPECT_EQ(db::odbc::connectionString(c.options).toStdString(), c.expected) << c.what;

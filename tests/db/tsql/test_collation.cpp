@@ -230,3 +230,54 @@ TEST(CollationOrder, IsATotalPreorder)
         }
     }
 }
+
+// The range a prefix search reads holds every text the pattern matches, at either strength of the order:
+// cases, accents, ignorable characters, trailing blanks, the ends of the digits and of the letters.
+TEST(CollationOrder, LikeRangeHoldsEveryMatch)
+{
+    const std::string words[] = {"",     "a",      "A",    "á",      "ab",    "a-b",    "a'b",
+                                 "ab-",  "aB c",   "ab c", "b",      "co-op", "coop",   "ção",
+                                 "ÇÃO",  "cao",    "Ø",    "o",      "1",     "19",     "9",
+                                 "9a",   "_",      "~",    "z",      "zz",    "Zé",     "þ",
+                                 "ß",    "straße", "日本", "日本語", "MARIA", "MARIA ", "maria da silva",
+                                 "MARIB"};
+    const std::string patterns[] = {"%",
+                                    "a%",
+                                    "A%",
+                                    "á%",
+                                    "a-%",
+                                    "ab %",
+                                    "co-%",
+                                    "ção%",
+                                    "9%",
+                                    "1%",
+                                    "z%",
+                                    "Z%",
+                                    "zé%",
+                                    "þ%",
+                                    "ß%",
+                                    "~%",
+                                    "日%",
+                                    "ma%ia",
+                                    "MARIA%",
+                                    "a_",
+                                    "[ab]%",
+                                    "a[",
+                                    "maria da silva"};
+    for (const auto &pattern : patterns) {
+        const db::tsql::LikeRange range = db::tsql::likeRange(pattern);
+        for (const auto &word : words) {
+            if (!db::tsql::likeMatch(pattern, word, 0, db::tsql::Accents::Significant))
+                continue;
+            for (const auto accents : {db::tsql::Accents::Significant, db::tsql::Accents::Ignored}) {
+                EXPECT_GE(db::tsql::compareText(word, range.from, accents), 0) << word << " LIKE " << pattern;
+                if (range.to) {
+                    EXPECT_LT(db::tsql::compareText(word, *range.to, accents), 0)
+                        << word << " LIKE " << pattern;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(db::tsql::likeRange("MARIA%").to, "MARIb");
+    EXPECT_FALSE(db::tsql::likeRange("%a").to);
+}

@@ -216,6 +216,7 @@ TEST(Tokenizer, CountsLinesAndRejectsUnclosedText)
         {"SELECT\n /* x\n /* y */\n", "Missing end comment mark '*/' at line 2"},
         {"SELECT 1\n\n ? FROM t", "Incorrect syntax near '?' at line 3"},
         {"SELECT a:", "Incorrect syntax near ':' at line 1"},
+        {"SET @i = 1\n  fim: RETURN", "The embedded database does not support labels (GOTO) at line 2"},
         {"SELECT $a", "Incorrect syntax near '$' at line 1"},
         {"SELECT 1 !", "Incorrect syntax near '!' at line 1"},
     };

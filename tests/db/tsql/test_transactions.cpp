@@ -269,7 +269,7 @@ TEST_F(Transactions, ErrorFunctionsDescribeTheCaughtError)
     EXPECT_EQ(notNull.value(0, "gravidade"), Value(16));
     EXPECT_EQ(notNull.value(0, "estado"), Value(2));
     EXPECT_EQ(notNull.value(0, "linha"), Value(3));
-    EXPECT_EQ(notNull.value(0, "procedimento"), Value("pFalha"));
+    EXPECT_EQ(notNull.value(0, "procedimento"), Value("dbo.pFalha"));
     EXPECT_EQ(
         notNull.value(0, "mensagem"),
         Value("Cannot insert the value NULL into column 'nmItem', table 'dbRerudovavid.dbo.tbItem'; column "
@@ -278,7 +278,7 @@ TEST_F(Transactions, ErrorFunctionsDescribeTheCaughtError)
     EXPECT_EQ(raised.value(0, "numero"), Value(50000));
     EXPECT_EQ(raised.value(0, "gravidade"), Value(13));
     EXPECT_EQ(raised.value(0, "estado"), Value(7));
-    EXPECT_EQ(raised.value(0, "procedimento"), Value("pCaptura"));
+    EXPECT_EQ(raised.value(0, "procedimento"), Value("dbo.pCaptura"));
     EXPECT_EQ(raised.value(0, "mensagem"), Value("Filial 42."));
     const db::Dataset &outside = result.resultSets[2]; // outside CATCH every one is NULL
     for (int column = 0; column < outside.columnCount(); ++column)
@@ -486,8 +486,8 @@ TEST_F(Transactions, ErrorsReadAsSqlServerWritesThem)
         {"DELETE FROM tbPai", 547,
          "The DELETE statement conflicted with the REFERENCE constraint \"FK_tbFilho_tbPai\". The conflict "
          "occurred in database \"dbRerudovavid\", table \"dbo.tbFilho\", column 'idPai'."},
-        {"SELECT idPai FROM dbo.tbNada", 208, "Invalid object name 'tbNada'."},
-        {"SELECT dbo.fnFalha() AS n", 208, "Invalid object name 'tbNada'."}, // through a function
+        {"SELECT idPai FROM dbo.tbNada", 208, "Invalid object name 'dbo.tbNada'."},
+        {"SELECT dbo.fnFalha() AS n", 208, "Invalid object name 'dbo.tbNada'."}, // as the function writes it
         {"SELECT dbo.fnNenhuma(1) AS n", 4121,
          "Cannot find either column \"dbo\" or the user-defined function or aggregate \"dbo.fnNenhuma\", or "
          "the name is ambiguous."},

@@ -461,6 +461,40 @@ TEST_F(TranslatorTest, ParametersStayData)
     EXPECT_EQ(database.rows("SELECT COUNT(*) FROM tbgPessoa"), QStringList{"3"});
 }
 
+// A text column searched by a pattern reads its index over the pattern's prefix, and finds what LIKE alone
+// finds over the same rows (the column joined with '' is no column, so no index serves it).
+TEST_F(TranslatorTest, PrefixSearchesReadTheIndexAndFindWhatLikeFinds)
+{
+    database.run("CREATE INDEX IX_tbgPessoa_nmPessoa ON tbgPessoa (nmPessoa)\nGO\n"
+                 "INSERT INTO tbgPessoa (nmPessoa) VALUES ('JOSÉ'), ('jose'), ('JOSÉ-MARIA'), ('Josefa'), "
+                 "('Z'), ('zz'), ('Zé'), ('9'), ('90'), ('A'), ('[x]'), ('José   ')");
+    for (const QString pattern : {"jos%", "JOSÉ%", "José%", "josé-%", "z%", "zé%", "9%", "%a", "_os%", "[j]%",
+                                  "[x%", "José", "", "%"}) {
+        const auto found = [&](const QString &subject) {
+            return database.rows("SELECT idPessoa FROM tbgPessoa WHERE " + subject +
+                                     " LIKE :p ORDER BY idPessoa",
+                                 {{":p", pattern}});
+        };
+        EXPECT_EQ(found("nmPessoa"), found("nmPessoa + ''")) << pattern.toStdString();
+    }
+    EXPECT_EQ(database.rows("SELECT COUNT(*) FROM tbgPessoa WHERE nmPessoa LIKE :p", {{":p", QVariant()}}),
+              QStringList{"0"});
+    EXPECT_EQ(database.rows("SELECT COUNT(*) FROM tbgPessoa WHERE nmPessoa NOT LIKE 'jos%'"),
+              QStringList{"9"});
+    const QByteArray plan =
+        "EXPLAIN QUERY PLAN " + database.translator()
+                                    .translate("SELECT idPessoa FROM tbgPessoa WHERE nmPessoa LIKE 'jos%'")
+                                    .sql.toUtf8();
+    sqlite3_stmt *statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(database.handle(), plan.constData(), -1, &statement, nullptr), SQLITE_OK);
+    QString steps;
+    while (sqlite3_step(statement) == SQLITE_ROW)
+        steps += QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 3)));
+    sqlite3_finalize(statement);
+    EXPECT_TRUE(steps.contains("INDEX IX_tbgPessoa_nmPessoa (nmPessoa>? AND nmPessoa<?)"))
+        << steps.toStdString();
+}
+
 TEST_F(TranslatorTest, DeclaredTypesSurviveForTheBackend)
 {
     database.rows("SELECT vlSaldo, nmPessoa, dtNascimento, flAtivo, idPessoa FROM tbgPessoa");
@@ -552,6 +586,21 @@ const UnsupportedCase unsupportedCases[] = {
     {"SELECT idPessoa ^ 1 FROM tbgPessoa", "exclusive or"},
     {"SELECT @v = nmPessoa FROM tbgPessoa", "assigning variables"},
     {"SELECT ROW_NUMBER() FROM tbgPessoa", "OVER"},
+    {"SELECT * FROM (VALUES (1), (2)) AS v (n)", "VALUES table constructor"},
+    {"SELECT nmPessoa FROM tbgPessoa WHERE idPessoa IN (VALUES (1))", "VALUES table constructor"},
+    {"SELECT TRIM('x' FROM nmPessoa) FROM tbgPessoa", "TRIM(... FROM ...)"},
+    {"SELECT TRIM(LEADING 'x' FROM nmPessoa) FROM tbgPessoa", "TRIM(LEADING ...)"},
+    {"SELECT PARSE('1' AS INT USING 'pt-BR')", "PARSE(... AS ...)"},
+    {"WITH c AS (SELECT * FROM tbgPessoa) DELETE FROM c WHERE idPessoa = 1", "DELETE through a common table"},
+    {"WITH c AS (SELECT * FROM tbgPessoa) UPDATE c SET vlSaldo = 0", "UPDATE through a common table"},
+    {"WITH XMLNAMESPACES ('uri' AS ns) SELECT 1 AS a", "WITH XMLNAMESPACES"},
+    {"SELECT dtNascimento AT TIME ZONE 'UTC' FROM tbgPessoa", "AT TIME ZONE"},
+    {"SELECT NEXT VALUE FOR dbo.sqNumero", "NEXT VALUE FOR"},
+    {"SELECT idPessoa FROM tbgPessoa GROUP BY ALL idPessoa", "GROUP BY ALL"},
+    {"SELECT geography::Point(1, 2, 4326)", "geography::"},
+    {"SELECT nmPessoa FROM tbgPessoa WHERE vlSaldo IS DISTINCT FROM 1", "IS [NOT] DISTINCT FROM"},
+    {"DELETE FROM tbgPessoa OPTION (MAXDOP 1)", "OPTION (MAXDOP)"},
+    {"SELECT {fn NOW()}", "ODBC escape sequences"},
 };
 
 TEST_F(TranslatorTest, UnsupportedConstructsRaiseAndNameThemselves)

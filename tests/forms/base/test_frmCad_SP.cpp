@@ -10,11 +10,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
@@ -537,4 +539,71 @@ TEST_F(Registro, ListaLongaLidaAoRolarUmaVezCadaLinhaComAContagemExata)
     f.dbg->selecionaLinha(2999);
     f.dbg->linhaEscolhida(2999);
     EXPECT_EQ(f.edtNome->text(), "RELIGIÃO 3000");
+}
+
+namespace {
+
+// The register on a database file, as the program keeps it, with 3,000 religions more.
+struct RegistroEmArquivo : ::testing::Test
+{
+    QTemporaryDir pasta;
+    std::shared_ptr<testsupport::InterfaceRoteirizada> interface =
+        std::make_shared<testsupport::InterfaceRoteirizada>();
+    std::unique_ptr<TDM> dm = std::make_unique<TDM>();
+    std::unique_ptr<TLocal> local;
+
+    RegistroEmArquivo()
+    {
+        dm->AbreConexaoPadrao("", "dbRerudovavid", pasta.filePath("solvena.db"));
+        DM = dm.get();
+        local = std::make_unique<TLocal>(interface);
+        Local = local.get();
+        dm->ADOConnection1.execute("CREATE TABLE tbgReligiao (idReligiao INT IDENTITY(1,1) PRIMARY KEY, "
+                                   "nmReligiao VARCHAR(50) NOT NULL)");
+        db::sqlite::embeddedBackend(dm->ADOConnection1)
+            .runSqlite("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                       "INSERT INTO tbgReligiao (nmReligiao) SELECT printf('RELIGIÃO %04d', i) FROM n",
+                       {});
+    }
+    ~RegistroEmArquivo() override
+    {
+        Local = nullptr;
+        DM = nullptr;
+    }
+};
+
+QString quantidadeQuandoVier(TfrmCad_SP &f)
+{
+    QElapsedTimer espera;
+    espera.start();
+    while (f.lblQtdResultado->text() == "Qtd.: " && espera.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    return f.lblQtdResultado->text();
+}
+
+} // namespace
+
+// A long list of a database file is counted on a connection of its own while the window goes on; the
+// count of a list searched again before it came is not shown.
+TEST_F(RegistroEmArquivo, ContagemDaListaLongaVemDeOutraConexaoEAUltimaPesquisaVale)
+{
+    TfrmCadReligiaoSemLimite f;
+    f.show();
+    QTest::keyClicks(f.EdtTextoLocaliza, "religi");
+    f.BtnLocaliza->click();
+    EXPECT_EQ(f.lblQtdResultado->text(), "Qtd.: ");
+    EXPECT_EQ(nomesDaLista(f).first(), "RELIGIÃO 0001");
+    EXPECT_EQ(quantidadeQuandoVier(f), "Qtd.: 3000");
+    EXPECT_TRUE(f.QRY.hasUnreadRows()); // counted without reading the list
+
+    f.BtnLocaliza->click();
+    f.EdtTextoLocaliza->setText("religião 1");
+    f.BtnLocaliza->click();
+    EXPECT_EQ(quantidadeQuandoVier(f), "Qtd.: 1000");
+    QElapsedTimer depois;
+    depois.start();
+    while (depois.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(f.lblQtdResultado->text(), "Qtd.: 1000");
+    EXPECT_TRUE(interface->textos().isEmpty());
 }
