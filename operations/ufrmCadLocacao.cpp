@@ -900,26 +900,16 @@ void TfrmCadLocacao::MenuItem2Click()
         Local->MSG_OK("Não se Pode Solicitar uma exclusão de Locação que já se encontra Devolvida!", true);
         return;
     }
-    if (solicitacaoDeExclusao::Pendentes(locacao, true) > 0) {
-        Local->MSG_OK("Já Existe uma Solicitação Pendente Para a Locação Selecionada!", true);
-        return;
-    }
-    if (solicitacaoDeExclusao::FaturasPagas(locacao, true) > 0) {
-        Local->MSG_OK("Já Existe Faturas Pagas Para esta Locação. Para solicitação de Exclusão, Deve se "
-                      "solicitar o Estorno da Fatura e fazer a solicitação de Exclusão!",
-                      true);
-        return;
-    }
     // The request and its history line stand or fall together.
-    solicitacaoDeExclusao::Solicita(SPISolicitacao, locacao, true,
+    solicitacaoDeExclusao::Solicita(SPISolicitacao, solicitacaoDeExclusao::kLocacao, locacao,
                                     [this] { InserirHistorico("SOLICITAÇÃO DE EXCLUSÃO"); });
 }
 
 void TfrmCadLocacao::MenuItem3Click()
 {
     if (registroNaLista())
-        solicitacaoDeExclusao::Acompanha(this, int(QRY.field("idLocacao").toInt()), true,
-                                         "Não Existe uma Solicitação Pendente Para a Locação Selecionada!");
+        solicitacaoDeExclusao::Acompanha(this, solicitacaoDeExclusao::kLocacao,
+                                         int(QRY.field("idLocacao").toInt()));
 }
 
 void TfrmCadLocacao::tbsHistoricoCobrancaShow()

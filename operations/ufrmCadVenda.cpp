@@ -1192,25 +1192,15 @@ void TfrmCadVenda::MenuItem2Click()
 {
     if (!registroNaLista())
         return;
-    const int venda = int(QRY.field("idVenda").toInt());
-    if (solicitacaoDeExclusao::Pendentes(venda, false) > 0) {
-        Local->MSG_OK("Já Existe uma Solicitação Pendente Para a Venda Selecionada!", true);
-        return;
-    }
-    if (solicitacaoDeExclusao::FaturasPagas(venda, false) > 0) {
-        Local->MSG_OK("Já Existe Faturas Pagas Para esta Venda. para solicitação de Exclusão, Deve se "
-                      "solicitar o Estorno da Fatura e fazer a solicitação de Exclusão!",
-                      true);
-        return;
-    }
-    solicitacaoDeExclusao::Solicita(SPISolicitacao, venda, false);
+    solicitacaoDeExclusao::Solicita(SPISolicitacao, solicitacaoDeExclusao::kVenda,
+                                    int(QRY.field("idVenda").toInt()));
 }
 
 void TfrmCadVenda::MenuItem3Click()
 {
     if (registroNaLista())
-        solicitacaoDeExclusao::Acompanha(this, int(QRY.field("idVenda").toInt()), false,
-                                         "Não Existe uma Solicitação Pendente Para a Venda Selecionada!");
+        solicitacaoDeExclusao::Acompanha(this, solicitacaoDeExclusao::kVenda,
+                                         int(QRY.field("idVenda").toInt()));
 }
 
 void TfrmCadVenda::tbsHistoricoCobrancaShow()
