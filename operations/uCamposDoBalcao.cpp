@@ -125,6 +125,43 @@ QMenu *menuDoBotao(QWidget *dono, QToolButton *botao, const char *nome,
     return menu;
 }
 
+void CamposDoContrato::criaContrato(QWidget *aba, QGridLayout *grade, const QString &rotulo)
+{
+    edtContrato = campo(aba, "edtContrato", 0, true);
+    btnContrato = botaoDeBusca(aba, "btnContrato", edtContrato);
+    edtPlano = campo(aba, "edtPlano", 0, true);
+    edtNome = campo(aba, "edtNome", 0, true);
+    edtAdesao = campo(aba, "edtAdesao", 0, true);
+    edtNascimento = campo(aba, "edtNascimento", 0, true);
+    EdtCPF = campo(aba, "EdtCPF", 0, true);
+    EdtRG = campo(aba, "EdtRG", 0, true);
+    linha(grade, 0, 0, rotulo, edtContrato);
+    linha(grade, 0, 2, "Plano", edtPlano, 3);
+    linha(grade, 1, 0, "Titular", edtNome, 3);
+    linha(grade, 1, 4, "Adesão", edtAdesao);
+    linha(grade, 2, 0, "Nascimento", edtNascimento);
+    linha(grade, 2, 2, "CPF", EdtCPF);
+    linha(grade, 2, 4, "RG", EdtRG);
+}
+
+void CamposDoContrato::limpaContrato()
+{
+    for (QLineEdit *edit : {edtContrato, edtPlano, edtNome, edtAdesao, edtNascimento, EdtCPF, EdtRG})
+        edit->clear();
+}
+
+void CamposDoContrato::mostraContrato(const db::Dataset &contrato, int linha)
+{
+    const auto valor = [&](const char *nome) { return contrato.value(linha, nome).toString().trimmed(); };
+    edtContrato->setText(valor("cdContrato"));
+    edtPlano->setText(valor("dsServicos"));
+    edtNome->setText(valor("nmPessoa"));
+    edtAdesao->setText(valor("dtAdesao"));
+    edtNascimento->setText(valor("dtNascimento"));
+    EdtCPF->setText(valor("cdCPF"));
+    EdtRG->setText(valor("cdRG"));
+}
+
 int EscolheContrato()
 {
     TfrmLocalizaContrato localiza;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "db/Cursor.h"
+#include "db/Dataset.h"
 #include "db/Value.h"
 
 #include <QDate>
@@ -74,6 +75,24 @@ bool ExigeContrato(int idContrato, QTabWidget *abas, QWidget *aba, QWidget *edtC
 
 // Shows the message as an error, brings the tab forward and focuses the control; always false.
 bool recusa(QTabWidget *abas, const QString &mensagem, QWidget *aba, QWidget *foco);
+
+// The plan contract's read-only rows of a counter register: its code with the finder button, its plan,
+// holder, adhesion, and the holder's birth date, CPF and RG. The registers that show one derive from it,
+// so that the edits stay theirs by name.
+struct CamposDoContrato
+{
+    QLineEdit *edtContrato = nullptr;
+    QPushButton *btnContrato = nullptr;
+    QLineEdit *edtPlano = nullptr, *edtNome = nullptr, *edtAdesao = nullptr, *edtNascimento = nullptr;
+    QLineEdit *EdtCPF = nullptr, *EdtRG = nullptr;
+
+    // Creates the edits on the page, in the order they are shown, and lays them out on rows 0 to 2; the
+    // code's label is given.
+    void criaContrato(QWidget *aba, QGridLayout *grade, const QString &rotulo);
+    void limpaContrato();
+    // Shows cdContrato, dsServicos, nmPessoa, dtAdesao, dtNascimento, cdCPF and cdRG of the row.
+    void mostraContrato(const db::Dataset &contrato, int linha);
+};
 
 // The list of a register of records found by code or name.
 struct ListaDoCadastro

@@ -75,14 +75,8 @@ void TfrmCadLocacao::criaAbaPrincipal()
 {
     QWidget *aba = tbsPrincipal;
     pgcDados->setTabText(0, "Dados Locação");
-    edtContrato = campo(aba, "edtContrato", 0, true);
-    btnContrato = botaoDeBusca(aba, "btnContrato", edtContrato);
-    edtPlano = campo(aba, "edtPlano", 0, true);
-    edtNome = campo(aba, "edtNome", 0, true);
-    edtAdesao = campo(aba, "edtAdesao", 0, true);
-    edtNascimento = campo(aba, "edtNascimento", 0, true);
-    EdtCPF = campo(aba, "EdtCPF", 0, true);
-    EdtRG = campo(aba, "EdtRG", 0, true);
+    auto *grade = new QGridLayout(aba);
+    criaContrato(aba, grade, "Contrato*");
     edtBonus = campo(aba, "edtBonus", 0, true);
     edtcdLocacao = new TIntegerEdt(aba);
     edtcdLocacao->setObjectName("edtcdLocacao");
@@ -105,14 +99,6 @@ void TfrmCadLocacao::criaAbaPrincipal()
     edtRenovacoes->setObjectName("edtRenovacoes");
     edtRenovacoes->setReadOnly(true);
 
-    auto *grade = new QGridLayout(aba);
-    linha(grade, 0, 0, "Contrato*", edtContrato);
-    linha(grade, 0, 2, "Plano", edtPlano, 3);
-    linha(grade, 1, 0, "Titular", edtNome, 3);
-    linha(grade, 1, 4, "Adesão", edtAdesao);
-    linha(grade, 2, 0, "Nascimento", edtNascimento);
-    linha(grade, 2, 2, "CPF", EdtCPF);
-    linha(grade, 2, 4, "RG", EdtRG);
     linha(grade, 3, 0, "Meses Boficação", edtBonus);
     linha(grade, 3, 2, "Nº da Locação", edtcdLocacao);
     linha(grade, 3, 4, "Qtd. Renovações", edtRenovacoes);
@@ -539,9 +525,8 @@ void TfrmCadLocacao::SetKey()
 
 void TfrmCadLocacao::limpaContrato()
 {
-    for (QLineEdit *edit :
-         {edtContrato, edtPlano, edtNome, edtAdesao, edtNascimento, EdtCPF, EdtRG, edtBonus})
-        edit->clear();
+    CamposDoContrato::limpaContrato();
+    edtBonus->clear();
 }
 
 void TfrmCadLocacao::MontaContrato()
@@ -571,17 +556,12 @@ void TfrmCadLocacao::MontaContrato()
         "LEFT JOIN dbo.tbgPessoaFisica PF ON PF.idPessoa = P.idPessoa "
         "WHERE C.idContrato = :id AND S.flUnico = 1 AND S.flTaxaDoFunerario = 0",
         {{"id", idContrato}});
-    for (int i = 0; i < linhas.rowCount(); ++i) {
-        const auto valor = [&](const char *nome) { return linhas.value(i, nome).toString().trimmed(); };
-        edtContrato->setText(valor("cdContrato"));
-        edtPlano->setText(valor("dsServicos"));
-        edtNome->setText(valor("nmPessoa"));
-        edtAdesao->setText(valor("dtAdesao"));
-        edtNascimento->setText(valor("dtNascimento"));
-        EdtCPF->setText(valor("cdCPF"));
-        EdtRG->setText(valor("cdRG"));
-        edtBonus->setText(valor("qtBonusSolvena"));
-    }
+    // Of several plan services the last one is shown.
+    if (linhas.isEmpty())
+        return;
+    const int ultima = linhas.rowCount() - 1;
+    mostraContrato(linhas, ultima);
+    edtBonus->setText(linhas.value(ultima, "qtBonusSolvena").toString().trimmed());
 }
 
 void TfrmCadLocacao::btnContratoClick()

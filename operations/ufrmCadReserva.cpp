@@ -56,14 +56,8 @@ void TfrmCadReserva::criaAbaReserva()
 {
     QWidget *aba = tbsPrincipal;
     pgcDados->setTabText(0, "Dados da Reserva");
-    edtContrato = campo(aba, "edtContrato", 0, true);
-    btnContrato = botaoDeBusca(aba, "btnContrato", edtContrato);
-    edtPlano = campo(aba, "edtPlano", 0, true);
-    edtAdesao = campo(aba, "edtAdesao", 0, true);
-    EdtRG = campo(aba, "EdtRG", 0, true);
-    EdtCPF = campo(aba, "EdtCPF", 0, true);
-    edtNascimento = campo(aba, "edtNascimento", 0, true);
-    edtNome = campo(aba, "edtNome", 0, true);
+    auto *grade = new QGridLayout(aba);
+    criaContrato(aba, grade, "Contrato*");
     edtCdReserva = campo(aba, "edtCdReserva", 0, true);
     edtDtReserva = campoComMascara(aba, "edtDtReserva", kMascaraData);
     edtDtReserva->setEnabled(false);
@@ -83,14 +77,6 @@ void TfrmCadReserva::criaAbaReserva()
     edtCdTombamento = campo(aba, "edtCdTombamento", 20);
     edtNmItem = campo(aba, "edtNmItem", 0, true);
 
-    auto *grade = new QGridLayout(aba);
-    linha(grade, 0, 0, "Contrato*", edtContrato);
-    linha(grade, 0, 2, "Plano", edtPlano, 3);
-    linha(grade, 1, 0, "Titular", edtNome, 3);
-    linha(grade, 1, 4, "Adesão", edtAdesao);
-    linha(grade, 2, 0, "Nascimento", edtNascimento);
-    linha(grade, 2, 2, "CPF", EdtCPF);
-    linha(grade, 2, 4, "RG", EdtRG);
     linha(grade, 3, 0, "Nº da Reserva", edtCdReserva);
     linha(grade, 3, 2, "Data Da Reserva*", edtDtReserva);
     linha(grade, 3, 4, "Data de Aviso", edtAviso);
@@ -411,8 +397,7 @@ void TfrmCadReserva::SetKey()
 
 void TfrmCadReserva::MontaContrato()
 {
-    for (QLineEdit *edit : {edtContrato, edtPlano, edtNome, edtAdesao, edtNascimento, EdtCPF, EdtRG})
-        edit->clear();
+    limpaContrato();
     const db::Dataset contrato =
         DM->ADOConnection1.query("SELECT C.cdContrato, dbo.fnServicosContrato(C.idContrato) AS dsServicos, "
                                  "P.nmPessoa, PF.cdCPF, PF.cdRG, "
@@ -423,16 +408,8 @@ void TfrmCadReserva::MontaContrato()
                                  "LEFT JOIN dbo.tbgPessoaFisica PF ON PF.idPessoa = P.idPessoa "
                                  "WHERE C.idContrato = :id",
                                  {{"id", idContrato}});
-    if (contrato.isEmpty())
-        return;
-    const auto valor = [&](const char *nome) { return contrato.value(0, nome).toString().trimmed(); };
-    edtContrato->setText(valor("cdContrato"));
-    edtPlano->setText(valor("dsServicos"));
-    edtNome->setText(valor("nmPessoa"));
-    EdtCPF->setText(valor("cdCPF"));
-    EdtRG->setText(valor("cdRG"));
-    edtNascimento->setText(valor("dtNascimento"));
-    edtAdesao->setText(valor("dtAdesao"));
+    if (!contrato.isEmpty())
+        mostraContrato(contrato, 0);
 }
 
 void TfrmCadReserva::btnContratoClick()

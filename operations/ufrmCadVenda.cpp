@@ -197,14 +197,8 @@ void TfrmCadVenda::criaAbaPrincipal()
 {
     QWidget *aba = tbsPrincipal;
     pgcDados->setTabText(0, "Dados Principais");
-    edtContrato = campo(aba, "edtContrato", 0, true);
-    btnContrato = botaoDeBusca(aba, "btnContrato", edtContrato);
-    edtPlano = campo(aba, "edtPlano", 0, true);
-    edtAdesao = campo(aba, "edtAdesao", 0, true);
-    EdtRG = campo(aba, "EdtRG", 0, true);
-    EdtCPF = campo(aba, "EdtCPF", 0, true);
-    edtNascimento = campo(aba, "edtNascimento", 0, true);
-    edtNome = campo(aba, "edtNome", 0, true);
+    auto *grade = new QGridLayout(aba);
+    criaContrato(aba, grade, "Contrato");
     edtcdVenda = new TIntegerEdt(aba);
     edtcdVenda->setObjectName("edtcdVenda");
     edtcdVenda->setReadOnly(true);
@@ -232,14 +226,6 @@ void TfrmCadVenda::criaAbaPrincipal()
     mmoDsObservacao->setObjectName("mmoDsObservacao");
     mmoDsObservacao->setTabChangesFocus(true);
 
-    auto *grade = new QGridLayout(aba);
-    linha(grade, 0, 0, "Contrato", edtContrato);
-    linha(grade, 0, 2, "Plano", edtPlano, 3);
-    linha(grade, 1, 0, "Titular", edtNome, 3);
-    linha(grade, 1, 4, "Adesão", edtAdesao);
-    linha(grade, 2, 0, "Nascimento", edtNascimento);
-    linha(grade, 2, 2, "CPF", EdtCPF);
-    linha(grade, 2, 4, "RG", EdtRG);
     linha(grade, 3, 0, "Nº da Venda", edtcdVenda);
     linha(grade, 3, 2, "Data Da Venda*", edtDtVenda);
     linha(grade, 3, 4, "Qtd. Item*", edtQtd);
@@ -620,16 +606,10 @@ void TfrmCadVenda::MontaContrato()
         "LEFT JOIN dbo.tbgPessoaFisica PF WITH (NOLOCK) ON PF.idPessoa = P.idPessoa "
         "WHERE C.idContrato = :id",
         {{"id", idContrato}});
-    const auto valor = [&](const char *nome) {
-        return contrato.isEmpty() ? QString() : contrato.value(0, nome).toString().trimmed();
-    };
-    edtContrato->setText(valor("cdContrato"));
-    edtPlano->setText(valor("dsServicos"));
-    edtNome->setText(valor("nmPessoa"));
-    edtAdesao->setText(valor("dtAdesao"));
-    edtNascimento->setText(valor("dtNascimento"));
-    EdtCPF->setText(valor("cdCPF"));
-    EdtRG->setText(valor("cdRG"));
+    if (contrato.isEmpty())
+        limpaContrato();
+    else
+        mostraContrato(contrato, 0);
 }
 
 bool TfrmCadVenda::tipoExigeContrato() const

@@ -2,6 +2,7 @@
 
 #include "db/StoredProc.h"
 #include "forms/base/ufrmCad_SPMestreDetalhe.h"
+#include "operations/uCamposDoBalcao.h"
 
 #include <QMetaType>
 #include <QString>
@@ -32,7 +33,7 @@ Q_DECLARE_METATYPE(TFatura)
 // The sale register: an item for sale taken out of a branch's stock and sold to a buyer, with or without
 // a plan contract as its sale type asks, with its payment form, table discount and seller. The pages
 // after the two fixed ones hold what hangs on a saved sale.
-class TfrmCadVenda : public TfrmCad_SPMestreDetalhe
+class TfrmCadVenda : public TfrmCad_SPMestreDetalhe, public balcao::CamposDoContrato
 {
     Q_OBJECT
 public:
@@ -54,10 +55,7 @@ public:
     int idStatusPagamento = 0;
     int idFuncionarioVendedor = 0;
 
-    // Page "Dados Principais"
-    QLineEdit *edtContrato;
-    QPushButton *btnContrato;
-    QLineEdit *edtPlano, *edtAdesao, *EdtRG, *EdtCPF, *edtNascimento, *edtNome;
+    // Page "Dados Principais", below the contract's rows
     TIntegerEdt *edtcdVenda;
     TMaskEdit *edtDtVenda;
     TIntegerEdt *edtQtd;
