@@ -161,17 +161,7 @@ void TfrmCadLocacao::criaAbaSolicitante()
     linha(grade, 2, 0, "Telefones*", EdtFonesSolicitante, 3);
     linha(grade, 2, 4, "Celular Contato*", medtFoneSMS);
     linha(grade, 3, 0, "E-mail", EdtDsEmail, 5);
-    linha(grade, 4, 0, "UF", cmbEstado);
-    linha(grade, 4, 2, "Cidade", cmbCidade);
-    linha(grade, 4, 4, "Bairro", cmbBairro);
-    auto *rua = new QHBoxLayout;
-    rua->addWidget(cmbLogradouro, 1);
-    rua->addWidget(BtnLogradouroReside);
-    auto *rotuloRua = new QLabel("Logradouro*", aba);
-    rotuloRua->setBuddy(cmbLogradouro);
-    grade->addWidget(rotuloRua, 5, 0);
-    grade->addLayout(rua, 5, 1, 1, 3);
-    linha(grade, 5, 4, "CEP", EdtCep);
+    Endereco->Coloca(grade, 4, "UF", BtnLogradouroReside);
     linha(grade, 6, 0, "Número", EdtNn);
     linha(grade, 6, 2, "Complemento", EdtDsComplemento, 3);
     linha(grade, 7, 0, "Ponto Referência", edtPontoReferencia, 5);
@@ -333,7 +323,7 @@ void TfrmCadLocacao::SetFields()
 
     MontaItem();
     MontaContrato();
-    RetornaLogradouro();
+    Endereco->Mostra(idLogradouro);
     AtivaRenovacao();
     tbtImprimir->setEnabled(true);
     tbtHistorico->setEnabled(true);
@@ -344,7 +334,7 @@ void TfrmCadLocacao::MostraDadosDaReserva(int meses)
     preencheMeses({"1", "2", "3"}, meses >= 1 && meses <= 3 ? QString::number(meses) : "1");
     MontaItem();
     MontaContrato();
-    RetornaLogradouro();
+    Endereco->Mostra(idLogradouro);
     calculaDatas();
 }
 
@@ -591,7 +581,7 @@ void TfrmCadLocacao::escolhePessoa(bool solicitante)
         EdtNn->setText(texto(pessoa, "nnLogradouro"));
         EdtDsComplemento->setText(texto(pessoa, "dsComplemento"));
         RetornaDadosSolicitante();
-        RetornaLogradouro();
+        Endereco->Mostra(idLogradouro);
     } else {
         idPessoaUtiliza = pessoas.idPessoa;
         edtPessoaUtiliza->setText(texto(pessoa, "nmPessoa"));
@@ -622,19 +612,10 @@ void TfrmCadLocacao::MontaEstado()
     Endereco->MontaEstado();
 }
 
-void TfrmCadLocacao::RetornaLogradouro()
-{
-    const int escolhido = idLogradouro;
-    Endereco->RetornaLogradouro(escolhido);
-    idLogradouro = escolhido;
-}
-
 void TfrmCadLocacao::BtnLogradouroResideClick()
 {
-    if (!escolheLogradouro(this, idLogradouro))
-        return;
-    RetornaLogradouro();
-    EdtNn->setFocus();
+    if (Endereco->EscolheNoCadastro(this))
+        EdtNn->setFocus();
 }
 
 void TfrmCadLocacao::edtCdTombamentoEnter()

@@ -135,7 +135,6 @@ private:
     void MontaContrato();
     void MontaItem();
     void RetornaDadosSolicitante();
-    void RetornaLogradouro();
     void MontaEstado();
 
     void btnContratoClick();

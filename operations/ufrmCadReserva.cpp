@@ -123,17 +123,7 @@ void TfrmCadReserva::criaAbaSolicitante()
     linha(grade, 1, 0, "RG*", edtRgSolicitante);
     linha(grade, 1, 2, "CPF*", EdtCPFSolicitante);
     linha(grade, 1, 4, "Telefones*", EdtFonesSolicitante);
-    linha(grade, 2, 0, "UF", cmbEstado);
-    linha(grade, 2, 2, "Cidade", cmbCidade);
-    linha(grade, 2, 4, "Bairro", cmbBairro);
-    auto *rua = new QHBoxLayout;
-    rua->addWidget(cmbLogradouro, 1);
-    rua->addWidget(BtnLogradouroReside);
-    auto *rotuloRua = new QLabel("Logradouro*", aba);
-    rotuloRua->setBuddy(cmbLogradouro);
-    grade->addWidget(rotuloRua, 3, 0);
-    grade->addLayout(rua, 3, 1, 1, 3);
-    linha(grade, 3, 4, "CEP", EdtCep);
+    Endereco->Coloca(grade, 2, "UF", BtnLogradouroReside);
     linha(grade, 4, 0, "Número", EdtNn);
     linha(grade, 4, 2, "Complemento", EdtDsComplemento, 3);
     grade->setRowStretch(5, 1);
@@ -441,11 +431,8 @@ void TfrmCadReserva::btnSolicitanteClick()
 
 void TfrmCadReserva::BtnLogradouroResideClick()
 {
-    const int escolhido = Endereco->EscolheNoCadastro(this);
-    if (escolhido == 0)
-        return;
-    idLogradouro = escolhido;
-    EdtNn->setFocus();
+    if (Endereco->EscolheNoCadastro(this))
+        EdtNn->setFocus();
 }
 
 void TfrmCadReserva::edtCdTombamentoEnter()

@@ -299,17 +299,7 @@ void TfrmCadVenda::criaAbaComprador()
     linha(grade, 1, 4, "WhatsApp", medtFoneSMS);
     linha(grade, 2, 0, "Telefones*", EdtFonesComprador, 3);
     linha(grade, 3, 0, "E-mail", edtDsEmailComprador, 5);
-    linha(grade, 4, 0, "Estado", cmbEstado);
-    linha(grade, 4, 2, "Cidade", cmbCidade);
-    linha(grade, 4, 4, "Bairro", cmbBairro);
-    auto *rua = new QHBoxLayout;
-    rua->addWidget(cmbLogradouro, 1);
-    rua->addWidget(BtnLogradouroReside);
-    auto *rotuloRua = new QLabel("Logradouro*", aba);
-    rotuloRua->setBuddy(cmbLogradouro);
-    grade->addWidget(rotuloRua, 5, 0);
-    grade->addLayout(rua, 5, 1, 1, 3);
-    linha(grade, 5, 4, "CEP", EdtCep);
+    Endereco->Coloca(grade, 4, "Estado", BtnLogradouroReside);
     linha(grade, 6, 0, "Número*", EdtNn);
     linha(grade, 6, 2, "Complemento", EdtDsComplemento, 3);
     linha(grade, 7, 0, "Ponto de Referência", edtPontoReferencia, 5);
@@ -454,7 +444,7 @@ void TfrmCadVenda::SetFields()
     edtItem->setText(texto(QRY, "nmItem"));
     MontaVendedores();
     MontaContrato();
-    RetornaLogradouro();
+    Endereco->Mostra(idLogradouro);
     mostraCobrado(QRY.field("vlCobrado"));
 }
 
@@ -697,19 +687,10 @@ void TfrmCadVenda::RetornaDadosComprador()
     EdtFonesComprador->setText(valor("cdTelefones"));
 }
 
-void TfrmCadVenda::RetornaLogradouro()
-{
-    const int escolhido = idLogradouro;
-    Endereco->RetornaLogradouro(escolhido);
-    idLogradouro = escolhido;
-}
-
 void TfrmCadVenda::BtnLogradouroResideClick()
 {
-    if (!escolheLogradouro(this, idLogradouro))
-        return;
-    RetornaLogradouro();
-    EdtNn->setFocus();
+    if (Endereco->EscolheNoCadastro(this))
+        EdtNn->setFocus();
 }
 
 void TfrmCadVenda::btnItemClick()

@@ -179,7 +179,6 @@ private:
     void compradorDoCadastro();
     void RetornaDadosComprador();
     void BtnLogradouroResideClick();
-    void RetornaLogradouro();
     void btnItemClick();
     void btnLimpaItemClick();
     void cbbTipoVendaClick();
