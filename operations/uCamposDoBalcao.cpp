@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace balcao {
 
@@ -123,6 +125,46 @@ QMenu *menuDoBotao(QWidget *dono, QToolButton *botao, const char *nome,
     botao->setMenu(menu);
     botao->setPopupMode(modo);
     return menu;
+}
+
+void MontaAoMostrar(QTabWidget *abas, QWidget *pagina, QTreeWidget *lista,
+                    const std::function<bool()> &temRegistro, const std::function<void()> &monta)
+{
+    QObject::connect(abas, &QTabWidget::currentChanged, pagina, [=](int indice) {
+        if (abas->widget(indice) != pagina)
+            return;
+        if (temRegistro())
+            monta();
+        else
+            lista->clear();
+    });
+}
+
+namespace {
+
+class PrimeiraAoEntrar : public QObject
+{
+public:
+    explicit PrimeiraAoEntrar(QTreeWidget *lista) : QObject(lista), lista_(lista) {}
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::FocusIn && lista_->topLevelItemCount() > 0) {
+            lista_->setCurrentItem(lista_->topLevelItem(0));
+            lista_->topLevelItem(0)->setSelected(true);
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QTreeWidget *lista_;
+};
+
+} // namespace
+
+void SelecionaPrimeiraAoEntrar(QTreeWidget *lista)
+{
+    lista->installEventFilter(new PrimeiraAoEntrar(lista));
 }
 
 void CamposDoContrato::criaContrato(QWidget *aba, QGridLayout *grade, const QString &rotulo)

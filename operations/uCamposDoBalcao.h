@@ -19,6 +19,7 @@ class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
+class QTreeWidget;
 class QWidget;
 class TfrmCad_SP;
 class TMaskEdit;
@@ -75,6 +76,13 @@ bool ExigeContrato(int idContrato, QTabWidget *abas, QWidget *aba, QWidget *edtC
 
 // Shows the message as an error, brings the tab forward and focuses the control; always false.
 bool recusa(QTabWidget *abas, const QString &mensagem, QWidget *aba, QWidget *foco);
+
+// Each time the page is shown, `monta` fills its list while the register stands on a record
+// (`temRegistro`); otherwise the list is emptied.
+void MontaAoMostrar(QTabWidget *abas, QWidget *pagina, QTreeWidget *lista,
+                    const std::function<bool()> &temRegistro, const std::function<void()> &monta);
+// Entering the list, while it has rows, selects the first one.
+void SelecionaPrimeiraAoEntrar(QTreeWidget *lista);
 
 // The plan contract's read-only rows of a counter register: its code with the finder button, its plan,
 // holder, adhesion, and the holder's birth date, CPF and RG. The registers that show one derive from it,

@@ -188,7 +188,7 @@ void TfrmCadLocacao::criaAbaFaturas()
     lsvFaturas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lsvFaturas->setHeaderLabels(
         {"Referência", "Valor", "Vencimento", "Pagamento", "Valor Pago", "Usuário", "Filial Baixa"});
-    lsvFaturas->installEventFilter(this);
+    SelecionaPrimeiraAoEntrar(lsvFaturas);
     int coluna = 0;
     for (const int largura : {80, 90, 90, 125, 90, 110, 160})
         lsvFaturas->setColumnWidth(coluna++, largura);
@@ -204,18 +204,17 @@ void TfrmCadLocacao::criaAbaFaturas()
     baixo->addWidget(btnGeraFatura);
     layout->addLayout(baixo);
     connect(btnGeraFatura, &QPushButton::clicked, this, [this] { btnGeraFaturaClick(); });
-    connect(pgcDados, &QTabWidget::currentChanged, this, [this](int indice) {
-        if (pgcDados->widget(indice) == tbsFaturas)
-            tbsFaturasShow();
-    });
+    MontaAoMostrar(
+        pgcDados, tbsFaturas, lsvFaturas, [this] { return registroNaLista(); }, [this] { MontaFaturas(); });
 }
 
 void TfrmCadLocacao::criaAbaHistoricoCobranca()
 {
-    const historicoDeCobranca::Aba aba = historicoDeCobranca::CriaAba(
-        pgcDados, "Histórico de Cobrança", {"Data", "Histórico", "Usuário", "Nome do Usuário"},
-        {90, 420, 110, 200}, [this] { tbsHistoricoCobrancaShow(); },
-        [this] { btnIncluirHistoricoCobrancaClick(); });
+    const historicoDeCobranca::Aba aba =
+        historicoDeCobranca::CriaAba(pgcDados, "Histórico de Cobrança",
+                                     {"Data", "Histórico", "Usuário", "Nome do Usuário"}, {90, 420, 110, 200},
+                                     {this, true, [this] { return registroNaLista() ? ChaveID : 0; },
+                                      [this](int id) { MontaHistoricoCobranca(id); }});
     tbsHistoricoCobranca = aba.aba;
     lvHistoricoCobranca = aba.lista;
     btnIncluirHistoricoCobranca = aba.btnIncluir;
@@ -680,22 +679,10 @@ bool TfrmCadLocacao::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == edtDtLocacao && evento->type() == QEvent::FocusOut && !edtDtLocacao->isReadOnly())
         calculaDatas();
-    if (objeto == lsvFaturas && evento->type() == QEvent::FocusIn && lsvFaturas->topLevelItemCount() > 0) {
-        lsvFaturas->setCurrentItem(lsvFaturas->topLevelItem(0));
-        lsvFaturas->topLevelItem(0)->setSelected(true);
-    }
     return TfrmCad_SPMestreDetalhe::eventFilter(objeto, evento);
 }
 
 // ---------------------------------------------------------------- invoices, renewal, history
-
-void TfrmCadLocacao::tbsFaturasShow()
-{
-    if (registroNaLista())
-        MontaFaturas();
-    else
-        lsvFaturas->clear();
-}
 
 void TfrmCadLocacao::MontaFaturas()
 {
@@ -873,14 +860,6 @@ void TfrmCadLocacao::MenuItem3Click()
                                          int(QRY.field("idLocacao").toInt()));
 }
 
-void TfrmCadLocacao::tbsHistoricoCobrancaShow()
-{
-    if (registroNaLista())
-        MontaHistoricoCobranca(ChaveID);
-    else
-        lvHistoricoCobranca->clear();
-}
-
 void TfrmCadLocacao::MontaHistoricoCobranca(int idLocacao)
 {
     lvHistoricoCobranca->clear();
@@ -898,12 +877,6 @@ void TfrmCadLocacao::MontaHistoricoCobranca(int idLocacao)
         item->setText(2, notas.value(i, "nmLogin").toString().trimmed());
         item->setText(3, notas.value(i, "nmUsuario").toString().trimmed());
     }
-}
-
-void TfrmCadLocacao::btnIncluirHistoricoCobrancaClick()
-{
-    historicoDeCobranca::Inclui(this, ChaveID, true);
-    MontaHistoricoCobranca(ChaveID);
 }
 
 // ---------------------------------------------------------------- prints

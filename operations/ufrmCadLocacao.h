@@ -146,13 +146,10 @@ private:
     void calculaDatas();
     void btnGeraFaturaClick();
     void btnRenovarClick();
-    void tbsFaturasShow();
     void tbtHistoricoClick();
     // The exclusion request and its follow-up.
     void MenuItem2Click();
     void MenuItem3Click();
-    void tbsHistoricoCobrancaShow();
-    void btnIncluirHistoricoCobrancaClick();
     // A count of the current rental's rows by the statement, which takes :id.
     int contaDaLocacao(const QString &sql) const;
     void criaMenuImprimir();

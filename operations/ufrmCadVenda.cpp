@@ -122,7 +122,7 @@ void TfrmCadVenda::criaAbaFaturas()
     int coluna = 0;
     for (const int largura : {80, 90, 90, 120, 90, 100, 140, 260})
         lsvFaturas->setColumnWidth(coluna++, largura);
-    lsvFaturas->installEventFilter(this);
+    SelecionaPrimeiraAoEntrar(lsvFaturas);
     btnGeraFatura = new QPushButton("Lançar Faturas", tbsFaturas);
     btnGeraFatura->setObjectName("btnGeraFatura");
     btnGeraFatura->setAutoDefault(false);
@@ -152,17 +152,16 @@ void TfrmCadVenda::criaAbaFaturas()
     lsvFaturas->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lsvFaturas, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &ponto) { PopFaturas->popup(lsvFaturas->viewport()->mapToGlobal(ponto)); });
-    connect(pgcDados, &QTabWidget::currentChanged, this, [this](int indice) {
-        if (pgcDados->widget(indice) == tbsFaturas)
-            tbsFaturasShow();
-    });
+    MontaAoMostrar(
+        pgcDados, tbsFaturas, lsvFaturas, [this] { return registroNaLista(); }, [this] { MontaFaturas(); });
 }
 
 void TfrmCadVenda::criaAbaHistoricoCobranca()
 {
     const historicoDeCobranca::Aba aba = historicoDeCobranca::CriaAba(
         pgcDados, "Histórico Cobrança", {"Data", "Histórico", "Usuário"}, {120, 480, 140},
-        [this] { tbsHistoricoCobrancaShow(); }, [this] { btnIncluirHistoricoCobrancaClick(); });
+        {this, false, [this] { return registroNaLista() ? ChaveID : 0; },
+         [this](int id) { MontaHistoricoCobranca(id); }});
     tbsHistoricoCobranca = aba.aba;
     lvHistoricoCobranca = aba.lista;
     btnIncluirHistoricoCobranca = aba.btnIncluir;
@@ -556,10 +555,6 @@ bool TfrmCadVenda::eventFilter(QObject *objeto, QEvent *evento)
             CalculaValores();
         }
     }
-    if (objeto == lsvFaturas && evento->type() == QEvent::FocusIn && lsvFaturas->topLevelItemCount() > 0) {
-        lsvFaturas->setCurrentItem(lsvFaturas->topLevelItem(0));
-        lsvFaturas->topLevelItem(0)->setSelected(true);
-    }
     return TfrmCad_SPMestreDetalhe::eventFilter(objeto, evento);
 }
 
@@ -917,14 +912,6 @@ void TfrmCadVenda::tbtExcluiClick()
 
 // ---------------------------------------------------------------- invoices
 
-void TfrmCadVenda::tbsFaturasShow()
-{
-    if (registroNaLista())
-        MontaFaturas();
-    else
-        lsvFaturas->clear();
-}
-
 void TfrmCadVenda::MontaFaturas()
 {
     lsvFaturas->clear();
@@ -1164,14 +1151,6 @@ void TfrmCadVenda::MenuItem3Click()
                                          int(QRY.field("idVenda").toInt()));
 }
 
-void TfrmCadVenda::tbsHistoricoCobrancaShow()
-{
-    if (registroNaLista())
-        MontaHistoricoCobranca(ChaveID);
-    else
-        lvHistoricoCobranca->clear();
-}
-
 void TfrmCadVenda::MontaHistoricoCobranca(int idVenda)
 {
     lvHistoricoCobranca->clear();
@@ -1191,12 +1170,6 @@ void TfrmCadVenda::MontaHistoricoCobranca(int idVenda)
         item->setText(1, linhas.value(i, "dsHistorico").toString());
         item->setText(2, linhas.value(i, "Usuario").toString().trimmed());
     }
-}
-
-void TfrmCadVenda::btnIncluirHistoricoCobrancaClick()
-{
-    historicoDeCobranca::Inclui(this, ChaveID, false);
-    MontaHistoricoCobranca(ChaveID);
 }
 
 // ---------------------------------------------------------------- options and prints

@@ -147,14 +147,11 @@ private:
     void criaProcedimentos();
     void criaAbaFaturas();
     void criaMenus();
-    void tbsFaturasShow();
     void btnGeraFaturaClick();
     void MenuItem1Click();
     void MenuItem2Click();
     void MenuItem3Click();
     void criaAbaHistoricoCobranca();
-    void tbsHistoricoCobrancaShow();
-    void btnIncluirHistoricoCobrancaClick();
     void mniContratoVendaClick();
     void Carn1Click();
     void Recibo1Click();
