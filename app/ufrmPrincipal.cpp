@@ -46,8 +46,10 @@
 #include "reports/ufrmImpVendas.h"
 #include "reports/ufrmImpVendasUsuario.h"
 #include "reports/ufrmListaVendaFaturaAberta.h"
+#include "services/uEnderecosConfigurados.h"
 #include "services/uLocal.h"
 
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -76,6 +78,15 @@ void abreInadimplencia()
     Local->CriaForm(frmImpInadimplenciaSolv, false);
 }
 
+// The portal page in the default browser; an address that is not set or does not open is said.
+void abrePortal()
+{
+    if (!EnderecoWebConfigurado(Local->PaginaDeSuporte))
+        Local->MSG_OK("Não é possível abrir o portal: " + FaltaPortal(), true);
+    else if (!Local->Interface().abreEndereco(Local->PaginaDeSuporte))
+        Local->MSG_OK("Não foi possível abrir o endereço " + Local->PaginaDeSuporte + " no navegador.", true);
+}
+
 // Opens the form as an MDI child, or brings its open one to the front.
 template <class Formulario> void abre()
 {
@@ -101,6 +112,7 @@ struct BotaoDaBarra
     const char *dica;
     int tag;
     std::function<void()> abre;
+    const char *figura = nullptr; // in the resources' /icones
 };
 
 const std::vector<ItemDoMenu> &itensDoMenu()
@@ -179,19 +191,20 @@ const std::vector<ItemDoMenu> &itensDoMenu()
 const std::vector<BotaoDaBarra> &botoesDaBarra()
 {
     static const std::vector<BotaoDaBarra> botoes = {
-        {"tbtLocacao", "Cadastro De Locação", 1002, abreLocacao},
-        {"tbtVenda", "Cadastro de Venda", 1011, abre<TfrmCadVenda>},
+        {"tbtLocacao", "Cadastro De Locação", 1002, abreLocacao, "locacao"},
+        {"tbtVenda", "Cadastro de Venda", 1011, abre<TfrmCadVenda>, "venda"},
         {"ToolButton9", nullptr, 0, {}},
-        {"tbtReserva", "Cadastro de Reserva para Locação", 1001, abre<TfrmCadReserva>},
-        {"tbtDevolucao", "Cadastro para Devolução de Material", 1010, abre<TfrmCadDevolucao>},
-        {"ToolButton4", "Impressão De Carnês", 10025, abre<TfrmImpCarne>},
+        {"tbtReserva", "Cadastro de Reserva para Locação", 1001, abre<TfrmCadReserva>, "reserva"},
+        {"tbtDevolucao", "Cadastro para Devolução de Material", 1010, abre<TfrmCadDevolucao>, "devolucao"},
+        {"ToolButton4", "Impressão De Carnês", 10025, abre<TfrmImpCarne>, "carne"},
         {"ToolButton5", nullptr, 0, {}},
-        {"ToolButton6", "Impressão de Caixa Analitico", 1014, abre<TfrmImpCaixaAnaliticoSolv>},
-        {"ToolButton7", "Impressão do relatório de Inadimplência", 1019, abreInadimplencia},
-        {"btnTabelaPrecos", "Tabela de Preços para Venda de Itens", 10040, abre<TfrmTabelaValores>},
+        {"ToolButton6", "Impressão de Caixa Analitico", 1014, abre<TfrmImpCaixaAnaliticoSolv>, "caixa"},
+        {"ToolButton7", "Impressão do relatório de Inadimplência", 1019, abreInadimplencia, "inadimplencia"},
+        {"btnTabelaPrecos", "Tabela de Preços para Venda de Itens", 10040, abre<TfrmTabelaValores>,
+         "tabela-precos"},
         {"ToolButton8", nullptr, 0, {}},
         {"tbtMonitoramentoEmissao", "Monitoramento de Emissão Fiscal", 10044,
-         abre<TfrmMonitoramentoFiscalVenda>},
+         abre<TfrmMonitoramentoFiscalVenda>, "monitoramento-fiscal"},
     };
     return botoes;
 }
@@ -231,8 +244,7 @@ void TfrmPrincipal::criaMenus()
         TfrmBoasVindas *frmBoasVindas = nullptr;
         Local->CriaForm(frmBoasVindas, true);
     });
-    AdicionaItem(Ajuda1, "PortalGrupoTavessa1", "Portal Grupo Tavessa", 0,
-                 [] { Local->Interface().abreEndereco(Local->PaginaDeSuporte); });
+    AdicionaItem(Ajuda1, "PortalGrupoTavessa1", "Portal Grupo Tavessa", 0, [] { abrePortal(); });
     Ajuda1->addSeparator();
     AdicionaItem(
         Ajuda1, "Sobre1", "Sobre...", 0,
@@ -272,9 +284,10 @@ void TfrmPrincipal::criaBotoes()
         }
         auto *tbt = new QToolButton(TLB);
         tbt->setObjectName(botao.nome);
-        // Without pictures of their own the buttons show a short text.
-        tbt->setText(botao.nome == QString("tbtMonitoramentoEmissao") ? botao.dica
-                                                                      : QString(botao.dica).section(' ', -1));
+        // The tool bar shows pictures and hints, not captions.
+        tbt->setText(botao.dica);
+        tbt->setIcon(QIcon(QString(":/icones/%1.png").arg(botao.figura)));
+        tbt->setToolButtonStyle(Qt::ToolButtonIconOnly);
         tbt->setToolTip(botao.dica);
         tbt->setProperty("Tag", botao.tag);
         TLB->addWidget(tbt);

@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
@@ -150,6 +151,8 @@ void TfrmPrincipalPai::criaAreaPrincipal()
     ToolButton1 = new QToolButton(TLB);
     ToolButton1->setObjectName("ToolButton1");
     ToolButton1->setText("Procedimentos");
+    ToolButton1->setIcon(QIcon(":/icones/procedimentos.png"));
+    ToolButton1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolButton1->setToolTip("Procedimentos da Empresa");
     connect(ToolButton1, &QToolButton::clicked, this, [] {
         try {
@@ -163,6 +166,8 @@ void TfrmPrincipalPai::criaAreaPrincipal()
     ToolButton2 = new QToolButton(TLB);
     ToolButton2->setObjectName("ToolButton2");
     ToolButton2->setText("Bloquear");
+    ToolButton2->setIcon(QIcon(":/icones/bloquear.png"));
+    ToolButton2->setToolButtonStyle(Qt::ToolButtonIconOnly);
     ToolButton2->setToolTip("Bloqueia o programa, exibindo a janela de Login");
     TLB->addWidget(ToolButton2);
     TLB->addSeparator();

@@ -11,9 +11,11 @@
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
+#include "platform/report/preview/PreviewWindow.h"
 #include "services/uLocal.h"
 #include "tests/support/InterfaceRoteirizada.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
@@ -125,12 +127,25 @@ inline void geraHistorico(db::Connection &c, int locacoes)
     banco.runSqlite("ANALYZE", {});
 }
 
+// The scripted interface with the program's own preview: a report's pages go into the preview window,
+// shown with its first page drawn, then closed.
+struct InterfaceComVisualizacao : testsupport::InterfaceRoteirizada
+{
+    void visualizaRelatorio(report::Document documento, const report::Exporters &exportacoes) override
+    {
+        relatorios.push_back({documento.title, documento.pages.size(), {}, exportacoes});
+        report::PreviewWindow janela(std::move(documento), exportacoes);
+        janela.resize(900, 800);
+        janela.show();
+        QApplication::processEvents();
+    }
+};
+
 // The program on the grown database: the data module, the services object and a scripted interface.
 struct HistoricoGrande
 {
     std::unique_ptr<TDM> dm = std::make_unique<TDM>();
-    std::shared_ptr<testsupport::InterfaceRoteirizada> interface =
-        std::make_shared<testsupport::InterfaceRoteirizada>();
+    std::shared_ptr<InterfaceComVisualizacao> interface = std::make_shared<InterfaceComVisualizacao>();
     std::unique_ptr<TLocal> local;
     int locacoes = 0;
 

@@ -24,7 +24,7 @@ public:
     QString arquivo;
     bool gravou = false;
 
-    void visualizaRelatorio(const report::Document &documento, const report::Exporters &exportacoes) override
+    void visualizaRelatorio(report::Document documento, const report::Exporters &exportacoes) override
     {
         for (const auto &exportacao : exportacoes)
             if (exportacao->label() == "PDF")

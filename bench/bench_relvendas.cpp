@@ -28,13 +28,14 @@ struct Vendas : ProgramaNoBancoEmbutido
         bench::criaDigitos(c);
         acrescentaFiliais(c, numeros);
         // 50,000 sales of February, by admin, on credit card or in cash, in the 30 branches.
-        c.execute("INSERT INTO slvVenda (cdVenda, dtVenda, idPessoaCompra, idFormaPagamento, idTipoVenda, "
-                  "vlItem, vlCobrado, qtParcelas, idFilial, idUsuarioVende) "
-                  "SELECT 100000 + N.n, DATEADD(MINUTE, N.n, '2025-02-01 08:00'), U.idPessoa, 1 + N.n % 2, "
-                  "T.idTipoVenda, 100, 400, 4, 1 + N.n % 30, U.idPessoa FROM " +
-                  numeros +
-                  " CROSS JOIN segUsuario U CROSS JOIN slvTipoVenda T WHERE U.nmLogin = 'admin' "
-                  "AND T.nmTipoVenda = 'PARTICULAR' AND N.n < 50000");
+        c.execute(
+            "INSERT INTO slvVenda (cdVenda, dtVenda, idPessoaCompra, idFormaPagamento, idTipoVenda, "
+            "vlItem, vlCobrado, qtParcelas, idFilial, idUsuarioVende) "
+            "SELECT 100000 + N.n, DATEADD(MINUTE, N.n, '2025-02-01 08:00'), U.idPessoa, 6 - 4 * (N.n % 2), "
+            "T.idTipoVenda, 100, 400, 4, 1 + N.n % 30, U.idPessoa FROM " +
+            numeros +
+            " CROSS JOIN segUsuario U CROSS JOIN slvTipoVenda T WHERE U.nmLogin = 'admin' "
+            "AND T.nmTipoVenda = 'PARTICULAR' AND N.n < 50000");
         // Four monthly invoices a sale from January: January's and February's paid; March's paid in March
         // for two sales in five (20,000), unpaid for one in ten, paid ahead in February for the others;
         // April's open. The sale's key rides in dsArqRemessa until the invoices are linked.

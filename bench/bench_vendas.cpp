@@ -79,7 +79,7 @@ struct Vendas
         c.execute("INSERT INTO slvVenda (cdVenda, dtVenda, idPessoaCompra, idLogradouro, nnEndereco, "
                   "idFormaPagamento, idTipoVenda, vlItem, vlTotal, qtParcelas, idFilial, idUsuarioVende) "
                   "SELECT 1000 + N.n, '2026-01-01', P.idPessoa, (SELECT MIN(idLogradouro) FROM tbgLogradouro "
-                  "WHERE idBairro IS NOT NULL), '10', 1, 1, 99.90, 99.90, 1, :centro, 1 FROM " +
+                  "WHERE idBairro IS NOT NULL), '10', 6, 1, 99.90, 99.90, 1, :centro, 1 FROM " +
                       numeros +
                       " INNER JOIN tbgPessoa P ON P.nmPessoa = 'COMPRADOR ' + RIGHT('000' + "
                       "CAST(N.n % 1000 AS VARCHAR(4)), 4)",

@@ -21,7 +21,7 @@ struct ConfiguracaoImplantacao
     QString paginaDeSuporte; // empty: "/Portal" on the web server
     QString diretorioAnexos; // empty: "/ArquivosAnexados/" on the web server
     QString siteDoGrupo;     // the group's web address printed on payment booklets
-    QString enderecoGateway = "https://api.pagar.me";
+    QString enderecoGateway; // the payment gateway's base address; empty: not set (no payment link)
     QString regiaoObjetos;
     QString enderecoObjetos;
     QString enderecoBackOffice;    // base address of the group's back-office web service (HTTPS)

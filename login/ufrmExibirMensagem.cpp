@@ -4,6 +4,7 @@
 #include "db/StoredProc.h"
 #include "platform/net/Error.h"
 #include "platform/net/Http.h"
+#include "services/uEnderecosConfigurados.h"
 #include "services/uLocal.h"
 
 #include <QFileInfo>
@@ -176,6 +177,10 @@ void TfrmExibirMensagem::lsvArquivosDblClick()
         return;
     const QString nmArquivo =
         qryArquivos.value(item->data(kPapelChave).toInt(), "nmArquivo").toString().trimmed();
+    if (!EnderecoWebConfigurado(Local->Implantacao.servidorWeb)) {
+        Local->MSG_OK("Não é possível baixar o anexo: " + FaltaServidorWeb(), true);
+        return;
+    }
     QString pasta;
     if (!Local->SelectDirectory("Selecione uma pasta para baixar os arquivos:", "", pasta))
         return;
@@ -185,15 +190,17 @@ void TfrmExibirMensagem::lsvArquivosDblClick()
     const QString destino = pasta + QFileInfo(QString(nmArquivo).replace('\\', '/')).fileName();
     ProgressoMax = 0;
     MostraStatus("Anexando... ");
+    const QUrl endereco = enderecoDoAnexo(nmArquivo);
     try {
         net::HttpClient http(Local->OpcoesRede);
-        http.download(enderecoDoAnexo(nmArquivo), destino,
+        http.download(endereco, destino,
                       [this](qint64 recebido, qint64 total) { return Progresso(recebido, total); });
         MostraStatus("Download Concluído!");
         Local->MSG_OK("Download Concluído!", false);
     } catch (const net::Error &erro) {
         MostraStatus({});
-        Local->MSG_OK("Erro: " + erro.kindName() + " | Mensagem: " + erro.message() + ".", true);
+        Local->MSG_OK(
+            "Erro: " + erro.kindName() + " | Mensagem: " + DescreveFalhaDeRede(erro, endereco) + ".", true);
     }
 }
 

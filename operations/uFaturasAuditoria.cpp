@@ -229,12 +229,25 @@ QString avisoDeLinkAtivo(int idFatura)
            "ser acertado.";
 }
 
+QStringList avisosDeLinkAtivoDaVenda(int idVenda)
+{
+    const db::Dataset faturas = DM->ADOConnection1.query(
+        "Select FV.idFatura From slvFaturaVenda FV With (NoLock) Where FV.idVenda = :id Order By FV.idFatura",
+        {{"id", idVenda}});
+    QStringList avisos;
+    for (int i = 0; i < faturas.rowCount(); ++i) {
+        const QString aviso = avisoDeLinkAtivo(int(faturas.value(i, "idFatura").toInt()));
+        if (!aviso.isEmpty())
+            avisos << aviso;
+    }
+    return avisos;
+}
+
 QString moeda(const db::Value &valor)
 {
     if (valor.isNull())
         return {};
-    return QLocale(QLocale::Portuguese, QLocale::Brazil)
-        .toCurrencyString(valor.toDecimal(2).toDouble(), "R$");
+    return TGeral::FormataMoeda(valor.toDecimal(2).toDouble());
 }
 
 QString dataHora(const db::Value &valor)

@@ -70,6 +70,8 @@ QTreeWidgetItem *novaLinha(QTreeWidget *lista, const db::Dataset &faturas, int l
 // The notice that the invoice still has a gateway order that settled nothing (its checkout link may still
 // be paid), naming the orders; empty when it has none.
 QString avisoDeLinkAtivo(int idFatura);
+// The same notice for each invoice of the sale that has one.
+QStringList avisosDeLinkAtivoDaVenda(int idVenda);
 
 QString moeda(const db::Value &valor);
 QString dataHora(const db::Value &valor);

@@ -3,6 +3,7 @@
 #include "db/Dataset.h"
 #include "db/Query.h"
 #include "operations/uCamposDoBalcao.h"
+#include "services/uGeral.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -33,9 +34,8 @@ void MontaListaDeLocacoes(TfrmCad_SP &Form, bool PreencherCampos, const QString 
 QTreeWidgetItem *AdicionaFaturaDaLocacao(QTreeWidget *Lista, const db::Dataset &Faturas, int Linha,
                                          const QDateTime &Agora)
 {
-    static const QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
     const auto moeda = [](const db::Value &valor) {
-        return valor.isNull() ? QString() : brasil.toCurrencyString(valor.toDouble(), "R$");
+        return valor.isNull() ? QString() : TGeral::FormataMoeda(valor.toDecimal(2).toDouble());
     };
     const db::Value vencimento = Faturas.value(Linha, "dtVencimento");
     const db::Value pago = Faturas.value(Linha, "dtPago");

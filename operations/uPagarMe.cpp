@@ -1,6 +1,8 @@
 #include "operations/uPagarMe.h"
 
+#include "platform/net/Error.h"
 #include "platform/net/Http.h"
+#include "services/uEnderecosConfigurados.h"
 
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -246,8 +248,11 @@ QString erroDeStatus(int status)
     return QStringLiteral("ERRO - Response code: %1").arg(status);
 }
 
-QString erroDe(const std::exception &e)
+// A transfer that failed names the gateway's host, in Portuguese; anything else keeps its own text.
+QString erroDe(const std::exception &e, const QUrl &url)
 {
+    if (const auto *rede = dynamic_cast<const net::Error *>(&e))
+        return QStringLiteral("ERRO: ") + DescreveFalhaDeRede(*rede, url) + ".";
     return QStringLiteral("ERRO: ") + QString::fromUtf8(e.what());
 }
 
@@ -266,7 +271,7 @@ bool consultar(const net::TransferOptions &opcoes, const QString &chave, const Q
         saida = std::make_unique<T>(ler(resposta.body));
         return true;
     } catch (const std::exception &e) {
-        Erro = erroDe(e);
+        Erro = erroDe(e, url);
         return false;
     }
 }
@@ -338,7 +343,7 @@ bool TPagarMe::CriarPedido(const TPedido &Pedido, TCriacaoDoPedido &saida) const
         } else
             saida.Erro = erroDeStatus(resposta.status);
     } catch (const std::exception &e) {
-        saida.Erro = erroDe(e);
+        saida.Erro = erroDe(e, enderecoBase_);
     }
     return false;
 }

@@ -5,6 +5,7 @@
 #include "forms/controls/MaskEdit.h"
 #include "forms/controls/TRadioGroup.h"
 #include "forms/controls/uDBGrid.h"
+#include "operations/uFaturasAuditoria.h"
 #include "registers/uEnderecos.h"
 #include "services/uLocal.h"
 
@@ -275,6 +276,7 @@ void TfrmAtendimentoExclusao::Indefere()
 {
     if (!FechaSolicitacao(edtIndeferir->toPlainText())) {
         Local->MSG_OK("Tentativa de Indeferir falhou!", true);
+        MostraComoEstaAgora();
         return;
     }
     EncerraAtendimento(Tipo == kVenda ? "Venda Indeferida Com Sucesso!" : "Locação Indeferida Com Sucesso!");
@@ -282,6 +284,8 @@ void TfrmAtendimentoExclusao::Indefere()
 
 void TfrmAtendimentoExclusao::Defere()
 {
+    // Read before the deletion: a link still live on an invoice it deletes can still be paid.
+    const QStringList avisos = Tipo == kVenda ? auditoria::avisosDeLinkAtivoDaVenda(id) : QStringList();
     bool excluida = false;
     try {
         // The deletion and the closing of the request stand or fall together.
@@ -302,9 +306,18 @@ void TfrmAtendimentoExclusao::Defere()
                             "comprador e o cancelamento fica registrado. Indefira a solicitação."
                           : "Tentativa de Excluir falhou!",
                       true);
+        MostraComoEstaAgora();
         return;
     }
     EncerraAtendimento(Tipo == kVenda ? "Venda Excluída Com Sucesso!" : "Locação Excluída Com Sucesso!");
+    for (const QString &aviso : avisos)
+        Local->MSG_OK(aviso, false);
+}
+
+void TfrmAtendimentoExclusao::MostraComoEstaAgora()
+{
+    ReabreLista(true);
+    tbsDadosShow();
 }
 
 bool TfrmAtendimentoExclusao::vendaCancelada() const

@@ -50,6 +50,8 @@ private:
     void Defere();
     // A cancelled sale is refused by its deletion: the request can only be refused.
     bool vendaCancelada() const;
+    // After a refusal, the request as it now stands (attended, or its record gone, from another window).
+    void MostraComoEstaAgora();
     // Closes the request as attended by the logged-in user; false when it was no longer pending.
     bool FechaSolicitacao(const db::Value &Motivo);
     // The list closed, empty, and its tab shown.

@@ -66,8 +66,8 @@ private:
     bool PodeBaixar();
     // Settles the checked invoices once the documents, when asked for, are recorded.
     void baixaMarcadas(const QDate &dia);
-    // Runs the documents dialog for the checked invoices; true when they were recorded.
-    // The documents step and the settlement of the checked invoices, in one transaction.
+    // The documents dialog for the checked invoices, then their payment, documents and settlements in one
+    // transaction.
     void baixaComDocumentos(const QDate &dia);
     void reinicia();
     std::vector<int> faturasMarcadas() const;

@@ -7,6 +7,7 @@
 #include "forms/controls/uDBGrid.h"
 #include "operations/uBlocoEndereco.h"
 #include "operations/uCamposDoBalcao.h"
+#include "operations/uFaturasAuditoria.h"
 #include "operations/uHistoricoDeCobranca.h"
 #include "operations/uImpressaoVendaLocacao.h"
 #include "operations/uListaDeLocacoes.h"
@@ -22,6 +23,7 @@
 #include "registers/ufrmCadPessoaFisica.h"
 #include "registers/ufrmLocalizaContrato.h"
 #include "registers/ufrmLocalizaPessoaContrato.h"
+#include "services/uEnderecosConfigurados.h"
 #include "services/uLocal.h"
 
 #include <QComboBox>
@@ -278,6 +280,7 @@ void TfrmCadVenda::criaAbaComprador()
     medtFoneSMS = campoComMascara(aba, "medtFoneSMS", "!(99)99999-9999;0;_");
     edtDsEmailComprador = campo(aba, "edtDsEmailComprador", 100);
     Endereco = new TBlocoEndereco(aba);
+    Endereco->SempreComAviso = true;
     cmbEstado = Endereco->cmbEstado;
     cmbCidade = Endereco->cmbCidade;
     cmbBairro = Endereco->cmbBairro;
@@ -970,11 +973,27 @@ void TfrmCadVenda::btnGeraFaturaClick()
     }
     if (!GeraFaturaVenda(TGeral::CbbChave(cbbFormaPagamento), 1, 0, parcela, false)) {
         Local->MSG_OK("Erro ao lançar as faturas!", true);
+        // Refused, the list shows what another window or desk launched meanwhile (and disables the button).
+        MontaFaturas();
         return;
     }
     mostraCobrado(db::Value(decimal(parcela)));
+    mostraStatusPagamento();
     Local->MSG_OK("Faturas Lançadas com Sucesso!", false);
     MontaFaturas();
+}
+
+void TfrmCadVenda::mostraStatusPagamento()
+{
+    // The list's row still holds the status from before the launch.
+    const db::Dataset status = DM->ADOConnection1.query(
+        "SELECT idStatusPagamento, dsStatusPagamento FROM dbo.vwSlvStatusPagamentoVenda WITH (NOLOCK) "
+        "WHERE idVenda = :id",
+        {{"id", ChaveID}});
+    idStatusPagamento = status.isEmpty() ? 0 : int(status.value(0, "idStatusPagamento").toInt());
+    lblStatusPagamento->setText(
+        "Status do Pagamento: " +
+        (status.isEmpty() ? QString() : status.value(0, "dsStatusPagamento").toString().trimmed()));
 }
 
 int TfrmCadVenda::qtdFaturasLancadas() const
@@ -1021,6 +1040,10 @@ void TfrmCadVenda::btnGerarLinkDePagamentoClick()
     }
     if (!VerificaCamposObgiratorios_PagarMe())
         return;
+    if (!EnderecoWebConfigurado(Local->Implantacao.enderecoGateway)) {
+        Local->MSG_OK("ERRO: " + FaltaGateway(), true);
+        return;
+    }
     for (const auto &[fatura, referencia] : marcadas)
         GeraLinkDePagamento(fatura, referencia);
 }
@@ -1212,9 +1235,12 @@ void TfrmCadVenda::CancelaVenda(const QString &motivo)
     SPUCancelaVenda.setParam("@idFilial", Local->idFilialUsuario);
     SPUCancelaVenda.setParam("@nmLoginConectado", Local->nmLogin.left(20));
     SPUCancelaVenda.execute();
-    Local->MSG_OK(SPUCancelaVenda.param("@Retorno").toInt() == 1 ? "Venda Cancela com Sucesso!"
-                                                                 : "Tentativa de Cancelar a Venda falhou!",
-                  false);
+    const bool cancelada = SPUCancelaVenda.param("@Retorno").toInt() == 1;
+    Local->MSG_OK(cancelada ? "Venda Cancela com Sucesso!" : "Tentativa de Cancelar a Venda falhou!", false);
+    // The cancellation deleted the open invoices: a link still live on one of them can still be paid.
+    if (cancelada)
+        for (const QString &aviso : auditoria::avisosDeLinkAtivoDaVenda(int(QRY.field("idVenda").toInt())))
+            Local->MSG_OK(aviso, false);
     Relocaliza();
     PGC->setCurrentWidget(tbsLista);
 }
@@ -1223,6 +1249,10 @@ void TfrmCadVenda::mniContratoVendaClick()
 {
     if (!registroNaLista())
         return;
+    if (qtdFaturasLancadas() == 0) {
+        Local->MSG_OK("Nenhuma fatura lançada para essa venda!", false);
+        return;
+    }
     TfrmImpContratoVenda contrato;
     contrato.idVenda = int(QRY.field("idVenda").toInt());
     contrato.btnImprimirClick();

@@ -148,6 +148,8 @@ private:
     void criaAbaFaturas();
     void criaMenus();
     void btnGeraFaturaClick();
+    // The payment status of the sale as the database has it now.
+    void mostraStatusPagamento();
     void MenuItem1Click();
     void MenuItem2Click();
     void MenuItem3Click();

@@ -132,7 +132,9 @@ void TfrmImpCarne::MontaQryCarne(int Chave)
     qryCarne.setSql(sqlDoCarne(EhVenda() ? kVenda : kLocacao, FiltraData));
     qryCarne.params() = db::Params();
     qryCarne.setParam("id", Chave);
-    qryCarne.setParam("MSG4", "Visite o nosso site: " + Local->Implantacao.siteDoGrupo);
+    // Without the group's web address in the settings the line is left out, not printed half empty.
+    const QString site = Local->Implantacao.siteDoGrupo.trimmed();
+    qryCarne.setParam("MSG4", site.isEmpty() ? QString("") : "Visite o nosso site: " + site);
     qryCarne.setParam("Copyright", QApplication::applicationDisplayName() + " - Versão: " + Local->Versao);
     if (FiltraData) {
         // From the first day of the first month up to, not including, the first day after the last.

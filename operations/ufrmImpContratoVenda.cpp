@@ -26,7 +26,8 @@ const char kBusca[] =
     "INNER JOIN dbo.vwEndereco E WITH (NOLOCK) ON E.idLogradouro = V.idLogradouro ";
 
 // The contract's row. Instalments count the sale's invoices that are not deleted; value and due date
-// are those of the first of them by due date.
+// are those of the first of them by due date. A short column is widened before ISNULL gives it a longer
+// text, which ISNULL would cut to the column's length.
 QString sqlDoContrato()
 {
     const QString cobrado = balcao::ValorCobradoDaVenda("V", "M");
@@ -164,7 +165,7 @@ bool TfrmImpContratoVenda::btnImprimirClick()
     }
     MontaContrato(venda);
     // Its terms are those of the live invoices: a sale whose invoices were all deleted has none to print.
-    if (qryVenda.isEmpty() || qryVenda.field("qtdFaturas").toInt() == 0) {
+    if (!qryVenda.isEmpty() && qryVenda.field("qtdFaturas").toInt() == 0) {
         Local->MSG_OK("Nenhuma fatura lançada para essa venda!", false);
         return false;
     }

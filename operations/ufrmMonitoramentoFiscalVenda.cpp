@@ -6,6 +6,7 @@
 #include "operations/uCamposDoBalcao.h"
 #include "operations/uFaturasAuditoria.h"
 #include "operations/uPagarMe.h"
+#include "services/uEnderecosConfigurados.h"
 #include "services/uLocal.h"
 
 #include <QCheckBox>
@@ -412,6 +413,10 @@ void TfrmMonitoramentoFiscalVenda::marcaSelecionada(bool emitir)
 
 void TfrmMonitoramentoFiscalVenda::btnConsultarPagamentosClick()
 {
+    if (!EnderecoWebConfigurado(Local->Implantacao.enderecoGateway)) {
+        Local->MSG_OK("Não é possível consultar os pagamentos: " + FaltaGateway(), true);
+        return;
+    }
     TPagarMe pagarMe(QUrl(Local->Implantacao.enderecoGateway), Local->OpcoesRede);
     pagarMe.SecretKey = Local->PagarMe_SecretKey_Producao;
     pagarMe.PublicKey = Local->PagarMe_PublicKey_Producao;

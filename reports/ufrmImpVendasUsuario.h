@@ -44,8 +44,8 @@ private:
     void MontaUsuarios();
     void MontaRelatorio();
     void MontaResumo();
-    // Invoices paid from the start date to the end date (both at 00:00) of the marked sellers, on the
-    // invoice alias given.
+    // Invoices paid from the start date through the whole end date by the marked sellers, on the invoice
+    // alias given.
     QString Filtro(const QString &Fatura, db::Params &Parametros) const;
 
     TMolduraRelatorio Moldura;

@@ -24,7 +24,15 @@ const char *const kFaturasVencidasPorVenda =
 
 QString moeda(double valor)
 {
-    return QLocale(QLocale::Portuguese, QLocale::Brazil).toCurrencyString(valor, "R$");
+    return TGeral::FormataMoeda(valor);
+}
+
+// A fixed number with two decimals, with the decimal comma and no thousands separator.
+QString fixoDuasCasas(double valor)
+{
+    QLocale brasil(QLocale::Portuguese, QLocale::Brazil);
+    brasil.setNumberOptions(QLocale::OmitGroupSeparator);
+    return brasil.toString(valor, 'f', 2);
 }
 
 } // namespace
@@ -118,7 +126,7 @@ void TfrmListaVendaFaturaAberta::MontaLista()
                         linhas.value(linha, "dtVenda").toString().trimmed(),
                         linhas.value(linha, "nmFilial").toString().trimmed(),
                         linhas.value(linha, "Qtd").toString().trimmed(),
-                        QString::number(linhas.value(linha, "Valor").toDecimal(2).toDouble(), 'f', 2),
+                        fixoDuasCasas(linhas.value(linha, "Valor").toDecimal(2).toDouble()),
                         linhas.value(linha, "Usuario").toString().trimmed()});
         item->setData(0, kPapelChave, int(linhas.value(linha, "idVenda").toInt()));
         itens << item;

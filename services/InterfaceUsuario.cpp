@@ -129,9 +129,9 @@ bool InterfaceUsuarioDesktop::ajustaRelogio(const QDateTime &quando)
     return os::setSystemClock(quando);
 }
 
-void InterfaceUsuarioDesktop::visualizaRelatorio(const report::Document &documento,
+void InterfaceUsuarioDesktop::visualizaRelatorio(report::Document documento,
                                                  const report::Exporters &exportacoes)
 {
-    report::PreviewWindow janela(documento, exportacoes, QApplication::activeWindow());
+    report::PreviewWindow janela(std::move(documento), exportacoes, QApplication::activeWindow());
     janela.exec();
 }

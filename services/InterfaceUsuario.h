@@ -50,9 +50,9 @@ public:
     virtual void copiaTexto(const QString &texto) = 0;
     // Sets the workstation's clock; false where the system refuses (no privilege).
     virtual bool ajustaRelogio(const QDateTime &quando) = 0;
-    // Shows a prepared report in the preview, which offers printing and the given exports.
-    virtual void visualizaRelatorio(const report::Document &documento,
-                                    const report::Exporters &exportacoes) = 0;
+    // Shows a prepared report in the preview, which offers printing and the given exports; the preview
+    // takes the pages.
+    virtual void visualizaRelatorio(report::Document documento, const report::Exporters &exportacoes) = 0;
     // The network's clients, on the network library unless a test scripts them.
     virtual std::unique_ptr<ArmazemDeObjetos> criaArmazemDeObjetos(const net::ObjectStoreSettings &conexao,
                                                                    const net::TransferOptions &opcoes)
@@ -82,5 +82,5 @@ public:
     void encerraPrograma(int codigo) override;
     void copiaTexto(const QString &texto) override;
     bool ajustaRelogio(const QDateTime &quando) override;
-    void visualizaRelatorio(const report::Document &documento, const report::Exporters &exportacoes) override;
+    void visualizaRelatorio(report::Document documento, const report::Exporters &exportacoes) override;
 };

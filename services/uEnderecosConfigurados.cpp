@@ -19,6 +19,16 @@ QString FaltaServidorWeb()
     return FaltaConfiguracao("o endereço do servidor web do grupo", "[Web] Servidor");
 }
 
+QString FaltaPortal()
+{
+    return FaltaConfiguracao("o endereço do portal do grupo", "[Web] PaginaDeSuporte (ou [Web] Servidor)");
+}
+
+QString FaltaGateway()
+{
+    return FaltaConfiguracao("o endereço do gateway de pagamento", "[Gateway] Endereco");
+}
+
 QString DescreveFalhaDeRede(const net::Error &erro, const QUrl &endereco)
 {
     const QString host = endereco.host().isEmpty() ? endereco.toDisplayString() : endereco.host();

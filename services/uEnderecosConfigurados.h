@@ -15,8 +15,10 @@ bool EnderecoWebConfigurado(const QString &endereco);
 
 // Which setting of the installation's settings file (solvena.ini) is missing, as a sentence.
 QString FaltaConfiguracao(const QString &oQue, const QString &secaoEChave);
-// The group's web server ([Web] Servidor), the most common of them.
+// The group's web server ([Web] Servidor), the most common of them; the portal page; the payment gateway.
 QString FaltaServidorWeb();
+QString FaltaPortal();
+QString FaltaGateway();
 
 // What went wrong talking to the host of the address, in Portuguese.
 QString DescreveFalhaDeRede(const net::Error &erro, const QUrl &endereco);

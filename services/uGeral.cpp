@@ -387,6 +387,13 @@ double TGeral::ConverteStrToFloat(const QString &valor)
     return numero;
 }
 
+QString TGeral::FormataMoeda(double Valor)
+{
+    // An ordinary blank after the symbol, as the reports print it, where QLocale puts a no-break space.
+    const QString numero = localeBrasil().toString(std::fabs(Valor), 'f', 2);
+    return (Valor < 0 && numero != "0,00" ? "-R$ " : "R$ ") + numero;
+}
+
 QString TGeral::FormataData(const QString &Data, int Dias)
 {
     const auto dataHora = leDataHora(Data);

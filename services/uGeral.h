@@ -218,6 +218,8 @@ public:
     static QString CompletaString(const QString &texto, int Qtd, QChar Caractere, bool Direita);
     static double ConverteStrToFloat(const QString &valor);
     static QString FormataData(const QString &Data, int Dias);
+    // Money as the system shows it: "R$ 1.234,50", "-R$ 24,90".
+    static QString FormataMoeda(double Valor);
     static QString FormataJSON(const QString &TextoJson);
     static QString TrocaCaracterEspecial(const QString &Texto, bool SubstituirCaracteresEspeciais);
     int CalcularIdade(const QDate &dataNascimento) const;

@@ -2,6 +2,7 @@
 #include "platform/os/Folders.h"
 #include "platform/os/Signature.h"
 #include "platform/os/Version.h"
+#include "services/uEnderecosConfigurados.h"
 #include "services/uGeral.h"
 
 #include <QDir>
@@ -96,7 +97,7 @@ bool TGeral::InstalaVersao(const QString &Origem1, const QString &Origem2, const
         return true;
     MSG_OK("Não foi possível baixar o arquivo de instalação.\rBaixe da internet e faça a instalação "
            "manualmente.\r\rEndereço: " +
-               PaginaDeSuporte,
+               (EnderecoWebConfigurado(PaginaDeSuporte) ? PaginaDeSuporte : FaltaPortal()),
            true);
     return false;
 }

@@ -8,9 +8,9 @@ class PreviewPelaInterface final : public report::PreviewHost
 {
 public:
     explicit PreviewPelaInterface(InterfaceUsuario &interface) : interface_(interface) {}
-    void showPreview(const report::Document &document, const report::Exporters &exporters) override
+    void showPreview(report::Document document, const report::Exporters &exporters) override
     {
-        interface_.visualizaRelatorio(document, exporters);
+        interface_.visualizaRelatorio(std::move(document), exporters);
     }
 
 private:

@@ -31,9 +31,9 @@ INSERT INTO dbo.tbgPagamentoDoc (idPagamento, idFormaPagamento, vlPagamento, dsO
                                  dtDeposito, nmDepositante)
 SELECT P.idPagamento, K.idFormaPagamento, P.vlPagamento, K.dsObservacoes, K.idBancoDeposito, K.dtDeposito,
        K.nmDepositante
-FROM (SELECT '2025-01-20 10:05:00.000' AS dtPagamento, 3 AS idFormaPagamento, 'CHEQUE 000123' AS dsObservacoes,
+FROM (SELECT '2025-01-20 10:05:00.000' AS dtPagamento, 1 AS idFormaPagamento, 'CHEQUE 000123' AS dsObservacoes,
              NULL AS idBancoDeposito, NULL AS dtDeposito, NULL AS nmDepositante
-      UNION ALL SELECT '2025-01-20 10:06:00.000', 6, 'PIX', 237, '2025-01-20 00:00:00.000',
+      UNION ALL SELECT '2025-01-20 10:06:00.000', 3, 'PIX', 237, '2025-01-20 00:00:00.000',
                        'CARLA FERREIRA SANTOS') K
 INNER JOIN dbo.tbgPagamento P ON P.dtPagamento = K.dtPagamento;
 GO

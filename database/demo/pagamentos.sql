@@ -5,18 +5,19 @@ INSERT INTO dbo.tbgBanco (idBanco, nmBanco, flExibeNaTelaDeBaixa)
 VALUES (1, 'BANCO DO BRASIL', 1), (104, 'CAIXA ECONÔMICA FEDERAL', 1), (237, 'BRADESCO', 1),
        (341, 'ITAÚ UNIBANCO', 1), (399, 'HSBC', 0);
 GO
--- Payment forms: 3 deactivated for sales, 5, 6 and 32 not offered by this system's sales.
+-- Payment forms, numbered as the cash reports name the documents' forms (1 cheque, 2 credit card, 3 bank
+-- deposit or PIX): 1 deactivated for sales, 3, 5 and 32 not offered by this system's sales.
 INSERT INTO dbo.tbgFormaPagamento (idFormaPagamento, nmFormaPagamento, flDesativado, flSolvena, flAvista)
-VALUES (1, 'DINHEIRO', 0, 1, 1),
+VALUES (1, 'CHEQUE', 1, 1, 1),
        (2, 'CARTÃO DE CRÉDITO', 0, 1, 0),
-       (3, 'CHEQUE', 1, 1, 1),
+       (3, 'DEPÓSITO BANCÁRIO', 0, 0, 1),
        (4, 'CARTÃO DE DÉBITO', 0, 1, 1),
        (5, 'BOLETO FUNERÁRIA', 0, 0, 0),
-       (6, 'DEPÓSITO BANCÁRIO', 0, 0, 1),
+       (6, 'DINHEIRO', 0, 1, 1),
        (24, 'Doação', 0, 1, 1),
        (32, 'LINK DE PAGAMENTO PAGAR.ME', 0, 0, 0);
 GO
 INSERT INTO dbo.finTipoPagamento (nmTipoPagamento, idFormaPagamentoAntiga, flExibeNaTelaDeBaixa,
                                   flExigeDadosDeposito, flExigeDadosCartao)
-VALUES ('CHEQUE', 3, 1, 0, 0), ('CARTÃO DE CRÉDITO', 2, 1, 0, 1), ('DEPÓSITO / PIX', 6, 1, 1, 0);
+VALUES ('CHEQUE', 1, 1, 0, 0), ('CARTÃO DE CRÉDITO', 2, 1, 0, 1), ('DEPÓSITO / PIX', 3, 1, 1, 0);
 GO

@@ -11,20 +11,20 @@ VALUES ('ASSOCIADO', 10, 0, 1, 1),
 GO
 INSERT INTO dbo.slvDesconto (idTipoVenda, idFormaPagamento, prDesconto, QtdMaxParcelamento)
 SELECT T.idTipoVenda, K.idFormaPagamento, K.prDesconto, K.QtdMaxParcelamento
-FROM (SELECT 'ASSOCIADO' AS nmTipoVenda, 1 AS idFormaPagamento, 7.6 AS prDesconto, 1 AS QtdMaxParcelamento
+FROM (SELECT 'ASSOCIADO' AS nmTipoVenda, 6 AS idFormaPagamento, 7.6 AS prDesconto, 1 AS QtdMaxParcelamento
       UNION ALL SELECT 'ASSOCIADO', 2, 7.4, 10
-      UNION ALL SELECT 'ASSOCIADO', 3, 5, 1
+      UNION ALL SELECT 'ASSOCIADO', 1, 5, 1
       UNION ALL SELECT 'ASSOCIADO', 24, 100, 1
-      UNION ALL SELECT 'PARTICULAR', 1, 5, 1
+      UNION ALL SELECT 'PARTICULAR', 6, 5, 1
       UNION ALL SELECT 'PARTICULAR', 2, 0, 6
       UNION ALL SELECT 'PARTICULAR', 4, 8.5, 1) K
 INNER JOIN dbo.slvTipoVenda T ON T.nmTipoVenda = K.nmTipoVenda;
 GO
 INSERT INTO dbo.slvComissao (idTipoComissao, idFormaPagamento, prDescontoAnt, prDescontoAtu)
-VALUES (1, 1, 2, 3),
+VALUES (1, 6, 2, 3),
        (1, 2, 1.5, 2.5),
-       (2, 1, 1, 1.5),
-       (2, 3, 0.5, 1);
+       (2, 6, 1, 1.5),
+       (2, 1, 0.5, 1);
 GO
 -- Items for sale, counted by units: in stock at FILIAL CENTRO and FILIAL JARDIM AMÉRICA; the bath chair is
 -- out of stock at the centre, the cushion deactivated.
@@ -69,11 +69,11 @@ SELECT M.dtMovimento, C.idContrato, P.idPessoa, L.idLogradouro, K.nnEndereco, K.
        PF.cdRG, P.cdTelefones, P.cdFoneSMS, P.dsEmail, IL.idFilial, M.idUsuario, M.idMovimento, 0
 FROM (SELECT 'FRALDA GERIÁTRICA G' AS nmItem, 10231 AS cdContrato, 'JOSÉ CARLOS PEREIRA' AS nmPessoa,
              'RUA T-30' AS nmLogradouro, '120' AS nnEndereco, 'QD 12 LT 4' AS dsComplemento,
-             'ASSOCIADO' AS nmTipoVenda, 1 AS idFormaPagamento, 14.38 AS vlDesconto
+             'ASSOCIADO' AS nmTipoVenda, 6 AS idFormaPagamento, 14.38 AS vlDesconto
       UNION ALL SELECT 'ANDADOR ARTICULADO', NULL, 'LUCAS SOUZA ARAÚJO', 'AVENIDA GOIÁS', '1500', NULL,
              'PARTICULAR', 2, 0
       UNION ALL SELECT 'ALMOFADA ANTIESCARAS', NULL, 'BEATRIZ ALMEIDA ROCHA', 'RUA PRINCIPAL', '8', NULL,
-             'PARTICULAR', 1, 0) K
+             'PARTICULAR', 6, 0) K
 INNER JOIN dbo.vwItemLocal IL ON IL.nmItem = K.nmItem AND IL.nmFilial = 'FILIAL CENTRO' AND IL.flVenda = 1
 INNER JOIN dbo.estMovimento M ON M.idItemLocal = IL.idItemLocal AND M.idTipoMovimento = 3
 INNER JOIN dbo.tbgPessoa P ON P.nmPessoa = K.nmPessoa

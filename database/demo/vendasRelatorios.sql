@@ -50,7 +50,7 @@ FROM (SELECT 6 AS cdVenda, '2025-03-03 09:00:00.000' AS dtMovimento, NULL AS cdC
              'HELENA PEREIRA' AS nmPessoa, 'RUA PRINCIPAL' AS nmLogradouro, '14' AS nnEndereco,
              2 AS idFormaPagamento, 'ASSOCIADO' AS nmTipoVenda, 100.00 AS vlItem, 300.00 AS vlCobrado,
              3 AS qtParcelas
-      UNION ALL SELECT 7, '2025-03-10 14:20:00.000', NULL, 'PEDRO HENRIQUE PEREIRA', 'RUA PRINCIPAL', '30', 1,
+      UNION ALL SELECT 7, '2025-03-10 14:20:00.000', NULL, 'PEDRO HENRIQUE PEREIRA', 'RUA PRINCIPAL', '30', 6,
              'PARTICULAR', 89.90, 179.80, 1
       UNION ALL SELECT 8, '2025-03-12 16:05:00.000', NULL, 'HELENA PEREIRA', 'RUA PRINCIPAL', '52', 2,
              'PARTICULAR', 459.00, 459.00, 2) K

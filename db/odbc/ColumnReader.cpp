@@ -14,16 +14,22 @@ SQLHSTMT handleOf(const QVariant &statementHandle)
     return *static_cast<const SQLHSTMT *>(statementHandle.constData());
 }
 
-[[noreturn]] void failReading(SQLHSTMT statement, int index)
+QString diagnostic(SQLHSTMT statement, int &number)
 {
     SQLCHAR state[6] = {};
     SQLCHAR text[1024] = {};
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
     SQLGetDiagRec(SQL_HANDLE_STMT, statement, 1, state, &native, text, sizeof text, &length);
-    throw Error(QString("Cannot read column %1: %2")
-                    .arg(index + 1)
-                    .arg(QString::fromUtf8(reinterpret_cast<const char *>(text))));
+    number = int(native);
+    return QString::fromUtf8(reinterpret_cast<const char *>(text));
+}
+
+[[noreturn]] void failReading(SQLHSTMT statement, int index)
+{
+    int number = 0;
+    const QString message = diagnostic(statement, number);
+    throw Error(QString("Cannot read column %1: %2").arg(index + 1).arg(message), {}, number);
 }
 
 // A fixed-size value; false for Null.
@@ -61,6 +67,11 @@ bool readPieces(SQLHSTMT statement, int index, SQLSMALLINT cType, int terminator
 }
 
 } // namespace
+
+QString statementDiagnostic(const QVariant &statementHandle, int &number)
+{
+    return diagnostic(handleOf(statementHandle), number);
+}
 
 Value readColumn(const QVariant &statementHandle, int index, const Column &column)
 {

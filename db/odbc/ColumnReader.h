@@ -12,4 +12,7 @@ namespace db::odbc {
 // as their exact text. Columns are read in order, each once. Throws db::Error with the driver's message.
 Value readColumn(const QVariant &statementHandle, int index, const Column &column);
 
+// The driver's first diagnostic of the statement: its message, and its native error number in `number`.
+QString statementDiagnostic(const QVariant &statementHandle, int &number);
+
 } // namespace db::odbc

@@ -135,6 +135,12 @@ QVariant variantFor(const BoundValue &bound)
     return bound.value.toString();
 }
 
+QString errorText(const QSqlError &error)
+{
+    const QString text = error.databaseText().trimmed();
+    return text.isEmpty() ? error.driverText().trimmed() : text;
+}
+
 Dataset readDataset(QSqlQuery &query)
 {
     const QSqlRecord record = query.record();
@@ -150,13 +156,13 @@ Dataset readDataset(QSqlQuery &query)
             row.push_back(readColumn(statement, i, columns[size_t(i)]));
         dataset.addRow(std::move(row));
     }
+    // A fetch that failed ends the rows as the last one would: Qt keeps only "Unknown error" of it.
+    if (query.lastError().isValid()) {
+        int number = 0;
+        const QString message = statementDiagnostic(statement, number);
+        throw Error(message.isEmpty() ? errorText(query.lastError()) : message, {}, number);
+    }
     return dataset;
-}
-
-QString errorText(const QSqlError &error)
-{
-    const QString text = error.databaseText().trimmed();
-    return text.isEmpty() ? error.driverText().trimmed() : text;
 }
 
 // The server's error number (SQL Server's, as the driver gives it in the native error); 0 when none came.
@@ -167,6 +173,14 @@ int serverErrorNumber(const QSqlError &error)
             return number;
     }
     return 0;
+}
+
+// A connection gone in the middle: FreeTDS's numbers for a read, a write or the end of the stream that
+// failed, and the text of ODBC's state 08S01 on the statements after.
+bool isConnectionLost(int number, const QString &message)
+{
+    static const QSet<int> lost = {20004, 20006, 20017};
+    return lost.contains(number) || message.contains("Communication link failure", Qt::CaseInsensitive);
 }
 
 QString nextConnectionName()
@@ -185,6 +199,146 @@ void release(const QString &name)
     }
     QSqlDatabase::removeDatabase(name);
 }
+
+// Opens a Qt connection; the driver keeps the connection string, Qt no copy of it.
+bool openWith(QSqlDatabase &database, const QString &connectionString, int loginTimeoutSeconds)
+{
+    database.setDatabaseName(connectionString);
+    database.setConnectOptions(QString("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(std::max(0, loginTimeoutSeconds)));
+    const bool opened = database.open();
+    database.setDatabaseName(QString());
+    return opened;
+}
+
+} // namespace
+
+// The connections the open lists read on, each busy with one list or idle, kept while the backend lives.
+struct BrowsingPool
+{
+    QString connectionString;
+    QString secret;
+    int loginTimeoutSeconds = 0;
+    QStringList sessionStatements;
+    OdbcBackend *backend = nullptr; // null once the backend is gone
+    QStringList idle;
+
+    QString take()
+    {
+        if (!idle.isEmpty())
+            return idle.takeLast();
+        const QString name = nextConnectionName();
+        QString failure;
+        {
+            QSqlDatabase database = QSqlDatabase::addDatabase("QODBC", name);
+            if (!openWith(database, connectionString, loginTimeoutSeconds))
+                failure = errorText(database.lastError());
+            for (const QString &statement : sessionStatements) {
+                QSqlQuery query(database);
+                query.setForwardOnly(true); // else FreeTDS opens a server cursor
+                if (failure.isEmpty() && !query.exec(statement))
+                    failure = errorText(query.lastError());
+            }
+        }
+        if (!failure.isEmpty()) {
+            release(name);
+            throw Error(cleanedMessage(failure, secret));
+        }
+        return name;
+    }
+
+    void giveBack(const QString &name)
+    {
+        if (backend)
+            idle << name;
+        else
+            release(name);
+    }
+
+    void close()
+    {
+        backend = nullptr;
+        for (const QString &name : std::as_const(idle))
+            release(name);
+        idle.clear();
+    }
+};
+
+namespace {
+
+// The rest of a list on its browsing connection, read as it is asked for; the connection goes back to the
+// pool at the last row or when the list closes.
+class BrowsingRows : public RowStream
+{
+public:
+    BrowsingRows(std::shared_ptr<BrowsingPool> pool, const QString &connection, const QString &countSql,
+                 const Params &params)
+        : pool_(std::move(pool)), connection_(connection), countSql_(countSql), params_(params),
+          query_(std::make_unique<QSqlQuery>(QSqlDatabase::database(connection, false)))
+    {
+    }
+    ~BrowsingRows() override { finish(); }
+    BrowsingRows(const BrowsingRows &) = delete;
+    BrowsingRows &operator=(const BrowsingRows &) = delete;
+
+    QSqlQuery &query() { return *query_; }
+
+    // Reads up to `count` rows; false when none was left.
+    bool fetch(int count, Dataset &rows) override
+    {
+        if (!query_)
+            return false;
+        const QVariant statement = query_->result()->handle();
+        int added = 0;
+        while (added < count) {
+            if (!query_->next()) {
+                const QSqlError error = query_->lastError();
+                finish();
+                if (error.isValid())
+                    throw Error(cleanedMessage(errorText(error), QString()));
+                break;
+            }
+            std::vector<Value> row;
+            for (int i = 0; i < rows.columnCount(); ++i)
+                row.push_back(readColumn(statement, i, rows.columns()[size_t(i)]));
+            rows.addRow(std::move(row));
+            ++added;
+            ++read_;
+        }
+        return added > 0;
+    }
+
+    // Counted by the server, on the backend's own connection, while rows are left to read.
+    qint64 rowCount() override
+    {
+        if (!total_) {
+            if (!query_)
+                total_ = read_;
+            else if (!pool_->backend)
+                throw Error("The connection of the list is closed.");
+            else
+                total_ = pool_->backend->run(countSql_, params_).resultSets.at(0).value(0, 0).toInt();
+        }
+        return *total_;
+    }
+
+    void finish()
+    {
+        if (!query_)
+            return;
+        query_.reset();
+        total_ = read_;
+        pool_->giveBack(connection_);
+    }
+
+private:
+    std::shared_ptr<BrowsingPool> pool_;
+    QString connection_;
+    QString countSql_;
+    Params params_;
+    std::unique_ptr<QSqlQuery> query_;
+    qint64 read_ = 0;
+    std::optional<qint64> total_;
+};
 
 } // namespace
 
@@ -206,16 +360,17 @@ OdbcBackend::OdbcBackend(const QString &connectionString, int loginTimeoutSecond
         QSqlDatabase database = QSqlDatabase::addDatabase("QODBC", connectionName_);
         if (!database.isValid())
             fail("Qt's ODBC driver (QODBC) is not installed.");
-        database.setDatabaseName(connectionString);
-        database.setConnectOptions(
-            QString("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(std::max(0, loginTimeoutSeconds)));
-        const bool opened = database.open();
-        // The connection string holds the password: keep no copy once the driver has it.
-        database.setDatabaseName(QString());
-        if (!opened)
+        if (!openWith(database, connectionString, loginTimeoutSeconds))
             fail(database.lastError());
         for (const QString &statement : sessionStatements)
             run(statement, {});
+        // The lists open connections of their own with the same string (it holds the password, as secret_).
+        browsing_ = std::make_shared<BrowsingPool>();
+        browsing_->connectionString = connectionString;
+        browsing_->secret = secret;
+        browsing_->loginTimeoutSeconds = loginTimeoutSeconds;
+        browsing_->sessionStatements = sessionStatements;
+        browsing_->backend = this;
     } catch (...) {
         release(connectionName_);
         throw;
@@ -224,6 +379,8 @@ OdbcBackend::OdbcBackend(const QString &connectionString, int loginTimeoutSecond
 
 OdbcBackend::~OdbcBackend()
 {
+    if (browsing_)
+        browsing_->close();
     if (inTransaction_) {
         QSqlDatabase database = this->database();
         database.rollback();
@@ -243,7 +400,15 @@ void OdbcBackend::fail(const QString &message, const QString &statement) const
 
 void OdbcBackend::fail(const QSqlError &error, const QString &statement) const
 {
-    throw Error(cleanedMessage(errorText(error), secret_), statement, serverErrorNumber(error));
+    failWith(errorText(error), serverErrorNumber(error), statement);
+}
+
+void OdbcBackend::failWith(const QString &driverMessage, int number, const QString &statement) const
+{
+    QString message = cleanedMessage(driverMessage, secret_);
+    if (isConnectionLost(number, message))
+        message = "A conexão com o banco de dados foi perdida: " + message;
+    throw Error(message, statement, number);
 }
 
 StatementResult OdbcBackend::execute(const PositionalStatement &statement, const QString &original)
@@ -273,10 +438,15 @@ StatementResult OdbcBackend::execute(const PositionalStatement &statement, const
 
     StatementResult result;
     do {
-        if (query.isSelect())
-            result.resultSets.push_back(readDataset(query));
-        else if (query.numRowsAffected() > 0)
+        if (query.isSelect()) {
+            try {
+                result.resultSets.push_back(readDataset(query));
+            } catch (const Error &error) {
+                failWith(error.message(), error.number(), original);
+            }
+        } else if (query.numRowsAffected() > 0) {
             result.rowsAffected += query.numRowsAffected();
+        }
     } while (query.nextResult());
     if (query.lastError().isValid())
         fail(query.lastError(), original);
@@ -286,6 +456,36 @@ StatementResult OdbcBackend::execute(const PositionalStatement &statement, const
 StatementResult OdbcBackend::run(const QString &sql, const Params &params)
 {
     return execute(positionalStatement(sql, params), sql);
+}
+
+OpenedRows OdbcBackend::openRows(const QString &sql, const Params &params, int firstRows)
+{
+    if (sql.contains(u'#'))
+        return Backend::openRows(sql, params, firstRows);
+    const PositionalStatement statement = positionalStatement(sql, params);
+    auto rest = std::make_unique<BrowsingRows>(browsing_, browsing_->take(), countingStatement(sql), params);
+    QSqlQuery &query = rest->query();
+    query.setForwardOnly(true);
+    bool executed = query.prepare(statement.sql);
+    for (const BoundValue &bound : statement.values)
+        query.addBindValue(variantFor(bound));
+    executed = executed && query.exec();
+    if (!executed)
+        fail(query.lastError(), sql);
+    if (!query.isSelect())
+        return {};
+    const QSqlRecord record = query.record();
+    std::vector<Column> columns;
+    for (int i = 0; i < record.count(); ++i)
+        columns.push_back(columnOf(record.field(i)));
+    OpenedRows opened{Dataset(columns), nullptr};
+    try {
+        if (rest->fetch(firstRows, opened.rows) && opened.rows.rowCount() == firstRows)
+            opened.rest = std::move(rest);
+    } catch (const Error &error) {
+        failWith(error.message(), error.number(), sql);
+    }
+    return opened;
 }
 
 StatementResult OdbcBackend::call(const QString &procedureName, Params &params)

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class QSqlDatabase;
 class QSqlError;
@@ -17,6 +18,7 @@ class Connection;
 namespace db::odbc {
 
 struct PositionalStatement;
+struct BrowsingPool;
 
 // A database reached through Qt's ODBC driver. Statements are sent as they are (T-SQL on SQL Server), with
 // ':name' parameters bound as typed '?' markers; results are read whole into datasets.
@@ -32,6 +34,11 @@ public:
     OdbcBackend &operator=(const OdbcBackend &) = delete;
 
     StatementResult run(const QString &sql, const Params &params) override;
+    // A list read as it is shown, on a connection of its own: FreeTDS runs one statement at a time on a
+    // connection, so a list left open on this one would block the saves. Its first rows now, the rest as
+    // they are asked for; it sees what is committed. A statement on temporary tables (#...) is read whole
+    // here, where they are.
+    OpenedRows openRows(const QString &sql, const Params &params, int firstRows) override;
     // On SQL Server: one batch that declares the outputs, runs the procedure and selects them back.
     StatementResult call(const QString &procedureName, Params &params) override;
     void begin() override;
@@ -44,9 +51,11 @@ private:
     StatementResult execute(const PositionalStatement &statement, const QString &original);
     [[noreturn]] void fail(const QString &message, const QString &statement = {}) const;
     [[noreturn]] void fail(const QSqlError &error, const QString &statement = {}) const;
+    [[noreturn]] void failWith(const QString &driverMessage, int number, const QString &statement) const;
 
     QString connectionName_;
     QString secret_;
+    std::shared_ptr<BrowsingPool> browsing_;
     bool inTransaction_ = false;
 };
 

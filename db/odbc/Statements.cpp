@@ -104,6 +104,27 @@ QString outsideCodePage1252(const QString &text)
     return outside;
 }
 
+QString countingStatement(const QString &sql)
+{
+    const tsql::TokenList tokens = tsql::tokenize(sql);
+    qsizetype end = sql.size();
+    int depth = 0;
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const tsql::Token &token = tokens[i];
+        if (token.isSymbol(QLatin1StringView("(")))
+            ++depth;
+        else if (token.isSymbol(QLatin1StringView(")")))
+            --depth;
+        else if (depth == 0 && token.isWord(QLatin1StringView("ORDER")) &&
+                 tokens[i + 1].isWord(QLatin1StringView("BY")))
+            end = token.offsetIn(sql);
+    }
+    QString query = sql.left(end).trimmed();
+    while (query.endsWith(u';'))
+        query.chop(1);
+    return "SELECT COUNT(*) AS n FROM (" + query + "\n) AS solvena_contagem";
+}
+
 QString variableType(const Param &param)
 {
     Type type = param.type != Type::Null ? param.type : param.value.type();

@@ -46,6 +46,10 @@ void takeOutputs(StatementResult &result, const ProcedureBatch &batch, Params &p
 // hold, each once; empty when it holds them all.
 QString outsideCodePage1252(const QString &text);
 
+// A statement that counts the rows of a query: the query without its final ORDER BY (which a derived
+// table may not hold), as a derived table.
+QString countingStatement(const QString &sql);
+
 // The SQL Server type an output variable is declared with.
 QString variableType(const Param &param);
 

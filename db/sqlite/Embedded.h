@@ -35,6 +35,8 @@ private:
     tsql::Catalog &catalog() override;
     bool inTransaction() const override;
     sqlite3 *handle() const override;
+    qint64 lastRowCount() const override { return backend_.lastRowCount(); }
+    void setLastRowCount(qint64 count) override { backend_.setLastRowCount(count); }
 
     SqliteBackend &backend_;
     tsql::Interpreter interpreter_;

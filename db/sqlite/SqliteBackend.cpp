@@ -290,7 +290,7 @@ public:
             if (more)
                 readAhead();
             else
-                release();
+                reachedEnd();
             return first;
         } catch (...) {
             finish();
@@ -361,6 +361,14 @@ private:
             return;
         }
         ahead_.reset();
+        reachedEnd();
+    }
+
+    // Every row read: the query's @@ROWCOUNT is known.
+    void reachedEnd()
+    {
+        if (engine_ && batch_)
+            engine_->lastRowCount_ = read_;
         release();
     }
 
@@ -733,7 +741,9 @@ StatementResult SqliteBackend::runPart(CachedTranslationPart &part, const Params
     std::shared_ptr<PreparedBatch> batch = part.batch;
     if (batch->inUse)
         batch = prepare(part.translation.sql, &part.translation);
-    return runForgettingSchemaChanges(*batch, lookupIn(params), tsql);
+    StatementResult result = runForgettingSchemaChanges(*batch, lookupIn(params), tsql);
+    lastRowCount_ = result.resultSets.empty() ? result.rowsAffected : result.resultSets.back().rowCount();
+    return result;
 }
 
 StatementResult SqliteBackend::runTranslation(const tsql::Translation &translation, const Params &params,
@@ -833,38 +843,47 @@ void SqliteBackend::keepingIdentities(const std::function<void()> &rollback)
 {
     QStringList schemas{"main", "temp"};
     schemas += options_.names.attached;
-    auto hasSequences = [this](const QString &schema) {
-        return !runSqlite(
-                    QString("SELECT 1 FROM \"%1\".sqlite_master WHERE name = 'sqlite_sequence'").arg(schema),
-                    {})
-                    .resultSets.front()
-                    .isEmpty();
+    auto sequencesOf = [this](const QString &schema) {
+        QHash<QString, qint64> sequences;
+        if (runSqlite(
+                QString("SELECT 1 FROM \"%1\".sqlite_master WHERE name = 'sqlite_sequence'").arg(schema), {})
+                .resultSets.front()
+                .isEmpty())
+            return sequences;
+        const Dataset rows =
+            runSqlite(QString("SELECT name, seq FROM \"%1\".sqlite_sequence").arg(schema), {})
+                .resultSets.front();
+        for (int row = 0; row < rows.rowCount(); ++row)
+            sequences.insert(rows.value(row, 0).toString(), rows.value(row, 1).toInt());
+        return sequences;
     };
-    std::vector<std::pair<QString, Dataset>> before;
-    for (const QString &schema : schemas) {
-        if (hasSequences(schema))
-            before.emplace_back(
-                schema, runSqlite(QString("SELECT name, seq FROM \"%1\".sqlite_sequence").arg(schema), {})
-                            .resultSets.front());
-    }
+    std::vector<std::pair<QString, QHash<QString, qint64>>> before;
+    for (const QString &schema : schemas)
+        before.emplace_back(schema, sequencesOf(schema));
     rollback();
-    for (const auto &[schema, sequences] : before) {
-        if (sequences.isEmpty() || !hasSequences(schema))
-            continue;
-        const QString raise =
-            QString("UPDATE \"%1\".sqlite_sequence SET seq = :seq WHERE name = :name AND seq < :seq")
-                .arg(schema);
-        const QString restore =
-            QString(
-                "INSERT INTO \"%1\".sqlite_sequence (name, seq) SELECT :name, :seq WHERE EXISTS (SELECT 1 "
-                "FROM \"%1\".sqlite_master WHERE type = 'table' AND name = :name) AND NOT EXISTS (SELECT 1 "
-                "FROM \"%1\".sqlite_sequence WHERE name = :name)")
-                .arg(schema);
-        for (int row = 0; row < sequences.rowCount(); ++row) {
-            const Params values{{"name", sequences.value(row, 0)}, {"seq", sequences.value(row, 1)}};
-            runSqlite(raise, values);
-            runSqlite(restore, values);
+    try {
+        for (const auto &[schema, sequences] : before) {
+            if (sequences.isEmpty())
+                continue;
+            const QHash<QString, qint64> after = sequencesOf(schema);
+            for (auto it = sequences.begin(); it != sequences.end(); ++it) {
+                const auto kept = after.constFind(it.key());
+                if (kept != after.constEnd() && *kept >= it.value())
+                    continue;
+                const Params values{{"name", it.key()}, {"seq", it.value()}};
+                runSqlite(
+                    QString("UPDATE \"%1\".sqlite_sequence SET seq = :seq WHERE name = :name").arg(schema),
+                    values);
+                runSqlite(
+                    QString("INSERT INTO \"%1\".sqlite_sequence (name, seq) SELECT :name, :seq WHERE "
+                            "EXISTS (SELECT 1 FROM \"%1\".sqlite_master WHERE type = 'table' AND name = "
+                            ":name) AND NOT EXISTS (SELECT 1 FROM \"%1\".sqlite_sequence WHERE name = :name)")
+                        .arg(schema),
+                    values);
+            }
         }
+    } catch (const Error &) {
+        // The rollback stands; a database that takes no more writes (a full disk) keeps its sequences.
     }
 }
 

@@ -87,6 +87,10 @@ public:
     // ROLLBACK TO a savepoint; `name` is quoted for SQLite.
     void rollbackToSavepoint(const QString &name);
 
+    // @@ROWCOUNT as the program's last statement left it, for the batch that follows.
+    qint64 lastRowCount() const { return lastRowCount_; }
+    void setLastRowCount(qint64 count) { lastRowCount_ = count; }
+
     void setProcedureRunner(std::unique_ptr<ProcedureRunner> runner);
     ProcedureRunner *procedureRunner() const { return runner_.get(); }
     sqlite3 *handle() const { return db_; }
@@ -139,6 +143,7 @@ private:
         RolledBackHere
     } program_ = ProgramTransaction::None;
     std::vector<OpenStatementRows *> openRows_; // let go before the database closes
+    qint64 lastRowCount_ = 0;
 };
 
 // Opens the embedded database on the connection.

@@ -286,7 +286,8 @@ void getDate(sqlite3_context *context, int, sqlite3_value **)
 
 void registerDateFunctions(sqlite3 *db, const Clock &clock)
 {
-    add<getDate>(db, "tsql_getdate", 0, 0, const_cast<Clock *>(&clock));
+    // Deterministic for SQLite, which then reads it once per run of a statement, as SQL Server does.
+    add<getDate>(db, "tsql_getdate", 0, Deterministic, const_cast<Clock *>(&clock));
     add<dateAdd>(db, "tsql_dateadd", 3);
     add<dateAdd>(db, "tsql_dateadd", 4);
     add<dateDiff>(db, "tsql_datediff", 3);

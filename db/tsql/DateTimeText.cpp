@@ -164,9 +164,27 @@ std::optional<Moment> parseDayMonthYear(QStringView text)
 
 QString storageText(const Moment &moment)
 {
+    // Digit by digit: every moment a statement stores, compares or returns is written here.
+    QString text(23, Qt::Uninitialized);
+    QChar *out = text.data();
+    const auto put = [&out](int value, int digits, char16_t after) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            out[i] = QChar(u'0' + value % 10);
+        out += digits;
+        if (after)
+            *out++ = QChar(after);
+    };
+    int year = 0, month = 0, day = 0;
+    moment.date.getDate(&year, &month, &day);
     const int ms = moment.msecs;
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d.%03d", moment.date.year(), moment.date.month(),
-                             moment.date.day(), ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
+    put(year, 4, u'-');
+    put(month, 2, u'-');
+    put(day, 2, u' ');
+    put(ms / 3600000, 2, u':');
+    put(ms / 60000 % 60, 2, u':');
+    put(ms / 1000 % 60, 2, u'.');
+    put(ms % 1000, 3, 0);
+    return text;
 }
 
 QString storageText(const Moment &moment, int fractionDigits)

@@ -360,7 +360,8 @@ struct Frame
     // As ERROR_PROCEDURE() gives it since SQL Server 2017: with its schema.
     QString procedure() const
     {
-        return routine->kind == RoutineKind::Script ? QString() : QStringLiteral("dbo.") + routine->name.object;
+        return routine->kind == RoutineKind::Script ? QString()
+                                                    : QStringLiteral("dbo.") + routine->name.object;
     }
 };
 
@@ -1368,7 +1369,9 @@ struct Interpreter::State
             const RoutineParameter &p = routine->parameters[size_t(i)];
             frame.variables.insert(lower(p.name), Variable{p.type, converted(valueOf(argv[i]), p.type)});
         }
+        const qint64 callerRowcount = rowcount; // a function runs inside its caller's statement
         execute(*routine->body, frame);
+        rowcount = callerRowcount;
         return frame.returnValue;
     }
 
@@ -1389,8 +1392,9 @@ struct Interpreter::State
         caught.clear();
         tries = 0;
         pending.reset();
-        rowcount = 0;
-        auto leaveOpenTransaction = [&] {
+        rowcount = engine.lastRowCount();
+        auto leaveBatch = [&] {
+            engine.setLastRowCount(rowcount);
             if (trancount > entry || (doomed && trancount > 0))
                 rollbackEverything();
             trancount = 0;
@@ -1413,22 +1417,22 @@ struct Interpreter::State
                                        "it was rolled back."),
                         0),
                     0, {});
-            leaveOpenTransaction();
+            leaveBatch();
             if (pending)
                 throw *std::exchange(pending, std::nullopt);
             return result;
         } catch (const Abort &abort) {
-            leaveOpenTransaction();
+            leaveBatch();
             if (pending)
                 throw *std::exchange(pending, std::nullopt);
             throw abort.error;
         } catch (const ScriptError &error) {
-            leaveOpenTransaction();
+            leaveBatch();
             if (call || error.line() > 0)
                 throw;
             throw ScriptError(error, 1, error.procedure());
         } catch (...) {
-            leaveOpenTransaction();
+            leaveBatch();
             throw;
         }
     }

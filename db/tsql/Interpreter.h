@@ -44,6 +44,10 @@ public:
     virtual Catalog &catalog() = 0;
     virtual bool inTransaction() const = 0;
     virtual sqlite3 *handle() const = 0;
+    // @@ROWCOUNT between the program's batches: what the last statement left, read when a batch starts and
+    // written when it ends.
+    virtual qint64 lastRowCount() const = 0;
+    virtual void setLastRowCount(qint64 count) = 0;
 };
 
 class Interpreter

@@ -894,6 +894,8 @@ void Parser::parseQuerySpec(SelectBody &body)
         expectWord("BY"_kw);
         if (isOneOf(peek(), {"ROLLUP"_kw, "CUBE"_kw, "GROUPING"_kw, "ALL"_kw}))
             unsupported(QStringLiteral("GROUP BY %1").arg(peek().text().toString().toUpper()));
+        if (peek().isSymbol("("_kw) && peek(1).isSymbol(")"_kw))
+            unsupported(QStringLiteral("GROUP BY ()"));
         do {
             body.groupBy.push_back(parseExpression());
         } while (acceptSymbol(","_kw));

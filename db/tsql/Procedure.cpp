@@ -1059,6 +1059,9 @@ private:
             if (!p_.acceptSymbol(","_kw))
                 break;
         }
+        if (p_.peek().isWord("WITH"_kw) &&
+            (p_.peek(1).isWord("RECOMPILE"_kw) || p_.peek(1).isWord("RESULT"_kw)))
+            p_.unsupported(QStringLiteral("EXECUTE ... WITH %1").arg(p_.peek(1).text().toString().toUpper()));
         if (!values.empty()) {
             node->statement = selectOf(std::move(values));
             node->hasStatement = true;

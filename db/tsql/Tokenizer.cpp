@@ -163,18 +163,29 @@ public:
 private:
     QChar at(qsizetype i) const { return i < source_.size() ? source_[i] : QChar(); }
 
-    // The ':' at `colon` ends a word that stands alone at the start of a statement: a GOTO's label.
+    // The ':' at `colon` ends a word that starts a statement (a line, or after ';', BEGIN, ELSE, AS, TRY or
+    // CATCH): a GOTO's label.
     bool isLabelEnd(qsizetype colon) const
     {
+        auto isWordChar = [&](qsizetype i) { return source_[i].isLetterOrNumber() || source_[i] == u'_'; };
         qsizetype i = colon;
-        while (i > 0 && (source_[i - 1].isLetterOrNumber() || source_[i - 1] == u'_'))
+        while (i > 0 && isWordChar(i - 1))
             --i;
         if (i == colon)
             return false;
-        while (i > 0 && (source_[i - 1] == u' ' || source_[i - 1] == u'\t'))
+        bool newLine = false;
+        while (i > 0 && source_[i - 1].isSpace())
+            newLine = newLine || source_[--i] == u'\n';
+        if (i == 0 || newLine || source_[i - 1] == u';')
+            return true;
+        const qsizetype end = i;
+        while (i > 0 && isWordChar(i - 1))
             --i;
-        return i == 0 || source_[i - 1] == u'\n' || source_[i - 1] == u';';
+        const QStringView before = source_.sliced(i, end - i);
+        return std::any_of(std::begin(statementStarts), std::end(statementStarts),
+                           [&](QStringView word) { return before.compare(word, Qt::CaseInsensitive) == 0; });
     }
+    static constexpr QStringView statementStarts[] = {u"BEGIN", u"ELSE", u"AS", u"TRY", u"CATCH"};
 
     // Fails naming the line of the text at `where`.
     [[noreturn]] void fail(const QString &what, qsizetype where) const

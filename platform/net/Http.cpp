@@ -113,7 +113,12 @@ HttpResponse HttpClient::postForm(const QUrl &url, const QList<FormPart> &parts,
 void HttpClient::download(const QUrl &url, const QString &path, Progress progress)
 {
     prepare(url, {});
-    easy_->setProgress(std::move(progress));
+    // An error answer's body is not the file: its bytes are not reported as the file's progress.
+    if (progress)
+        easy_->setProgress([this, progress = std::move(progress)](qint64 done, qint64 total) {
+            const long status = easy_->status();
+            return status < 200 || status > 299 ? true : progress(done, total);
+        });
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw Error(ErrorKind::File, QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));

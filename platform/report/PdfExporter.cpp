@@ -17,7 +17,8 @@ QString xmlEscaped(const QString &text)
     return text.toHtmlEscaped();
 }
 
-// Qt before 6.9 has no setAuthor: the author goes into the document's XMP metadata.
+// Qt before 6.9 has no setAuthor: the author goes into the document's XMP metadata (and, from 6.9, also
+// into the document information).
 QByteArray xmpMetadata(const QString &title, const PdfSettings &settings)
 {
     const QString xmp =
@@ -56,10 +57,14 @@ public:
         if (!opened_)
             return;
         writer_.emplace(&file_.device());
+        // The newest version QPdfWriter writes; it has no 1.7.
         writer_->setPdfVersion(QPagedPaintDevice::PdfVersion_1_6);
         writer_->setResolution(kResolution);
         writer_->setTitle(title);
         writer_->setCreator(settings.creator);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 9, 0)
+        writer_->setAuthor(settings.author);
+#endif
         writer_->setDocumentXmpMetadata(xmpMetadata(title, settings));
     }
 

@@ -3,6 +3,8 @@
 #include "platform/report/RtfExporter.h"
 #include "platform/report/XlsxExporter.h"
 
+#include <utility>
+
 namespace report {
 
 Report::Report(TemplateLibrary library) : library_(std::move(library)) {}
@@ -73,7 +75,7 @@ bool Report::preview(PreviewHost &host, const Exporters &exporters)
 {
     if (!prepare())
         return false;
-    host.showPreview(document_, exporters);
+    host.showPreview(std::exchange(document_, {}), exporters);
     return true;
 }
 

@@ -18,7 +18,8 @@ class PreviewHost
 {
 public:
     virtual ~PreviewHost() = default;
-    virtual void showPreview(const Document &document, const Exporters &exporters) = 0;
+    // The host takes the pages: a previewed report is not kept twice.
+    virtual void showPreview(Document document, const Exporters &exporters) = 0;
 };
 
 // What a form uses: load a template by name, bind datasets and variables, prepare, then preview or
@@ -49,7 +50,8 @@ public:
     const Document &document() const { return document_; }
     const QString &error() const { return error_; }
 
-    // Prepares and hands the pages to the host with the exporters the preview offers.
+    // Prepares and hands the pages to the host with the exporters the preview offers; document() is empty
+    // afterwards.
     bool preview(PreviewHost &host, const Exporters &exporters);
     // Lays the report out straight into the exporter, page by page, without keeping the document: the
     // memory an export needs does not grow with the rows (unless the exporter needs the whole document).

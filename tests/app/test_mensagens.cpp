@@ -236,8 +236,8 @@ TEST_F(AnexoDeMensagem, FalhaNaoGravaNadaEOFormFica)
 {
     baixa("2612160900000004ausente.pdf");
     ASSERT_EQ(interface->mensagens.size(), 1u);
-    EXPECT_TRUE(interface->mensagens[0].texto.startsWith("Erro: RefusedError | Mensagem: "));
-    EXPECT_TRUE(interface->mensagens[0].texto.endsWith("404."));
+    EXPECT_EQ(interface->mensagens[0].texto,
+              "Erro: RefusedError | Mensagem: o servidor 127.0.0.1 recusou o pedido (HTTP 404).");
     EXPECT_EQ(interface->mensagens[0].icone, IconeMensagem::Erro);
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
@@ -249,4 +249,29 @@ TEST_F(AnexoDeMensagem, FalhaNaoGravaNadaEOFormFica)
     baixa("2612160900000001my file.pdf");
     EXPECT_TRUE(pedidos.empty());
     EXPECT_TRUE(interface->mensagens.empty());
+}
+
+// A web server that is not set, or cannot be reached, is said in Portuguese; nothing is saved.
+TEST_F(AnexoDeMensagem, ServidorWebAusenteOuForaDoArEDitoEmPortugues)
+{
+    const struct
+    {
+        QString servidorWeb, mensagem;
+    } casos[] = {
+        {"",
+         "Não é possível baixar o anexo: o endereço do servidor web do grupo não está configurado: informe "
+         "[Web] Servidor no arquivo de configuração da instalação (solvena.ini)."},
+        {QString("http://127.0.0.1:%1").arg(testsupport::closedLoopbackPort()),
+         "Erro: ConnectionError | Mensagem: não foi possível conectar ao servidor 127.0.0.1 (servidor não "
+         "encontrado, fora do ar ou conexão recusada)."},
+    };
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.servidorWeb.toStdString());
+        Local->Implantacao.servidorWeb = caso.servidorWeb;
+        interface->mensagens.clear();
+        baixa("2612160900000001my file.pdf");
+        EXPECT_EQ(interface->textos(), QStringList{caso.mensagem});
+        EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Erro);
+        EXPECT_TRUE(QDir(pasta.path()).entryList(QDir::Files).isEmpty());
+    }
 }

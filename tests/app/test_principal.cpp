@@ -8,6 +8,7 @@
 #include "tests/support/InterfaceRoteirizada.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Snapshot.h"
+#include "tests/support/TdsPeer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +30,7 @@ class TfrmFilho : public QDialog
 
 struct JanelaPrincipal : ::testing::Test
 {
+    std::unique_ptr<testsupport::TdsPeer> peer;
     std::unique_ptr<TDM> dm = std::make_unique<TDM>();
     std::shared_ptr<testsupport::InterfaceRoteirizada> interface =
         std::make_shared<testsupport::InterfaceRoteirizada>();
@@ -40,9 +42,10 @@ struct JanelaPrincipal : ::testing::Test
     JanelaPrincipal()
     {
         app::configureApplication(*qApp);
-        db::sqlite::openCopy(dm->ADOConnection1, testsupport::templateDatabase());
+        const QDateTime agora(QDate(2026, 12, 19), QTime(10, 0));
+        testsupport::openDemoCopy(dm->ADOConnection1, peer, agora);
         DM = dm.get();
-        db::sqlite::engineClock().fix(QDateTime(QDate(2026, 12, 19), QTime(10, 0)));
+        db::sqlite::engineClock().fix(agora);
     }
     ~JanelaPrincipal() override
     {

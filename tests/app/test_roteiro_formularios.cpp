@@ -1,6 +1,7 @@
 // Every form of the menu and the tool bar as it opens inside the main window: at least at the size it has
 // on its own, within the window's area, nothing of it outside its child window, no label or column cut.
 
+#include "forms/controls/MaskEdit.h"
 #include "forms/controls/TRadioGroup.h"
 #include "forms/controls/uDBGrid.h"
 #include "login/ufrmAlteraSenha.h"
@@ -60,19 +61,26 @@
 #include "reports/ufrmImpVendaSintetica.h"
 #include "reports/ufrmImpVendas.h"
 #include "reports/ufrmImpVendasUsuario.h"
+#include "reports/ufrmListaVendaFaturaAberta.h"
 #include "tests/support/JanelaDaDemonstracao.h"
 #include "tests/support/Typing.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <functional>
 
 using testsupport::JanelaDaDemonstracao;
@@ -186,6 +194,31 @@ QStringList defeitosDeLayout(QMdiSubWindow &filho)
     return defeitos;
 }
 
+// The rental-or-sale finder as a clerk answers it: rental Codigo, chosen in the grid.
+std::function<int(QDialog &)> escolheALocacao(const QString &codigo)
+{
+    return [codigo](QDialog &dialogo) {
+        auto *localiza = qobject_cast<TfrmLocalizaVendaLocacao *>(&dialogo);
+        if (!localiza)
+            return int(ModalResult::Cancel);
+        localiza->show();
+        QApplication::setActiveWindow(localiza);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(localiza));
+        localiza->rgSolvena->setItemIndex(0);
+        testsupport::type(*localiza->EdtTextoLocaliza, codigo + "{ENTER}");
+        QTest::keyClick(localiza->dbg, Qt::Key_Return);
+        return localiza->result();
+    };
+}
+
+QStringList coluna(const QTreeWidget &lista, int indice)
+{
+    QStringList textos;
+    for (int i = 0; i < lista.topLevelItemCount(); ++i)
+        textos << lista.topLevelItem(i)->text(indice);
+    return textos;
+}
+
 } // namespace
 
 TEST_F(JanelaDaDemonstracao, CadaFormularioAbreNoSeuTamanhoDentroDaArea)
@@ -218,18 +251,7 @@ TEST_F(JanelaDaDemonstracao, CadaFormularioAbreNoSeuTamanhoDentroDaArea)
 TEST_F(JanelaDaDemonstracao, ImpressoesMostramOTitularInteiro)
 {
     entra();
-    interface->aoExecutarModal = [](QDialog &dialogo) {
-        auto *localiza = qobject_cast<TfrmLocalizaVendaLocacao *>(&dialogo);
-        if (!localiza)
-            return int(ModalResult::Cancel);
-        localiza->show();
-        QApplication::setActiveWindow(localiza);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(localiza));
-        localiza->rgSolvena->setItemIndex(0);
-        testsupport::type(*localiza->EdtTextoLocaliza, "1{ENTER}");
-        QTest::keyClick(localiza->dbg, Qt::Key_Return);
-        return localiza->result();
-    };
+    interface->aoExecutarModal = escolheALocacao("1");
     for (const char *item : {"Recibo1", "Carn1"}) {
         SCOPED_TRACE(item);
         QWidget *form = acionaDoMenu(item);
@@ -325,4 +347,103 @@ TEST_F(JanelaDaDemonstracao, DialogosFechamComEsc)
     };
     for (const auto &[nome, fecha] : dialogos)
         EXPECT_TRUE(fecha()) << nome;
+}
+
+// Money as a clerk reads it: a fixed number with a decimal comma in the lists, the currency beside it.
+TEST_F(JanelaDaDemonstracao, ValoresEmFormatoBrasileiro)
+{
+    entra();
+    const QRegularExpression fixo("^\\d+,\\d\\d$");
+
+    TfrmListaVendaFaturaAberta vencidas;
+    vencidas.MontaLista();
+    ASSERT_GT(vencidas.LVLista->topLevelItemCount(), 0);
+    for (const QString &valor : coluna(*vencidas.LVLista, 4))
+        EXPECT_TRUE(fixo.match(valor).hasMatch()) << valor.toStdString();
+    EXPECT_TRUE(vencidas.lblValor->text().contains(QRegularExpression("R\\$\\s?\\d+,\\d\\d")))
+        << vencidas.lblValor->text().toStdString();
+
+    interface->aoExecutarModal = escolheALocacao("1");
+    QWidget *baixa = acionaDoMenu("BaixaRetroativa1");
+    ASSERT_NE(baixa, nullptr);
+    auto *faturas = baixa->findChild<QTreeWidget *>("LsvFaturas");
+    ASSERT_GT(faturas->topLevelItemCount(), 0);
+    for (const QString &valor : coluna(*faturas, 3))
+        EXPECT_TRUE(fixo.match(valor).hasMatch()) << valor.toStdString();
+}
+
+// The sale register's address combos show their prompts, and a launch shows the sale's new payment status
+// (demo sale 5 has no invoice yet).
+TEST_F(JanelaDaDemonstracao, VendaMostraAvisosDoEnderecoEStatusDoPagamentoAposLancar)
+{
+    entra();
+    auto *venda = abreDoMenu<TfrmCadVenda>("Venda1");
+    ASSERT_NE(venda, nullptr);
+    venda->findChild<QToolButton *>("tbtInclui")->click();
+    EXPECT_EQ(venda->cmbCidade->itemText(0), "-- Selecione uma Cidade -");
+    venda->cmbEstado->setCurrentIndex(venda->cmbEstado->findText("GO"));
+    ASSERT_GT(venda->cmbCidade->count(), 1);
+    EXPECT_EQ(venda->cmbCidade->itemText(0), "-- Selecione uma Cidade -");
+    venda->cmbCidade->setCurrentIndex(1);
+    EXPECT_EQ(venda->cmbBairro->itemText(0), "-- Selecione um Bairro -");
+    if (venda->cmbBairro->count() > 1)
+        venda->cmbBairro->setCurrentIndex(1);
+    EXPECT_EQ(venda->cmbLogradouro->itemText(0), "-- Selecione um Logradouro -");
+    venda->findChild<QToolButton *>("tbtCancela")->click();
+
+    maximizaERestaura(*venda);
+    venda->PGC->setCurrentIndex(0);
+    venda->cmbLocalizaPor->setCurrentIndex(0);
+    testsupport::type(*venda->EdtTextoLocaliza, "5");
+    venda->findChild<QPushButton *>("BtnLocaliza")->click();
+    venda->PGC->setCurrentWidget(venda->tbsDados);
+    EXPECT_EQ(venda->lblStatusPagamento->text(), "Status do Pagamento: Sem Faturas");
+    venda->pgcDados->setCurrentWidget(venda->tbsFaturas);
+    ASSERT_TRUE(venda->btnGeraFatura->isEnabled());
+    venda->btnGeraFatura->click();
+    EXPECT_EQ(interface->mensagens.back().texto, "Faturas Lançadas com Sucesso!");
+    EXPECT_EQ(venda->lblStatusPagamento->text(),
+              "Status do Pagamento: " +
+                  outraMesa
+                      .query("SELECT S.dsStatusPagamento FROM vwSlvStatusPagamentoVenda S "
+                             "INNER JOIN slvVenda V ON V.idVenda = S.idVenda WHERE V.cdVenda = 5")
+                      .value(0, 0)
+                      .toString()
+                      .trimmed());
+    EXPECT_NE(venda->lblStatusPagamento->text(), "Status do Pagamento: Sem Faturas");
+}
+
+// The tool bar shows a picture of its own on each button and its hint, no caption.
+TEST_F(JanelaDaDemonstracao, BarraDeFerramentasMostraFigurasEDicas)
+{
+    entra();
+    const std::vector<std::pair<const char *, const char *>> botoes = {
+        {"ToolButton1", "Procedimentos da Empresa"},
+        {"ToolButton2", "Bloqueia o programa, exibindo a janela de Login"},
+        {"tbtLocacao", "Cadastro De Locação"},
+        {"tbtVenda", "Cadastro de Venda"},
+        {"tbtReserva", "Cadastro de Reserva para Locação"},
+        {"tbtDevolucao", "Cadastro para Devolução de Material"},
+        {"ToolButton4", "Impressão De Carnês"},
+        {"ToolButton6", "Impressão de Caixa Analitico"},
+        {"ToolButton7", "Impressão do relatório de Inadimplência"},
+        {"btnTabelaPrecos", "Tabela de Preços para Venda de Itens"},
+        {"tbtMonitoramentoEmissao", "Monitoramento de Emissão Fiscal"},
+    };
+    QList<QImage> figuras;
+    for (const auto &[nome, dica] : botoes) {
+        SCOPED_TRACE(nome);
+        auto *botao = janela->findChild<QToolButton *>(nome);
+        ASSERT_NE(botao, nullptr);
+        EXPECT_EQ(botao->toolTip(), dica);
+        EXPECT_EQ(botao->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        const QImage figura = botao->icon().pixmap(40, 40).toImage();
+        ASSERT_FALSE(figura.isNull());
+        // Each picture its own: no two buttons alike.
+        EXPECT_FALSE(figuras.contains(figura));
+        figuras << figura;
+        // What a clerk sees: the picture, no text beside or below it.
+        EXPECT_LE(botao->sizeHint().width(), 40 + 16);
+    }
+    foto("barra-de-ferramentas");
 }

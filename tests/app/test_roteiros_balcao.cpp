@@ -6,8 +6,9 @@
 #include "operations/ufrmImpContratoVenda.h"
 #include "operations/ufrmImpReciboDevolucao.h"
 #include "operations/ufrmLiberaLocacao.h"
-#include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmMonitoramentoFiscalVenda.h"
+#include "reports/ufrmImpCaixaAnaliticoFilial.h"
+#include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
 #include "reports/ufrmImpVendasUsuario.h"
 #include "services/uLocal.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -49,20 +51,6 @@ protected:
         return linhas.isEmpty() ? db::Value() : linhas.value(0, 0);
     }
 
-    // The rental finder picks the rental by its number, as a person types it.
-    void escolheLocacaoNoLocalizador(int cdLocacao)
-    {
-        roteiro["TfrmLocalizaLocacao"] = [cdLocacao](QDialog &d) {
-            auto &localiza = static_cast<TfrmLocalizaLocacao &>(d);
-            QApplication::setActiveWindow(&d);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-            digita(localiza.EdtLocaliza, QString::number(cdLocacao));
-            QTest::keyClick(localiza.EdtLocaliza, Qt::Key_Return);
-            QTest::keyClick(localiza.dbg, Qt::Key_Return);
-            return d.result();
-        };
-    }
-
     RoteiroDeDialogos roteiro;
 };
 
@@ -72,6 +60,28 @@ QStringList locacoesDaLista(const TfrmLiberaLocacao &f)
     for (int i = 0; i < f.lsvLocacaoes->topLevelItemCount(); ++i)
         codigos << f.lsvLocacaoes->topLevelItem(i)->text(0);
     return codigos;
+}
+
+// The texts of a previewed report by line: the texts of each page that stand at the same height, joined
+// by "|" from left to right.
+QStringList linhasDoRelatorio(const QString &paginas)
+{
+    static const QRegularExpression texto(R"re(^  text ([\d.]+) ([\d.]+) \S+ \S+ "(.*)" style=)re");
+    QStringList linhas;
+    QString alturaAnterior;
+    for (const QString &linha : paginas.split('\n')) {
+        const QRegularExpressionMatch achado = texto.match(linha);
+        if (!achado.hasMatch()) {
+            alturaAnterior.clear();
+            continue;
+        }
+        if (achado.captured(2) == alturaAnterior)
+            linhas.last() += "|" + achado.captured(3);
+        else
+            linhas << achado.captured(3);
+        alturaAnterior = achado.captured(2);
+    }
+    return linhas;
 }
 
 void clicaNoItem(QTreeWidget &lista, int linha)
@@ -217,7 +227,7 @@ TEST_F(RoteirosDoBalcao, ContratoEReciboDeDevolucaoDeFilialSemEndereco)
     outraMesa.execute("UPDATE tbgFilial SET idLogradouro = NULL");
     roteiriza();
 
-    escolheLocacaoNoLocalizador(2);
+    escolheLocacaoNoLocalizador(roteiro, 2);
     auto *recibo = abreDoMenu<TfrmImpReciboDevolucao>("RecibodeDevoluo1");
     ASSERT_NE(recibo, nullptr);
     ativa(*janela);
@@ -238,7 +248,7 @@ TEST_F(RoteirosDoBalcao, ContratoEReciboDeDevolucaoDeFilialSemEndereco)
             .toInt(),
         1);
 
-    escolheLocacaoNoLocalizador(1);
+    escolheLocacaoNoLocalizador(roteiro, 1);
     auto *contrato = abreDoMenu<TfrmImpContratoLocacao>("ContratodeLocao2");
     ASSERT_NE(contrato, nullptr);
     ativa(*janela);
@@ -290,8 +300,14 @@ TEST_F(RoteirosDoBalcao, ItensNaoDevolvidosComAsNotasEmLinhas)
     auto *relatorio = abreDoMenu<TfrmImpItensNaoDevolvidos>("ItensNoDevolvidos1");
     ASSERT_NE(relatorio, nullptr);
     digita(relatorio->EdtDtIni, "01032025");
+    digita(relatorio->EdtDtFim, "31022025");
+    clica(*relatorio, "btnVisualiza");
+    EXPECT_EQ(interface->textos(), QStringList{"A Data Final digitada é inválida!"});
+    EXPECT_EQ(QApplication::focusWidget(), relatorio->EdtDtFim);
+    EXPECT_TRUE(interface->relatorios.empty());
     digita(relatorio->EdtDtFim, "31052025");
     maximizaERestaura(*relatorio);
+    EXPECT_EQ(relatorio->EdtDtIni->text(), "01/03/2025");
     EXPECT_EQ(relatorio->EdtDtFim->text(), "31/05/2025");
     clica(*relatorio, "btnVisualiza");
     ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
@@ -303,4 +319,42 @@ TEST_F(RoteirosDoBalcao, ItensNaoDevolvidosComAsNotasEmLinhas)
         EXPECT_TRUE(paginas.contains(QString::fromUtf8(trecho))) << trecho << "\n" << paginas.toStdString();
     // The dump writes a line break as \n and a backslash as \\.
     EXPECT_FALSE(paginas.contains("\\\\r"));
+}
+
+// Rental 2's January invoice was paid on 20/01/2025 with a cheque of 50,00 and a PIX of 39,90: the cash
+// reports print the cheque as a cheque and the PIX as a deposit, by user and by branch.
+TEST_F(RoteirosDoBalcao, CaixaAnaliticoNomeiaOsDocumentosDaDemonstracao)
+{
+    auto *porUsuario = abreDoMenu<TfrmImpCaixaAnaliticoSolv>("CaixaAnaltico1");
+    ASSERT_NE(porUsuario, nullptr);
+    digita(porUsuario->EdtDtIni, "20012025");
+    if (porUsuario->EdtDtFim->isEnabled())
+        digita(porUsuario->EdtDtFim, "20012025");
+    porUsuario->ChbMarcaDesmarcaUsuarios->click();
+    maximizaERestaura(*porUsuario);
+    clica(*porUsuario, "btnVisualiza");
+    ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
+    QStringList linhas = linhasDoRelatorio(interface->relatorios.back().paginasListadas);
+    // The user's documents name a cheque and a card only; the closing summary names the deposit too.
+    for (const char *linha :
+         {"20/01/2025 10:05|Cheque|2|CHEQUE 000123|R$ 50,00", "20/01/2025 10:06||2|PIX|R$ 39,90",
+          "Cheque|LOCAÇÃO|1|R$ 50,00", "Depósito Bancário|LOCAÇÃO|1|R$ 39,90", "Cheque|LOCAÇÃO|R$ 50,00",
+          "Depósito Bancário|LOCAÇÃO|R$ 39,90", "Total em espécie (recebido menos documentos)|R$ 0,00"})
+        EXPECT_TRUE(linhas.contains(QString::fromUtf8(linha))) << linha << "\n"
+                                                               << linhas.join('\n').toStdString();
+
+    auto *porFilial = abreDoMenu<TfrmImpCaixaAnaliticoFilial>("CaixaAnalticoPorFilial1");
+    ASSERT_NE(porFilial, nullptr);
+    digita(porFilial->EdtDtIni, "01012025");
+    digita(porFilial->EdtDtFim, "31012025");
+    porFilial->cbbRegional->setCurrentIndex(1);
+    maximizaERestaura(*porFilial);
+    clica(*porFilial, "btnVisualiza");
+    ASSERT_EQ(interface->relatorios.size(), 2u) << interface->textos().join('|').toStdString();
+    // By branch the documents name a cheque and a card only.
+    linhas = linhasDoRelatorio(interface->relatorios.back().paginasListadas);
+    for (const char *linha : {"2|Locação|01/2025|20/01/2025 10:05|admin|CAMA HOSPITALAR|R$ 89,90",
+                              "Cheque|1|R$ 50,00", "|1|R$ 39,90", "Total em documentos|R$ 89,90"})
+        EXPECT_TRUE(linhas.contains(QString::fromUtf8(linha))) << linha << "\n"
+                                                               << linhas.join('\n').toStdString();
 }

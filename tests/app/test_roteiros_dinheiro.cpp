@@ -8,14 +8,21 @@
 #include "forms/controls/TRadioGroup.h"
 #include "operations/ufrmAtendimentoExclusao.h"
 #include "operations/ufrmBaixaRetroativaSolv.h"
+#include "operations/ufrmCadDevolucao.h"
 #include "operations/ufrmCadLocacao.h"
+#include "operations/ufrmCadVenda.h"
 #include "operations/ufrmDocumentosDaBaixa.h"
 #include "operations/ufrmEstornarFaturas.h"
+#include "operations/ufrmExcluirFaturas.h"
+#include "operations/ufrmLiberaLocacao.h"
 #include "operations/ufrmLocalizaVendaLocacao.h"
+#include "operations/ufrmMonitoramentoFiscalVenda.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
+#include "services/uLocal.h"
 #include "tests/operations/ListaDeFaturas.h"
 #include "tests/operations/RoteirosDoBalcao.h"
 #include "tests/support/Formularios.h"
+#include "tests/support/GatewayStandIn.h"
 #include "tests/support/JanelaDaDemonstracao.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/Typing.h"
@@ -95,6 +102,32 @@ protected:
     QStringList mensagensDesde(size_t inicio) const
     {
         return testsupport::mensagensDesde(*interface, inicio);
+    }
+
+    // The settlement window's locator finds the rental by its number.
+    void escolheLocacaoNaBaixa(const QString &numero)
+    {
+        noDialogo["TfrmLocalizaVendaLocacao"] = [numero](QDialog &d) {
+            auto &l = static_cast<TfrmLocalizaVendaLocacao &>(d);
+            QApplication::setActiveWindow(&d);
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+            l.rgSolvena->setItemIndex(0);
+            digita(l.EdtTextoLocaliza, numero);
+            QTest::keyClick(l.EdtTextoLocaliza, Qt::Key_Return);
+            QTest::keyClick(l.dbg, Qt::Key_Return);
+            return d.result();
+        };
+    }
+
+    // Every listed invoice settled by rafael.barbosa on the fixed day, recording its documents.
+    static void baixaComDocumentos(TfrmBaixaRetroativaSolv &f)
+    {
+        clica(f, "ChbMarcaDesmarcaTodos");
+        f.CmbUsuario->setCurrentIndex(f.CmbUsuario->findText("rafael.barbosa"));
+        f.EdtDtBaixa->setFocus();
+        type(*f.EdtDtBaixa, "{HOME}14032025");
+        f.chkBaixaDocumentoRetroativo->setChecked(true);
+        clica(f, "btnBaixa");
     }
 
     RoteiroDeDialogos noDialogo;
@@ -308,21 +341,42 @@ TEST_F(RoteirosDoDinheiro, LancamentoERenovacaoDeUmaJanelaVelhaNaoCobramDuasVeze
     EXPECT_EQ(linhas("FATURAS LANÇADAS"), 2);
 }
 
+// Two sale register windows on sale 5, which has no invoice yet: the second launch is refused and the
+// window shows the invoice the first one launched.
+TEST_F(RoteirosDoDinheiro, LancamentoDaVendaDeUmaJanelaVelhaNaoCobraDuasVezes)
+{
+    const auto mostra = [](TfrmCadVenda &f) {
+        f.cmbLocalizaPor->setCurrentIndex(0);
+        digita(f.EdtTextoLocaliza, "5");
+        clica(f, "BtnLocaliza");
+        f.PGC->setCurrentWidget(f.tbsDados);
+        f.pgcDados->setCurrentWidget(f.tbsFaturas);
+        ASSERT_TRUE(f.btnGeraFatura->isEnabled());
+    };
+    auto *a = abreDoMenu<TfrmCadVenda>("Venda1");
+    ASSERT_NE(a, nullptr);
+    mostra(*a);
+    auto *b = segundaJanela<TfrmCadVenda>();
+    mostra(*b);
+    size_t antes = interface->mensagens.size();
+    clica(*a, "btnGeraFatura");
+    EXPECT_EQ(mensagensDesde(antes), QStringList{"Faturas Lançadas com Sucesso!"});
+    const QString lancada = retrato();
+    maximizaERestaura(*b);
+    antes = interface->mensagens.size();
+    clica(*b, "btnGeraFatura");
+    EXPECT_EQ(mensagensDesde(antes), QStringList{"Erro ao lançar as faturas!"});
+    EXPECT_EQ(b->lsvFaturas->topLevelItemCount(), 1);
+    EXPECT_FALSE(b->btnGeraFatura->isEnabled());
+    EXPECT_EQ(retrato(), lancada);
+}
+
 // ---------------------------------------------------------------- settlement with documents
 
 TEST_F(RoteirosDoDinheiro, BaixaComDocumentosDeUmaJanelaVelhaNaoDeixaPagamentoNemDocumento)
 {
     // Rental 3's open invoices (02/2025 and 03/2025, 39,90 each), in two settlement windows.
-    noDialogo["TfrmLocalizaVendaLocacao"] = [](QDialog &d) {
-        auto &l = static_cast<TfrmLocalizaVendaLocacao &>(d);
-        QApplication::setActiveWindow(&d);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-        l.rgSolvena->setItemIndex(0);
-        digita(l.EdtTextoLocaliza, "3");
-        QTest::keyClick(l.EdtTextoLocaliza, Qt::Key_Return);
-        QTest::keyClick(l.dbg, Qt::Key_Return);
-        return d.result();
-    };
+    escolheLocacaoNaBaixa("3");
     noDialogo["TfrmDocumentosDaBaixa"] = [](QDialog &d) {
         auto &documentos = static_cast<TfrmDocumentosDaBaixa &>(d);
         documentos.CmbFormaPagamento->setCurrentIndex(documentos.CmbFormaPagamento->findText("CHEQUE"));
@@ -334,25 +388,18 @@ TEST_F(RoteirosDoDinheiro, BaixaComDocumentosDeUmaJanelaVelhaNaoDeixaPagamentoNe
     auto *a = abreDoMenu<TfrmBaixaRetroativaSolv>("BaixaRetroativa1");
     ASSERT_NE(a, nullptr);
     auto *b = segundaJanela<TfrmBaixaRetroativaSolv>();
-    const auto baixa = [](TfrmBaixaRetroativaSolv &f) {
-        ASSERT_EQ(f.LsvFaturas->topLevelItemCount(), 2);
-        clica(f, "ChbMarcaDesmarcaTodos");
-        f.CmbUsuario->setCurrentIndex(f.CmbUsuario->findText("rafael.barbosa"));
-        f.EdtDtBaixa->setFocus();
-        type(*f.EdtDtBaixa, "{HOME}14032025");
-        f.chkBaixaDocumentoRetroativo->setChecked(true);
-        clica(f, "btnBaixa");
-    };
+    ASSERT_EQ(a->LsvFaturas->topLevelItemCount(), 2);
+    ASSERT_EQ(b->LsvFaturas->topLevelItemCount(), 2);
     const QString antesDeTudo = retrato();
     size_t antes = interface->mensagens.size();
-    baixa(*a);
+    baixaComDocumentos(*a);
     EXPECT_EQ(mensagensDesde(antes), QStringList{"Faturas Baixadas."});
     const QString depoisDaPrimeira = retrato();
     EXPECT_NE(depoisDaPrimeira, antesDeTudo);
 
     maximizaERestaura(*b);
     antes = interface->mensagens.size();
-    baixa(*b);
+    baixaComDocumentos(*b);
     EXPECT_EQ(mensagensDesde(antes),
               QStringList{"Erro ao Baixar.\nFatura inexistente, excluída ou já baixada.\nNENHUMA FATURA FOI "
                           "BAIXADA e nenhum documento foi registrado!"});
@@ -436,41 +483,74 @@ TEST_F(RoteirosDoDinheiro, EstornoDeUmaJanelaVelhaNaoDesfazABaixaFeitaDepois)
 }
 
 // A payment that settled three invoices keeps, after one is reversed, only what the other two were paid:
-// its documents are cut to it, the cash first, so that the cash report sums what still stands.
-TEST_F(RoteirosDoDinheiro, EstornoDeUmaDasTresFaturasDeUmPagamentoDeixaOCaixaCerto)
+// the part that no longer stands comes out of the cash first, then out of its documents, so that the cash
+// report sums what still stands.
+class EstornoParcial : public RoteirosDoDinheiro
 {
-    // Rental 4's three invoices of 89,90 paid by one payment of 269,70; its card document of 90,00 made
-    // the whole of it.
-    outraMesa.execute("UPDATE tbgPagamentoDoc SET vlPagamento = 269.70 WHERE vlPagamento = 90.00");
-    noDialogo["TfrmLocalizaLocacao"] = escolheLocacao("4");
-    auto *estorno = abreDoMenu<TfrmEstornarFaturasLocacao>("Locao2");
-    ASSERT_NE(estorno, nullptr);
-    ASSERT_EQ(coluna(*estorno, 0), (QStringList{"06/2025", "05/2025", "04/2025"}));
-    marca(*estorno, {0});
-    estorno->mmoEstorno->setPlainText("Junho cobrado antes do tempo");
-    QApplication::processEvents();
-    interface->respostas = {ModalResult::Yes};
-    clica(*estorno, "BtnExcluir");
-    EXPECT_EQ(interface->textos().last(), "Estorno efetivado!");
-    const db::Dataset pagamento =
-        outraMesa.query("SELECT P.vlPagamento, D.vlPagamento AS vlDocumento FROM tbgPagamento P INNER JOIN "
-                        "tbgPagamentoDoc D ON D.idPagamento = P.idPagamento WHERE D.idFormaPagamento = 2");
-    ASSERT_EQ(pagamento.rowCount(), 1);
-    EXPECT_EQ(pagamento.value(0, "vlPagamento").toDecimal(2).toString(), "179.80");
-    EXPECT_EQ(pagamento.value(0, "vlDocumento").toDecimal(2).toString(), "179.80");
+protected:
+    // Rental 4's June invoice, one of the three of 89,90 that one payment of 269,70 settled, reversed in
+    // the rental's reversal window.
+    void estornaJunhoDaLocacao4()
+    {
+        noDialogo["TfrmLocalizaLocacao"] = escolheLocacao("4");
+        auto *estorno = abreDoMenu<TfrmEstornarFaturasLocacao>("Locao2");
+        ASSERT_NE(estorno, nullptr);
+        ASSERT_EQ(coluna(*estorno, 0), (QStringList{"06/2025", "05/2025", "04/2025"}));
+        marca(*estorno, {0});
+        estorno->mmoEstorno->setPlainText("Junho cobrado antes do tempo");
+        QApplication::processEvents();
+        interface->respostas = {ModalResult::Yes};
+        clica(*estorno, "BtnExcluir");
+        EXPECT_EQ(interface->textos().last(), "Estorno efetivado!");
+    }
 
-    // The day's cash: the card now counts 179,80 for the two invoices it still pays.
-    auto *caixa = abreDoMenu<TfrmImpCaixaAnaliticoSolv>("CaixaAnaltico1");
-    ASSERT_NE(caixa, nullptr);
-    caixa->ChbMarcaDesmarcaUsuarios->click();
-    if (!caixa->ChbMarcaDesmarcaUsuarios->isChecked())
+    // The payment's value and its card document's, as "payment|document".
+    QString pagamentoEDocumento()
+    {
+        const db::Dataset d = outraMesa.query(
+            "SELECT P.vlPagamento, D.vlPagamento AS vlDocumento FROM tbgPagamento P INNER JOIN "
+            "tbgPagamentoDoc D ON D.idPagamento = P.idPagamento WHERE D.idFormaPagamento = 2");
+        return d.rowCount() != 1 ? QString("%1 rows").arg(d.rowCount())
+                                 : d.value(0, "vlPagamento").toDecimal(2).toString() + "|" +
+                                       d.value(0, "vlDocumento").toDecimal(2).toString();
+    }
+
+    // The documents of the day's cash report, from the main window's menu, as "form|value" lines.
+    QStringList documentosDoCaixa()
+    {
+        auto *caixa = abreDoMenu<TfrmImpCaixaAnaliticoSolv>("CaixaAnaltico1");
+        if (!caixa)
+            return {};
+        if (caixa->ChbMarcaDesmarcaUsuarios->isChecked())
+            caixa->ChbMarcaDesmarcaUsuarios->click();
         caixa->ChbMarcaDesmarcaUsuarios->click();
-    clica(*caixa, "btnVisualiza");
-    ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
-    const db::Dataset documentos = caixa->qryDocumentosGeral.dataset();
-    ASSERT_EQ(documentos.rowCount(), 1);
-    EXPECT_EQ(documentos.value(0, "vlPagamento").toDecimal(2).toString(), "179.80");
+        clica(*caixa, "btnVisualiza");
+        EXPECT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
+        const db::Dataset d = caixa->qryDocumentosGeral.dataset();
+        QStringList linhas;
+        for (int i = 0; i < d.rowCount(); ++i)
+            linhas << d.value(i, "nmFormaPagamento").toString() + "|" +
+                          d.value(i, "vlPagamento").toDecimal(2).toString();
+        return linhas;
+    }
+};
+
+TEST_F(EstornoParcial, ODocumentoQuePagouTudoFicaComOQueAindaPaga)
+{
+    // The card document made the whole payment.
+    outraMesa.execute("UPDATE tbgPagamentoDoc SET vlPagamento = 269.70 WHERE vlPagamento = 90.00");
+    estornaJunhoDaLocacao4();
+    EXPECT_EQ(pagamentoEDocumento(), "179.80|179.80");
+    EXPECT_EQ(documentosDoCaixa(), QStringList{"Cartão de Crédito|179.80"});
     EXPECT_FALSE(interface->relatorios.back().paginasListadas.contains("269,70"));
+}
+
+TEST_F(EstornoParcial, ODocumentoMenorQueOQueAindaPagaFicaInteiro)
+{
+    // The demo's card document of 90,00 paid part; the rest came in cash, which gives the June share back.
+    estornaJunhoDaLocacao4();
+    EXPECT_EQ(pagamentoEDocumento(), "179.80|90.00");
+    EXPECT_EQ(documentosDoCaixa(), QStringList{"Cartão de Crédito|90.00"});
 }
 
 // ---------------------------------------------------------------- a cancelled sale
@@ -508,21 +588,114 @@ TEST_F(RoteirosDoDinheiro, VendaCanceladaNaoSeExcluiPorSolicitacaoDeferida)
               1);
 }
 
+// ---------------------------------------------------------------- exclusion grant and return
+
+// The manager's two windows on sale 4's pending exclusion request: one refuses it, the other still shows it
+// pending and grants it; the grant is refused and the sale stays.
+TEST_F(RoteirosDoDinheiro, DeferimentoDeUmaJanelaVelhaNaoExcluiUmPedidoJaIndeferido)
+{
+    const auto mostraPedido = [](TfrmAtendimentoExclusao &f) {
+        for (QRadioButton *botao : f.rgTipo->findChildren<QRadioButton *>())
+            if (botao->text() == "Venda")
+                botao->click();
+        selecionaNaLista(f, "Cod", "4");
+        f.PGC->setCurrentWidget(f.tbsDados);
+    };
+    auto *a = abreDoMenu<TfrmAtendimentoExclusao>("SolicitaesdeExcluses1");
+    ASSERT_NE(a, nullptr);
+    mostraPedido(*a);
+    auto *b = segundaJanela<TfrmAtendimentoExclusao>();
+    mostraPedido(*b);
+    for (QRadioButton *botao : a->rgDeferir->findChildren<QRadioButton *>())
+        if (botao->text() == "Indeferir")
+            botao->click();
+    a->edtIndeferir->setPlainText("O item foi entregue e conferido pelo comprador.");
+    clica(*a, "btnGravar");
+    EXPECT_EQ(interface->textos().last(), "Venda Indeferida Com Sucesso!");
+
+    const QString indeferido = retrato();
+    maximizaERestaura(*b);
+    const size_t antes = interface->mensagens.size();
+    clica(*b, "btnGravar");
+    EXPECT_EQ(mensagensDesde(antes), QStringList{"Tentativa de Excluir falhou!"});
+    // The window now shows the request as the other one answered it, closed.
+    EXPECT_EQ(b->rgDeferir->textoSelecionado(), "Indeferir");
+    EXPECT_EQ(b->edtIndeferir->toPlainText(), "O item foi entregue e conferido pelo comprador.");
+    EXPECT_FALSE(b->btnGravar->isEnabled());
+    EXPECT_EQ(retrato(), indeferido);
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM slvVenda WHERE cdVenda = 4"), 1);
+}
+
+// Two return windows on rental 1: the second, still showing it open, is refused and shows it returned.
+TEST_F(RoteirosDoDinheiro, DevolucaoDeUmaJanelaVelhaNaoDevolveDuasVezes)
+{
+    const auto localiza = [](TfrmCadDevolucao &f) {
+        f.PGC->setCurrentWidget(f.tbsLista);
+        f.cmbLocalizaPor->setCurrentIndex(0);
+        digita(f.EdtTextoLocaliza, "1");
+        clica(f, "BtnLocaliza");
+        selecionaNaLista(f, "cdLocacao", "1");
+    };
+    const auto devolve = [](TfrmCadDevolucao &f, const QString &nome) {
+        clica(f, "tbtAltera");
+        digita(f.edtPessoaDevolve, nome);
+        clica(f, "tbtGrava");
+    };
+    auto *a = abreDoMenu<TfrmCadDevolucao>("DevoluodeMaterial1");
+    ASSERT_NE(a, nullptr);
+    auto *b = segundaJanela<TfrmCadDevolucao>();
+    localiza(*b);
+    localiza(*a);
+    devolve(*a, "MARIA APARECIDA PEREIRA");
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM slvLocacao WHERE cdLocacao = 1 AND dtDevolucao IS NOT NULL"), 1);
+    const QString devolvida = retrato();
+
+    maximizaERestaura(*b);
+    const size_t antes = interface->mensagens.size();
+    devolve(*b, "JOÃO PEREIRA");
+    EXPECT_EQ(mensagensDesde(antes),
+              (QStringList{
+                  "Tentativa de Alterar falhou!",
+                  "Esta locação já foi devolvida em outra janela ou estação. Os dados foram atualizados."}));
+    EXPECT_EQ(b->edtPessoaDevolve->text(), "MARIA APARECIDA PEREIRA");
+    EXPECT_EQ(retrato(), devolvida);
+}
+
+// Two release windows on contract 10234: the second, whose list still shows the rental the first
+// released, is refused and lists what is left.
+TEST_F(RoteirosDoDinheiro, LiberacaoDeUmaJanelaVelhaDizQueJaFoiFeita)
+{
+    escolheContratoNoLocalizador(noDialogo, "10234");
+    auto *a = abreDoMenu<TfrmLiberaLocacao>("LiberarLocao1");
+    ASSERT_NE(a, nullptr);
+    auto *b = segundaJanela<TfrmLiberaLocacao>();
+    for (TfrmLiberaLocacao *f : {a, b})
+        clica(*f, "btnContrato");
+    const int listadas = a->lsvLocacaoes->topLevelItemCount();
+    ASSERT_GT(listadas, 0);
+    ASSERT_EQ(b->lsvLocacaoes->topLevelItemCount(), listadas);
+    const auto libera = [this](TfrmLiberaLocacao &f) {
+        f.lsvLocacaoes->setCurrentItem(f.lsvLocacaoes->topLevelItem(0));
+        f.lsvLocacaoes->topLevelItem(0)->setSelected(true);
+        const size_t antes = interface->mensagens.size();
+        clica(f, "btnOk");
+        return mensagensDesde(antes);
+    };
+    EXPECT_EQ(libera(*a), QStringList{"Locação Liberada Com Sucesso Para o Contrato Informado!"});
+    const QString liberada = retrato();
+    maximizaERestaura(*b);
+    EXPECT_EQ(libera(*b), QStringList{"A locação não foi liberada: Locação não encontrada ou já liberada."});
+    EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Erro);
+    EXPECT_EQ(b->lsvLocacaoes->topLevelItemCount(), listadas - 1);
+    EXPECT_EQ(retrato(), liberada);
+}
+
 // ---------------------------------------------------------------- never below zero
 
 TEST_F(RoteirosDoDinheiro, NenhumValorNegativoNaBaixaNemNosProcedimentos)
 {
     // The documents dialog refuses a negative document.
-    noDialogo["TfrmLocalizaVendaLocacao"] = [](QDialog &d) {
-        auto &l = static_cast<TfrmLocalizaVendaLocacao &>(d);
-        QApplication::setActiveWindow(&d);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-        l.rgSolvena->setItemIndex(0);
-        digita(l.EdtTextoLocaliza, "3");
-        QTest::keyClick(l.EdtTextoLocaliza, Qt::Key_Return);
-        QTest::keyClick(l.dbg, Qt::Key_Return);
-        return d.result();
-    };
+    escolheLocacaoNaBaixa("3");
     QStringList noDialogoDosDocumentos;
     noDialogo["TfrmDocumentosDaBaixa"] = [&](QDialog &d) {
         auto &documentos = static_cast<TfrmDocumentosDaBaixa &>(d);
@@ -537,13 +710,33 @@ TEST_F(RoteirosDoDinheiro, NenhumValorNegativoNaBaixaNemNosProcedimentos)
     };
     auto *baixa = abreDoMenu<TfrmBaixaRetroativaSolv>("BaixaRetroativa1");
     ASSERT_NE(baixa, nullptr);
-    clica(*baixa, "ChbMarcaDesmarcaTodos");
-    baixa->CmbUsuario->setCurrentIndex(baixa->CmbUsuario->findText("rafael.barbosa"));
-    baixa->EdtDtBaixa->setFocus();
-    type(*baixa->EdtDtBaixa, "{HOME}14032025");
-    baixa->chkBaixaDocumentoRetroativo->setChecked(true);
-    clica(*baixa, "btnBaixa");
+    baixaComDocumentos(*baixa);
     EXPECT_EQ(noDialogoDosDocumentos, QStringList{"O valor do documento não pode ser negativo."});
+
+    // A sale whose discount passed its total (a discount above 100 % in the discount register) is neither
+    // saved nor billed.
+    outraMesa.execute("UPDATE slvVenda SET vlDesconto = vlItem + 50 WHERE cdVenda = 5");
+    auto *venda = abreDoMenu<TfrmCadVenda>("Venda1");
+    ASSERT_NE(venda, nullptr);
+    venda->cmbLocalizaPor->setCurrentIndex(0);
+    digita(venda->EdtTextoLocaliza, "5");
+    clica(*venda, "BtnLocaliza");
+    venda->PGC->setCurrentWidget(venda->tbsDados);
+    const QString negativo =
+        "O desconto não pode ser maior que o valor total: uma venda não pode ter valor negativo.";
+    venda->pgcDados->setCurrentWidget(venda->tbsFaturas);
+    size_t antesDaVenda = interface->mensagens.size();
+    clica(*venda, "btnGeraFatura");
+    EXPECT_EQ(mensagensDesde(antesDaVenda), QStringList{negativo});
+    venda->pgcDados->setCurrentWidget(venda->tbsPrincipal);
+    clica(*venda, "tbtAltera");
+    antesDaVenda = interface->mensagens.size();
+    clica(*venda, "tbtGrava");
+    EXPECT_EQ(mensagensDesde(antesDaVenda), QStringList{negativo});
+    EXPECT_EQ(
+        inteiro("SELECT COUNT(*) FROM slvFaturaVenda FV INNER JOIN slvVenda V ON V.idVenda = FV.idVenda "
+                "WHERE V.cdVenda = 5"),
+        0);
 
     // The procedures refuse a negative sale, invoice, settlement, payment or document.
     const QString antes = retrato();
@@ -589,6 +782,222 @@ TEST_F(RoteirosDoDinheiro, NenhumValorNegativoNaBaixaNemNosProcedimentos)
             EXPECT_THROW(outraMesa.query(lote), db::Error);
     }
     EXPECT_EQ(retrato(), antes);
+}
+
+// ---------------------------------------------------------------- payment link and gateway settlement
+
+const char *const kChave = "sk_producao_roteiro";
+
+// Sale 6 of the demo, a coupon sale of three invoices of 100,00 (05/2025 still open), paid by payment link,
+// with the buyer's data the gateway asks for (sale 1's address); the gateway on 127.0.0.1.
+class RoteirosDoGateway : public RoteirosDoDinheiro
+{
+protected:
+    RoteirosDoGateway()
+    {
+        Local->Implantacao.enderecoGateway = gateway.baseUrl().toString();
+        Local->PagarMe_SecretKey_Producao = kChave;
+        outraMesa.execute("UPDATE slvVenda SET idFormaPagamento = 32, cpfSolicitante = '41827365080', "
+                          "cdFoneSMS = '62999998888', dsEmailSolicitante = 'maria.pereira@exemplo.com.br', "
+                          "nnEndereco = '120', idLogradouro = (SELECT S.idLogradouro FROM slvVenda S "
+                          "WHERE S.cdVenda = 1) WHERE cdVenda = 6");
+        aberta = inteiro("SELECT F.idFatura FROM cntFatura F INNER JOIN slvFaturaVenda FV ON FV.idFatura = "
+                         "F.idFatura INNER JOIN slvVenda V ON V.idVenda = FV.idVenda WHERE V.cdVenda = 6 "
+                         "AND F.dtPago IS NULL");
+    }
+
+    // The sale register showing sale 6 on its invoice page.
+    void mostraVenda(TfrmCadVenda &f)
+    {
+        f.PGC->setCurrentWidget(f.tbsLista);
+        f.cmbLocalizaPor->setCurrentIndex(0);
+        digita(f.EdtTextoLocaliza, "6");
+        clica(f, "BtnLocaliza");
+        f.PGC->setCurrentWidget(f.tbsDados);
+        f.pgcDados->setCurrentWidget(f.tbsFaturas);
+        ASSERT_EQ(f.lsvFaturas->topLevelItemCount(), 3);
+    }
+
+    // Checks the open invoice (the last row) and generates its link; the messages shown.
+    QStringList geraLink(TfrmCadVenda &f)
+    {
+        f.lsvFaturas->topLevelItem(2)->setCheckState(0, Qt::Checked);
+        const size_t antes = interface->mensagens.size();
+        clica(f, "btnGerarLinkDePagamento");
+        return mensagensDesde(antes);
+    }
+
+    // Lists every coupon state of the month and consults the gateway for sale 6's rows; the messages shown.
+    QStringList consulta(TfrmMonitoramentoFiscalVenda &f)
+    {
+        f.cbbStatus->setCurrentText("TODOS");
+        clica(f, "btnListar");
+        for (int i = 0; i < f.LSV->topLevelItemCount(); ++i)
+            f.LSV->topLevelItem(i)->setCheckState(0, f.LSV->topLevelItem(i)->text(0) == "6" ? Qt::Checked
+                                                                                            : Qt::Unchecked);
+        const size_t antes = interface->mensagens.size();
+        clica(f, "btnConsultarPagamentos");
+        return mensagensDesde(antes);
+    }
+
+    QStringList pedidos()
+    {
+        const db::Dataset d = outraMesa.query(
+            "SELECT cdPedido FROM finPedidoPagarMe WHERE idFatura = :f ORDER BY idPedido", {{"f", aberta}});
+        QStringList codigos;
+        for (int i = 0; i < d.rowCount(); ++i)
+            codigos << d.value(i, 0).toString();
+        return codigos;
+    }
+
+    bool paga()
+    {
+        return inteiro("SELECT COUNT(*) FROM cntFatura WHERE idFatura = :f AND dtPago IS NOT NULL",
+                       {{"f", aberta}}) == 1;
+    }
+
+    GatewayStandIn gateway{kChave};
+    int aberta = 0;
+};
+
+const QString kConcluida =
+    "Operação concluída!\r\rVocê pode clicar com o botão direito na fatura para copiar o link de pagamento.";
+const QString kSemFaturaEmAberto = "Pagamentos recebidos pela PagarMe para faturas que não estão em aberto. "
+                                   "Nenhuma baixa foi feita por eles; providencie a devolução ou o acerto:\n";
+
+TEST_F(RoteirosDoGateway, DuasJanelasDoisPedidosOMonitoramentoLeOsDoisEUmPedidoSoBaixaUmaVez)
+{
+    auto *a = abreDoMenu<TfrmCadVenda>("Venda1");
+    ASSERT_NE(a, nullptr);
+    mostraVenda(*a);
+    auto *b = segundaJanela<TfrmCadVenda>();
+    mostraVenda(*b);
+    EXPECT_EQ(geraLink(*a), QStringList{kConcluida});
+    ASSERT_EQ(pedidos(), QStringList{"or_T1"});
+
+    // The second window still shows no link, but the check reads the database.
+    maximizaERestaura(*b);
+    EXPECT_EQ(geraLink(*b),
+              (QStringList{"Já existe um link de pagamento emitido para a fatura 05/2025. Deseja "
+                           "gerar outro?",
+                           "Operação de geração de link cancelada."}));
+    EXPECT_EQ(pedidos(), QStringList{"or_T1"});
+    interface->respostas = {ModalResult::Yes};
+    EXPECT_EQ(geraLink(*b).last(), kConcluida);
+    ASSERT_EQ(pedidos(), (QStringList{"or_T1", "or_T2"}));
+
+    // The buyer pays the first link, the older order. The gateway's clock runs behind: its paid time is
+    // before the time the server stored the orders at.
+    gateway.markPaid("or_T1", 10000, "2025-03-14T09:00:00Z", "pix");
+    auto *monitor = abreDoMenu<TfrmMonitoramentoFiscalVenda>("tbtMonitoramentoEmissao");
+    ASSERT_NE(monitor, nullptr);
+    // The older order, read first, settles it; the newer one is not read once the invoice is paid.
+    EXPECT_EQ(consulta(*monitor), QStringList{"Operação concluída! 1 pedido da PagarMe foi consultado."});
+    EXPECT_TRUE(paga());
+    EXPECT_EQ(outraMesa
+                  .query("SELECT P.cdPedido FROM finFaturaPagamento FP INNER JOIN finPedidoPagarMe P ON "
+                         "P.idPedido = FP.idPedido WHERE FP.idFatura = :f",
+                         {{"f", aberta}})
+                  .value(0, 0)
+                  .toString(),
+              "or_T1");
+
+    // The buyer pays the second link too: money for an invoice no longer open, shown and never settled.
+    gateway.markPaid("or_T2", 10000, "2025-03-14T09:05:00Z", "credit_card");
+    const QString pago = retrato();
+    EXPECT_EQ(consulta(*monitor),
+              (QStringList{"Operação concluída! Nenhum pedido da PagarMe foi consultado.",
+                           kSemFaturaEmAberto + "Venda nº 6, fatura 05/2025 (já baixada): pedido or_T2, "
+                                                "R$\u00a0100,00 pago em 14/03/2025 09:05"}));
+    EXPECT_EQ(retrato(), pago);
+
+    // Its settlement reversed, the invoice is open again: the order that settled it never does again,
+    // whatever the clocks say; the other paid order is money for it and settles it.
+    noDialogo["TfrmLocalizaVendaLocacao"] = escolheVenda("6");
+    auto *estorno = abreDoMenu<TfrmEstornarFaturasVenda>("Venda2");
+    ASSERT_NE(estorno, nullptr);
+    ASSERT_EQ(estorno->LsvFaturas->topLevelItemCount(), 3);
+    estorno->LsvFaturas->topLevelItem(0)->setCheckState(0, Qt::Checked); // 05/2025, the latest
+    estorno->mmoEstorno->setPlainText("Comprador pagou duas vezes");
+    interface->respostas = {ModalResult::Yes};
+    clica(*estorno, "BtnExcluir");
+    EXPECT_FALSE(paga());
+    EXPECT_EQ(consulta(*monitor), QStringList{"Operação concluída! 1 pedido da PagarMe foi consultado."});
+    EXPECT_TRUE(paga());
+    EXPECT_EQ(outraMesa
+                  .query("SELECT P.cdPedido FROM finFaturaPagamento FP INNER JOIN finPedidoPagarMe P ON "
+                         "P.idPedido = FP.idPedido WHERE FP.idFatura = :f AND FP.idEstorno IS NULL",
+                         {{"f", aberta}})
+                  .value(0, 0)
+                  .toString(),
+              "or_T2");
+    EXPECT_EQ(inteiro("SELECT COUNT(*) FROM finFaturaPagamento WHERE idFatura = :f", {{"f", aberta}}), 2);
+}
+
+TEST_F(RoteirosDoGateway, FaturaExcluidaComLinkVivoAvisaEOPagamentoApareceSemBaixa)
+{
+    auto *venda = abreDoMenu<TfrmCadVenda>("Venda1");
+    ASSERT_NE(venda, nullptr);
+    mostraVenda(*venda);
+    EXPECT_EQ(geraLink(*venda), QStringList{kConcluida});
+
+    // The auditor deletes the open invoice: the window says its link is still live.
+    noDialogo["TfrmLocalizaVendaLocacao"] = escolheVenda("6");
+    auto *exclusao = abreDoMenu<TfrmExcluirFaturasVenda>("Venda3");
+    ASSERT_NE(exclusao, nullptr);
+    ASSERT_EQ(exclusao->LsvFaturas->topLevelItemCount(), 1);
+    marca(*exclusao, {0});
+    interface->respostas = {ModalResult::Yes};
+    const size_t antes = interface->mensagens.size();
+    clica(*exclusao, "btnBtnAlterarValor");
+    EXPECT_EQ(
+        mensagensDesde(antes),
+        (QStringList{"Deseja realmente excluir?",
+                     "Atenção: a fatura 05/2025 tem link de pagamento ativo na PagarMe (pedido or_T1). Se o "
+                     "comprador pagar por ele, o pagamento aparece no Monitoramento de Emissão Fiscal "
+                     "para ser acertado."}));
+
+    // The buyer pays it anyway: the monitoring shows the money, and the deleted invoice stays unsettled.
+    gateway.markPaid("or_T1", 10000, "2025-03-14T13:00:00Z", "pix");
+    auto *monitor = abreDoMenu<TfrmMonitoramentoFiscalVenda>("tbtMonitoramentoEmissao");
+    ASSERT_NE(monitor, nullptr);
+    const QString antesDaConsulta = retrato();
+    EXPECT_EQ(consulta(*monitor),
+              (QStringList{"Operação concluída! Nenhum pedido da PagarMe foi consultado.",
+                           kSemFaturaEmAberto + "Venda nº 6, fatura 05/2025 (excluída): pedido or_T1, "
+                                                "R$\u00a0100,00 pago em 14/03/2025 13:00"}));
+    EXPECT_EQ(retrato(), antesDaConsulta);
+    EXPECT_FALSE(paga());
+}
+
+TEST_F(RoteirosDoGateway, PedidoCriadoQueNaoSeGravaInteiroDizQualEOMonitoramentoOAcha)
+{
+    // The gateway answers with a checkout address longer than the column that keeps it.
+    const std::string longo = "https://pay.local/" + std::string(260, 'x');
+    gateway.scriptCreation(GatewayStandIn::Answer::reply(
+        200,
+        R"({"id":"or_longo","status":"pending","checkouts":[{"id":"chk_1","status":"open","payment_url":")" +
+            longo + R"("}]})"));
+    auto *venda = abreDoMenu<TfrmCadVenda>("Venda1");
+    ASSERT_NE(venda, nullptr);
+    mostraVenda(*venda);
+    EXPECT_EQ(
+        geraLink(*venda),
+        QStringList{"ERRO: O código, o status ou o link do pedido do gateway é mais longo do que se pode "
+                    "gravar.\r\rO pedido or_longo foi criado na PagarMe para a fatura 05/2025, mas foi "
+                    "gravado só o seu código, sem o link: o Monitoramento de Emissão Fiscal o consulta. "
+                    "Não gere outro link para a fatura."});
+    EXPECT_EQ(pedidos(), QStringList{"or_longo"});
+    // A second click asks before creating another order.
+    EXPECT_EQ(geraLink(*venda).first(),
+              "Já existe um link de pagamento emitido para a fatura 05/2025. Deseja gerar outro?");
+    EXPECT_EQ(pedidos(), QStringList{"or_longo"});
+
+    gateway.markPaid("or_longo", 10000, "2025-03-14T13:00:00Z", "pix");
+    auto *monitor = abreDoMenu<TfrmMonitoramentoFiscalVenda>("tbtMonitoramentoEmissao");
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_EQ(consulta(*monitor), QStringList{"Operação concluída! 1 pedido da PagarMe foi consultado."});
+    EXPECT_TRUE(paga());
 }
 
 } // namespace

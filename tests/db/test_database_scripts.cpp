@@ -44,8 +44,10 @@ TEST(DatabaseScripts, TheWholeFolderLoadsWithItsDemoAdministrator)
     db::Connection &c = demo.connection();
     const int admin = testsupport::userId(c, "admin");
     const db::Dataset grants = c.query(permissionQuery, {{"idPessoa", admin}});
-    const db::Dataset operations = c.query("SELECT cdOperacao FROM segOperacao");
-    EXPECT_EQ(grants.rowCount(), operations.rowCount()); // every operation code, none denied
+    // Every operation code, none denied, but the three that narrow the cash report (granted to nobody).
+    const db::Dataset operations = c.query(
+        "SELECT cdOperacao FROM segOperacao WHERE cdOperacao NOT IN (105010004, 105340010, 107051032)");
+    EXPECT_EQ(grants.rowCount(), operations.rowCount());
     for (int row = 0; row < grants.rowCount(); ++row)
         EXPECT_EQ(grants.value(row, "flExclusao"), Value(false));
     EXPECT_TRUE(c.query("SELECT dsSenha FROM segUsuario WHERE nmLogin = 'admin'").value(0, 0).isNull());

@@ -30,6 +30,8 @@ BancoLogin::BancoLogin()
 {
     qputenv("SOLVENA_COMMON_APPDATA", pasta.path().toUtf8());
     qputenv("SOLVENA_SETTINGS", (pasta.path() + "/sem-configuracao.ini").toUtf8());
+    if (testsupport::onSqlServerRoad())
+        usaOPar();
     dm = std::make_unique<TDM>();
     DM = dm.get();
     ui = std::make_shared<testsupport::InterfaceRoteirizada>();
@@ -38,16 +40,37 @@ BancoLogin::BancoLogin()
     local->Servidor.clear();
     QDir().mkpath(local->PastaTemporaria);
     const QDir modelo(pastaModelo());
-    for (const QString &arquivo : modelo.entryList(QDir::Files))
-        QFile::copy(modelo.filePath(arquivo), local->PastaTemporaria + arquivo);
+    if (peer)
+        local->Servidor = peer->options().server;
+    else
+        for (const QString &arquivo : modelo.entryList(QDir::Files))
+            QFile::copy(modelo.filePath(arquivo), local->PastaTemporaria + arquivo);
     db::sqlite::engineClock().fix(T());
     QString erro;
     if (!local->ConectaBD(erro))
         throw std::runtime_error(erro.toStdString());
 }
 
+// The deployment's server is the peer (its demo copy has the same administrator's password), reached
+// without encryption; the program reads the settings, the secrets and the server as in production.
+void BancoLogin::usaOPar()
+{
+    pastaModelo(); // the administrator's password of the demo
+    peer = std::make_unique<testsupport::TdsPeer>(QStringList(), true, T());
+    const db::odbc::Options opcoes = peer->options();
+    QFile configuracao(pasta.path() + "/sem-configuracao.ini");
+    configuracao.open(QIODevice::WriteOnly);
+    configuracao.write(
+        ("[Banco]\nServidor=" + opcoes.server + "\nCriptografar=false\nDriverODBC=FreeTDS\n").toUtf8());
+    configuracao.close();
+    qputenv("SOLVENA_SQL_LOGIN", opcoes.login.toUtf8());
+    qputenv("SOLVENA_SQL_PASSWORD", opcoes.password.toUtf8());
+}
+
 BancoLogin::~BancoLogin()
 {
+    qunsetenv("SOLVENA_SQL_LOGIN");
+    qunsetenv("SOLVENA_SQL_PASSWORD");
     db::sqlite::engineClock().release();
     Local = nullptr;
     DM = nullptr;

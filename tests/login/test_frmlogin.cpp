@@ -232,6 +232,7 @@ TEST_F(Login, OutraConexaoQueFalhaMantemODialogo)
         QTest::keyClick(achado<QComboBox>(d, "cmbFilial"), Qt::Key_Return);
     });
     TParametrosLogin p;
+    p.Servidor = local->Implantacao.servidorPadrao; // the settings' server: Principal's
     p.Database = "dbRerudovavid";
     EXPECT_TRUE(ExecutaLogin(p));
     EXPECT_EQ(local->Conexao->NomeDaConexao, "Principal");

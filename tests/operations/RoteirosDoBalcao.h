@@ -1,10 +1,12 @@
 #pragma once
 
 // What the tests of the counter registers (rental, sale) share: the window brought forward, the messages
-// shown since a point, and the contract finder and contract-person picker as a person uses them.
+// shown since a point, and the contract finder, rental finder and contract-person picker as a person uses
+// them.
 
 #include "forms/controls/MaskEdit.h"
 #include "forms/controls/uDBGrid.h"
+#include "operations/ufrmLocalizaLocacao.h"
 #include "registers/ufrmLocalizaContrato.h"
 #include "registers/ufrmLocalizaPessoaContrato.h"
 #include "tests/support/Formularios.h"
@@ -44,6 +46,20 @@ inline void escolheContratoNoLocalizador(RoteiroDeDialogos &roteiro, const QStri
         localiza.cmbLocalizaPor->setCurrentIndex(0);
         localiza.edtLocaliza->setFocus();
         type(*localiza.edtLocaliza, cdContrato + "{ENTER}");
+        QTest::keyClick(localiza.dbg, Qt::Key_Return);
+        return d.result();
+    };
+}
+
+// The rental finder picks the rental typed by its number.
+inline void escolheLocacaoNoLocalizador(RoteiroDeDialogos &roteiro, int cdLocacao)
+{
+    roteiro["TfrmLocalizaLocacao"] = [cdLocacao](QDialog &d) {
+        auto &localiza = static_cast<TfrmLocalizaLocacao &>(d);
+        QApplication::setActiveWindow(&d);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+        digita(localiza.EdtLocaliza, QString::number(cdLocacao));
+        QTest::keyClick(localiza.EdtLocaliza, Qt::Key_Return);
         QTest::keyClick(localiza.dbg, Qt::Key_Return);
         return d.result();
     };

@@ -211,3 +211,13 @@ TEST_F(ContratoDeVenda, ValorCobradoGravadoSenaoQuantidadeVezesPrecoMenosDescont
         EXPECT_EQ(linha.value(0, "vlCobradoExtenso").toString(), caso.extenso) << caso.cdVenda;
     }
 }
+
+TEST_F(ContratoDeVenda, NumeroECepAusentesNaoInformados)
+{
+    connection().execute("UPDATE slvVenda SET nnEndereco = '' WHERE cdVenda = 1");
+    connection().execute("UPDATE tbgLogradouro SET cdCEP = NULL WHERE idLogradouro = "
+                         "(SELECT idLogradouro FROM slvVenda WHERE cdVenda = 1)");
+    const db::Dataset linha = contrato(1);
+    EXPECT_EQ(linha.value(0, "nnEndereco").toString(), "Não Informado");
+    EXPECT_EQ(linha.value(0, "cdCEP").toString(), "Não Informado");
+}

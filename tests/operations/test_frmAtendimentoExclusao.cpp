@@ -56,6 +56,7 @@ protected:
     // The request of the rental or sale shown in the list, on the data tab.
     void abre(const QString &tipo, const QString &codigo, bool todas = false)
     {
+        f.PGC->setCurrentWidget(f.tbsLista);
         f.chkTodas->setChecked(todas);
         escolhe(f.rgTipo, tipo == "Venda" ? "Locação" : "Venda");
         escolhe(f.rgTipo, tipo);

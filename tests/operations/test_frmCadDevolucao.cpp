@@ -264,7 +264,7 @@ TEST_F(CadastroDeDevolucao, FaturasAindaNaoVencidasContamParaOAvisoEACadaRegistr
     EXPECT_EQ(f.edtPessoaDevolve->text(), "CARLA FERREIRA SANTOS");
 }
 
-TEST_F(CadastroDeDevolucao, UmaGravacaoRecusadaMostraSoASuaMensagem)
+TEST_F(CadastroDeDevolucao, UmaDevolucaoJaFeitaEmOutraMesaRecusaEMostraALocacaoComoEstaAgora)
 {
     const int idLocacao = novaLocacao("T-0903");
     addRentalInvoice(connection(), idLocacao, QDate(2025, 4, 1));
@@ -279,8 +279,13 @@ TEST_F(CadastroDeDevolucao, UmaGravacaoRecusadaMostraSoASuaMensagem)
     const QStringList antes = historico(cdLocacao(idLocacao));
     digita(f.edtPessoaDevolve, "MARIA APARECIDA PEREIRA");
     clica(f, "tbtGrava");
-    EXPECT_EQ(interface->textos(), QStringList{"Tentativa de Alterar falhou!"});
-    EXPECT_EQ(f.GetOp(), TOperacao::u);
+    // The refusal, then the rental as the other desk left it.
+    EXPECT_EQ(interface->textos(), (QStringList{"Tentativa de Alterar falhou!",
+                                                "Esta locação já foi devolvida em outra janela ou estação. "
+                                                "Os dados foram atualizados."}));
+    EXPECT_EQ(f.GetOp(), TOperacao::b);
+    EXPECT_EQ(f.edtStatus->text(), "CONCLUÍDA");
+    EXPECT_EQ(f.edtPessoaDevolve->text(), "OUTRA MESA");
     EXPECT_TRUE(interface->relatorios.empty());
     EXPECT_EQ(historico(cdLocacao(idLocacao)), antes);
     EXPECT_EQ(estoque("T-0903"), 0);

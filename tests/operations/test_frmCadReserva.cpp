@@ -593,7 +593,9 @@ TEST_F(CadastroDeReserva, FinalizaReservaDeVendaGeraAVendaNoBancoUmaVez)
         EXPECT_EQ(venda.value(0, "vlMovimento").toString(), "179.80");
         // The contract allows the first active type; the first active form of this system paid at once.
         EXPECT_EQ(venda.value(0, "nmTipoVenda").toString(), "ASSOCIADO");
-        EXPECT_EQ(venda.value(0, "nmFormaPagamento").toString(), "DINHEIRO");
+        EXPECT_EQ(venda.value(0, "nmFormaPagamento").toString(),
+                  valor("SELECT TOP 1 nmFormaPagamento FROM tbgFormaPagamento WHERE flDesativado = 0 "
+                        "AND flSolvena = 1 AND flAvista = 1 ORDER BY idFormaPagamento"));
         EXPECT_EQ(venda.value(0, "idFilial").toInt(), filial);
         EXPECT_EQ(venda.value(0, "idUsuarioVende").toInt(), admin);
         EXPECT_EQ(venda.value(0, "cdContrato").toInt(), 10235);

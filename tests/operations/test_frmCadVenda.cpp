@@ -250,7 +250,7 @@ TEST_F(CadastroDeVenda, UmaPessoaVendeComContratoEGravaAVendaESeuMovimento)
     EXPECT_EQ(valor("dtVenda").toDate(), QDate(2025, 3, 14));
     EXPECT_EQ(valor("idContrato").toInt(), contrato);
     EXPECT_EQ(valor("idPessoaCompra").toInt(), maria);
-    EXPECT_EQ(valor("idFormaPagamento").toInt(), 1);
+    EXPECT_EQ(valor("idFormaPagamento").toInt(), 6); // DINHEIRO
     EXPECT_EQ(valor("nmTipoVenda").toString(), "ASSOCIADO");
     EXPECT_EQ(valor("vlItem").toDecimal(2).toString(), "89.90");
     EXPECT_EQ(valor("vlDesconto").toDecimal(2).toString(), "14.38");
@@ -653,7 +653,7 @@ TEST_F(CadastroDeVenda, VendaMostradaEAlteradaSoComOsCodigosDeFormaETipo)
 
 TEST_F(CadastroDeVenda, FormaDesativadaNaoSeMostraEAGravacaoPedeOutra)
 {
-    connection().execute("UPDATE tbgFormaPagamento SET flDesativado = 1 WHERE idFormaPagamento = 1");
+    connection().execute("UPDATE tbgFormaPagamento SET flDesativado = 1 WHERE nmFormaPagamento = 'DINHEIRO'");
     local->Permissoes = {"1011", "10035", "10048"};
     TfrmCadVenda f;
     mostra(f);

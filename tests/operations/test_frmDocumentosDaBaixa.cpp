@@ -238,8 +238,8 @@ TEST_F(DocumentosDaBaixa, GravaPagamentosWritesThePaymentItsDocumentsAndTheLinks
                                 "nmDepositante",    "cdAUT",         "cd4DigitosCartao"};
     const QStringList esperados[] = {
         {"2", "AUT 778", "<null>", "<null>", "<null>", "A1B2C3", "4321"},
-        {"3", "", "<null>", "<null>", "<null>", "<null>", "<null>"},
-        {"6", "PIX", "237", "<null>", "JOANA LIMA", "<null>", "<null>"},
+        {"1", "", "<null>", "<null>", "<null>", "<null>", "<null>"},
+        {"3", "PIX", "237", "<null>", "JOANA LIMA", "<null>", "<null>"},
     };
     for (int linha = 0; linha < 3; ++linha) {
         SCOPED_TRACE(linha);

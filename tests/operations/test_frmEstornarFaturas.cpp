@@ -43,9 +43,9 @@ protected:
         renovacao = id(daLocacao.arg(locacao).arg("2025-03-18"));
         marco = id(daLocacao.arg(locacao).arg("2025-03-03"));
         fevereiro = id(daLocacao.arg(locacao).arg("2025-02-03"));
-        cheque = pagamento({renovacao}, {{3, "20.00", "PRIMEIRA PARCELA", {}, {}, {}}});
+        cheque = pagamento({renovacao}, {{1, "20.00", "PRIMEIRA PARCELA", {}, {}, {}}});
         pix = pagamento({renovacao},
-                        {{2, "10.00", "CARTÃO", {}, {}, {}}, {6, "9.90", "PIX", 237, "2025-03-10", "JOANA"}});
+                        {{2, "10.00", "CARTÃO", {}, {}, {}}, {3, "9.90", "PIX", 237, "2025-03-10", "JOANA"}});
         roteirizaDialogos(*interface, noDialogo);
         noDialogo["TfrmLocalizaLocacao"] = escolheLocacao("1");
     }
@@ -300,7 +300,7 @@ TEST_F(EstornoDeFaturas, ReversingOpensTheInvoiceRecordsItAndDeletesItsPaymentsD
 
 TEST_F(EstornoDeFaturas, AFailingReversalShowsItsErrorKeepsThatInvoiceWholeAndTheLoopGoesOn)
 {
-    const int deMarco = pagamento({marco}, {{3, "39.90", "CHEQUE", {}, {}, {}}});
+    const int deMarco = pagamento({marco}, {{1, "39.90", "CHEQUE", {}, {}, {}}});
     TfrmEstornarFaturasLocacao f;
     mostra(f);
     marca(f, {0, 1, 2});
@@ -338,7 +338,7 @@ TEST_F(EstornoDeFaturas, AFailingReversalShowsItsErrorKeepsThatInvoiceWholeAndTh
 
 TEST_F(EstornoDeFaturas, APaymentSharedByTwoInvoicesGoesWithTheLastOfThemToBeReversed)
 {
-    const int compartilhado = pagamento({marco, fevereiro}, {{3, "79.80", "DUAS PARCELAS", {}, {}, {}}});
+    const int compartilhado = pagamento({marco, fevereiro}, {{1, "79.80", "DUAS PARCELAS", {}, {}, {}}});
     // Both invoices paid 39,90 by the one payment of 79,80.
     connection().execute("UPDATE cntFatura SET vlPago = 39.90 WHERE idFatura IN (:a, :b)",
                          {{"a", marco}, {"b", fevereiro}});

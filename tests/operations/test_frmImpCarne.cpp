@@ -238,6 +238,20 @@ TEST_F(CarneDePagamento, ABarCodeThatCannotBeDrawnStopsThePreviewWithItsMessage)
     EXPECT_EQ(interface->mensagens[0].icone, IconeMensagem::Erro);
 }
 
+// Without the group's web address in the settings the booklet leaves its site line out.
+TEST_F(CarneDePagamento, SemOSiteNasConfiguracoesALinhaDoSiteNaoSaiVazia)
+{
+    local->Implantacao.siteDoGrupo.clear();
+    const int idLocacao = locacao(123);
+    addRentalInvoice(connection(), idLocacao, QDate(2025, 5, 3));
+    TfrmImpCarne f;
+    montaPeloRegistro(f, 0, idLocacao);
+    EXPECT_EQ(campo(f, 0, "MSG4"), "");
+    ASSERT_TRUE(f.VisualizaCarne());
+    EXPECT_FALSE(ultimoDocumento().contains("Visite o nosso site")) << ultimoDocumento().toStdString();
+    EXPECT_TRUE(ultimoDocumento().contains("EU NÃO LARGO MEU PRAVEL"));
+}
+
 // The booklet as the customer gets it: written to PDF and read back.
 TEST_F(CarneDePagamento, ABookletWrittenToPdfReadsBackWithItsCoupons)
 {

@@ -579,6 +579,23 @@ TEST_F(ConsultaDePagamentos, AFailingSettlementLeavesNothingOfItsOrderKeepsTheOn
     EXPECT_FALSE(connection().inTransaction());
 }
 
+TEST_F(ConsultaDePagamentos, WithoutTheGatewayAddressNothingIsReadAndTheSettingIsNamed)
+{
+    local->Implantacao.enderecoGateway.clear();
+    TfrmMonitoramentoFiscalVenda f;
+    mostra(f);
+    lista(f);
+    marcaVendas(f, {"30"});
+    const auto requisicoes = gateway().requests().size();
+    consulta(f);
+    EXPECT_EQ(
+        interface->textos(),
+        QStringList{"Não é possível consultar os pagamentos: o endereço do gateway de pagamento não está "
+                    "configurado: informe [Gateway] Endereco no arquivo de configuração da instalação "
+                    "(solvena.ini)."});
+    EXPECT_EQ(gateway().requests().size(), requisicoes);
+}
+
 TEST_F(ConsultaDePagamentos, WithoutTheServiceUserNothingIsRead)
 {
     connection().execute("UPDATE segUsuario SET nmLogin = 'PAGARME.ANTIGO' WHERE nmLogin = 'PAGARME'");

@@ -2,6 +2,7 @@
 #include "operations/ufrmImpContratoLocacao.h"
 #include "operations/ufrmImpReciboDevolucao.h"
 #include "operations/ufrmLocalizaLocacao.h"
+#include "tests/operations/RoteirosDoBalcao.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"
 #include "tests/support/Formularios.h"
@@ -49,18 +50,7 @@ protected:
     QStringList historico(int cdLocacao) { return rentalHistory(connection(), cdLocacao); }
 
     // The finder picks the rental by its number, as a person types it.
-    void escolheNoLocalizador(int cdLocacao)
-    {
-        noDialogo["TfrmLocalizaLocacao"] = [cdLocacao](QDialog &d) {
-            auto &localiza = static_cast<TfrmLocalizaLocacao &>(d);
-            QApplication::setActiveWindow(&d);
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
-            digita(localiza.EdtLocaliza, QString::number(cdLocacao));
-            QTest::keyClick(localiza.EdtLocaliza, Qt::Key_Return);
-            QTest::keyClick(localiza.dbg, Qt::Key_Return);
-            return d.result();
-        };
-    }
+    void escolheNoLocalizador(int cdLocacao) { escolheLocacaoNoLocalizador(noDialogo, cdLocacao); }
 
     void mostra(QWidget &f)
     {

@@ -5,9 +5,12 @@
 #include "tests/support/Formularios.h"
 #include "tests/support/GatewayStandIn.h"
 #include "tests/support/Locacoes.h"
+#include "tests/support/LoopbackServer.h"
 
+#include <QAction>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTest>
@@ -300,6 +303,26 @@ TEST_F(LinkDePagamento, RecusaDoGatewayMensagemSimplesEAProximaSegue)
     EXPECT_EQ(faturasComPedido(), QList<int>{faturas[1]});
 }
 
+// A gateway address that is not set asks for no order; one that cannot be reached names its host.
+TEST_F(LinkDePagamento, GatewaySemEnderecoOuForaDoArEDitoEmPortugues)
+{
+    TfrmCadVenda f;
+    mostraVenda(f);
+    marca(f, {0});
+    local->Implantacao.enderecoGateway.clear();
+    EXPECT_EQ(geraLinks(f),
+              QStringList{"ERRO: o endereço do gateway de pagamento não está configurado: informe "
+                          "[Gateway] Endereco no arquivo de configuração da instalação "
+                          "(solvena.ini)."});
+    EXPECT_EQ(interface->mensagens.back().icone, IconeMensagem::Erro);
+
+    local->Implantacao.enderecoGateway = QString("http://127.0.0.1:%1").arg(closedLoopbackPort());
+    EXPECT_EQ(geraLinks(f), QStringList{"ERRO: não foi possível conectar ao servidor 127.0.0.1 (servidor não "
+                                        "encontrado, fora do ar ou conexão recusada).\r\rJson de Retorno: "});
+    EXPECT_TRUE(gateway.requests().empty());
+    EXPECT_TRUE(faturasComPedido().isEmpty());
+}
+
 TEST_F(LinkDePagamento, PedidoQueNaoSeGuardaDizOErroEAProximaSegue)
 {
     // Created at the gateway, refused by the procedure for want of its id.
@@ -363,3 +386,28 @@ TEST_F(LinkDePagamento, CopiarLinkDaFaturaSelecionada)
 }
 
 } // namespace
+
+TEST_F(LinkDePagamento, CancelarAVendaComLinkVivoAvisaDoPedido)
+{
+    RoteiroDeDialogos noDialogo;
+    noDialogo["QDialog"] = [](QDialog &d) {
+        digita(d.findChild<QLineEdit *>("edtValor"), "DESISTIU DA COMPRA");
+        clica(d, "btnOK");
+        return d.result();
+    };
+    roteirizaDialogos(*interface, noDialogo);
+    local->Permissoes = {"10033"};
+    TfrmCadVenda f;
+    mostraVenda(f);
+    marca(f, {1});
+    EXPECT_EQ(geraLinks(f), QStringList{concluida});
+    const size_t antes = interface->mensagens.size();
+    f.findChild<QAction *>("MenuItem1")->trigger();
+    // The cancellation deleted the invoice whose checkout the buyer may still pay.
+    EXPECT_EQ(
+        mensagensDesde(*interface, antes),
+        (QStringList{"Venda Cancela com Sucesso!",
+                     "Atenção: a fatura 03/2025 tem link de pagamento ativo na PagarMe (pedido or_T1). Se o "
+                     "comprador pagar por ele, o pagamento aparece no Monitoramento de Emissão Fiscal "
+                     "para ser acertado."}));
+}

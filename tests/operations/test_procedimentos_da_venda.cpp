@@ -33,7 +33,7 @@ protected:
     }
 
     // The insert of a sale of LUCAS SOUZA ARAÚJO as the register fills it, blanks as Null.
-    db::StoredProc insercao(int idItemLocal, int quantidade, const db::Value &idFormaPagamento = 1)
+    db::StoredProc insercao(int idItemLocal, int quantidade, const db::Value &idFormaPagamento = 6)
     {
         db::StoredProc sp(connection(), "dbo.SPIslvMovVenda");
         sp.declare("@idMovimento", db::ParamDirection::Out, db::Type::Integer);

@@ -227,7 +227,8 @@ TEST_F(ClienteDoGateway, CadaFalhaDaCriacaoEhUmResultadoFalsoComOMotivo)
         {"400 sem JSON", Answer::reply(400, "Bad Request"), "ERRO: resposta inválida do gateway", true,
          "Bad Request"},
         {"conexão derrubada", Answer::drop(), "ERRO: ", true, ""},
-        {"silêncio além do prazo", Answer::stallFor(1500ms), "ERRO: No data received", true, ""},
+        {"silêncio além do prazo", Answer::stallFor(1500ms),
+         "ERRO: o servidor 127.0.0.1 não respondeu a tempo.", true, ""},
     };
     const TPedido pedido = pedidoDeVenda();
     for (const Caso &caso : casos) {

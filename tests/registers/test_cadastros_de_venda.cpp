@@ -283,8 +283,9 @@ TEST_F(CadastrosDeVenda, ParRepetidoERecusadoPelosProcedimentos)
         clica(f, "tbtGrava");
         EXPECT_EQ(interface->textos(), QStringList{"Tentativa de Inserir falhou!"});
         EXPECT_EQ(contagem("SELECT COUNT(*) FROM dbo.slvDesconto D INNER JOIN dbo.slvTipoVenda T ON "
-                           "T.idTipoVenda = D.idTipoVenda WHERE T.nmTipoVenda = 'ASSOCIADO' AND "
-                           "D.idFormaPagamento = 1"),
+                           "T.idTipoVenda = D.idTipoVenda INNER JOIN dbo.tbgFormaPagamento P ON "
+                           "P.idFormaPagamento = D.idFormaPagamento WHERE T.nmTipoVenda = 'ASSOCIADO' AND "
+                           "P.nmFormaPagamento = 'DINHEIRO'"),
                   1);
         interface->mensagens.clear();
         clica(f, "tbtCancela");

@@ -188,7 +188,7 @@ TEST(Preview, AReportHandsItsPagesToTheHost)
         int shown = 0;
         size_t pages = 0;
         QStringList exporters;
-        void showPreview(const report::Document &document, const report::Exporters &offered) override
+        void showPreview(report::Document document, const report::Exporters &offered) override
         {
             ++shown;
             pages = document.pages.size();

@@ -91,8 +91,8 @@ TEST_F(ComissaoDeVendas, RegrasDaTaxa)
         const char *comissao;
     };
     const Caso casos[] = {
-        {"à vista, este ano", 1, "2025-03-10T14:20:00", "2025-03-10T14:25:00", "DINHEIRO", "30"},
-        {"à vista, outro ano", 1, "2024-12-20T14:20:00", "2024-12-20T16:00:00", "DINHEIRO", "20"},
+        {"à vista, este ano", 6, "2025-03-10T14:20:00", "2025-03-10T14:25:00", "DINHEIRO", "30"},
+        {"à vista, outro ano", 6, "2024-12-20T14:20:00", "2024-12-20T16:00:00", "DINHEIRO", "20"},
         {"entrada, este ano", 2, "2025-03-10T14:20:00", "2025-03-10T18:00:00", "ENTRADA", "20"},
         {"entrada, outro ano", 2, "2024-12-20T14:20:00", "2024-12-20T09:00:00", "ENTRADA", "10"},
         {"parcela, este ano", 2, "2025-02-10T14:20:00", "2025-03-10T14:25:00", "CARTÃO DE CRÉDITO", "25"},

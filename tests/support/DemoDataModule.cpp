@@ -10,7 +10,7 @@ DemoDataModule::DemoDataModule()
 {
     qputenv("SOLVENA_COMMON_APPDATA", pastaDeConfiguracao.path().toUtf8());
     db::sqlite::engineClock().fix(fixedNow());
-    db::sqlite::openCopy(dm->ADOConnection1, templateDatabase());
+    openDemoCopy(dm->ADOConnection1, peer);
     DM = dm.get();
     local = std::make_unique<TLocal>(interface);
     Local = local.get();

@@ -109,13 +109,13 @@ public:
     }
 
     std::vector<RelatorioVisualizado> relatorios;
-    void visualizaRelatorio(const report::Document &documento, const report::Exporters &exportacoes) override
+    void visualizaRelatorio(report::Document documento, const report::Exporters &exportacoes) override
     {
         relatorios.push_back(
             {documento.title, documento.pages.size(), report::dumpDocument(documento), exportacoes});
-        if (guardaDocumento)
-            ultimoDocumento = std::make_shared<report::Document>(documento);
         salvaPaginas(documento);
+        if (guardaDocumento)
+            ultimoDocumento = std::make_shared<report::Document>(std::move(documento));
     }
     // When set, the last previewed document is kept whole, to export it.
     bool guardaDocumento = false;

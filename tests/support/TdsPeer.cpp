@@ -1,9 +1,10 @@
 #include "tests/support/TdsPeer.h"
 
 #include "db/Error.h"
+#include "db/odbc/OdbcBackend.h"
 #include "db/sqlite/DatabaseScripts.h"
+#include "db/sqlite/Embedded.h"
 #include "db/sqlite/SqliteBackend.h"
-#include "tests/support/DemoDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,7 +30,7 @@ const QDir &templateFolder()
 
 } // namespace
 
-TdsPeer::TdsPeer(const QStringList &faults, bool demo)
+TdsPeer::TdsPeer(const QStringList &faults, bool demo, const QDateTime &now)
 {
     if (demo) {
         const QDir &source = templateFolder();
@@ -38,7 +39,7 @@ TdsPeer::TdsPeer(const QStringList &faults, bool demo)
     }
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(SOLVENA_TDSPEER, QStringList{"--database", databaseFile(), "--login", login, "--password",
-                                                password, "--now", fixedNow().toString(Qt::ISODate)} +
+                                                password, "--now", now.toString(Qt::ISODate)} +
                                         faults + (demo ? QStringList() : QStringList{"--empty"}));
     if (!process_.waitForReadyRead(10000))
         throw db::Error("The TDS peer did not start.");
@@ -62,6 +63,21 @@ db::odbc::Options TdsPeer::options() const
     options.encrypt = false;
     options.loginTimeoutSeconds = 5;
     return options;
+}
+
+bool onSqlServerRoad()
+{
+    return qEnvironmentVariable("SOLVENA_TEST_ROAD") == "tds";
+}
+
+void openDemoCopy(db::Connection &connection, std::unique_ptr<TdsPeer> &peer, const QDateTime &now)
+{
+    if (!onSqlServerRoad()) {
+        db::sqlite::openCopy(connection, templateDatabase());
+        return;
+    }
+    peer = std::make_unique<TdsPeer>(QStringList(), true, now);
+    db::odbc::open(connection, peer->options());
 }
 
 } // namespace testsupport

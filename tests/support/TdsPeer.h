@@ -7,11 +7,14 @@
 //     testsupport::TdsPeer peer;
 //     db::odbc::open(connection, peer.options());
 
+#include "db/Connection.h"
 #include "db/odbc/Options.h"
+#include "tests/support/DemoDatabase.h"
 
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace testsupport {
 
@@ -20,7 +23,7 @@ class TdsPeer
 public:
     // `faults`: the peer's fault arguments ("--drop-on", TEXT; "--slow-on", TEXT, MS; "--mute"...).
     // Without `demo` the database has no tables (for a deploy).
-    explicit TdsPeer(const QStringList &faults = {}, bool demo = true);
+    explicit TdsPeer(const QStringList &faults = {}, bool demo = true, const QDateTime &now = fixedNow());
     ~TdsPeer();
     TdsPeer(const TdsPeer &) = delete;
     TdsPeer &operator=(const TdsPeer &) = delete;
@@ -37,5 +40,13 @@ private:
     QProcess process_;
     QString port_;
 };
+
+// Whether the tests run on the SQL Server road (SOLVENA_TEST_ROAD=tds): FreeTDS's ODBC driver to a TDS peer.
+bool onSqlServerRoad();
+
+// Opens `connection` on a fresh copy of the demo database: on the embedded road a copy in memory, on the SQL
+// Server road through a peer started into `peer` with its clock at `now`.
+void openDemoCopy(db::Connection &connection, std::unique_ptr<TdsPeer> &peer,
+                  const QDateTime &now = fixedNow());
 
 } // namespace testsupport

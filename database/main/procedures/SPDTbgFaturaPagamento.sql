@@ -36,6 +36,8 @@ BEGIN
             SELECT @vlRestante = P.vlPagamento FROM dbo.tbgPagamento P WITH (UPDLOCK, HOLDLOCK)
             WHERE P.idPagamento = @idPagamento;
 
+            IF @vlRestante < 0
+                SET @vlRestante = 0;
             SELECT @vlDocumentos = ISNULL(SUM(D.vlPagamento), 0) FROM dbo.tbgPagamentoDoc D
             WHERE D.idPagamento = @idPagamento;
             WHILE @vlDocumentos > @vlRestante

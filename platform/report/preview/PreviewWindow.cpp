@@ -246,9 +246,9 @@ void PreviewWindow::onExport(const Exporter &exporter)
         exportWith(exporter, path);
 }
 
-void WindowPreviewHost::showPreview(const Document &document, const Exporters &exporters)
+void WindowPreviewHost::showPreview(Document document, const Exporters &exporters)
 {
-    PreviewWindow window(document, exporters, parent_);
+    PreviewWindow window(std::move(document), exporters, parent_);
     window.exec();
 }
 

@@ -65,7 +65,7 @@ class WindowPreviewHost final : public PreviewHost
 {
 public:
     explicit WindowPreviewHost(QWidget *parent = nullptr) : parent_(parent) {}
-    void showPreview(const Document &document, const Exporters &exporters) override;
+    void showPreview(Document document, const Exporters &exporters) override;
 
 private:
     QWidget *parent_;

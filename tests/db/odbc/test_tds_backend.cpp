@@ -48,6 +48,7 @@ TEST_F(FreeTdsPeer, ParametersOfTheSchemasTypesComeBackAsTheyWent)
         {"numeric(9,2)", Value(Decimal::parse("0.05").value()), Type::Decimal},
         {"money", Value(Decimal::parse("-98765432.1234").value()), Type::Decimal},
         {"float", Value(2.5e-7), Type::Float},
+        // Qt sends a datetime to FreeTDS without its milliseconds (it takes the driver for 19 digits).
         {"datetime", Value(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 7))), Type::DateTime},
         {"date", Value(QDate(2024, 1, 31)), Type::Date},
         {"varchar(50)", Value("Conceição d'Ávila — 5€"), Type::Text},
@@ -152,7 +153,7 @@ TEST_F(FreeTdsPeer, ErrorsCarryTheServersNumberAndMessageAlsoAfterRows)
         int number;
     };
     const Case cases[] = {
-        {"SELECT * FROM dbo.tabelaAusente", "Invalid object name 'tabelaAusente'.", 208},
+        {"SELECT * FROM dbo.tabelaAusente", "Invalid object name 'dbo.tabelaAusente'.", 208},
         {"RAISERROR('Registro em uso.', 16, 1)", "Registro em uso.", 50000},
         {"SELECT 1 AS a; RAISERROR('Depois das linhas.', 16, 1)", "Depois das linhas.", 50000},
     };
@@ -196,17 +197,39 @@ TEST_F(FreeTdsPeer, TransactionsAndTemporaryTablesStayWithTheirConnection)
     EXPECT_EQ(rows.value(0, "v").toInt(), 2);
 }
 
-TEST_F(FreeTdsPeer, AnOpenQueryLeavesTheConnectionFreeForAProcedure)
+// FreeTDS runs one statement at a time on a connection: a list read as it is shown goes on a connection of
+// its own, so that the saves go on while it is open, and its count comes from the server.
+TEST_F(FreeTdsPeer, AListOpenForBrowsingLeavesTheConnectionFreeForSaves)
 {
-    // FreeTDS runs one statement at a time on a connection: a list read row by row would block this call.
+    connection.execute("CREATE TABLE dbo.tstLista (id int, nome varchar(40))");
+    connection.execute("INSERT INTO dbo.tstLista (id, nome) SELECT a.idFilial * 10000 + b.idFilial * 100 + "
+                       "c.idFilial, 'ITEM' FROM dbo.tbgFilial a CROSS JOIN dbo.tbgFilial b CROSS JOIN "
+                       "dbo.tbgFilial c");
+    for (int i = 0; i < 8; ++i)
+        connection.execute("INSERT INTO dbo.tstLista (id, nome) SELECT id + :mais, nome FROM dbo.tstLista",
+                           Params{{":mais", 1000000 * (i + 1)}});
+    const int total = 27 * 256;
     db::Query list(connection);
-    list.setSql("SELECT idFilial, nmFilial FROM dbo.tbgFilial ORDER BY idFilial");
-    list.open();
-    ASSERT_FALSE(list.eof());
-    connection.execute("CREATE TABLE #x (v int)");
-    EXPECT_EQ(connection.execute("INSERT INTO #x (v) VALUES (1)"), 1);
-    list.next();
-    EXPECT_EQ(list.field("idFilial").toInt(), 2);
+    list.setSql("SELECT id, nome FROM dbo.tstLista WHERE nome = :nome ORDER BY id");
+    list.setParam(":nome", "ITEM");
+    list.openForBrowsing();
+    ASSERT_TRUE(list.hasUnreadRows());
+    EXPECT_LT(list.rowsRead().rowCount(), total);
+
+    connection.execute("CREATE TABLE dbo.tstGravado (v int)");
+    connection.execute("CREATE PROCEDURE dbo.tstGrava @v int, @Retorno int OUTPUT AS BEGIN "
+                       "INSERT INTO dbo.tstGravado (v) VALUES (@v); SET @Retorno = 1 END");
+    Params params{{"@v", 7}};
+    params.declare("@Retorno", db::ParamDirection::Out, Type::Integer);
+    connection.call("dbo.tstGrava", params);
+    EXPECT_EQ(params.value("@Retorno").toInt(), 1);
+    EXPECT_EQ(connection.query("SELECT v FROM dbo.tstGravado").value(0, "v").toInt(), 7);
+    EXPECT_EQ(list.recordCount(), total);
+    int read = 0;
+    for (list.first(); !list.eof(); list.next())
+        ++read;
+    EXPECT_EQ(read, total);
+    EXPECT_FALSE(list.hasUnreadRows());
 }
 
 TEST(FreeTdsPeerLogin, AWrongPasswordIsRefusedWithTheServersMessage)
@@ -248,8 +271,15 @@ TEST(FreeTdsPeerFaults, ADroppedConnectionFailsTheStatementAndKeepsWhatWasCommit
     connection.execute("INSERT INTO dbo.tstGuardado (v) VALUES (1)");
     connection.begin();
     connection.execute("INSERT INTO dbo.tstGuardado (v) VALUES (2)");
-    EXPECT_THROW(connection.query("SELECT 1 AS tstQueda"), db::Error);
-    EXPECT_THROW(connection.query("SELECT 1 AS v"), db::Error);
+    for (const char *sql : {"SELECT 1 AS tstQueda", "SELECT 1 AS v"}) {
+        try {
+            connection.query(sql);
+            ADD_FAILURE() << "ran on a dropped connection";
+        } catch (const db::Error &error) {
+            EXPECT_TRUE(error.message().startsWith("A conexão com o banco de dados foi perdida: "))
+                << error.message().toStdString();
+        }
+    }
 
     db::Connection later;
     db::odbc::open(later, peer.options());
@@ -263,7 +293,25 @@ TEST(FreeTdsPeerFaults, AConnectionDroppedMidResultGivesAnErrorNotHalfTheRows)
     testsupport::TdsPeer peer({"--drop-mid-result", "tbgFilial"});
     db::Connection connection;
     db::odbc::open(connection, peer.options());
-    EXPECT_THROW(connection.query("SELECT idFilial FROM dbo.tbgFilial"), db::Error);
+    try {
+        connection.query("SELECT idFilial FROM dbo.tbgFilial");
+        FAIL() << "half the rows came as the whole";
+    } catch (const db::Error &error) {
+        EXPECT_TRUE(error.message().startsWith("A conexão com o banco de dados foi perdida: "))
+            << error.message().toStdString();
+    }
+}
+
+// Statements run without a time-out, as the program's queries do: a slow answer is waited for.
+TEST(FreeTdsPeerFaults, ASlowAnswerIsWaitedFor)
+{
+    testsupport::TdsPeer peer({"--slow-on", "tstLento", "1500"});
+    db::Connection connection;
+    db::odbc::open(connection, peer.options());
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(connection.query("SELECT 7 AS tstLento").value(0, 0).toInt(), 7);
+    EXPECT_GE(timer.elapsed(), 1500);
 }
 
 } // namespace

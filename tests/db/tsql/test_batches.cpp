@@ -99,6 +99,21 @@ TEST_F(Batches, RowCountFollowsTheDocumentedStatements)
     };
     for (const auto &c : cases)
         EXPECT_EQ(lastValue(c.batch), Value(c.rowcount)) << c.batch;
+
+    // The next batch reads what the program's last statement left.
+    connection.execute("UPDATE tbItem SET qtItem = 3 WHERE idItem > 1");
+    EXPECT_EQ(lastValue("SELECT @@ROWCOUNT AS n"), Value(2));
+    connection.query("SELECT nmItem FROM tbItem");
+    EXPECT_EQ(lastValue("SELECT @@ROWCOUNT AS n"), Value(3));
+    db::Params none;
+    connection.call("pAtualiza", none);
+    EXPECT_EQ(lastValue("SELECT @@ROWCOUNT AS n"), Value(3));
+    connection.run("DECLARE @n INT; SELECT @n = qtItem FROM tbItem WHERE idItem = 1");
+    EXPECT_EQ(lastValue("SELECT @@ROWCOUNT AS n"), Value(1));
+    db::OpenedRows opened = connection.openRows("SELECT nmItem FROM tbItem", {}, 1);
+    while (opened.rest && opened.rest->fetch(1, opened.rows)) {
+    }
+    EXPECT_EQ(lastValue("SELECT @@ROWCOUNT AS n"), Value(3));
 }
 
 // An identity value handed out is never handed out again, even when the transaction that took it rolls
@@ -170,7 +185,12 @@ TEST_F(Batches, ErrorsThatEndOnlyTheirStatementLetTheBatchGoOn)
          "CAST('x' AS INT)); INSERT INTO tbItem (nmItem) VALUES ('c')",
          {"a"},
          245},
+        // also from inside a procedure: its caller stops too
+        {"EXEC dbo.pConverte; INSERT INTO tbItem (nmItem) VALUES ('c')", {"a"}, 245},
     };
+    connection.run(
+        "CREATE PROCEDURE dbo.pConverte AS BEGIN INSERT INTO tbItem (nmItem) VALUES ('a'); "
+        "UPDATE tbItem SET qtItem = CAST('x' AS INT); INSERT INTO tbItem (nmItem) VALUES ('b') END");
     for (const auto &c : cases) {
         connection.run("DROP TABLE tbItem; CREATE TABLE dbo.tbItem (idItem INT IDENTITY(1,1) NOT NULL "
                        "PRIMARY KEY, nmItem VARCHAR(5) NOT NULL UNIQUE, qtItem INT NULL)");

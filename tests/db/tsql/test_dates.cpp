@@ -103,3 +103,24 @@ TEST_F(RuntimeTest, GetDateReadsTheEngineClock)
     const QDateTime now = QDateTime::currentDateTime();
     EXPECT_EQ(eval("SELECT tsql_getdate()").left(10), now.toString("yyyy-MM-dd"));
 }
+
+// As on SQL Server, a statement reads the clock once, however many rows it goes through; each run of a
+// prepared statement reads it again.
+TEST_F(RuntimeTest, GetDateIsOneMomentPerRunOfAStatement)
+{
+    clock_.release();
+    EXPECT_EQ(eval("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                   "SELECT COUNT(DISTINCT tsql_getdate()) FROM n"),
+              "1");
+    sqlite3_stmt *statement = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db_, "SELECT tsql_getdate()", -1, &statement, nullptr), SQLITE_OK);
+    QStringList moments;
+    for (const QDate day : {QDate(2025, 1, 1), QDate(2025, 1, 2)}) {
+        clock_.fix(QDateTime(day, QTime(8, 0)));
+        ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
+        moments << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(statement, 0)));
+        sqlite3_reset(statement);
+    }
+    sqlite3_finalize(statement);
+    EXPECT_EQ(moments, (QStringList{"2025-01-01 08:00:00.000", "2025-01-02 08:00:00.000"}));
+}

@@ -372,6 +372,11 @@ TEST_F(Interpreter, UnsupportedConstructsFailAtDefinitionNamingThem)
         {"CREATE FUNCTION dbo.f () RETURNS INT AS BEGIN INSERT INTO tbItem (nmItem) VALUES ('x'); RETURN 1 "
          "END",
          "side-effecting"},
+        {"CREATE PROCEDURE dbo.p AS EXEC dbo.q WITH RECOMPILE", "EXECUTE ... WITH RECOMPILE"},
+        {"CREATE PROCEDURE dbo.p AS EXEC dbo.q WITH RESULT SETS ((a INT))", "EXECUTE ... WITH RESULT"},
+        {"CREATE PROCEDURE dbo.p AS BEGIN fim: RETURN END", "labels (GOTO)"},
+        {"CREATE PROCEDURE dbo.p AS BEGIN RAISERROR('x', 16, 1) WITH SETERROR END",
+         "RAISERROR WITH SETERROR"},
     };
     for (const auto &[text, construct] : cases) {
         const QString message = errorOf([&] { connection.run(text); });

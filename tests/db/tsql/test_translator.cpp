@@ -601,6 +601,7 @@ const UnsupportedCase unsupportedCases[] = {
     {"SELECT nmPessoa FROM tbgPessoa WHERE vlSaldo IS DISTINCT FROM 1", "IS [NOT] DISTINCT FROM"},
     {"DELETE FROM tbgPessoa OPTION (MAXDOP 1)", "OPTION (MAXDOP)"},
     {"SELECT {fn NOW()}", "ODBC escape sequences"},
+    {"SELECT COUNT(*) FROM tbgPessoa GROUP BY ()", "GROUP BY ()"},
 };
 
 TEST_F(TranslatorTest, UnsupportedConstructsRaiseAndNameThemselves)

@@ -180,13 +180,21 @@ TEST_F(HttpTest, FailedDownloadLeavesTheExistingFileAsItWas)
     for (const Case &item : cases) {
         SCOPED_TRACE(item.path);
         writeFile(path, "old version");
-        const auto progress = [&](qint64 done, qint64) { return !(item.cancel && done > 0); };
+        qint64 reported = 0;
+        const auto progress = [&](qint64 done, qint64) {
+            reported = std::max(reported, done);
+            return !(item.cancel && done > 0);
+        };
         EXPECT_EQ(kindOfFailure([&] {
                       client.download(urlOf(*loopback, QString::fromLatin1(item.path)), path, progress);
                   }),
                   item.kind);
         EXPECT_EQ(readFile(path), "old version");
         EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("setup.exe")});
+        // An error answer's body is no part of the file.
+        if (item.kind == net::ErrorKind::Refused) {
+            EXPECT_EQ(reported, 0);
+        }
     }
 }
 

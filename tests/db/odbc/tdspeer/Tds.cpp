@@ -67,16 +67,23 @@ void putSized(QByteArray &out, quint8 token, const QByteArray &body)
     out.append(body);
 }
 
-// How a column or output value travels: the TDS type and its length.
-struct WireType
-{
-    Type type = Type::Text;
-    int length = 0; // bytes of an integer; 0xFFFF for nvarchar(max) / varbinary(max)
-    int scale = 0;
-};
-
 constexpr int maxShortText = 4000; // characters of an nvarchar(n)
 constexpr int maxShortBinary = 8000;
+
+bool isNumber(Type type)
+{
+    return type == Type::Integer || type == Type::Decimal || type == Type::Float;
+}
+
+// Numbers of several kinds travel as the widest (an integer and a decimal as a decimal, a float wins).
+Type sharedType(Type sofar, Type next)
+{
+    if (sofar == Type::Null || sofar == next)
+        return next;
+    if (isNumber(sofar) && isNumber(next))
+        return sofar == Type::Float || next == Type::Float ? Type::Float : Type::Decimal;
+    return Type::Text;
+}
 
 WireType wireTypeOf(const db::Column &column, const db::Dataset &rows, int index, int first, int count)
 {
@@ -85,10 +92,12 @@ WireType wireTypeOf(const db::Column &column, const db::Dataset &rows, int index
         const Value value = rows.value(row, index);
         if (value.isNull())
             continue;
-        // A column the engine could not type: the kind its values share, else text.
-        if (column.type == Type::Null)
-            wire.type = wire.type == Type::Null || wire.type == value.type() ? value.type() : Type::Text;
-        if (const auto *decimal = value.get<db::Decimal>(); decimal && column.type == Type::Null)
+        // A column the engine could not type, or typed as integer by its first rows: the kind its values
+        // share, else text.
+        const bool widens = column.type == Type::Null || column.type == Type::Integer;
+        if (widens)
+            wire.type = sharedType(wire.type, value.type());
+        if (const auto *decimal = value.get<db::Decimal>(); decimal && widens)
             wire.scale = std::max(wire.scale, decimal->scale());
     }
     if (wire.type == Type::Integer)
@@ -296,25 +305,61 @@ void Tokens::error(int number, int state, int severity, const QString &text, int
     message(0xAA, number, state, severity, text, line);
 }
 
+void Tokens::metadata(const db::Dataset &rows, const std::vector<WireType> &wires)
+{
+    bytes_.append(char(0x81));
+    put<quint16>(bytes_, quint16(rows.columnCount()));
+    for (int c = 0; c < rows.columnCount(); ++c) {
+        put<quint32>(bytes_, 0);      // user type
+        put<quint16>(bytes_, 0x0001); // nullable
+        putTypeInfo(bytes_, wires[size_t(c)]);
+        putBVarchar(bytes_, rows.columns()[size_t(c)].name);
+    }
+}
+
 void Tokens::resultSet(const db::Dataset &rows, int firstRow, int rowCount)
 {
     if (rowCount < 0)
         rowCount = rows.rowCount() - firstRow;
     std::vector<WireType> wires;
-    bytes_.append(char(0x81));
-    put<quint16>(bytes_, quint16(rows.columnCount()));
-    for (int c = 0; c < rows.columnCount(); ++c) {
+    for (int c = 0; c < rows.columnCount(); ++c)
         wires.push_back(wireTypeOf(rows.columns()[size_t(c)], rows, c, firstRow, rowCount));
-        put<quint32>(bytes_, 0);      // user type
-        put<quint16>(bytes_, 0x0001); // nullable
-        putTypeInfo(bytes_, wires.back());
-        putBVarchar(bytes_, rows.columns()[size_t(c)].name);
+    metadata(rows, wires);
+    db::Dataset part(rows.columns());
+    for (int r = firstRow; r < firstRow + rowCount; ++r)
+        part.addRow(rows.row(r));
+    this->rows(part, 0, wires);
+}
+
+std::vector<WireType> Tokens::streamedMetadata(const db::Dataset &firstRows)
+{
+    std::vector<WireType> wires;
+    for (int c = 0; c < firstRows.columnCount(); ++c) {
+        WireType wire = wireTypeOf(firstRows.columns()[size_t(c)], firstRows, c, 0, firstRows.rowCount());
+        if (wire.type == Type::Integer)
+            wire.length = 8;
+        if (wire.type == Type::Text || wire.type == Type::Null || wire.type == Type::Binary)
+            wire.length = 0xFFFF;
+        wires.push_back(wire);
     }
-    for (int r = firstRow; r < firstRow + rowCount; ++r) {
+    metadata(firstRows, wires);
+    return wires;
+}
+
+void Tokens::rows(const db::Dataset &rows, int firstRow, const std::vector<WireType> &wires)
+{
+    for (int r = firstRow; r < rows.rowCount(); ++r) {
         bytes_.append(char(0xD1));
         for (int c = 0; c < rows.columnCount(); ++c)
             putValue(bytes_, wires[size_t(c)], rows.value(r, c));
     }
+}
+
+QByteArray Tokens::takeFront(qsizetype count)
+{
+    const QByteArray front = bytes_.left(count);
+    bytes_.remove(0, count);
+    return front;
 }
 
 void Tokens::returnStatus(qint32 value)
@@ -672,7 +717,7 @@ RpcRequest readRpc(Reader &reader)
     return request;
 }
 
-QByteArray packets(quint8 type, const QByteArray &body, int packetSize)
+QByteArray packets(quint8 type, const QByteArray &body, int packetSize, bool lastPart)
 {
     QByteArray out;
     const qsizetype room = packetSize - 8;
@@ -680,7 +725,7 @@ QByteArray packets(quint8 type, const QByteArray &body, int packetSize)
     qsizetype at = 0;
     do {
         const qsizetype size = std::min(room, body.size() - at);
-        const bool last = at + size >= body.size();
+        const bool last = lastPart && at + size >= body.size();
         out.append(char(type)).append(char(last ? 0x01 : 0x00));
         out.append(char(quint8((size + 8) >> 8))).append(char(quint8((size + 8) & 0xFF)));
         out.append(char(0)).append(char(0x33)).append(char(id++)).append(char(0));

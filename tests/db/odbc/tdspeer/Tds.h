@@ -25,6 +25,14 @@ enum PacketType : quint8 {
 // DONE status bits.
 enum DoneStatus : quint16 { doneFinal = 0x00, doneMore = 0x01, doneError = 0x02, doneCount = 0x10 };
 
+// How the values of one column travel (see Tds.cpp).
+struct WireType
+{
+    db::Type type = db::Type::Text;
+    int length = 0; // bytes of an integer; 0xFFFF for nvarchar(max) / varbinary(max)
+    int scale = 0;
+};
+
 // A message of the server: the token stream that goes back as one tabular result.
 class Tokens
 {
@@ -39,15 +47,22 @@ public:
     void error(int number, int state, int severity, const QString &message, int line);
     // COLMETADATA and one ROW token per row.
     void resultSet(const db::Dataset &rows, int firstRow = 0, int rowCount = -1);
+    // The COLMETADATA of a result set sent in parts, typed by its first rows (texts and binaries as (max),
+    // integers as bigint); then its rows, part by part, in those types.
+    std::vector<WireType> streamedMetadata(const db::Dataset &firstRows);
+    void rows(const db::Dataset &rows, int firstRow, const std::vector<WireType> &wires);
     void returnStatus(qint32 value);
     void returnValue(int ordinal, const QString &name, const db::Value &value, db::Type declared);
     void done(quint8 token, quint16 status, quint64 rowCount);
 
     const QByteArray &bytes() const { return bytes_; }
     void clear() { bytes_.clear(); }
+    // Takes the first `count` bytes out (a part of the message sent ahead).
+    QByteArray takeFront(qsizetype count);
 
 private:
     void message(quint8 token, int number, int state, int severity, const QString &text, int line);
+    void metadata(const db::Dataset &rows, const std::vector<WireType> &wires);
     QByteArray bytes_;
 };
 
@@ -94,7 +109,8 @@ RpcRequest readRpc(Reader &reader);
 // Skips the ALL_HEADERS of a batch, RPC or transaction manager request.
 void skipAllHeaders(Reader &reader);
 
-// The header and body of a message split into packets of at most `packetSize` bytes.
-QByteArray packets(quint8 type, const QByteArray &body, int packetSize);
+// The header and body of a message split into packets of at most `packetSize` bytes; without `last` the
+// final packet is not marked as the message's end (more follow).
+QByteArray packets(quint8 type, const QByteArray &body, int packetSize, bool last = true);
 
 } // namespace tdspeer

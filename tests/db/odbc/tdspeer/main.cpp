@@ -7,8 +7,8 @@
 //
 // A missing FILE is built as the demo database first (with --empty: a database without tables). The faults:
 // --drop-on hangs up on a request whose text holds TEXT before running it; --drop-mid-result runs it and
-// hangs up after half of its first result set;
-// --slow-on waits before answering such a request; --mute answers nothing at all (a login that times out).
+// hangs up after half of its first result set; --slow-on waits before answering such a request; --mute
+// answers nothing at all (a login that times out). Only 127.0.0.1 is listened on: it is a test fixture.
 
 #include "db/Connection.h"
 #include "db/Error.h"
@@ -27,6 +27,7 @@
 #include <map>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -191,6 +192,14 @@ private:
         tokens_.clear();
     }
 
+    // An error that ends the request: its ERROR token and a DONE that says so.
+    void refuse(int number, int severity, const QString &message)
+    {
+        tokens_.error(number, 1, severity, message, 1);
+        tokens_.done(tokenDone, doneError, 0);
+        flush();
+    }
+
     void answerPreLogin()
     {
         // The options VERSION (at 11, 6 bytes) and ENCRYPTION (at 17, 1 byte: not supported), the
@@ -210,18 +219,13 @@ private:
         Reader sizes(body, 8);
         packetSize_ = int(std::clamp<quint32>(sizes.u32(), 512, 32767));
         if (user != settings_.login || loginPassword(body) != settings_.password) {
-            tokens_.error(18456, 1, 14, QString("Login failed for user '%1'.").arg(user), 1);
-            tokens_.done(tokenDone, doneError, 0);
-            flush();
+            refuse(18456, 14, QString("Login failed for user '%1'.").arg(user));
             return false;
         }
         if (!database.isEmpty() && database.compare(settings_.catalog, Qt::CaseInsensitive) != 0) {
-            tokens_.error(4060, 1, 11,
-                          QString("Cannot open database \"%1\" requested by the login. The login failed.")
-                              .arg(database),
-                          1);
-            tokens_.done(tokenDone, doneError, 0);
-            flush();
+            refuse(4060, 11,
+                   QString("Cannot open database \"%1\" requested by the login. The login failed.")
+                       .arg(database));
             return false;
         }
         try {
@@ -230,9 +234,7 @@ private:
             options.names.mainDatabase = settings_.catalog;
             db::sqlite::openEmbedded(engine_, options);
         } catch (const db::Error &error) {
-            tokens_.error(4060, 1, 11, error.message(), 1);
-            tokens_.done(tokenDone, doneError, 0);
-            flush();
+            refuse(4060, 11, error.message());
             return false;
         }
         tokens_.envChange(1, settings_.catalog, "master");
@@ -288,10 +290,7 @@ private:
         for (const auto &[option, value] : settings) {
             const auto known = sessionOptions.find(option);
             if (known == sessionOptions.end() || (known->second != "*" && known->second != value)) {
-                tokens_.error(0, 1, 16, QString("The test peer does not speak SET %1 %2.").arg(option, value),
-                              1);
-                tokens_.done(tokenDone, doneError, 0);
-                flush();
+                refuse(0, 16, QString("The test peer does not speak SET %1 %2.").arg(option, value));
                 return true;
             }
             if (option == "IMPLICIT_TRANSACTIONS")
@@ -313,18 +312,15 @@ private:
         const QString wanted = match.captured(1);
         const QStringList known = QStringList{settings_.catalog} + db::sqlite::Options().names.attached;
         if (!known.contains(wanted, Qt::CaseInsensitive)) {
-            tokens_.error(
-                911, 1, 16,
-                QString("Database '%1' does not exist. Make sure that the name is entered correctly.")
-                    .arg(wanted),
-                1);
-            tokens_.done(tokenDone, doneError, 0);
-        } else {
-            tokens_.envChange(1, wanted, database_.isEmpty() ? settings_.catalog : database_);
-            tokens_.info(5701, 1, 0, QString("Changed database context to '%1'.").arg(wanted), 1);
-            database_ = wanted.compare(settings_.catalog, Qt::CaseInsensitive) == 0 ? QString() : wanted;
-            tokens_.done(tokenDone, doneFinal, 0);
+            refuse(911, 16,
+                   QString("Database '%1' does not exist. Make sure that the name is entered correctly.")
+                       .arg(wanted));
+            return true;
         }
+        tokens_.envChange(1, wanted, database_.isEmpty() ? settings_.catalog : database_);
+        tokens_.info(5701, 1, 0, QString("Changed database context to '%1'.").arg(wanted), 1);
+        database_ = wanted.compare(settings_.catalog, Qt::CaseInsensitive) == 0 ? QString() : wanted;
+        tokens_.done(tokenDone, doneFinal, 0);
         flush();
         return true;
     }
@@ -372,10 +368,8 @@ private:
     // With implicit transactions on, a statement opens the transaction the driver later ends.
     void openImplicitTransaction()
     {
-        if (implicitTransactions_ && !engine_.inTransaction()) {
-            engine_.begin();
-            tokens_.transactionChange(8, ++transactionDescriptor_);
-        }
+        if (implicitTransactions_ && !engine_.inTransaction() && !driverTransaction_)
+            beginDriverTransaction();
     }
 
     static bool isTransactionEnd(const QString &text, const char *word)
@@ -402,6 +396,10 @@ private:
                 return;
             }
             openImplicitTransaction();
+            if (database_.isEmpty() && isOneSelect(text) && settings_.dropMidResult.isEmpty()) {
+                streamSelect(text, params, doneToken, more);
+                return;
+            }
             const bool wasInTransaction = engine_.inTransaction();
             const db::StatementResult result =
                 database_.isEmpty() ? engine_.run(text, params)
@@ -412,6 +410,57 @@ private:
             tokens_.error(error.number(), error.state(), error.severity(), error.message(), lineOf(error));
             tokens_.done(doneToken, quint16(more | doneError), 0);
         }
+    }
+
+    static bool isOneSelect(const QString &text)
+    {
+        QString statement = text.trimmed();
+        if (statement.endsWith(u';'))
+            statement.chop(1);
+        return statement.startsWith("SELECT", Qt::CaseInsensitive) && !statement.contains(u';');
+    }
+
+    // A query's rows go out as the engine reads them, packet by packet, so that a long list starts at once
+    // and the peer holds only a part of it; an attention from the client ends them.
+    void streamSelect(const QString &text, const db::Params &params, quint8 doneToken, quint16 last)
+    {
+        constexpr int rowsPerPart = 500;
+        db::OpenedRows opened = engine_.openRows(text, params, rowsPerPart);
+        const std::vector<WireType> wires = tokens_.streamedMetadata(opened.rows);
+        tokens_.rows(opened.rows, 0, wires);
+        qint64 sent = opened.rows.rowCount();
+        while (opened.rest) {
+            sendFullPackets();
+            if (attentionArrived()) {
+                tokens_.clear();
+                tokens_.done(tokenDone, 0x20, 0);
+                return;
+            }
+            db::Dataset part(opened.rows.columns());
+            if (!opened.rest->fetch(rowsPerPart, part))
+                break;
+            tokens_.rows(part, 0, wires);
+            sent += part.rowCount();
+        }
+        tokens_.done(doneToken, quint16(last | doneCount), quint64(sent));
+    }
+
+    // Sends the whole packets of what is ready, keeping the rest for the message's end.
+    void sendFullPackets()
+    {
+        const qsizetype room = packetSize_ - 8;
+        const qsizetype ready = tokens_.bytes().size() / room * room;
+        if (ready > 0)
+            sendAll(socket_, packets(tabularResult, tokens_.takeFront(ready), packetSize_, false));
+    }
+
+    bool attentionArrived()
+    {
+        pollfd incoming{socket_, POLLIN, 0};
+        if (::poll(&incoming, 1, 0) <= 0)
+            return false;
+        readMessage(socket_); // the attention (a client sends nothing else while rows come)
+        return true;
     }
 
     static int lineOf(const db::Error &error)
@@ -455,15 +504,25 @@ private:
             tokens_.transactionChange(8, ++transactionDescriptor_);
     }
 
+    // The end of the transaction the driver began; without one, of a transaction a batch left open.
     void endTransaction(bool commit)
     {
-        if (!engine_.inTransaction())
+        if (driverTransaction_) {
+            driverTransaction_ = false;
+            commit ? engine_.commit() : engine_.rollback(); // a rollback also after the database ended it
+        } else if (engine_.inTransaction()) {
+            engine_.run(commit ? "COMMIT" : "ROLLBACK", {});
+        } else {
             return;
-        if (commit)
-            engine_.commit();
-        else
-            engine_.rollback();
+        }
         tokens_.transactionChange(commit ? 9 : 10, transactionDescriptor_);
+    }
+
+    void beginDriverTransaction()
+    {
+        engine_.begin();
+        driverTransaction_ = true;
+        tokens_.transactionChange(8, ++transactionDescriptor_);
     }
 
     // Transaction manager requests: begin, commit or roll back.
@@ -474,8 +533,7 @@ private:
         const quint16 request = reader.u16();
         try {
             if (request == 5) {
-                engine_.begin();
-                tokens_.transactionChange(8, ++transactionDescriptor_);
+                beginDriverTransaction();
             } else if (request == 7 || request == 8) {
                 endTransaction(request == 7);
             } else {
@@ -508,9 +566,7 @@ private:
         try {
             request = readRpc(reader);
         } catch (const std::runtime_error &error) {
-            tokens_.error(0, 1, 16, QString::fromStdString(error.what()), 1);
-            tokens_.done(tokenDone, doneError, 0);
-            flush();
+            refuse(0, 16, QString::fromStdString(error.what()));
             return;
         }
         enum { executeSql = 10, prepare = 11, execute = 12, prepareExecute = 13, unprepare = 15 };
@@ -589,6 +645,7 @@ private:
     Tokens tokens_;
     int packetSize_ = 4096;
     bool implicitTransactions_ = false;
+    bool driverTransaction_ = false; // begun by the driver (autocommit off), ended only by it
     quint64 transactionDescriptor_ = 0;
     QMap<int, QString> prepared_;
     QString database_; // a sibling database after USE; empty: the main one
