@@ -5,6 +5,7 @@
 #include "platform/os/Folders.h"
 #include "services/uAtualizacao.h"
 #include "services/uBtnEdit.h"
+#include "services/uEnderecosConfigurados.h"
 
 #include "db/Query.h"
 #include <QApplication>
@@ -772,7 +773,7 @@ bool TGeral::InstalaVersao(const QString &Origem1, const QString &Origem2, const
         return true;
     MSG_OK("Não foi possível baixar o arquivo de instalação.\rBaixe da internet e faça a instalação "
            "manualmente.\r\rEndereço: " +
-               PaginaDeSuporte,
+               (EnderecoWebConfigurado(PaginaDeSuporte) ? PaginaDeSuporte : FaltaPortal()),
            true);
     return false;
 }
