@@ -1,5 +1,6 @@
 #include "operations/uCamposDoBalcao.h"
 
+#include "data/uDM.h"
 #include "forms/base/ufrmCad_SP.h"
 #include "forms/controls/MaskEdit.h"
 #include "registers/uEnderecos.h"
@@ -125,6 +126,30 @@ QMenu *menuDoBotao(QWidget *dono, QToolButton *botao, const char *nome,
     botao->setMenu(menu);
     botao->setPopupMode(modo);
     return menu;
+}
+
+db::Dataset ItensDoTombamento(const QString &sql, const QLineEdit *edtCdTombamento)
+{
+    const db::Dataset itens =
+        DM->ADOConnection1.query(sql, {{"tombamento", edtCdTombamento->text().trimmed()}});
+    if (itens.isEmpty())
+        Local->MSG_OK("O item não foi localizado. Verifique se digitou o código de tombamento corretamente",
+                      true);
+    return itens;
+}
+
+void MostraItem(int idItemLocal, QLineEdit *edtCdTombamento, QLineEdit *edtNmItem)
+{
+    const db::Dataset item =
+        DM->ADOConnection1.query("SELECT I.cdTombamento, I.nmItem + ' / ' + I.nmLocalCompleto AS Item "
+                                 "FROM dbo.vwItemLocal I WHERE I.idItemLocal = :id",
+                                 {{"id", idItemLocal}});
+    if (item.isEmpty()) {
+        Local->MSG_OK("O item não foi localizado.", true);
+        return;
+    }
+    edtCdTombamento->setText(item.value(0, "cdTombamento").toString().trimmed());
+    edtNmItem->setText(item.value(0, "Item").toString().trimmed());
 }
 
 void MontaAoMostrar(QTabWidget *abas, QWidget *pagina, QTreeWidget *lista,

@@ -77,6 +77,14 @@ bool ExigeContrato(int idContrato, QTabWidget *abas, QWidget *aba, QWidget *edtC
 // Shows the message as an error, brings the tab forward and focuses the control; always false.
 bool recusa(QTabWidget *abas, const QString &mensagem, QWidget *aba, QWidget *foco);
 
+// The items at their places with the tag typed, by the register's statement (which takes :tombamento);
+// empty after "O item não foi localizado. ..." when there is none. Each register refuses the rest its own
+// way.
+db::Dataset ItensDoTombamento(const QString &sql, const QLineEdit *edtCdTombamento);
+// Shows the tag and the "item / place" of the item at its place; "O item não foi localizado." when there
+// is none.
+void MostraItem(int idItemLocal, QLineEdit *edtCdTombamento, QLineEdit *edtNmItem);
+
 // Each time the page is shown, `monta` fills its list while the register stands on a record
 // (`temRegistro`); otherwise the list is emptied.
 void MontaAoMostrar(QTabWidget *abas, QWidget *pagina, QTreeWidget *lista,

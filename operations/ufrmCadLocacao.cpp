@@ -621,7 +621,7 @@ void TfrmCadLocacao::edtCdTombamentoEnter()
 {
     if (GetOp() != TOperacao::i)
         return;
-    const db::Dataset itens = DM->ADOConnection1.query(
+    const db::Dataset itens = ItensDoTombamento(
         "SELECT DISTINCT I.idItemLocal, I.cdTombamento, I.nmItem + ' / ' + I.nmLocalCompleto AS Item, "
         "I.vlLocacao, "
         "I.qtAtual, (SELECT COUNT(*) FROM dbo.slvLocacao L "
@@ -629,12 +629,9 @@ void TfrmCadLocacao::edtCdTombamentoEnter()
         "WHERE M.idItemLocal = I.idItemLocal AND L.dtDevolucao IS NULL) AS qtLocacoesAtivas "
         "FROM dbo.vwItemLocal I "
         "WHERE I.flTombamento = 1 AND I.flLocacao = 1 AND I.qtAtual = 1 AND I.cdTombamento = :tombamento",
-        {{"tombamento", edtCdTombamento->text().trimmed()}});
-    if (itens.isEmpty()) {
-        Local->MSG_OK("O item não foi localizado. Verifique se digitou o código de tombamento corretamente",
-                      true);
+        edtCdTombamento);
+    if (itens.isEmpty())
         return;
-    }
     if (itens.rowCount() > 1) {
         Local->MSG_OK("ERRO: O item está com quantidade 1 em mais de um local.", true);
         return;
@@ -651,18 +648,8 @@ void TfrmCadLocacao::edtCdTombamentoEnter()
 
 void TfrmCadLocacao::MontaItem()
 {
-    const db::Dataset item =
-        DM->ADOConnection1.query("SELECT I.cdTombamento, I.nmItem + ' / ' + I.nmLocalCompleto AS Item, "
-                                 "I.vlLocacao FROM dbo.vwItemLocal I "
-                                 "WHERE I.idItemLocal = :id",
-                                 {{"id", idItemLocal}});
-    if (item.isEmpty()) {
-        Local->MSG_OK("O item não foi localizado.", true);
-        return;
-    }
     // The value shown stays the one charged on the rental.
-    edtCdTombamento->setText(item.value(0, "cdTombamento").toString().trimmed());
-    edtNmItem->setText(item.value(0, "Item").toString().trimmed());
+    MostraItem(idItemLocal, edtCdTombamento, edtNmItem);
 }
 
 void TfrmCadLocacao::calculaDatas()

@@ -439,17 +439,14 @@ void TfrmCadReserva::edtCdTombamentoEnter()
 {
     if (GetOp() != TOperacao::i)
         return;
-    const db::Dataset itens = DM->ADOConnection1.query(
-        "SELECT I.idItemLocal, I.nmItem + ' / ' + I.nmLocalCompleto AS Item, I.qtAtual "
-        "FROM dbo.vwItemLocal I "
-        "WHERE I.flTombamento = 1 AND I.flLocacao = 1 AND I.cdTombamento = :tombamento "
-        "ORDER BY I.idItemLocal",
-        {{"tombamento", edtCdTombamento->text().trimmed()}});
-    if (itens.isEmpty()) {
-        Local->MSG_OK("O item não foi localizado. Verifique se digitou o código de tombamento corretamente",
-                      true);
+    const db::Dataset itens =
+        ItensDoTombamento("SELECT I.idItemLocal, I.nmItem + ' / ' + I.nmLocalCompleto AS Item, "
+                          "I.qtAtual FROM dbo.vwItemLocal I "
+                          "WHERE I.flTombamento = 1 AND I.flLocacao = 1 "
+                          "AND I.cdTombamento = :tombamento ORDER BY I.idItemLocal",
+                          edtCdTombamento);
+    if (itens.isEmpty())
         return;
-    }
     if (itens.value(0, "qtAtual").toInt() <= 0) {
         Local->MSG_OK("O item não possui estoque disponível. Talvez esteja locado.", true);
         return;
@@ -460,18 +457,8 @@ void TfrmCadReserva::edtCdTombamentoEnter()
 
 void TfrmCadReserva::MontaItem()
 {
-    if (idItemLocal == 0)
-        return;
-    const db::Dataset item =
-        DM->ADOConnection1.query("SELECT I.cdTombamento, I.nmItem + ' / ' + I.nmLocalCompleto AS Item "
-                                 "FROM dbo.vwItemLocal I WHERE I.idItemLocal = :id",
-                                 {{"id", idItemLocal}});
-    if (item.isEmpty()) {
-        Local->MSG_OK("O item não foi localizado.", true);
-        return;
-    }
-    edtCdTombamento->setText(item.value(0, "cdTombamento").toString().trimmed());
-    edtNmItem->setText(item.value(0, "Item").toString().trimmed());
+    if (idItemLocal != 0)
+        MostraItem(idItemLocal, edtCdTombamento, edtNmItem);
 }
 
 void TfrmCadReserva::cbbTipoChange()
