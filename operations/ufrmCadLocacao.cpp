@@ -11,7 +11,7 @@
 #include "operations/uCamposDoBalcao.h"
 #include "operations/uHistoricoDaLocacao.h"
 #include "operations/uHistoricoDeCobranca.h"
-#include "operations/uImpressaoVendaLocacao.h"
+#include "operations/uImpressoesDoBalcao.h"
 #include "operations/uListaDeLocacoes.h"
 #include "operations/uSolicitacaoDeExclusao.h"
 #include "operations/ufrmImpContratoLocacao.h"

@@ -9,7 +9,7 @@
 #include "operations/uCamposDoBalcao.h"
 #include "operations/uFaturasAuditoria.h"
 #include "operations/uHistoricoDeCobranca.h"
-#include "operations/uImpressaoVendaLocacao.h"
+#include "operations/uImpressoesDoBalcao.h"
 #include "operations/uListaDeLocacoes.h"
 #include "operations/uLocalizadores.h"
 #include "operations/uPagarMe.h"
