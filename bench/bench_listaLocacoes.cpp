@@ -72,7 +72,7 @@ void TitularRaro(benchmark::State &state)
 BENCHMARK(TitularRaro)->Apply(argumentos);
 
 // "Qtd.:" of the common prefix: from the click until the count shows, the window's events handled all the
-// while; the longest stretch without them is the freeze a clerk feels.
+// while once the first rows are shown; the longest stretch without them is the freeze a clerk feels.
 void ContagemTitularComum(benchmark::State &state)
 {
     bench::historico(int(state.range(0)));
@@ -81,13 +81,13 @@ void ContagemTitularComum(benchmark::State &state)
     QApplication::processEvents();
     f.cmbLocalizaPor->setCurrentText("Títular do Contrato");
     f.EdtTextoLocaliza->setText("MARIA");
-    qint64 maiorBloqueio = 0;
+    qint64 primeirasLinhas = 0, maiorBloqueio = 0;
     QString quantidade;
     for (auto _ : state) {
         QElapsedTimer bloqueio;
         bloqueio.start();
         f.BtnLocaliza->click();
-        maiorBloqueio = std::max(maiorBloqueio, bloqueio.elapsed());
+        primeirasLinhas = std::max(primeirasLinhas, bloqueio.elapsed());
         while (f.lblQtdResultado->text() == "Qtd.: ") {
             bloqueio.restart();
             QApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -95,7 +95,8 @@ void ContagemTitularComum(benchmark::State &state)
         }
         quantidade = f.lblQtdResultado->text();
     }
-    state.counters["maior_bloqueio_ms"] = double(maiorBloqueio);
+    state.counters["primeiras_linhas_ms"] = double(primeirasLinhas);
+    state.counters["bloqueio_na_contagem_ms"] = double(maiorBloqueio);
     state.counters["linhas"] = quantidade.mid(6).toDouble();
 }
 BENCHMARK(ContagemTitularComum)->Apply(argumentos);

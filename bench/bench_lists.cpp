@@ -1,6 +1,7 @@
 // A register's list and search on the embedded database with a million streets, as the program runs them:
 // the street register shown, a search typed and run, the grid scrolled to its last row.
 
+#include "bench/RuasDoBench.h"
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
@@ -24,19 +25,6 @@ constexpr int kCidades = 5000;
 constexpr int kBairrosPorCidade = 10;
 constexpr int kRuas = 1000000;
 
-// The process's resident memory now and at its peak, in MiB.
-double memoriaMiB(const char *campo)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &linha : status.readAll().split('\n')) {
-        if (linha.startsWith(campo))
-            return linha.mid(int(qstrlen(campo))).trimmed().split(' ').first().toDouble() / 1024;
-    }
-    return 0;
-}
-
 // The demo database with 5,000 more cities, ten neighbourhoods each and a million streets, 37% of them
 // named "RUA ..." and one in fifty without a neighbourhood.
 struct MilhaoDeRuas
@@ -56,39 +44,8 @@ struct MilhaoDeRuas
         local = std::make_unique<TLocal>(interface);
         Local = local.get();
         Local->DataBase = "dbRerudovavid";
-        auto &banco = db::sqlite::embeddedBackend(dm->ADOConnection1);
-        auto ultimo = [&](const QString &sql) {
-            return banco.runSqlite(sql, {}).resultSets[0].value(0, 0).toInt();
-        };
-        const qint64 cidade = ultimo("SELECT MAX(idCidade) FROM tbgCidade");
-        const qint64 bairro = ultimo("SELECT MAX(idBairro) FROM tbgBairro");
-        const int bairros = kBairrosPorCidade * kCidades;
-        const QString sequencia =
-            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ";
-        banco.runSqlite("BEGIN", {});
-        banco.runSqlite(sequencia.arg(kCidades) +
-                            "INSERT INTO tbgCidade (nmCidade, idEstado, flHomologado) "
-                            "SELECT printf('CIDADE %05d', (i * 7919) % 100003), 1 + i % 27, 1 FROM n",
-                        {});
-        banco.runSqlite(
-            sequencia.arg(bairros) +
-                QString("INSERT INTO tbgBairro (nmBairro, idCidade, flHomologado) "
-                        "SELECT printf('BAIRRO %05d', (i * 104729) % 100003), %1 + 1 + i % %2, 1 FROM n")
-                    .arg(cidade)
-                    .arg(kCidades),
-            {});
-        banco.runSqlite(
-            sequencia.arg(kRuas) +
-                QString("INSERT INTO tbgLogradouro (nmLogradouro, cdCEP, idBairro, flHomologado) "
-                        "SELECT CASE WHEN i % 100 < 37 THEN 'RUA ' WHEN i % 100 < 70 THEN 'AVENIDA ' "
-                        "ELSE 'TRAVESSA ' END || printf('%07d', (i * 15485863) % 1000003), "
-                        "printf('%05d-%03d', i % 100000, i % 1000), "
-                        "CASE WHEN i % 50 = 0 THEN NULL ELSE %1 + 1 + i % %2 END, 1 FROM n")
-                    .arg(bairro)
-                    .arg(bairros),
-            {});
-        banco.runSqlite("COMMIT", {});
-        banco.runSqlite("ANALYZE", {});
+        bench::insereRuas(db::sqlite::embeddedBackend(dm->ADOConnection1), kCidades, kBairrosPorCidade,
+                          kRuas);
     }
     ~MilhaoDeRuas()
     {
@@ -110,11 +67,7 @@ void pesquisa(TfrmCadLogradouro &f, int item, const QString &texto)
     f.BtnLocaliza->click();
 }
 
-void contadoresDeMemoria(benchmark::State &state)
-{
-    state.counters["rss_MiB"] = memoriaMiB("VmRSS:");
-    state.counters["peak_MiB"] = memoriaMiB("VmHWM:");
-}
+using bench::contadoresDeMemoria;
 
 // The register shown: its list of the first streets in list order.
 void ListaAbre(benchmark::State &state)

@@ -183,6 +183,16 @@ bool isConnectionLost(int number, const QString &message)
     return lost.contains(number) || message.contains("Communication link failure", Qt::CaseInsensitive);
 }
 
+// A driver's error as the program shows it: without the driver's prefixes and the secret, a lost
+// connection said in Portuguese.
+Error driverError(const QString &driverMessage, int number, const QString &secret, const QString &statement)
+{
+    QString message = cleanedMessage(driverMessage, secret);
+    if (isConnectionLost(number, message))
+        message = "A conexão com o banco de dados foi perdida: " + message;
+    return Error(message, statement, number);
+}
+
 QString nextConnectionName()
 {
     static QAtomicInt counter;
@@ -294,7 +304,7 @@ public:
                 const QSqlError error = query_->lastError();
                 finish();
                 if (error.isValid())
-                    throw Error(cleanedMessage(errorText(error), QString()));
+                    throw driverError(errorText(error), serverErrorNumber(error), pool_->secret, {});
                 break;
             }
             std::vector<Value> row;
@@ -405,10 +415,7 @@ void OdbcBackend::fail(const QSqlError &error, const QString &statement) const
 
 void OdbcBackend::failWith(const QString &driverMessage, int number, const QString &statement) const
 {
-    QString message = cleanedMessage(driverMessage, secret_);
-    if (isConnectionLost(number, message))
-        message = "A conexão com o banco de dados foi perdida: " + message;
-    throw Error(message, statement, number);
+    throw driverError(driverMessage, number, secret_, statement);
 }
 
 StatementResult OdbcBackend::execute(const PositionalStatement &statement, const QString &original)
@@ -460,7 +467,8 @@ StatementResult OdbcBackend::run(const QString &sql, const Params &params)
 
 OpenedRows OdbcBackend::openRows(const QString &sql, const Params &params, int firstRows)
 {
-    if (sql.contains(u'#'))
+    // Inside a transaction a connection of its own would wait on the rows this one has written.
+    if (inTransaction_ || sql.contains(u'#'))
         return Backend::openRows(sql, params, firstRows);
     const PositionalStatement statement = positionalStatement(sql, params);
     auto rest = std::make_unique<BrowsingRows>(browsing_, browsing_->take(), countingStatement(sql), params);

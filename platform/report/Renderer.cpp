@@ -2,6 +2,7 @@
 
 #include "platform/colors/Colors.h"
 #include "platform/report/Barcode.h"
+#include "platform/report/Chart.h"
 #include "platform/report/Format.h"
 #include "platform/report/Picture.h"
 #include "platform/report/RichText.h"
@@ -92,12 +93,6 @@ struct Captured
     int line = 0;
     std::vector<Scope> scopes;
     QHash<QString, Rows> pageRows;
-};
-
-// Chart colours when the template names no colour field.
-const QColor kChartPalette[] = {
-    QColor(0x41, 0x69, 0xE1), QColor(0xDC, 0x14, 0x3C), QColor(0x32, 0xCD, 0x32), QColor(0xFF, 0xA5, 0x00),
-    QColor(0x8A, 0x2B, 0xE2), QColor(0x00, 0xCE, 0xD1), QColor(0xFF, 0xD7, 0x00), QColor(0x80, 0x80, 0x80),
 };
 
 struct FieldBinding
@@ -886,9 +881,8 @@ private:
                               : displayText(definition.label.evaluate(*this), locale());
             const db::Value value = definition.value.evaluate(*this);
             point.value = value.isNull() ? 0.0 : value.toDouble();
-            point.colour = definition.colour.isEmpty()
-                               ? kChartPalette[data.points.size() % std::size(kChartPalette)]
-                               : pointColour(definition.colour.evaluate(*this));
+            point.colour = definition.colour.isEmpty() ? chartPaletteColour(data.points.size())
+                                                       : pointColour(definition.colour.evaluate(*this));
             data.points.push_back(point);
             values.push_back(value);
         }

@@ -16,10 +16,10 @@
 
 namespace testsupport {
 
-// A value as the lists show it in reais.
+// A value as the lists show it in reais, with an ordinary blank as the reports print it.
 inline QString reais(const QString &valor)
 {
-    return "R$" + QString(QChar(0xA0)) + valor;
+    return "R$ " + valor;
 }
 
 // The texts of a column of the window's invoice list, in list order.

@@ -217,6 +217,8 @@ TEST_F(ImpressoesDaLocacao, ReciboDeUmaLocacaoDevolvidaMostraQuemDevolveuOQueEQu
                                  "\"Solvena - Versão 1.0.7.6\"", "\"Copyright © NUSO\""})
         EXPECT_TRUE(paginas.contains(QString::fromUtf8(esperado))) << esperado << "\n"
                                                                    << paginas.toStdString();
+    // The receipt has no period: its title block prints no empty line for one.
+    EXPECT_FALSE(paginas.contains("\"\" style=SubTitulo")) << paginas.toStdString();
     EXPECT_EQ(historico(2).mid(antes), QStringList{"IMPRESSÃO RECIBO DEVOLUÇÃO"});
 
     // The receipt's own methods write no line: the caller does.

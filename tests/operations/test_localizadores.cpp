@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTest>
 
@@ -121,7 +122,12 @@ TEST_F(Localizadores, RentalFinderShowsTheHoldersAddressWithoutTheKeyAndClosesWi
     }
     EXPECT_EQ(titulos, (QStringList{"Locacao", "Titular", "Contrato", "Data da Locaçao", "Endereço", "N",
                                     "Complemento", "Ponto Ref.", "Bairro", "Cidade", "Estado"}));
-    EXPECT_EQ(larguras, (QList<int>{50, 200, 50, 80, 50, 50, 200, 50, 130, 130, 130}));
+    // The designed widths, widened where the heading would not show whole.
+    const QList<int> desenhadas{50, 200, 50, 80, 50, 50, 200, 50, 130, 130, 130};
+    for (int i = 0; i < desenhadas.size(); ++i)
+        EXPECT_EQ(larguras.value(i),
+                  std::max(desenhadas[i], larguraDoTitulo(*f.dbg->horizontalHeader(), titulos[i])))
+            << titulos[i].toStdString();
     EXPECT_EQ(coluna(f.dbg, "Titular"), QStringList{"12A MORADOR DA RUA"});
     EXPECT_EQ(coluna(f.dbg, "Endereço"), QStringList{"RUA DOS TESTES"});
     EXPECT_EQ(coluna(f.dbg, "Cidade"), QStringList{"CIDADE TESTE"});

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QTest>
 
@@ -156,7 +157,8 @@ TEST_F(LocalizaContrato, AsColunasDaGradeSaoAsDoSistemaEFicamQuandoNadaEhEncontr
     for (int coluna = 0; coluna < f.dbg->model()->columnCount(); ++coluna)
         vistos << f.dbg->model()->headerData(coluna, Qt::Horizontal).toString();
     EXPECT_EQ(vistos, titulos);
-    EXPECT_EQ(f.dbg->columnWidth(0), 50);
+    // "Contrato" is designed 50 wide; the column widens to show its heading whole.
+    EXPECT_EQ(f.dbg->columnWidth(0), std::max(50, larguraDoTitulo(*f.dbg->horizontalHeader(), "Contrato")));
     EXPECT_EQ(f.dbg->columnWidth(5), 180);
     const QAbstractItemModel *modelo = f.dbg->model();
     EXPECT_EQ(modelo->index(1, 0).data().toString(), "90001");

@@ -104,7 +104,8 @@ TEST(Layout, BreaksPagesRepeatingHeadersAndNumberingFooters)
         }
         EXPECT_LE(bodyBottom, footerTop + 0.01) << p;
     }
-    EXPECT_EQ(texts(doc, "Titulo"), QStringList({"Recebimentos por Filial", ""})); // first page only
+    EXPECT_EQ(texts(doc, "Titulo"),
+              QStringList({"Recebimentos por Filial"})); // first page only; no period, no line
     // A group header is never left alone at the bottom of a page.
     for (const auto &page : doc.pages) {
         for (size_t i = 0; i + 1 < page.items.size(); ++i) {
@@ -158,7 +159,7 @@ TEST(Layout, VariablesPrintVerbatimAndUnsetOnesPrintEmpty)
     ASSERT_TRUE(example->ok);
     const Document &doc = example->report.document();
     EXPECT_EQ(texts(doc, "Filtros"), QStringList({tricky}));
-    EXPECT_EQ(texts(doc, "Titulo").at(1), ""); // "Periodo" was never set
+    EXPECT_EQ(texts(doc, "Titulo").size(), 1); // "Periodo" was never set: its line is left out
     EXPECT_TRUE(texts(doc, "Rodape").contains("Impresso em 31/03/2025 18:45 por Maria"));
     EXPECT_TRUE(texts(doc, "Rodape").contains("")); // "Aplicacao" and "Copyright" unset
 }

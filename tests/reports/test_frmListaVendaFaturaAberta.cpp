@@ -60,8 +60,8 @@ TEST_F(VendasComFaturasVencidas, UmaLinhaPorVendaComContagensETotal)
 {
     f.MontaLista();
     EXPECT_EQ(f.windowTitle(), "Vendas Com Faturas Aberta Após 24 Horas");
-    EXPECT_EQ(linhas(), QStringList({"2|05/03/2025|FILIAL CENTRO|1|49.90|admin",
-                                     "8|12/03/2025|FILIAL JARDIM AMÉRICA|1|229.50|juliana.santos"}));
+    EXPECT_EQ(linhas(), QStringList({"2|05/03/2025|FILIAL CENTRO|1|49,90|admin",
+                                     "8|12/03/2025|FILIAL JARDIM AMÉRICA|1|229,50|juliana.santos"}));
     EXPECT_EQ(f.LVLista->topLevelItem(1)->data(0, kPapelChave).toInt(), idVenda(8));
     EXPECT_EQ(rotulos().replace(QChar(0x00A0), ' '), "Qtd. Venda: 2|Qtd. Fatura: 2|vl. Total:  R$ 279,40");
 
@@ -71,7 +71,7 @@ TEST_F(VendasComFaturasVencidas, UmaLinhaPorVendaComContagensETotal)
                          "ON V.idVenda = FV.idVenda WHERE V.cdVenda = 2)",
                          {{"d", QDateTime(QDate(2025, 3, 6), QTime(0, 0))}});
     f.MontaLista();
-    EXPECT_EQ(linhas()[0], "2|05/03/2025|FILIAL CENTRO|2|99.80|admin");
+    EXPECT_EQ(linhas()[0], "2|05/03/2025|FILIAL CENTRO|2|99,80|admin");
     EXPECT_EQ(rotulos().replace(QChar(0x00A0), ' '), "Qtd. Venda: 2|Qtd. Fatura: 3|vl. Total:  R$ 329,30");
 }
 
@@ -99,7 +99,7 @@ TEST_F(VendasComFaturasVencidas, ExcluidaOuPagaNuncaConta)
         connection().execute(QString("UPDATE cntFatura SET %1 WHERE idFatura = :f").arg(mudanca),
                              {{"f", primeiraDaVenda8()}});
         f.MontaLista();
-        EXPECT_EQ(linhas(), QStringList({"2|05/03/2025|FILIAL CENTRO|1|49.90|admin"}));
+        EXPECT_EQ(linhas(), QStringList({"2|05/03/2025|FILIAL CENTRO|1|49,90|admin"}));
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(VendasComFaturasVencidas, FiltroDaFilialEDeVoltaATodas)
     EXPECT_EQ(f.cbbFilial->itemText(0), "--TODAS AS FILIAIS");
     EXPECT_EQ(f.LVLista->topLevelItemCount(), 2); // filling the filter builds no list
     f.cbbFilial->setCurrentIndex(f.cbbFilial->findText("FILIAL JARDIM AMÉRICA"));
-    EXPECT_EQ(linhas(), QStringList({"8|12/03/2025|FILIAL JARDIM AMÉRICA|1|229.50|juliana.santos"}));
+    EXPECT_EQ(linhas(), QStringList({"8|12/03/2025|FILIAL JARDIM AMÉRICA|1|229,50|juliana.santos"}));
     EXPECT_EQ(rotulos().replace(QChar(0x00A0), ' '), "Qtd. Venda: 1|Qtd. Fatura: 1|vl. Total:  R$ 229,50");
     f.cbbFilial->setCurrentIndex(f.cbbFilial->findText("FILIAL SÃO CRISTÓVÃO"));
     EXPECT_TRUE(linhas().isEmpty());

@@ -10,6 +10,9 @@
 #include "tests/support/TdsPeer.h"
 
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
@@ -144,6 +147,23 @@ TEST_F(FreeTdsPeer, AProcedureGivesItsRowsOutputsAndReturnValue)
     EXPECT_EQ(params.returnValue().toInt(), 7);
 }
 
+// A procedure called by name as an RPC (ODBC's call escape, which the program does not use: its outputs
+// come only after the last result set) gives its rows, then its return status and output values.
+TEST_F(FreeTdsPeer, AnRpcByNameGivesTheReturnStatusAndTheOutputValues)
+{
+    connection.execute("CREATE PROCEDURE dbo.tstRpc @x int, @dobro int OUTPUT AS BEGIN "
+                       "SET @dobro = 2 * @x; RETURN 5 END");
+    QSqlQuery call(QSqlDatabase::database(QSqlDatabase::connectionNames().first()));
+    call.setForwardOnly(true);
+    ASSERT_TRUE(call.prepare("{? = call dbo.tstRpc(?, ?)}"));
+    call.bindValue(0, 0, QSql::Out);
+    call.bindValue(1, 21);
+    call.bindValue(2, 0, QSql::Out);
+    ASSERT_TRUE(call.exec()) << call.lastError().text().toStdString();
+    EXPECT_EQ(call.boundValue(0).toInt(), 5);
+    EXPECT_EQ(call.boundValue(2).toInt(), 42);
+}
+
 TEST_F(FreeTdsPeer, ErrorsCarryTheServersNumberAndMessageAlsoAfterRows)
 {
     struct Case
@@ -230,6 +250,24 @@ TEST_F(FreeTdsPeer, AListOpenForBrowsingLeavesTheConnectionFreeForSaves)
         ++read;
     EXPECT_EQ(read, total);
     EXPECT_FALSE(list.hasUnreadRows());
+
+    // A list closed before its end leaves its connection ready for the next one.
+    for (int i = 0; i < 3; ++i) {
+        db::Query again(connection);
+        again.setSql("SELECT id, nome FROM dbo.tstLista WHERE nome = :nome ORDER BY id");
+        again.setParam(":nome", "ITEM");
+        again.openForBrowsing();
+        EXPECT_TRUE(again.hasUnreadRows());
+    }
+    list.openForBrowsing();
+    EXPECT_EQ(list.recordCount(), total);
+
+    // Inside a transaction the list is read on the program's connection, with what it has written.
+    db::Transaction transaction(connection);
+    connection.execute("INSERT INTO dbo.tstLista (id, nome) VALUES (0, 'ITEM')");
+    list.openForBrowsing();
+    EXPECT_EQ(list.recordCount(), total + 1);
+    EXPECT_EQ(list.field("id").toInt(), 0);
 }
 
 TEST(FreeTdsPeerLogin, AWrongPasswordIsRefusedWithTheServersMessage)

@@ -14,6 +14,7 @@
 #include "db/Error.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
+#include "db/tsql/Procedure.h"
 #include "tests/db/odbc/tdspeer/Tds.h"
 
 #include <QCoreApplication>
@@ -432,8 +433,9 @@ private:
         while (opened.rest) {
             sendFullPackets();
             if (attentionArrived()) {
-                tokens_.clear();
+                // The rows begun go out whole, then the answer to the attention ends the request.
                 tokens_.done(tokenDone, 0x20, 0);
+                cancelled_ = true;
                 return;
             }
             db::Dataset part(opened.rows.columns());
@@ -585,6 +587,8 @@ private:
             faultsBefore(text(2));
             if (request.procedureId == prepareExecute)
                 run(text(2), valuesOf(request.params, 3), true);
+            if (cancelled_)
+                break;
             tokens_.returnStatus(0);
             tokens_.returnValue(0, request.params.empty() ? "@handle" : request.params[0].name, handle,
                                 db::Type::Integer);
@@ -594,7 +598,8 @@ private:
             const QString statement = prepared_.value(int(request.params.at(0).value.toInt()));
             faultsBefore(statement);
             run(statement, valuesOf(request.params, 1), true);
-            tokens_.returnStatus(0);
+            if (!cancelled_)
+                tokens_.returnStatus(0);
             break;
         }
         case unprepare:
@@ -609,18 +614,48 @@ private:
             tokens_.error(0, 1, 16, QString("The test peer does not speak RPC %1.").arg(request.procedureId),
                           1);
         }
-        tokens_.done(tokenDoneProc, doneFinal, 0);
+        if (!std::exchange(cancelled_, false))
+            tokens_.done(tokenDoneProc, doneFinal, 0);
         flush();
     }
 
-    // A procedure called by name: its result sets, then its return status and output values.
+    // The names of a procedure's parameters in their order, from its definition the engine keeps.
+    QStringList parameterNames(const QString &procedure)
+    {
+        QString name = procedure.toLower().remove(u'[').remove(u']');
+        name = name.section(u'.', -1);
+        const db::Dataset source =
+            db::sqlite::embeddedBackend(engine_)
+                .runSqlite("SELECT source FROM main.tsql_modules WHERE database = '' AND name = :name",
+                           {{":name", name}})
+                .resultSets.at(0);
+        QStringList names;
+        if (source.isEmpty())
+            return names;
+        const db::tsql::ParsedBatch parsed =
+            db::tsql::parseBatch(source.value(0, 0).toString(), {}, db::tsql::DatabaseNames());
+        for (const db::tsql::RoutineParameter &parameter : parsed.routine->parameters)
+            names << parameter.name;
+        return names;
+    }
+
+    // A procedure called by name: its result sets, then its return status and output values. Parameters
+    // sent without a name (ODBC's call escape) are the procedure's in their order.
     void callProcedure(const RpcRequest &request)
     {
         db::Params params;
-        for (const RpcParam &param : request.params) {
-            params.declare(param.name, param.output ? db::ParamDirection::InOut : db::ParamDirection::In,
+        QStringList names;
+        for (size_t i = 0; i < request.params.size(); ++i) {
+            const RpcParam &param = request.params[i];
+            QString name = param.name;
+            if (name.isEmpty()) {
+                if (names.isEmpty())
+                    names = parameterNames(request.procedure);
+                name = int(i) < names.size() ? names[int(i)] : QString("@P%1").arg(i + 1);
+            }
+            params.declare(name, param.output ? db::ParamDirection::InOut : db::ParamDirection::In,
                            param.type);
-            params.set(param.name, param.value);
+            params.set(name, param.value);
         }
         try {
             openImplicitTransaction();
@@ -632,7 +667,8 @@ private:
             for (size_t i = 0; i < request.params.size(); ++i) {
                 const RpcParam &param = request.params[i];
                 if (param.output)
-                    tokens_.returnValue(int(i), param.name, params.value(param.name), param.type);
+                    tokens_.returnValue(int(i), param.name, params.value(params.begin()[long(i)].name),
+                                        param.type);
             }
         } catch (const db::Error &error) {
             tokens_.error(error.number(), error.state(), error.severity(), error.message(), lineOf(error));
@@ -646,6 +682,7 @@ private:
     int packetSize_ = 4096;
     bool implicitTransactions_ = false;
     bool driverTransaction_ = false; // begun by the driver (autocommit off), ended only by it
+    bool cancelled_ = false;         // the request ended at an attention
     quint64 transactionDescriptor_ = 0;
     QMap<int, QString> prepared_;
     QString database_; // a sibling database after USE; empty: the main one
