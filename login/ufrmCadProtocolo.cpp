@@ -486,7 +486,7 @@ void TfrmCadProtocolo::tbtExcluiClick()
     Local->MSG_OK("Não é permitido excluir nesta tela, apenas incluir.", false);
 }
 
-bool TfrmCadProtocolo::CamposValidos()
+bool TfrmCadProtocolo::ValidaGravacao()
 {
     struct Verificacao
     {
@@ -511,12 +511,9 @@ bool TfrmCadProtocolo::CamposValidos()
     return true;
 }
 
-void TfrmCadProtocolo::tbtGravaClick()
+void TfrmCadProtocolo::MostraGravado()
 {
-    if (!CamposValidos())
-        return;
-    TfrmCad_SPMestreDetalhe::tbtGravaClick();
-    if (GetOp() == TOperacao::b && !QRY.isEmpty())
+    if (!QRY.isEmpty())
         edtNnProtocolo->setValor(int(QRY.field("nnProtocolo").toInt()));
 }
 

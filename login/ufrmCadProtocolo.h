@@ -82,7 +82,10 @@ protected:
     void tbtIncluiClick() override;
     void tbtAlteraClick() override;
     void tbtExcluiClick() override;
-    void tbtGravaClick() override;
+    // The first failing save check shows its message, takes the focus and gives false.
+    bool ValidaGravacao() override;
+    // The protocol's number, given by the insert.
+    void MostraGravado() override;
     void cmbLocalizaPorChange();
     void btnAnexarClick();
     void btnDownloadClick();
@@ -97,8 +100,6 @@ private:
     void MontaHistoricoProtocolo();
     void MontaEquipamentos();
     void aoMudarPaginaDeDados(int indice);
-    // The first failing save check shows its message, takes the focus and gives false.
-    bool CamposValidos();
     // The search condition of the chosen field, with its parameters set.
     QString CondicaoDaBusca();
     // The stored name for the file, moved on a second while the name is already recorded.

@@ -5,7 +5,11 @@
 #include "registers/uEnderecos.h"
 
 #include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalBlocker>
 
 namespace {
@@ -120,11 +124,34 @@ void TBlocoEndereco::RetornaLogradouro(int idLogradouro)
     escolheLogradouro();
 }
 
-int TBlocoEndereco::EscolheNoCadastro(QWidget *form)
+void TBlocoEndereco::Mostra(int idLogradouro)
+{
+    RetornaLogradouro(idLogradouro);
+    if (aoEscolherLogradouro)
+        aoEscolherLogradouro(idLogradouro);
+}
+
+bool TBlocoEndereco::EscolheNoCadastro(QWidget *form)
 {
     int idLogradouro = 0;
     if (!balcao::escolheLogradouro(form, idLogradouro))
-        return 0;
-    RetornaLogradouro(idLogradouro);
-    return idLogradouro;
+        return false;
+    Mostra(idLogradouro);
+    return true;
+}
+
+void TBlocoEndereco::Coloca(QGridLayout *grade, int linha, const QString &rotuloEstado,
+                            QPushButton *botaoDaRua)
+{
+    balcao::linha(grade, linha, 0, rotuloEstado, cmbEstado);
+    balcao::linha(grade, linha, 2, "Cidade", cmbCidade);
+    balcao::linha(grade, linha, 4, "Bairro", cmbBairro);
+    auto *rua = new QHBoxLayout;
+    rua->addWidget(cmbLogradouro, 1);
+    rua->addWidget(botaoDaRua);
+    auto *rotuloRua = new QLabel("Logradouro*", cmbLogradouro->parentWidget());
+    rotuloRua->setBuddy(cmbLogradouro);
+    grade->addWidget(rotuloRua, linha + 1, 0);
+    grade->addLayout(rua, linha + 1, 1, 1, 3);
+    balcao::linha(grade, linha + 1, 4, "CEP", EdtCep);
 }

@@ -4,7 +4,9 @@
 #include <functional>
 
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 // The address combos of a requester: state, city, neighbourhood and street, each filled from the one
@@ -35,9 +37,14 @@ public:
     // Selects the street's state, city, neighbourhood and street, refilling each dependent combo, and
     // shows its CEP.
     void RetornaLogradouro(int idLogradouro);
-    // The street chosen in the street register, opened in pick mode by the form, and shown; 0 when the
-    // user gives up.
-    int EscolheNoCadastro(QWidget *form);
+    // The same, and the street stays the chosen one even where its combo lacks it.
+    void Mostra(int idLogradouro);
+    // The street chosen in the street register, opened in pick mode by the form, shown and kept as the
+    // chosen one; false when the user gives up.
+    bool EscolheNoCadastro(QWidget *form);
+    // Lays the combos out on a grid row (the state's label given) and, on the row below, the street with
+    // the form's button beside it and the CEP.
+    void Coloca(QGridLayout *grade, int linha, const QString &rotuloEstado, QPushButton *botaoDaRua);
 
 private:
     void escolheLogradouro();

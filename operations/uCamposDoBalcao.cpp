@@ -1,5 +1,6 @@
 #include "operations/uCamposDoBalcao.h"
 
+#include "data/uDM.h"
 #include "forms/base/ufrmCad_SP.h"
 #include "forms/controls/MaskEdit.h"
 #include "registers/uEnderecos.h"
@@ -9,13 +10,16 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace balcao {
 
@@ -105,6 +109,124 @@ void mostraNaBarra(QToolButton *botao, bool visivel)
     for (QAction *acao : barra->actions())
         if (barra->widgetForAction(acao) == botao)
             acao->setVisible(visivel);
+}
+
+QMenu *menuDoBotao(QWidget *dono, QToolButton *botao, const char *nome,
+                   std::initializer_list<ItemDoMenu> itens, QToolButton::ToolButtonPopupMode modo)
+{
+    auto *menu = new QMenu(dono);
+    menu->setObjectName(nome);
+    for (const ItemDoMenu &item : itens) {
+        QAction *acao = menu->addAction(item.texto);
+        acao->setObjectName(item.nome);
+        if (item.tag != 0)
+            acao->setProperty("Tag", item.tag);
+        QObject::connect(acao, &QAction::triggered, dono, item.acao);
+    }
+    botao->setMenu(menu);
+    botao->setPopupMode(modo);
+    return menu;
+}
+
+db::Dataset ItensDoTombamento(const QString &sql, const QLineEdit *edtCdTombamento)
+{
+    const db::Dataset itens =
+        DM->ADOConnection1.query(sql, {{"tombamento", edtCdTombamento->text().trimmed()}});
+    if (itens.isEmpty())
+        Local->MSG_OK("O item não foi localizado. Verifique se digitou o código de tombamento corretamente",
+                      true);
+    return itens;
+}
+
+void MostraItem(int idItemLocal, QLineEdit *edtCdTombamento, QLineEdit *edtNmItem)
+{
+    const db::Dataset item =
+        DM->ADOConnection1.query("SELECT I.cdTombamento, I.nmItem + ' / ' + I.nmLocalCompleto AS Item "
+                                 "FROM dbo.vwItemLocal I WHERE I.idItemLocal = :id",
+                                 {{"id", idItemLocal}});
+    if (item.isEmpty()) {
+        Local->MSG_OK("O item não foi localizado.", true);
+        return;
+    }
+    edtCdTombamento->setText(item.value(0, "cdTombamento").toString().trimmed());
+    edtNmItem->setText(item.value(0, "Item").toString().trimmed());
+}
+
+void MontaAoMostrar(QTabWidget *abas, QWidget *pagina, QTreeWidget *lista,
+                    const std::function<bool()> &temRegistro, const std::function<void()> &monta)
+{
+    QObject::connect(abas, &QTabWidget::currentChanged, pagina, [=](int indice) {
+        if (abas->widget(indice) != pagina)
+            return;
+        if (temRegistro())
+            monta();
+        else
+            lista->clear();
+    });
+}
+
+namespace {
+
+class PrimeiraAoEntrar : public QObject
+{
+public:
+    explicit PrimeiraAoEntrar(QTreeWidget *lista) : QObject(lista), lista_(lista) {}
+
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::FocusIn && lista_->topLevelItemCount() > 0) {
+            lista_->setCurrentItem(lista_->topLevelItem(0));
+            lista_->topLevelItem(0)->setSelected(true);
+        }
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    QTreeWidget *lista_;
+};
+
+} // namespace
+
+void SelecionaPrimeiraAoEntrar(QTreeWidget *lista)
+{
+    lista->installEventFilter(new PrimeiraAoEntrar(lista));
+}
+
+void CamposDoContrato::criaContrato(QWidget *aba, QGridLayout *grade, const QString &rotulo)
+{
+    edtContrato = campo(aba, "edtContrato", 0, true);
+    btnContrato = botaoDeBusca(aba, "btnContrato", edtContrato);
+    edtPlano = campo(aba, "edtPlano", 0, true);
+    edtNome = campo(aba, "edtNome", 0, true);
+    edtAdesao = campo(aba, "edtAdesao", 0, true);
+    edtNascimento = campo(aba, "edtNascimento", 0, true);
+    EdtCPF = campo(aba, "EdtCPF", 0, true);
+    EdtRG = campo(aba, "EdtRG", 0, true);
+    linha(grade, 0, 0, rotulo, edtContrato);
+    linha(grade, 0, 2, "Plano", edtPlano, 3);
+    linha(grade, 1, 0, "Titular", edtNome, 3);
+    linha(grade, 1, 4, "Adesão", edtAdesao);
+    linha(grade, 2, 0, "Nascimento", edtNascimento);
+    linha(grade, 2, 2, "CPF", EdtCPF);
+    linha(grade, 2, 4, "RG", EdtRG);
+}
+
+void CamposDoContrato::limpaContrato()
+{
+    for (QLineEdit *edit : {edtContrato, edtPlano, edtNome, edtAdesao, edtNascimento, EdtCPF, EdtRG})
+        edit->clear();
+}
+
+void CamposDoContrato::mostraContrato(const db::Dataset &contrato, int linha)
+{
+    const auto valor = [&](const char *nome) { return contrato.value(linha, nome).toString().trimmed(); };
+    edtContrato->setText(valor("cdContrato"));
+    edtPlano->setText(valor("dsServicos"));
+    edtNome->setText(valor("nmPessoa"));
+    edtAdesao->setText(valor("dtAdesao"));
+    edtNascimento->setText(valor("dtNascimento"));
+    EdtCPF->setText(valor("cdCPF"));
+    EdtRG->setText(valor("cdRG"));
 }
 
 int EscolheContrato()

@@ -1,19 +1,25 @@
 #pragma once
 
 #include "db/Cursor.h"
+#include "db/Dataset.h"
 #include "db/Value.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QToolButton>
+
+#include <functional>
+#include <initializer_list>
 
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
-class QToolButton;
+class QTreeWidget;
 class QWidget;
 class TfrmCad_SP;
 class TMaskEdit;
@@ -49,6 +55,20 @@ QToolButton *botaoDaBarra(QToolBar *barra, const char *nome, const QString &text
 // A button placed on a tool bar shows and hides through the bar's action.
 void mostraNaBarra(QToolButton *botao, bool visivel);
 
+// An entry of a tool button's pop-up: its object name, its text, its right (the "Tag"; 0 sets none) and
+// what it runs.
+struct ItemDoMenu
+{
+    const char *nome;
+    QString texto;
+    int tag;
+    std::function<void()> acao;
+};
+// Hangs a pop-up named `nome`, owned by `dono`, on the button: one action an entry, in order.
+QMenu *menuDoBotao(QWidget *dono, QToolButton *botao, const char *nome,
+                   std::initializer_list<ItemDoMenu> itens,
+                   QToolButton::ToolButtonPopupMode modo = QToolButton::InstantPopup);
+
 // The contract chosen in the contract finder; 0 when the user gives up.
 int EscolheContrato();
 // Whether a contract is chosen; otherwise "O Contrato é Obrigatório!", on the contract's tab and edit.
@@ -56,6 +76,39 @@ bool ExigeContrato(int idContrato, QTabWidget *abas, QWidget *aba, QWidget *edtC
 
 // Shows the message as an error, brings the tab forward and focuses the control; always false.
 bool recusa(QTabWidget *abas, const QString &mensagem, QWidget *aba, QWidget *foco);
+
+// The items at their places with the tag typed, by the register's statement (which takes :tombamento);
+// empty after "O item não foi localizado. ..." when there is none. Each register refuses the rest its own
+// way.
+db::Dataset ItensDoTombamento(const QString &sql, const QLineEdit *edtCdTombamento);
+// Shows the tag and the "item / place" of the item at its place; "O item não foi localizado." when there
+// is none.
+void MostraItem(int idItemLocal, QLineEdit *edtCdTombamento, QLineEdit *edtNmItem);
+
+// Each time the page is shown, `monta` fills its list while the register stands on a record
+// (`temRegistro`); otherwise the list is emptied.
+void MontaAoMostrar(QTabWidget *abas, QWidget *pagina, QTreeWidget *lista,
+                    const std::function<bool()> &temRegistro, const std::function<void()> &monta);
+// Entering the list, while it has rows, selects the first one.
+void SelecionaPrimeiraAoEntrar(QTreeWidget *lista);
+
+// The plan contract's read-only rows of a counter register: its code with the finder button, its plan,
+// holder, adhesion, and the holder's birth date, CPF and RG. The registers that show one derive from it,
+// so that the edits stay theirs by name.
+struct CamposDoContrato
+{
+    QLineEdit *edtContrato = nullptr;
+    QPushButton *btnContrato = nullptr;
+    QLineEdit *edtPlano = nullptr, *edtNome = nullptr, *edtAdesao = nullptr, *edtNascimento = nullptr;
+    QLineEdit *EdtCPF = nullptr, *EdtRG = nullptr;
+
+    // Creates the edits on the page, in the order they are shown, and lays them out on rows 0 to 2; the
+    // code's label is given.
+    void criaContrato(QWidget *aba, QGridLayout *grade, const QString &rotulo);
+    void limpaContrato();
+    // Shows cdContrato, dsServicos, nmPessoa, dtAdesao, dtNascimento, cdCPF and cdRG of the row.
+    void mostraContrato(const db::Dataset &contrato, int linha);
+};
 
 // The list of a register of records found by code or name.
 struct ListaDoCadastro

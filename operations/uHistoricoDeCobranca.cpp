@@ -1,5 +1,6 @@
 #include "operations/uHistoricoDeCobranca.h"
 
+#include "operations/uCamposDoBalcao.h"
 #include "operations/ufrmCadHistoricoCobranca.h"
 #include "services/uLocal.h"
 
@@ -10,9 +11,21 @@
 
 namespace historicoDeCobranca {
 
+namespace {
+
+void inclui(QWidget *dono, int id, bool locacao)
+{
+    TfrmCadHistoricoCobranca nota(dono);
+    nota.idChaveRegistro = id;
+    nota.flLocacao = locacao;
+    nota.setModal(true);
+    Local->Interface().executaModal(nota);
+}
+
+} // namespace
+
 Aba CriaAba(QTabWidget *abas, const QString &titulo, const QStringList &colunas,
-            std::initializer_list<int> larguras, const std::function<void()> &aoMostrar,
-            const std::function<void()> &aoIncluir)
+            std::initializer_list<int> larguras, const Registro &registro)
 {
     Aba criada;
     criada.aba = new QWidget;
@@ -34,22 +47,17 @@ Aba CriaAba(QTabWidget *abas, const QString &titulo, const QStringList &colunas,
     auto *layout = new QVBoxLayout(criada.aba);
     layout->addWidget(criada.lista, 1);
     layout->addWidget(criada.btnIncluir, 0, Qt::AlignRight);
-    QObject::connect(criada.btnIncluir, &QPushButton::clicked, criada.aba, aoIncluir);
-    QObject::connect(abas, &QTabWidget::currentChanged, criada.aba,
-                     [abas, aba = criada.aba, aoMostrar](int i) {
-                         if (abas->widget(i) == aba)
-                             aoMostrar();
-                     });
+    QObject::connect(criada.btnIncluir, &QPushButton::clicked, criada.aba, [registro] {
+        const int id = registro.mostrado();
+        if (id == 0)
+            return;
+        inclui(registro.dono, id, registro.locacao);
+        registro.monta(id);
+    });
+    balcao::MontaAoMostrar(
+        abas, criada.aba, criada.lista, [registro] { return registro.mostrado() != 0; },
+        [registro] { registro.monta(registro.mostrado()); });
     return criada;
-}
-
-void Inclui(QWidget *dono, int id, bool locacao)
-{
-    TfrmCadHistoricoCobranca nota(dono);
-    nota.idChaveRegistro = id;
-    nota.flLocacao = locacao;
-    nota.setModal(true);
-    Local->Interface().executaModal(nota);
 }
 
 } // namespace historicoDeCobranca

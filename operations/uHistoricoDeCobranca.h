@@ -20,14 +20,24 @@ struct Aba
     QPushButton *btnIncluir;
 };
 
-// Adds the page, named tbsHistoricoCobranca, with its list (lvHistoricoCobranca) of the given columns
-// and its button (btnIncluirHistoricoCobranca); `aoMostrar` runs each time the page is shown and
-// `aoIncluir` on the button.
-Aba CriaAba(QTabWidget *abas, const QString &titulo, const QStringList &colunas,
-            std::initializer_list<int> larguras, const std::function<void()> &aoMostrar,
-            const std::function<void()> &aoIncluir);
+// The record whose notes the page shows.
+struct Registro
+{
+    // The register, which owns the notes dialog.
+    QWidget *dono;
+    // A rental or a sale, as the notes dialog takes it.
+    bool locacao;
+    // The key of the record on the list's current row; 0 without one.
+    std::function<int()> mostrado;
+    // Fills the page's list with the notes of the record of that key.
+    std::function<void(int)> monta;
+};
 
-// Opens the collection-notes dialog of the rental (locacao) or the sale, owned by `dono`, and releases it.
-void Inclui(QWidget *dono, int id, bool locacao);
+// Adds the page, named tbsHistoricoCobranca, with its list (lvHistoricoCobranca) of the given columns
+// and its button (btnIncluirHistoricoCobranca). Each time the page is shown its list is filled for the
+// record shown (emptied without one); the button opens the notes dialog for that
+// record and fills the list again.
+Aba CriaAba(QTabWidget *abas, const QString &titulo, const QStringList &colunas,
+            std::initializer_list<int> larguras, const Registro &registro);
 
 } // namespace historicoDeCobranca

@@ -7,17 +7,44 @@
 
 namespace solicitacaoDeExclusao {
 
+const Alvo kLocacao{"idLocacao",
+                    "slvFaturaLocacao",
+                    true,
+                    "Já Existe uma Solicitação Pendente Para a Locação Selecionada!",
+                    "Já Existe Faturas Pagas Para esta Locação. Para solicitação de Exclusão, Deve se "
+                    "solicitar o Estorno da Fatura e fazer a solicitação de Exclusão!",
+                    "Não Existe uma Solicitação Pendente Para a Locação Selecionada!"};
+const Alvo kVenda{"idVenda",
+                  "slvFaturaVenda",
+                  false,
+                  "Já Existe uma Solicitação Pendente Para a Venda Selecionada!",
+                  "Já Existe Faturas Pagas Para esta Venda. para solicitação de Exclusão, Deve se "
+                  "solicitar o Estorno da Fatura e fazer a solicitação de Exclusão!",
+                  "Não Existe uma Solicitação Pendente Para a Venda Selecionada!"};
+
 namespace {
 
-// The key column of the request and of the invoice link: a fixed name, never typed.
-QString coluna(bool locacao)
-{
-    return locacao ? "idLocacao" : "idVenda";
-}
-
+// The table and column names are fixed ones of the target, never typed.
 int conta(const QString &sql, int id)
 {
     return int(Local->Volte(sql, "Qtd", 0, {{"id", id}}).toInt());
+}
+
+int Pendentes(const Alvo &alvo, int id)
+{
+    return conta(
+        QString("SELECT COUNT(*) AS Qtd FROM dbo.slvSolicitacao WHERE %1 = :id AND dtAtendida IS NULL")
+            .arg(alvo.coluna),
+        id);
+}
+
+int FaturasPagas(const Alvo &alvo, int id)
+{
+    return conta(QString("SELECT COUNT(*) AS Qtd FROM dbo.cntFatura F "
+                         "INNER JOIN dbo.%1 FL ON FL.idFatura = F.idFatura "
+                         "WHERE FL.%2 = :id AND F.dtPago IS NOT NULL AND F.flExcluida = 0")
+                     .arg(alvo.tabelaDeFaturas, alvo.coluna),
+                 id);
 }
 
 } // namespace
@@ -28,25 +55,16 @@ void Prepara(db::StoredProc &procedimento)
     procedimento.declare("@Retorno", db::ParamDirection::InOut, db::Type::Integer);
 }
 
-int Pendentes(int id, bool locacao)
+bool Solicita(db::StoredProc &procedimento, const Alvo &alvo, int id, const std::function<void()> &tambem)
 {
-    return conta(
-        QString("SELECT COUNT(*) AS Qtd FROM dbo.slvSolicitacao WHERE %1 = :id AND dtAtendida IS NULL")
-            .arg(coluna(locacao)),
-        id);
-}
-
-int FaturasPagas(int id, bool locacao)
-{
-    return conta(QString("SELECT COUNT(*) AS Qtd FROM dbo.cntFatura F "
-                         "INNER JOIN dbo.%1 FL ON FL.idFatura = F.idFatura "
-                         "WHERE FL.%2 = :id AND F.dtPago IS NOT NULL AND F.flExcluida = 0")
-                     .arg(locacao ? "slvFaturaLocacao" : "slvFaturaVenda", coluna(locacao)),
-                 id);
-}
-
-bool Solicita(db::StoredProc &procedimento, int id, bool locacao, const std::function<void()> &tambem)
-{
+    if (Pendentes(alvo, id) > 0) {
+        Local->MSG_OK(alvo.jaPendente, true);
+        return false;
+    }
+    if (FaturasPagas(alvo, id) > 0) {
+        Local->MSG_OK(alvo.comFaturasPagas, true);
+        return false;
+    }
     QString motivo;
     if (!Local->InputBox("Incluir Solicitação de Exclusão", "Digite o Motivo da Solicitação:", motivo))
         return false;
@@ -59,8 +77,8 @@ bool Solicita(db::StoredProc &procedimento, int id, bool locacao, const std::fun
         procedimento.setParam("@idUsuarioSolicita", Local->idUsuario);
         procedimento.setParam("@dtSolicitacao", Local->DataServidor());
         procedimento.setParam("@dsMotivo", motivo);
-        procedimento.setParam("@idLocacao", locacao ? db::Value(id) : db::Value());
-        procedimento.setParam("@idVenda", locacao ? db::Value() : db::Value(id));
+        procedimento.setParam("@idLocacao", alvo.locacao ? db::Value(id) : db::Value());
+        procedimento.setParam("@idVenda", alvo.locacao ? db::Value() : db::Value(id));
         procedimento.execute();
         if (tambem)
             tambem();
@@ -73,18 +91,18 @@ bool Solicita(db::StoredProc &procedimento, int id, bool locacao, const std::fun
     return true;
 }
 
-void Acompanha(QWidget *dono, int id, bool locacao, const QString &semSolicitacao)
+void Acompanha(QWidget *dono, const Alvo &alvo, int id)
 {
-    if (conta(QString("SELECT COUNT(*) AS Qtd FROM dbo.slvSolicitacao WHERE %1 = :id").arg(coluna(locacao)),
+    if (conta(QString("SELECT COUNT(*) AS Qtd FROM dbo.slvSolicitacao WHERE %1 = :id").arg(alvo.coluna),
               id) == 0) {
-        Local->MSG_OK(semSolicitacao, true);
+        Local->MSG_OK(alvo.semSolicitacao, true);
         return;
     }
     const QString resposta =
         Local
             ->Volte(QString("SELECT TOP 1 ISNULL(dsAtendimento, '') AS dsAtendimento FROM dbo.slvSolicitacao "
                             "WHERE %1 = :id ORDER BY idSolicitacao DESC")
-                        .arg(coluna(locacao)),
+                        .arg(alvo.coluna),
                     "dsAtendimento", QString(), {{"id", id}})
             .toString();
     if (resposta.trimmed().isEmpty()) {
@@ -93,7 +111,7 @@ void Acompanha(QWidget *dono, int id, bool locacao, const QString &semSolicitaca
     }
     TfrmExibeSolicitacao exibe(dono);
     exibe.id = id;
-    exibe.Locacao = locacao;
+    exibe.Locacao = alvo.locacao;
     exibe.setModal(true);
     Local->Interface().executaModal(exibe);
 }

@@ -11,7 +11,7 @@
 #include "operations/uCamposDoBalcao.h"
 #include "operations/uHistoricoDaLocacao.h"
 #include "operations/uHistoricoDeCobranca.h"
-#include "operations/uImpressaoVendaLocacao.h"
+#include "operations/uImpressoesDoBalcao.h"
 #include "operations/uListaDeLocacoes.h"
 #include "operations/uSolicitacaoDeExclusao.h"
 #include "operations/ufrmImpContratoLocacao.h"
@@ -75,14 +75,8 @@ void TfrmCadLocacao::criaAbaPrincipal()
 {
     QWidget *aba = tbsPrincipal;
     pgcDados->setTabText(0, "Dados Locação");
-    edtContrato = campo(aba, "edtContrato", 0, true);
-    btnContrato = botaoDeBusca(aba, "btnContrato", edtContrato);
-    edtPlano = campo(aba, "edtPlano", 0, true);
-    edtNome = campo(aba, "edtNome", 0, true);
-    edtAdesao = campo(aba, "edtAdesao", 0, true);
-    edtNascimento = campo(aba, "edtNascimento", 0, true);
-    EdtCPF = campo(aba, "EdtCPF", 0, true);
-    EdtRG = campo(aba, "EdtRG", 0, true);
+    auto *grade = new QGridLayout(aba);
+    criaContrato(aba, grade, "Contrato*");
     edtBonus = campo(aba, "edtBonus", 0, true);
     edtcdLocacao = new TIntegerEdt(aba);
     edtcdLocacao->setObjectName("edtcdLocacao");
@@ -105,14 +99,6 @@ void TfrmCadLocacao::criaAbaPrincipal()
     edtRenovacoes->setObjectName("edtRenovacoes");
     edtRenovacoes->setReadOnly(true);
 
-    auto *grade = new QGridLayout(aba);
-    linha(grade, 0, 0, "Contrato*", edtContrato);
-    linha(grade, 0, 2, "Plano", edtPlano, 3);
-    linha(grade, 1, 0, "Titular", edtNome, 3);
-    linha(grade, 1, 4, "Adesão", edtAdesao);
-    linha(grade, 2, 0, "Nascimento", edtNascimento);
-    linha(grade, 2, 2, "CPF", EdtCPF);
-    linha(grade, 2, 4, "RG", EdtRG);
     linha(grade, 3, 0, "Meses Boficação", edtBonus);
     linha(grade, 3, 2, "Nº da Locação", edtcdLocacao);
     linha(grade, 3, 4, "Qtd. Renovações", edtRenovacoes);
@@ -175,17 +161,7 @@ void TfrmCadLocacao::criaAbaSolicitante()
     linha(grade, 2, 0, "Telefones*", EdtFonesSolicitante, 3);
     linha(grade, 2, 4, "Celular Contato*", medtFoneSMS);
     linha(grade, 3, 0, "E-mail", EdtDsEmail, 5);
-    linha(grade, 4, 0, "UF", cmbEstado);
-    linha(grade, 4, 2, "Cidade", cmbCidade);
-    linha(grade, 4, 4, "Bairro", cmbBairro);
-    auto *rua = new QHBoxLayout;
-    rua->addWidget(cmbLogradouro, 1);
-    rua->addWidget(BtnLogradouroReside);
-    auto *rotuloRua = new QLabel("Logradouro*", aba);
-    rotuloRua->setBuddy(cmbLogradouro);
-    grade->addWidget(rotuloRua, 5, 0);
-    grade->addLayout(rua, 5, 1, 1, 3);
-    linha(grade, 5, 4, "CEP", EdtCep);
+    Endereco->Coloca(grade, 4, "UF", BtnLogradouroReside);
     linha(grade, 6, 0, "Número", EdtNn);
     linha(grade, 6, 2, "Complemento", EdtDsComplemento, 3);
     linha(grade, 7, 0, "Ponto Referência", edtPontoReferencia, 5);
@@ -212,7 +188,7 @@ void TfrmCadLocacao::criaAbaFaturas()
     lsvFaturas->setEditTriggers(QAbstractItemView::NoEditTriggers);
     lsvFaturas->setHeaderLabels(
         {"Referência", "Valor", "Vencimento", "Pagamento", "Valor Pago", "Usuário", "Filial Baixa"});
-    lsvFaturas->installEventFilter(this);
+    SelecionaPrimeiraAoEntrar(lsvFaturas);
     int coluna = 0;
     for (const int largura : {80, 90, 90, 125, 90, 110, 160})
         lsvFaturas->setColumnWidth(coluna++, largura);
@@ -228,18 +204,17 @@ void TfrmCadLocacao::criaAbaFaturas()
     baixo->addWidget(btnGeraFatura);
     layout->addLayout(baixo);
     connect(btnGeraFatura, &QPushButton::clicked, this, [this] { btnGeraFaturaClick(); });
-    connect(pgcDados, &QTabWidget::currentChanged, this, [this](int indice) {
-        if (pgcDados->widget(indice) == tbsFaturas)
-            tbsFaturasShow();
-    });
+    MontaAoMostrar(
+        pgcDados, tbsFaturas, lsvFaturas, [this] { return registroNaLista(); }, [this] { MontaFaturas(); });
 }
 
 void TfrmCadLocacao::criaAbaHistoricoCobranca()
 {
-    const historicoDeCobranca::Aba aba = historicoDeCobranca::CriaAba(
-        pgcDados, "Histórico de Cobrança", {"Data", "Histórico", "Usuário", "Nome do Usuário"},
-        {90, 420, 110, 200}, [this] { tbsHistoricoCobrancaShow(); },
-        [this] { btnIncluirHistoricoCobrancaClick(); });
+    const historicoDeCobranca::Aba aba =
+        historicoDeCobranca::CriaAba(pgcDados, "Histórico de Cobrança",
+                                     {"Data", "Histórico", "Usuário", "Nome do Usuário"}, {90, 420, 110, 200},
+                                     {this, true, [this] { return registroNaLista() ? ChaveID : 0; },
+                                      [this](int id) { MontaHistoricoCobranca(id); }});
     tbsHistoricoCobranca = aba.aba;
     lvHistoricoCobranca = aba.lista;
     btnIncluirHistoricoCobranca = aba.btnIncluir;
@@ -247,18 +222,13 @@ void TfrmCadLocacao::criaAbaHistoricoCobranca()
 
 void TfrmCadLocacao::criaMenuSolicitacao()
 {
-    PopSolicitacao = new QMenu(this);
-    PopSolicitacao->setObjectName("PopSolicitacao");
-    MenuItem2 = PopSolicitacao->addAction("Solicitação de Exclusão");
-    MenuItem2->setObjectName("MenuItem2");
-    MenuItem3 = PopSolicitacao->addAction("Acompanhemento de Exclusão");
-    MenuItem3->setObjectName("MenuItem3");
-    for (QAction *item : {MenuItem2, MenuItem3})
-        item->setProperty("Tag", 10031);
-    tbtExclui->setMenu(PopSolicitacao);
-    tbtExclui->setPopupMode(QToolButton::MenuButtonPopup);
-    connect(MenuItem2, &QAction::triggered, this, [this] { MenuItem2Click(); });
-    connect(MenuItem3, &QAction::triggered, this, [this] { MenuItem3Click(); });
+    PopSolicitacao =
+        menuDoBotao(this, tbtExclui, "PopSolicitacao",
+                    {{"MenuItem2", "Solicitação de Exclusão", 10031, [this] { MenuItem2Click(); }},
+                     {"MenuItem3", "Acompanhemento de Exclusão", 10031, [this] { MenuItem3Click(); }}},
+                    QToolButton::MenuButtonPopup);
+    MenuItem2 = PopSolicitacao->actions().at(0);
+    MenuItem3 = PopSolicitacao->actions().at(1);
 }
 
 void TfrmCadLocacao::criaProcedimentos()
@@ -352,7 +322,7 @@ void TfrmCadLocacao::SetFields()
 
     MontaItem();
     MontaContrato();
-    RetornaLogradouro();
+    Endereco->Mostra(idLogradouro);
     AtivaRenovacao();
     tbtImprimir->setEnabled(true);
     tbtHistorico->setEnabled(true);
@@ -363,7 +333,7 @@ void TfrmCadLocacao::MostraDadosDaReserva(int meses)
     preencheMeses({"1", "2", "3"}, meses >= 1 && meses <= 3 ? QString::number(meses) : "1");
     MontaItem();
     MontaContrato();
-    RetornaLogradouro();
+    Endereco->Mostra(idLogradouro);
     calculaDatas();
 }
 
@@ -444,17 +414,7 @@ void TfrmCadLocacao::tbtCancelaClick()
     tbtHistorico->setEnabled(true);
 }
 
-void TfrmCadLocacao::tbtGravaClick()
-{
-    if (!VerificaCamposObrigatorios())
-        return;
-    const TOperacao op = GetOp();
-    TfrmCad_SPMestreDetalhe::tbtGravaClick();
-    if (GetOp() == TOperacao::b && op != TOperacao::b)
-        SetFields();
-}
-
-bool TfrmCadLocacao::VerificaCamposObrigatorios()
+bool TfrmCadLocacao::ValidaGravacao()
 {
     QWidget *principal = tbsPrincipal;
     if (idContrato == 0)
@@ -554,9 +514,8 @@ void TfrmCadLocacao::SetKey()
 
 void TfrmCadLocacao::limpaContrato()
 {
-    for (QLineEdit *edit :
-         {edtContrato, edtPlano, edtNome, edtAdesao, edtNascimento, EdtCPF, EdtRG, edtBonus})
-        edit->clear();
+    CamposDoContrato::limpaContrato();
+    edtBonus->clear();
 }
 
 void TfrmCadLocacao::MontaContrato()
@@ -586,17 +545,12 @@ void TfrmCadLocacao::MontaContrato()
         "LEFT JOIN dbo.tbgPessoaFisica PF ON PF.idPessoa = P.idPessoa "
         "WHERE C.idContrato = :id AND S.flUnico = 1 AND S.flTaxaDoFunerario = 0",
         {{"id", idContrato}});
-    for (int i = 0; i < linhas.rowCount(); ++i) {
-        const auto valor = [&](const char *nome) { return linhas.value(i, nome).toString().trimmed(); };
-        edtContrato->setText(valor("cdContrato"));
-        edtPlano->setText(valor("dsServicos"));
-        edtNome->setText(valor("nmPessoa"));
-        edtAdesao->setText(valor("dtAdesao"));
-        edtNascimento->setText(valor("dtNascimento"));
-        EdtCPF->setText(valor("cdCPF"));
-        EdtRG->setText(valor("cdRG"));
-        edtBonus->setText(valor("qtBonusSolvena"));
-    }
+    // Of several plan services the last one is shown.
+    if (linhas.isEmpty())
+        return;
+    const int ultima = linhas.rowCount() - 1;
+    mostraContrato(linhas, ultima);
+    edtBonus->setText(linhas.value(ultima, "qtBonusSolvena").toString().trimmed());
 }
 
 void TfrmCadLocacao::btnContratoClick()
@@ -626,7 +580,7 @@ void TfrmCadLocacao::escolhePessoa(bool solicitante)
         EdtNn->setText(texto(pessoa, "nnLogradouro"));
         EdtDsComplemento->setText(texto(pessoa, "dsComplemento"));
         RetornaDadosSolicitante();
-        RetornaLogradouro();
+        Endereco->Mostra(idLogradouro);
     } else {
         idPessoaUtiliza = pessoas.idPessoa;
         edtPessoaUtiliza->setText(texto(pessoa, "nmPessoa"));
@@ -657,26 +611,17 @@ void TfrmCadLocacao::MontaEstado()
     Endereco->MontaEstado();
 }
 
-void TfrmCadLocacao::RetornaLogradouro()
-{
-    const int escolhido = idLogradouro;
-    Endereco->RetornaLogradouro(escolhido);
-    idLogradouro = escolhido;
-}
-
 void TfrmCadLocacao::BtnLogradouroResideClick()
 {
-    if (!escolheLogradouro(this, idLogradouro))
-        return;
-    RetornaLogradouro();
-    EdtNn->setFocus();
+    if (Endereco->EscolheNoCadastro(this))
+        EdtNn->setFocus();
 }
 
 void TfrmCadLocacao::edtCdTombamentoEnter()
 {
     if (GetOp() != TOperacao::i)
         return;
-    const db::Dataset itens = DM->ADOConnection1.query(
+    const db::Dataset itens = ItensDoTombamento(
         "SELECT DISTINCT I.idItemLocal, I.cdTombamento, I.nmItem + ' / ' + I.nmLocalCompleto AS Item, "
         "I.vlLocacao, "
         "I.qtAtual, (SELECT COUNT(*) FROM dbo.slvLocacao L "
@@ -684,12 +629,9 @@ void TfrmCadLocacao::edtCdTombamentoEnter()
         "WHERE M.idItemLocal = I.idItemLocal AND L.dtDevolucao IS NULL) AS qtLocacoesAtivas "
         "FROM dbo.vwItemLocal I "
         "WHERE I.flTombamento = 1 AND I.flLocacao = 1 AND I.qtAtual = 1 AND I.cdTombamento = :tombamento",
-        {{"tombamento", edtCdTombamento->text().trimmed()}});
-    if (itens.isEmpty()) {
-        Local->MSG_OK("O item não foi localizado. Verifique se digitou o código de tombamento corretamente",
-                      true);
+        edtCdTombamento);
+    if (itens.isEmpty())
         return;
-    }
     if (itens.rowCount() > 1) {
         Local->MSG_OK("ERRO: O item está com quantidade 1 em mais de um local.", true);
         return;
@@ -706,18 +648,8 @@ void TfrmCadLocacao::edtCdTombamentoEnter()
 
 void TfrmCadLocacao::MontaItem()
 {
-    const db::Dataset item =
-        DM->ADOConnection1.query("SELECT I.cdTombamento, I.nmItem + ' / ' + I.nmLocalCompleto AS Item, "
-                                 "I.vlLocacao FROM dbo.vwItemLocal I "
-                                 "WHERE I.idItemLocal = :id",
-                                 {{"id", idItemLocal}});
-    if (item.isEmpty()) {
-        Local->MSG_OK("O item não foi localizado.", true);
-        return;
-    }
     // The value shown stays the one charged on the rental.
-    edtCdTombamento->setText(item.value(0, "cdTombamento").toString().trimmed());
-    edtNmItem->setText(item.value(0, "Item").toString().trimmed());
+    MostraItem(idItemLocal, edtCdTombamento, edtNmItem);
 }
 
 void TfrmCadLocacao::calculaDatas()
@@ -734,22 +666,10 @@ bool TfrmCadLocacao::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == edtDtLocacao && evento->type() == QEvent::FocusOut && !edtDtLocacao->isReadOnly())
         calculaDatas();
-    if (objeto == lsvFaturas && evento->type() == QEvent::FocusIn && lsvFaturas->topLevelItemCount() > 0) {
-        lsvFaturas->setCurrentItem(lsvFaturas->topLevelItem(0));
-        lsvFaturas->topLevelItem(0)->setSelected(true);
-    }
     return TfrmCad_SPMestreDetalhe::eventFilter(objeto, evento);
 }
 
 // ---------------------------------------------------------------- invoices, renewal, history
-
-void TfrmCadLocacao::tbsFaturasShow()
-{
-    if (registroNaLista())
-        MontaFaturas();
-    else
-        lsvFaturas->clear();
-}
 
 void TfrmCadLocacao::MontaFaturas()
 {
@@ -915,34 +835,16 @@ void TfrmCadLocacao::MenuItem2Click()
         Local->MSG_OK("Não se Pode Solicitar uma exclusão de Locação que já se encontra Devolvida!", true);
         return;
     }
-    if (solicitacaoDeExclusao::Pendentes(locacao, true) > 0) {
-        Local->MSG_OK("Já Existe uma Solicitação Pendente Para a Locação Selecionada!", true);
-        return;
-    }
-    if (solicitacaoDeExclusao::FaturasPagas(locacao, true) > 0) {
-        Local->MSG_OK("Já Existe Faturas Pagas Para esta Locação. Para solicitação de Exclusão, Deve se "
-                      "solicitar o Estorno da Fatura e fazer a solicitação de Exclusão!",
-                      true);
-        return;
-    }
     // The request and its history line stand or fall together.
-    solicitacaoDeExclusao::Solicita(SPISolicitacao, locacao, true,
+    solicitacaoDeExclusao::Solicita(SPISolicitacao, solicitacaoDeExclusao::kLocacao, locacao,
                                     [this] { InserirHistorico("SOLICITAÇÃO DE EXCLUSÃO"); });
 }
 
 void TfrmCadLocacao::MenuItem3Click()
 {
     if (registroNaLista())
-        solicitacaoDeExclusao::Acompanha(this, int(QRY.field("idLocacao").toInt()), true,
-                                         "Não Existe uma Solicitação Pendente Para a Locação Selecionada!");
-}
-
-void TfrmCadLocacao::tbsHistoricoCobrancaShow()
-{
-    if (registroNaLista())
-        MontaHistoricoCobranca(ChaveID);
-    else
-        lvHistoricoCobranca->clear();
+        solicitacaoDeExclusao::Acompanha(this, solicitacaoDeExclusao::kLocacao,
+                                         int(QRY.field("idLocacao").toInt()));
 }
 
 void TfrmCadLocacao::MontaHistoricoCobranca(int idLocacao)
@@ -964,34 +866,15 @@ void TfrmCadLocacao::MontaHistoricoCobranca(int idLocacao)
     }
 }
 
-void TfrmCadLocacao::btnIncluirHistoricoCobrancaClick()
-{
-    historicoDeCobranca::Inclui(this, ChaveID, true);
-    MontaHistoricoCobranca(ChaveID);
-}
-
 // ---------------------------------------------------------------- prints
 
 void TfrmCadLocacao::criaMenuImprimir()
 {
-    PopImprimir = new QMenu(this);
-    PopImprimir->setObjectName("PopImprimir");
-    const struct
-    {
-        const char *nome, *texto;
-        int tag;
-        void (TfrmCadLocacao::*acao)();
-    } itens[] = {{"ContratodeLocao1", "Contrato de Locação", 1012, &TfrmCadLocacao::ContratodeLocao1Click},
-                 {"CarndeLocao1", "Carnê", 10025, &TfrmCadLocacao::CarndeLocao1Click},
-                 {"Recibo1", "Recibo de Pagamento", 1017, &TfrmCadLocacao::Recibo1Click}};
-    for (const auto &item : itens) {
-        QAction *acao = PopImprimir->addAction(item.texto);
-        acao->setObjectName(item.nome);
-        acao->setProperty("Tag", item.tag);
-        connect(acao, &QAction::triggered, this, item.acao);
-    }
-    tbtImprimir->setMenu(PopImprimir);
-    tbtImprimir->setPopupMode(QToolButton::InstantPopup);
+    PopImprimir =
+        menuDoBotao(this, tbtImprimir, "PopImprimir",
+                    {{"ContratodeLocao1", "Contrato de Locação", 1012, [this] { ContratodeLocao1Click(); }},
+                     {"CarndeLocao1", "Carnê", 10025, [this] { CarndeLocao1Click(); }},
+                     {"Recibo1", "Recibo de Pagamento", 1017, [this] { Recibo1Click(); }}});
 }
 
 void TfrmCadLocacao::ContratodeLocao1Click()

@@ -2,6 +2,7 @@
 
 #include "db/StoredProc.h"
 #include "forms/base/ufrmCad_SPMestreDetalhe.h"
+#include "operations/uCamposDoBalcao.h"
 
 class QComboBox;
 class QLabel;
@@ -18,7 +19,7 @@ class TIntegerEdt;
 // The rental register: one asset-tagged item rented to a person of a plan contract, its monthly
 // invoices, its renewals and its history. The form state is public: the reservation register fills it
 // when it turns a reservation into a rental.
-class TfrmCadLocacao : public TfrmCad_SPMestreDetalhe
+class TfrmCadLocacao : public TfrmCad_SPMestreDetalhe, public balcao::CamposDoContrato
 {
     Q_OBJECT
 public:
@@ -33,10 +34,8 @@ public:
     // Chooses the parameters of the next invoice launch: true for the first launch, false for a renewal.
     bool isRenovacao = false;
 
-    // Tab "Dados Locação"
-    QLineEdit *edtContrato;
-    QPushButton *btnContrato;
-    QLineEdit *edtPlano, *edtNome, *edtAdesao, *edtNascimento, *EdtCPF, *EdtRG, *edtBonus;
+    // Tab "Dados Locação", below the contract's rows
+    QLineEdit *edtBonus;
     TIntegerEdt *edtcdLocacao;
     TMaskEdit *edtDtLocacao;
     QComboBox *cbbMesesLocacao;
@@ -115,10 +114,10 @@ public:
 
 protected:
     void FormShow() override;
+    bool ValidaGravacao() override;
     void tbtIncluiClick() override;
     void tbtAlteraClick() override;
     void tbtCancelaClick() override;
-    void tbtGravaClick() override;
     // The delete rule: only a rental without money received is deleted here.
     void tbtExcluiClick() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -136,9 +135,7 @@ private:
     void MontaContrato();
     void MontaItem();
     void RetornaDadosSolicitante();
-    void RetornaLogradouro();
     void MontaEstado();
-    bool VerificaCamposObrigatorios();
 
     void btnContratoClick();
     // The contract-person picker for the requester (true) or the user of the item.
@@ -149,13 +146,10 @@ private:
     void calculaDatas();
     void btnGeraFaturaClick();
     void btnRenovarClick();
-    void tbsFaturasShow();
     void tbtHistoricoClick();
     // The exclusion request and its follow-up.
     void MenuItem2Click();
     void MenuItem3Click();
-    void tbsHistoricoCobrancaShow();
-    void btnIncluirHistoricoCobrancaClick();
     // A count of the current rental's rows by the statement, which takes :id.
     int contaDaLocacao(const QString &sql) const;
     void criaMenuImprimir();
@@ -163,6 +157,7 @@ private:
     void CarndeLocao1Click();
     void Recibo1Click();
 
+    // The contract's edits and the bonus.
     void limpaContrato();
     void preencheMeses(const QStringList &meses, const QString &selecionado);
     int qtdFaturasAtivas() const;

@@ -56,14 +56,8 @@ void TfrmCadReserva::criaAbaReserva()
 {
     QWidget *aba = tbsPrincipal;
     pgcDados->setTabText(0, "Dados da Reserva");
-    edtContrato = campo(aba, "edtContrato", 0, true);
-    btnContrato = botaoDeBusca(aba, "btnContrato", edtContrato);
-    edtPlano = campo(aba, "edtPlano", 0, true);
-    edtAdesao = campo(aba, "edtAdesao", 0, true);
-    EdtRG = campo(aba, "EdtRG", 0, true);
-    EdtCPF = campo(aba, "EdtCPF", 0, true);
-    edtNascimento = campo(aba, "edtNascimento", 0, true);
-    edtNome = campo(aba, "edtNome", 0, true);
+    auto *grade = new QGridLayout(aba);
+    criaContrato(aba, grade, "Contrato*");
     edtCdReserva = campo(aba, "edtCdReserva", 0, true);
     edtDtReserva = campoComMascara(aba, "edtDtReserva", kMascaraData);
     edtDtReserva->setEnabled(false);
@@ -83,14 +77,6 @@ void TfrmCadReserva::criaAbaReserva()
     edtCdTombamento = campo(aba, "edtCdTombamento", 20);
     edtNmItem = campo(aba, "edtNmItem", 0, true);
 
-    auto *grade = new QGridLayout(aba);
-    linha(grade, 0, 0, "Contrato*", edtContrato);
-    linha(grade, 0, 2, "Plano", edtPlano, 3);
-    linha(grade, 1, 0, "Titular", edtNome, 3);
-    linha(grade, 1, 4, "Adesão", edtAdesao);
-    linha(grade, 2, 0, "Nascimento", edtNascimento);
-    linha(grade, 2, 2, "CPF", EdtCPF);
-    linha(grade, 2, 4, "RG", EdtRG);
     linha(grade, 3, 0, "Nº da Reserva", edtCdReserva);
     linha(grade, 3, 2, "Data Da Reserva*", edtDtReserva);
     linha(grade, 3, 4, "Data de Aviso", edtAviso);
@@ -137,17 +123,7 @@ void TfrmCadReserva::criaAbaSolicitante()
     linha(grade, 1, 0, "RG*", edtRgSolicitante);
     linha(grade, 1, 2, "CPF*", EdtCPFSolicitante);
     linha(grade, 1, 4, "Telefones*", EdtFonesSolicitante);
-    linha(grade, 2, 0, "UF", cmbEstado);
-    linha(grade, 2, 2, "Cidade", cmbCidade);
-    linha(grade, 2, 4, "Bairro", cmbBairro);
-    auto *rua = new QHBoxLayout;
-    rua->addWidget(cmbLogradouro, 1);
-    rua->addWidget(BtnLogradouroReside);
-    auto *rotuloRua = new QLabel("Logradouro*", aba);
-    rotuloRua->setBuddy(cmbLogradouro);
-    grade->addWidget(rotuloRua, 3, 0);
-    grade->addLayout(rua, 3, 1, 1, 3);
-    linha(grade, 3, 4, "CEP", EdtCep);
+    Endereco->Coloca(grade, 2, "UF", BtnLogradouroReside);
     linha(grade, 4, 0, "Número", EdtNn);
     linha(grade, 4, 2, "Complemento", EdtDsComplemento, 3);
     grade->setRowStretch(5, 1);
@@ -160,17 +136,12 @@ void TfrmCadReserva::criaAbaSolicitante()
 void TfrmCadReserva::criaOpcoes()
 {
     tbtOpcoes = botaoDaBarra(ToolBar1, "tbtOpcoes", "Opções");
-    PopOpcoes = new QMenu(this);
-    PopOpcoes->setObjectName("PopOpcoes");
-    CancelarReserva1 = PopOpcoes->addAction("Cancelar Reserva");
-    CancelarReserva1->setObjectName("CancelarReserva1");
-    CancelarReserva1->setProperty("Tag", 1004);
-    TransformarReserva1 = PopOpcoes->addAction("Transformar Reserva");
-    TransformarReserva1->setObjectName("TransformarReserva1");
-    tbtOpcoes->setMenu(PopOpcoes);
-    tbtOpcoes->setPopupMode(QToolButton::InstantPopup);
-    connect(CancelarReserva1, &QAction::triggered, this, [this] { CancelarReservaClick(); });
-    connect(TransformarReserva1, &QAction::triggered, this, [this] { TransformarReservaClick(); });
+    PopOpcoes = menuDoBotao(
+        this, tbtOpcoes, "PopOpcoes",
+        {{"CancelarReserva1", "Cancelar Reserva", 1004, [this] { CancelarReservaClick(); }},
+         {"TransformarReserva1", "Transformar Reserva", 0, [this] { TransformarReservaClick(); }}});
+    CancelarReserva1 = PopOpcoes->actions().at(0);
+    TransformarReserva1 = PopOpcoes->actions().at(1);
 }
 
 void TfrmCadReserva::criaProcedimentos()
@@ -332,17 +303,7 @@ void TfrmCadReserva::tbtExcluiClick()
     TfrmCad_SPMestreDetalhe::tbtExcluiClick();
 }
 
-void TfrmCadReserva::tbtGravaClick()
-{
-    if (!VerificaCamposObrigatorios())
-        return;
-    const TOperacao op = GetOp();
-    TfrmCad_SPMestreDetalhe::tbtGravaClick();
-    if (GetOp() == TOperacao::b && op != TOperacao::b)
-        SetFields();
-}
-
-bool TfrmCadReserva::VerificaCamposObrigatorios()
+bool TfrmCadReserva::ValidaGravacao()
 {
     QWidget *principal = tbsPrincipal;
     if (idItemLocal == 0)
@@ -426,8 +387,7 @@ void TfrmCadReserva::SetKey()
 
 void TfrmCadReserva::MontaContrato()
 {
-    for (QLineEdit *edit : {edtContrato, edtPlano, edtNome, edtAdesao, edtNascimento, EdtCPF, EdtRG})
-        edit->clear();
+    limpaContrato();
     const db::Dataset contrato =
         DM->ADOConnection1.query("SELECT C.cdContrato, dbo.fnServicosContrato(C.idContrato) AS dsServicos, "
                                  "P.nmPessoa, PF.cdCPF, PF.cdRG, "
@@ -438,16 +398,8 @@ void TfrmCadReserva::MontaContrato()
                                  "LEFT JOIN dbo.tbgPessoaFisica PF ON PF.idPessoa = P.idPessoa "
                                  "WHERE C.idContrato = :id",
                                  {{"id", idContrato}});
-    if (contrato.isEmpty())
-        return;
-    const auto valor = [&](const char *nome) { return contrato.value(0, nome).toString().trimmed(); };
-    edtContrato->setText(valor("cdContrato"));
-    edtPlano->setText(valor("dsServicos"));
-    edtNome->setText(valor("nmPessoa"));
-    EdtCPF->setText(valor("cdCPF"));
-    EdtRG->setText(valor("cdRG"));
-    edtNascimento->setText(valor("dtNascimento"));
-    edtAdesao->setText(valor("dtAdesao"));
+    if (!contrato.isEmpty())
+        mostraContrato(contrato, 0);
 }
 
 void TfrmCadReserva::btnContratoClick()
@@ -479,28 +431,22 @@ void TfrmCadReserva::btnSolicitanteClick()
 
 void TfrmCadReserva::BtnLogradouroResideClick()
 {
-    const int escolhido = Endereco->EscolheNoCadastro(this);
-    if (escolhido == 0)
-        return;
-    idLogradouro = escolhido;
-    EdtNn->setFocus();
+    if (Endereco->EscolheNoCadastro(this))
+        EdtNn->setFocus();
 }
 
 void TfrmCadReserva::edtCdTombamentoEnter()
 {
     if (GetOp() != TOperacao::i)
         return;
-    const db::Dataset itens = DM->ADOConnection1.query(
-        "SELECT I.idItemLocal, I.nmItem + ' / ' + I.nmLocalCompleto AS Item, I.qtAtual "
-        "FROM dbo.vwItemLocal I "
-        "WHERE I.flTombamento = 1 AND I.flLocacao = 1 AND I.cdTombamento = :tombamento "
-        "ORDER BY I.idItemLocal",
-        {{"tombamento", edtCdTombamento->text().trimmed()}});
-    if (itens.isEmpty()) {
-        Local->MSG_OK("O item não foi localizado. Verifique se digitou o código de tombamento corretamente",
-                      true);
+    const db::Dataset itens =
+        ItensDoTombamento("SELECT I.idItemLocal, I.nmItem + ' / ' + I.nmLocalCompleto AS Item, "
+                          "I.qtAtual FROM dbo.vwItemLocal I "
+                          "WHERE I.flTombamento = 1 AND I.flLocacao = 1 "
+                          "AND I.cdTombamento = :tombamento ORDER BY I.idItemLocal",
+                          edtCdTombamento);
+    if (itens.isEmpty())
         return;
-    }
     if (itens.value(0, "qtAtual").toInt() <= 0) {
         Local->MSG_OK("O item não possui estoque disponível. Talvez esteja locado.", true);
         return;
@@ -511,18 +457,8 @@ void TfrmCadReserva::edtCdTombamentoEnter()
 
 void TfrmCadReserva::MontaItem()
 {
-    if (idItemLocal == 0)
-        return;
-    const db::Dataset item =
-        DM->ADOConnection1.query("SELECT I.cdTombamento, I.nmItem + ' / ' + I.nmLocalCompleto AS Item "
-                                 "FROM dbo.vwItemLocal I WHERE I.idItemLocal = :id",
-                                 {{"id", idItemLocal}});
-    if (item.isEmpty()) {
-        Local->MSG_OK("O item não foi localizado.", true);
-        return;
-    }
-    edtCdTombamento->setText(item.value(0, "cdTombamento").toString().trimmed());
-    edtNmItem->setText(item.value(0, "Item").toString().trimmed());
+    if (idItemLocal != 0)
+        MostraItem(idItemLocal, edtCdTombamento, edtNmItem);
 }
 
 void TfrmCadReserva::cbbTipoChange()
@@ -535,15 +471,6 @@ void TfrmCadReserva::cbbTipoChange()
 }
 
 // ---------------------------------------------------------------- options
-
-void TfrmCadReserva::relocaliza()
-{
-    SetOp(TOperacao::l);
-    AbreLista(false);
-    MostraQuantidade();
-    SetOp(TOperacao::b);
-    SetVisible();
-}
 
 void TfrmCadReserva::CancelarReservaClick()
 {
@@ -561,7 +488,7 @@ void TfrmCadReserva::CancelarReservaClick()
         Local->MSG_OK("Ocorreu um ERRO ao cancelar a reserva!", true);
     else
         Local->MSG_OK("Reserva CANCELADA com Sucesso", false);
-    relocaliza();
+    Relocaliza();
 }
 
 void TfrmCadReserva::TransformarReservaClick()

@@ -2,6 +2,7 @@
 
 #include "db/StoredProc.h"
 #include "forms/base/ufrmCad_SPMestreDetalhe.h"
+#include "operations/uCamposDoBalcao.h"
 
 class QAction;
 class QComboBox;
@@ -17,7 +18,7 @@ class TIntegerEdt;
 // The reservation register: a contract's requester waits for an asset-tagged item. A reservation stays
 // 'ABERTA' until it is cancelled or becomes a rental; "Transformar Reserva" opens the rental register
 // filled from it.
-class TfrmCadReserva : public TfrmCad_SPMestreDetalhe
+class TfrmCadReserva : public TfrmCad_SPMestreDetalhe, public balcao::CamposDoContrato
 {
     Q_OBJECT
 public:
@@ -29,10 +30,7 @@ public:
     int idItemLocal = 0;
     int qt = 0;
 
-    // Tab "Dados da Reserva"
-    QLineEdit *edtContrato;
-    QPushButton *btnContrato;
-    QLineEdit *edtPlano, *edtAdesao, *EdtRG, *EdtCPF, *edtNascimento, *edtNome;
+    // Tab "Dados da Reserva", below the contract's rows
     QLineEdit *edtCdReserva;
     TMaskEdit *edtDtReserva;
     TMaskEdit *edtAviso;
@@ -79,9 +77,9 @@ public:
 
 protected:
     void FormShow() override;
+    bool ValidaGravacao() override;
     void tbtIncluiClick() override;
     void tbtAlteraClick() override;
-    void tbtGravaClick() override;
     void tbtExcluiClick() override;
 
 private:
@@ -98,12 +96,9 @@ private:
     void BtnLogradouroResideClick();
     void edtCdTombamentoEnter();
     void cbbTipoChange();
-    bool VerificaCamposObrigatorios();
     void CancelarReservaClick();
     void TransformarReservaClick();
 
     QString statusDaLista() const;
     bool podeExcluir() const;
-    // Searches the list again with the criterion and text shown.
-    void relocaliza();
 };

@@ -9,7 +9,7 @@
 #include "operations/uCamposDoBalcao.h"
 #include "operations/uFaturasAuditoria.h"
 #include "operations/uHistoricoDeCobranca.h"
-#include "operations/uImpressaoVendaLocacao.h"
+#include "operations/uImpressoesDoBalcao.h"
 #include "operations/uListaDeLocacoes.h"
 #include "operations/uLocalizadores.h"
 #include "operations/uPagarMe.h"
@@ -124,7 +124,7 @@ void TfrmCadVenda::criaAbaFaturas()
     int coluna = 0;
     for (const int largura : {80, 90, 90, 120, 90, 100, 140, 260})
         lsvFaturas->setColumnWidth(coluna++, largura);
-    lsvFaturas->installEventFilter(this);
+    SelecionaPrimeiraAoEntrar(lsvFaturas);
     btnGeraFatura = new QPushButton("Lançar Faturas", tbsFaturas);
     btnGeraFatura->setObjectName("btnGeraFatura");
     btnGeraFatura->setAutoDefault(false);
@@ -154,17 +154,16 @@ void TfrmCadVenda::criaAbaFaturas()
     lsvFaturas->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(lsvFaturas, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &ponto) { PopFaturas->popup(lsvFaturas->viewport()->mapToGlobal(ponto)); });
-    connect(pgcDados, &QTabWidget::currentChanged, this, [this](int indice) {
-        if (pgcDados->widget(indice) == tbsFaturas)
-            tbsFaturasShow();
-    });
+    MontaAoMostrar(
+        pgcDados, tbsFaturas, lsvFaturas, [this] { return registroNaLista(); }, [this] { MontaFaturas(); });
 }
 
 void TfrmCadVenda::criaAbaHistoricoCobranca()
 {
     const historicoDeCobranca::Aba aba = historicoDeCobranca::CriaAba(
         pgcDados, "Histórico Cobrança", {"Data", "Histórico", "Usuário"}, {120, 480, 140},
-        [this] { tbsHistoricoCobrancaShow(); }, [this] { btnIncluirHistoricoCobrancaClick(); });
+        {this, false, [this] { return registroNaLista() ? ChaveID : 0; },
+         [this](int id) { MontaHistoricoCobranca(id); }});
     tbsHistoricoCobranca = aba.aba;
     lvHistoricoCobranca = aba.lista;
     btnIncluirHistoricoCobranca = aba.btnIncluir;
@@ -172,65 +171,35 @@ void TfrmCadVenda::criaAbaHistoricoCobranca()
 
 void TfrmCadVenda::criaMenus()
 {
-    struct Item
-    {
-        const char *nome, *texto;
-        int tag;
-        void (TfrmCadVenda::*acao)();
-    };
-    const auto menu = [this](const char *nome, QToolButton *botao, std::initializer_list<Item> itens) {
-        auto *pop = new QMenu(this);
-        pop->setObjectName(nome);
-        for (const Item &item : itens) {
-            QAction *acao = pop->addAction(item.texto);
-            acao->setObjectName(item.nome);
-            if (item.acao) {
-                acao->setProperty("Tag", item.tag);
-                connect(acao, &QAction::triggered, this, item.acao);
-            } else {
-                acao->setEnabled(false);
-            }
-        }
-        botao->setMenu(pop);
-        return pop;
-    };
     tbtOpcoes = new QToolButton(ToolBar1);
     tbtOpcoes->setObjectName("tbtOpcoes");
     tbtOpcoes->setText("Opções");
-    tbtOpcoes->setPopupMode(QToolButton::InstantPopup);
     ToolBar1->addWidget(tbtOpcoes);
-    PopOpcoes =
-        menu("PopOpcoes", tbtOpcoes, {{"MenuItem1", "Cancelar Venda", 10033, &TfrmCadVenda::MenuItem1Click}});
+    PopOpcoes = menuDoBotao(this, tbtOpcoes, "PopOpcoes",
+                            {{"MenuItem1", "Cancelar Venda", 10033, [this] { MenuItem1Click(); }}});
     // The button's click stays the delete.
     PopSolicitacao =
-        menu("PopSolicitacao", tbtExclui,
-             {{"MenuItem2", "Solicitação de Exclusão", 10032, &TfrmCadVenda::MenuItem2Click},
-              {"MenuItem3", "Acompanhemento de Exclusão", 10032, &TfrmCadVenda::MenuItem3Click}});
-    tbtExclui->setPopupMode(QToolButton::MenuButtonPopup);
+        menuDoBotao(this, tbtExclui, "PopSolicitacao",
+                    {{"MenuItem2", "Solicitação de Exclusão", 10032, [this] { MenuItem2Click(); }},
+                     {"MenuItem3", "Acompanhemento de Exclusão", 10032, [this] { MenuItem3Click(); }}},
+                    QToolButton::MenuButtonPopup);
     tbtImprimir = new QToolButton(ToolBar1);
     tbtImprimir->setObjectName("tbtImprimir");
     tbtImprimir->setText("Imprimir");
-    tbtImprimir->setPopupMode(QToolButton::InstantPopup);
     ToolBar1->addWidget(tbtImprimir);
     PopImprimir =
-        menu("PopImprimir", tbtImprimir,
-             {{"mniContratoVenda", "Contrato de Venda", 10036, &TfrmCadVenda::mniContratoVendaClick},
-              {"Carn1", "Carnê", 10025, &TfrmCadVenda::Carn1Click},
-              {"Recibo1", "Recibo de Pagamento", 1017, &TfrmCadVenda::Recibo1Click}});
+        menuDoBotao(this, tbtImprimir, "PopImprimir",
+                    {{"mniContratoVenda", "Contrato de Venda", 10036, [this] { mniContratoVendaClick(); }},
+                     {"Carn1", "Carnê", 10025, [this] { Carn1Click(); }},
+                     {"Recibo1", "Recibo de Pagamento", 1017, [this] { Recibo1Click(); }}});
 }
 
 void TfrmCadVenda::criaAbaPrincipal()
 {
     QWidget *aba = tbsPrincipal;
     pgcDados->setTabText(0, "Dados Principais");
-    edtContrato = campo(aba, "edtContrato", 0, true);
-    btnContrato = botaoDeBusca(aba, "btnContrato", edtContrato);
-    edtPlano = campo(aba, "edtPlano", 0, true);
-    edtAdesao = campo(aba, "edtAdesao", 0, true);
-    EdtRG = campo(aba, "EdtRG", 0, true);
-    EdtCPF = campo(aba, "EdtCPF", 0, true);
-    edtNascimento = campo(aba, "edtNascimento", 0, true);
-    edtNome = campo(aba, "edtNome", 0, true);
+    auto *grade = new QGridLayout(aba);
+    criaContrato(aba, grade, "Contrato");
     edtcdVenda = new TIntegerEdt(aba);
     edtcdVenda->setObjectName("edtcdVenda");
     edtcdVenda->setReadOnly(true);
@@ -258,14 +227,6 @@ void TfrmCadVenda::criaAbaPrincipal()
     mmoDsObservacao->setObjectName("mmoDsObservacao");
     mmoDsObservacao->setTabChangesFocus(true);
 
-    auto *grade = new QGridLayout(aba);
-    linha(grade, 0, 0, "Contrato", edtContrato);
-    linha(grade, 0, 2, "Plano", edtPlano, 3);
-    linha(grade, 1, 0, "Titular", edtNome, 3);
-    linha(grade, 1, 4, "Adesão", edtAdesao);
-    linha(grade, 2, 0, "Nascimento", edtNascimento);
-    linha(grade, 2, 2, "CPF", EdtCPF);
-    linha(grade, 2, 4, "RG", EdtRG);
     linha(grade, 3, 0, "Nº da Venda", edtcdVenda);
     linha(grade, 3, 2, "Data Da Venda*", edtDtVenda);
     linha(grade, 3, 4, "Qtd. Item*", edtQtd);
@@ -340,17 +301,7 @@ void TfrmCadVenda::criaAbaComprador()
     linha(grade, 1, 4, "WhatsApp", medtFoneSMS);
     linha(grade, 2, 0, "Telefones*", EdtFonesComprador, 3);
     linha(grade, 3, 0, "E-mail", edtDsEmailComprador, 5);
-    linha(grade, 4, 0, "Estado", cmbEstado);
-    linha(grade, 4, 2, "Cidade", cmbCidade);
-    linha(grade, 4, 4, "Bairro", cmbBairro);
-    auto *rua = new QHBoxLayout;
-    rua->addWidget(cmbLogradouro, 1);
-    rua->addWidget(BtnLogradouroReside);
-    auto *rotuloRua = new QLabel("Logradouro*", aba);
-    rotuloRua->setBuddy(cmbLogradouro);
-    grade->addWidget(rotuloRua, 5, 0);
-    grade->addLayout(rua, 5, 1, 1, 3);
-    linha(grade, 5, 4, "CEP", EdtCep);
+    Endereco->Coloca(grade, 4, "Estado", BtnLogradouroReside);
     linha(grade, 6, 0, "Número*", EdtNn);
     linha(grade, 6, 2, "Complemento", EdtDsComplemento, 3);
     linha(grade, 7, 0, "Ponto de Referência", edtPontoReferencia, 5);
@@ -495,7 +446,7 @@ void TfrmCadVenda::SetFields()
     edtItem->setText(texto(QRY, "nmItem"));
     MontaVendedores();
     MontaContrato();
-    RetornaLogradouro();
+    Endereco->Mostra(idLogradouro);
     mostraCobrado(QRY.field("vlCobrado"));
 }
 
@@ -607,10 +558,6 @@ bool TfrmCadVenda::eventFilter(QObject *objeto, QEvent *evento)
             CalculaValores();
         }
     }
-    if (objeto == lsvFaturas && evento->type() == QEvent::FocusIn && lsvFaturas->topLevelItemCount() > 0) {
-        lsvFaturas->setCurrentItem(lsvFaturas->topLevelItem(0));
-        lsvFaturas->topLevelItem(0)->setSelected(true);
-    }
     return TfrmCad_SPMestreDetalhe::eventFilter(objeto, evento);
 }
 
@@ -647,16 +594,10 @@ void TfrmCadVenda::MontaContrato()
         "LEFT JOIN dbo.tbgPessoaFisica PF WITH (NOLOCK) ON PF.idPessoa = P.idPessoa "
         "WHERE C.idContrato = :id",
         {{"id", idContrato}});
-    const auto valor = [&](const char *nome) {
-        return contrato.isEmpty() ? QString() : contrato.value(0, nome).toString().trimmed();
-    };
-    edtContrato->setText(valor("cdContrato"));
-    edtPlano->setText(valor("dsServicos"));
-    edtNome->setText(valor("nmPessoa"));
-    edtAdesao->setText(valor("dtAdesao"));
-    edtNascimento->setText(valor("dtNascimento"));
-    EdtCPF->setText(valor("cdCPF"));
-    EdtRG->setText(valor("cdRG"));
+    if (contrato.isEmpty())
+        limpaContrato();
+    else
+        mostraContrato(contrato, 0);
 }
 
 bool TfrmCadVenda::tipoExigeContrato() const
@@ -744,19 +685,10 @@ void TfrmCadVenda::RetornaDadosComprador()
     EdtFonesComprador->setText(valor("cdTelefones"));
 }
 
-void TfrmCadVenda::RetornaLogradouro()
-{
-    const int escolhido = idLogradouro;
-    Endereco->RetornaLogradouro(escolhido);
-    idLogradouro = escolhido;
-}
-
 void TfrmCadVenda::BtnLogradouroResideClick()
 {
-    if (!escolheLogradouro(this, idLogradouro))
-        return;
-    RetornaLogradouro();
-    EdtNn->setFocus();
+    if (Endereco->EscolheNoCadastro(this))
+        EdtNn->setFocus();
 }
 
 void TfrmCadVenda::btnItemClick()
@@ -844,16 +776,6 @@ void TfrmCadVenda::tbtAlteraClick()
     }
 }
 
-void TfrmCadVenda::tbtGravaClick()
-{
-    if (!VerificaCamposObrigatorios())
-        return;
-    const TOperacao op = GetOp();
-    TfrmCad_SPMestreDetalhe::tbtGravaClick();
-    if (GetOp() == TOperacao::b && op != TOperacao::b)
-        SetFields();
-}
-
 bool TfrmCadVenda::recusa(const QString &mensagem, QWidget *aba, QWidget *foco, bool erro)
 {
     Local->MSG_OK(mensagem, erro);
@@ -862,7 +784,7 @@ bool TfrmCadVenda::recusa(const QString &mensagem, QWidget *aba, QWidget *foco, 
     return false;
 }
 
-bool TfrmCadVenda::VerificaCamposObrigatorios()
+bool TfrmCadVenda::ValidaGravacao()
 {
     QWidget *principal = tbsPrincipal;
     if (tipoExigeContrato() && idContrato == 0)
@@ -992,14 +914,6 @@ void TfrmCadVenda::tbtExcluiClick()
 }
 
 // ---------------------------------------------------------------- invoices
-
-void TfrmCadVenda::tbsFaturasShow()
-{
-    if (registroNaLista())
-        MontaFaturas();
-    else
-        lsvFaturas->clear();
-}
 
 void TfrmCadVenda::MontaFaturas()
 {
@@ -1249,33 +1163,15 @@ void TfrmCadVenda::MenuItem2Click()
 {
     if (!registroNaLista())
         return;
-    const int venda = int(QRY.field("idVenda").toInt());
-    if (solicitacaoDeExclusao::Pendentes(venda, false) > 0) {
-        Local->MSG_OK("Já Existe uma Solicitação Pendente Para a Venda Selecionada!", true);
-        return;
-    }
-    if (solicitacaoDeExclusao::FaturasPagas(venda, false) > 0) {
-        Local->MSG_OK("Já Existe Faturas Pagas Para esta Venda. para solicitação de Exclusão, Deve se "
-                      "solicitar o Estorno da Fatura e fazer a solicitação de Exclusão!",
-                      true);
-        return;
-    }
-    solicitacaoDeExclusao::Solicita(SPISolicitacao, venda, false);
+    solicitacaoDeExclusao::Solicita(SPISolicitacao, solicitacaoDeExclusao::kVenda,
+                                    int(QRY.field("idVenda").toInt()));
 }
 
 void TfrmCadVenda::MenuItem3Click()
 {
     if (registroNaLista())
-        solicitacaoDeExclusao::Acompanha(this, int(QRY.field("idVenda").toInt()), false,
-                                         "Não Existe uma Solicitação Pendente Para a Venda Selecionada!");
-}
-
-void TfrmCadVenda::tbsHistoricoCobrancaShow()
-{
-    if (registroNaLista())
-        MontaHistoricoCobranca(ChaveID);
-    else
-        lvHistoricoCobranca->clear();
+        solicitacaoDeExclusao::Acompanha(this, solicitacaoDeExclusao::kVenda,
+                                         int(QRY.field("idVenda").toInt()));
 }
 
 void TfrmCadVenda::MontaHistoricoCobranca(int idVenda)
@@ -1297,12 +1193,6 @@ void TfrmCadVenda::MontaHistoricoCobranca(int idVenda)
         item->setText(1, linhas.value(i, "dsHistorico").toString());
         item->setText(2, linhas.value(i, "Usuario").toString().trimmed());
     }
-}
-
-void TfrmCadVenda::btnIncluirHistoricoCobrancaClick()
-{
-    historicoDeCobranca::Inclui(this, ChaveID, false);
-    MontaHistoricoCobranca(ChaveID);
 }
 
 // ---------------------------------------------------------------- options and prints
@@ -1351,11 +1241,7 @@ void TfrmCadVenda::CancelaVenda(const QString &motivo)
     if (cancelada)
         for (const QString &aviso : auditoria::avisosDeLinkAtivoDaVenda(int(QRY.field("idVenda").toInt())))
             Local->MSG_OK(aviso, false);
-    SetOp(TOperacao::l);
-    AbreLista(false);
-    MostraQuantidade();
-    SetOp(TOperacao::b);
-    SetVisible();
+    Relocaliza();
     PGC->setCurrentWidget(tbsLista);
 }
 

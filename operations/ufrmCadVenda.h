@@ -2,6 +2,7 @@
 
 #include "db/StoredProc.h"
 #include "forms/base/ufrmCad_SPMestreDetalhe.h"
+#include "operations/uCamposDoBalcao.h"
 
 #include <QMetaType>
 #include <QString>
@@ -32,7 +33,7 @@ Q_DECLARE_METATYPE(TFatura)
 // The sale register: an item for sale taken out of a branch's stock and sold to a buyer, with or without
 // a plan contract as its sale type asks, with its payment form, table discount and seller. The pages
 // after the two fixed ones hold what hangs on a saved sale.
-class TfrmCadVenda : public TfrmCad_SPMestreDetalhe
+class TfrmCadVenda : public TfrmCad_SPMestreDetalhe, public balcao::CamposDoContrato
 {
     Q_OBJECT
 public:
@@ -54,10 +55,7 @@ public:
     int idStatusPagamento = 0;
     int idFuncionarioVendedor = 0;
 
-    // Page "Dados Principais"
-    QLineEdit *edtContrato;
-    QPushButton *btnContrato;
-    QLineEdit *edtPlano, *edtAdesao, *EdtRG, *EdtCPF, *edtNascimento, *edtNome;
+    // Page "Dados Principais", below the contract's rows
     TIntegerEdt *edtcdVenda;
     TMaskEdit *edtDtVenda;
     TIntegerEdt *edtQtd;
@@ -137,9 +135,9 @@ public:
 
 protected:
     void FormShow() override;
+    bool ValidaGravacao() override;
     void tbtIncluiClick() override;
     void tbtAlteraClick() override;
-    void tbtGravaClick() override;
     void tbtExcluiClick() override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
@@ -149,7 +147,6 @@ private:
     void criaProcedimentos();
     void criaAbaFaturas();
     void criaMenus();
-    void tbsFaturasShow();
     void btnGeraFaturaClick();
     // The payment status of the sale as the database has it now.
     void mostraStatusPagamento();
@@ -157,8 +154,6 @@ private:
     void MenuItem2Click();
     void MenuItem3Click();
     void criaAbaHistoricoCobranca();
-    void tbsHistoricoCobrancaShow();
-    void btnIncluirHistoricoCobrancaClick();
     void mniContratoVendaClick();
     void Carn1Click();
     void Recibo1Click();
@@ -183,13 +178,11 @@ private:
     void compradorDoCadastro();
     void RetornaDadosComprador();
     void BtnLogradouroResideClick();
-    void RetornaLogradouro();
     void btnItemClick();
     void btnLimpaItemClick();
     void cbbTipoVendaClick();
     void cbbFormaPagamentoClick();
 
-    bool VerificaCamposObrigatorios();
     bool tipoExigeContrato() const;
     void mostraCobrado(const db::Value &valor);
     // Shows the check's message, its page and focus; always false.

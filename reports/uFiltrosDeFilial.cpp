@@ -3,8 +3,11 @@
 #include "db/Query.h"
 #include "reports/uMolduraRelatorio.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace filtros {
 
@@ -40,6 +43,39 @@ void MontaFilial(QTreeWidget *Lsv, db::Query &Dados, int idRegional, int idFilia
             Lsv->topLevelItem(i)->setText(0, Dados.dataset().value(i, "nmFilial").toString().trimmed());
     }
     Dados.close();
+}
+
+Regionais CriaRegionais(QWidget *form, const std::function<void()> &MontaFilialAdm,
+                        const std::function<void()> &MontaFilial)
+{
+    Regionais criados{new QComboBox(form), new QComboBox(form)};
+    criados.cbbRegional->setObjectName("cbbRegional");
+    criados.cbbFilialAdm->setObjectName("cbbFilialAdm");
+    QObject::connect(criados.cbbRegional, &QComboBox::currentIndexChanged, form,
+                     [MontaFilialAdm, MontaFilial] {
+                         MontaFilialAdm();
+                         MontaFilial();
+                     });
+    QObject::connect(criados.cbbFilialAdm, &QComboBox::currentIndexChanged, form, MontaFilial);
+    return criados;
+}
+
+void ColocaRegionais(QVBoxLayout *layout, const Regionais &regionais)
+{
+    QWidget *form = regionais.cbbRegional->parentWidget();
+    layout->addWidget(new QLabel("Regional", form));
+    layout->addWidget(regionais.cbbRegional);
+    layout->addWidget(new QLabel("Filial Administrativa", form));
+    layout->addWidget(regionais.cbbFilialAdm);
+}
+
+QTreeWidget *CriaListaDeFiliais(QWidget *form)
+{
+    auto *lista = new QTreeWidget(form);
+    lista->setObjectName("lsvFilial");
+    lista->setHeaderLabels({"Filial"});
+    lista->setRootIsDecorated(false);
+    return lista;
 }
 
 } // namespace filtros

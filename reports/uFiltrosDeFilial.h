@@ -2,8 +2,12 @@
 
 #include <QString>
 
+#include <functional>
+
 class QComboBox;
 class QTreeWidget;
+class QVBoxLayout;
+class QWidget;
 namespace db {
 class Query;
 }
@@ -19,5 +23,20 @@ void MontaFilial(QComboBox *Cbb, db::Query &Dados, int idRegional, int idFilialA
                  const QString &TextoTodos);
 // Into a list view with check boxes, unmarked: the names in upper case, or trimmed as stored.
 void MontaFilial(QTreeWidget *Lsv, db::Query &Dados, int idRegional, int idFilialAdm, bool EmMaiusculas);
+
+// The region and administrative-branch combos a sales report opens with, cbbRegional and cbbFilialAdm.
+// Choosing a region refills the administrative branches and then the branches; choosing an
+// administrative branch refills the branches. The report fills each its own way.
+struct Regionais
+{
+    QComboBox *cbbRegional;
+    QComboBox *cbbFilialAdm;
+};
+Regionais CriaRegionais(QWidget *form, const std::function<void()> &MontaFilialAdm,
+                        const std::function<void()> &MontaFilial);
+// The two combos under their labels, "Regional" and "Filial Administrativa".
+void ColocaRegionais(QVBoxLayout *layout, const Regionais &regionais);
+// The branch list with check boxes, lsvFilial.
+QTreeWidget *CriaListaDeFiliais(QWidget *form);
 
 } // namespace filtros

@@ -38,31 +38,23 @@ TfrmImpComissaoVendasSolv::TfrmImpComissaoVendasSolv(QWidget *parent)
       Moldura("ComissaoVendas.fr3", TMolduraRelatorio::expTodas, edtEdtDtIni, edtEdtDtFim)
 {
     setWindowTitle("Impressão de Comissão Vendas - Solvena");
-    cbbRegional = new QComboBox(this);
-    cbbRegional->setObjectName("cbbRegional");
-    cbbFilialAdm = new QComboBox(this);
-    cbbFilialAdm->setObjectName("cbbFilialAdm");
+    const filtros::Regionais regionais = filtros::CriaRegionais(
+        this, [this] { MontaFilialAdm(); }, [this] { MontaFilial(); });
+    cbbRegional = regionais.cbbRegional;
+    cbbFilialAdm = regionais.cbbFilialAdm;
     cbbFilial = new QComboBox(this);
     cbbFilial->setObjectName("cbbFilial");
     btnVisualiza = new QPushButton("&Visualiza", this);
     btnVisualiza->setObjectName("btnVisualiza");
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Regional", this));
-    layout->addWidget(cbbRegional);
-    layout->addWidget(new QLabel("Filial Administrativa", this));
-    layout->addWidget(cbbFilialAdm);
+    filtros::ColocaRegionais(layout, regionais);
     layout->addWidget(new QLabel("Filial", this));
     layout->addWidget(cbbFilial);
     layout->addLayout(Moldura.LinhaDoPeriodo(this, "Faturas de:"));
     layout->addStretch();
     layout->addWidget(btnVisualiza);
 
-    connect(cbbRegional, &QComboBox::currentIndexChanged, this, [this] {
-        MontaFilialAdm();
-        MontaFilial();
-    });
-    connect(cbbFilialAdm, &QComboBox::currentIndexChanged, this, [this] { MontaFilial(); });
     connect(btnVisualiza, &QPushButton::clicked, this, [this] { btnVisualizaClick(); });
 }
 

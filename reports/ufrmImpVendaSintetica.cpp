@@ -31,14 +31,11 @@ TfrmImpVendaSintetica::TfrmImpVendaSintetica(QWidget *parent)
       Moldura("VendasSintetico.fr3", TMolduraRelatorio::expTodas, EdtDtIni, EdtDtFim)
 {
     setWindowTitle("Vendas Sintética");
-    cbbRegional = new QComboBox(this);
-    cbbRegional->setObjectName("cbbRegional");
-    cbbFilialAdm = new QComboBox(this);
-    cbbFilialAdm->setObjectName("cbbFilialAdm");
-    lsvFilial = new QTreeWidget(this);
-    lsvFilial->setObjectName("lsvFilial");
-    lsvFilial->setHeaderLabels({"Filial"});
-    lsvFilial->setRootIsDecorated(false);
+    const filtros::Regionais regionais = filtros::CriaRegionais(
+        this, [this] { MontaFilialAdm(); }, [this] { MontaFilial(); });
+    cbbRegional = regionais.cbbRegional;
+    cbbFilialAdm = regionais.cbbFilialAdm;
+    lsvFilial = filtros::CriaListaDeFiliais(this);
     ChbMarcaDesmarcaFilial =
         TMolduraRelatorio::CaixaDeMarcar(this, "ChbMarcaDesmarcaFilial", "Marca/desmarca todos");
     cbbItem = new QComboBox(this);
@@ -49,10 +46,7 @@ TfrmImpVendaSintetica::TfrmImpVendaSintetica(QWidget *parent)
     btnVisualiza->setObjectName("btnVisualiza");
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Regional", this));
-    layout->addWidget(cbbRegional);
-    layout->addWidget(new QLabel("Filial Administrativa", this));
-    layout->addWidget(cbbFilialAdm);
+    filtros::ColocaRegionais(layout, regionais);
     layout->addWidget(lsvFilial, 1);
     layout->addWidget(ChbMarcaDesmarcaFilial);
     layout->addWidget(new QLabel("Item", this));
@@ -62,11 +56,6 @@ TfrmImpVendaSintetica::TfrmImpVendaSintetica(QWidget *parent)
     layout->addLayout(Moldura.LinhaDoPeriodo(this, "Vendas de:"));
     layout->addWidget(btnVisualiza);
 
-    connect(cbbRegional, &QComboBox::currentIndexChanged, this, [this] {
-        MontaFilialAdm();
-        MontaFilial();
-    });
-    connect(cbbFilialAdm, &QComboBox::currentIndexChanged, this, [this] { MontaFilial(); });
     connect(ChbMarcaDesmarcaFilial, &QCheckBox::clicked, this,
             [this](bool marcado) { TMolduraRelatorio::MarcaTodos(lsvFilial, marcado); });
     connect(btnVisualiza, &QPushButton::clicked, this, [this] { btnVisualizaClick(); });

@@ -38,14 +38,11 @@ TfrmImpVendasUsuario::TfrmImpVendasUsuario(QWidget *parent)
       Moldura("VendasUsuario.fr3", TMolduraRelatorio::expPDF, EdtDtIni, EdtDtFim)
 {
     setWindowTitle("Relatório de Vendas Por Usuário");
-    cbbRegional = new QComboBox(this);
-    cbbRegional->setObjectName("cbbRegional");
-    cbbFilialAdm = new QComboBox(this);
-    cbbFilialAdm->setObjectName("cbbFilialAdm");
-    lsvFilial = new QTreeWidget(this);
-    lsvFilial->setObjectName("lsvFilial");
-    lsvFilial->setHeaderLabels({"Filial"});
-    lsvFilial->setRootIsDecorated(false);
+    const filtros::Regionais regionais = filtros::CriaRegionais(
+        this, [this] { MontaFilialAdm(); }, [this] { MontaFilial(); });
+    cbbRegional = regionais.cbbRegional;
+    cbbFilialAdm = regionais.cbbFilialAdm;
+    lsvFilial = filtros::CriaListaDeFiliais(this);
     chkMarcaDesmarcaFilial =
         TMolduraRelatorio::CaixaDeMarcar(this, "chkMarcaDesmarcaFilial", "Marca/desmarca todos");
     lsvUsuario = new QTreeWidget(this);
@@ -58,10 +55,7 @@ TfrmImpVendasUsuario::TfrmImpVendasUsuario(QWidget *parent)
     btnVisualiza->setObjectName("btnVisualiza");
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Regional", this));
-    layout->addWidget(cbbRegional);
-    layout->addWidget(new QLabel("Filial Administrativa", this));
-    layout->addWidget(cbbFilialAdm);
+    filtros::ColocaRegionais(layout, regionais);
     layout->addWidget(lsvFilial, 1);
     layout->addWidget(chkMarcaDesmarcaFilial);
     layout->addWidget(lsvUsuario, 1);
@@ -72,11 +66,6 @@ TfrmImpVendasUsuario::TfrmImpVendasUsuario(QWidget *parent)
     // Both edits from the server's day, once, when the form is made.
     Moldura.PeriodoPadrao(TMolduraRelatorio::TPeriodoPadrao::Dia, Local->DataServidor().date());
 
-    connect(cbbRegional, &QComboBox::currentIndexChanged, this, [this] {
-        MontaFilialAdm();
-        MontaFilial();
-    });
-    connect(cbbFilialAdm, &QComboBox::currentIndexChanged, this, [this] { MontaFilial(); });
     connect(lsvFilial, &QTreeWidget::itemChanged, this, [this] { MontaUsuarios(); });
     connect(lsvFilial, &QTreeWidget::itemClicked, this, [this] { MontaUsuarios(); });
     connect(chkMarcaDesmarcaFilial, &QCheckBox::clicked, this, [this](bool marcado) {

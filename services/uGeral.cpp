@@ -3,7 +3,9 @@
 #include "data/uDM.h"
 #include "forms/controls/uDBGrid.h"
 #include "platform/os/Folders.h"
+#include "services/uAtualizacao.h"
 #include "services/uBtnEdit.h"
+#include "services/uEnderecosConfigurados.h"
 
 #include "db/Query.h"
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMenuBar>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTreeWidget>
@@ -725,4 +728,52 @@ QString FormatoDataHoraQt(const QString &formato)
 QColor CorParaQColor(int cor)
 {
     return QColor(cor & 0xFF, (cor >> 8) & 0xFF, (cor >> 16) & 0xFF);
+}
+
+// ---------------------------------------------------------------- version updates
+
+bool TGeral::NumeroDeVersaoDoSistema(QString &Versao1, QString &Versao2, QString &Versao3, QString &Versao4)
+{
+    return atualizacao::NumeroDeVersaoDoSistema(Versao1, Versao2, Versao3, Versao4);
+}
+
+QString TGeral::GetNomeComputador()
+{
+    return atualizacao::NomeDoComputador();
+}
+
+qint64 TGeral::NumeroDaVersao(const QString &Versao1, const QString &Versao2, const QString &Versao3,
+                              const QString &Versao4)
+{
+    return atualizacao::NumeroDaVersao(Versao1, Versao2, Versao3, Versao4);
+}
+
+QString TGeral::DestinoDoInstalador(const QString &Pasta, const QString &ArquivoDestino)
+{
+    return atualizacao::DestinoDoInstalador(Pasta, ArquivoDestino);
+}
+
+bool TGeral::InstalaVersao(const QString &Origem1, const QString &Origem2, const QString &ArquivoDestino,
+                           const QString &Parametros, const net::Progress &Progresso)
+{
+    QString pasta = RetornaPastaEspecialDoWindows(os::kLocalAppData);
+    if (pasta.isEmpty())
+        pasta = DiretorioAplicacao();
+    const QString destino = DestinoDoInstalador(pasta, ArquivoDestino);
+    const auto baixa = [this](const QString &origem, const QString &arquivo, const net::Progress &progresso) {
+        return BaixarArquivo(origem, arquivo, progresso);
+    };
+    const bool pronto = atualizacao::BaixaInstalador(baixa, Implantacao.certificadoPublicador, Origem1,
+                                                     Origem2, destino, Progresso);
+    const QStringList argumentos =
+        QProcess::splitCommand(Parametros.trimmed())
+        << "Login=" + LoginConfirmado
+        << "Filial=" + QString::number(LoginConfirmado.isEmpty() ? 0 : idFilialUsuario);
+    if (pronto && Interface().iniciaProcesso(QDir::toNativeSeparators(destino), argumentos))
+        return true;
+    MSG_OK("Não foi possível baixar o arquivo de instalação.\rBaixe da internet e faça a instalação "
+           "manualmente.\r\rEndereço: " +
+               (EnderecoWebConfigurado(PaginaDeSuporte) ? PaginaDeSuporte : FaltaPortal()),
+           true);
+    return false;
 }

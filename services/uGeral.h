@@ -395,7 +395,7 @@ public:
     // One ICMP echo; true when any ICMP answer came in time. Throws when the system allows no ICMP socket.
     bool VerificaConexaoLocal(const QString &Servidor, int TimeOut);
 
-    // --- version updates (uGeralAtualizacao.cpp)
+    // --- version updates (uAtualizacao.h, which owns the download and check of an installer)
     // The four parts of the executable's file version as decimal texts; false, the texts unchanged, when
     // it cannot be read.
     static bool NumeroDeVersaoDoSistema(QString &Versao1, QString &Versao2, QString &Versao3,

@@ -260,6 +260,8 @@ bool TfrmCad_SP::ExecutaProcedimentoDaGravacao()
 
 void TfrmCad_SP::tbtGravaClick()
 {
+    if (!ValidaGravacao())
+        return;
     try {
         // A refused save keeps the record in edition with what the user typed, to be corrected and saved
         // again.
@@ -329,6 +331,11 @@ void TfrmCad_SP::btnLocalizaClick()
         Local->MSG_OK("Informe o que se desejar Pesquisar.", false);
         return;
     }
+    Relocaliza();
+}
+
+void TfrmCad_SP::Relocaliza()
+{
     SetOp(TOperacao::l);
     AbreLista(false);
     MostraQuantidade();

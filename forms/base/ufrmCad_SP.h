@@ -69,6 +69,9 @@ protected:
     virtual void btnLocalizaClick();
     virtual void btnOKClick();
 
+    // The register's checks before a save; a refusal has told the user, and nothing is saved.
+    virtual bool ValidaGravacao() { return true; }
+
     // Steps of Grava and Exclui that the master-detail register does its own way.
     // Runs SetInsert/SPI/SetKey or SetUpdate/SPU by the state; false when "@retorno" reported a failure.
     bool ExecutaProcedimentoDaGravacao();
@@ -88,6 +91,8 @@ protected:
     void AbreLista(bool PreencherCampos);
     // The same, then the count and the columns.
     void ReabreLista(bool PreencherCampos);
+    // Searches the list again with the criterion and text shown.
+    void Relocaliza();
     // The list after a save that went through: a failure to reload is reported on its own.
     void ReabreListaAposGravar();
     // "Qtd.: " and the list's rows; a long list is counted once its first rows are on the screen, on a

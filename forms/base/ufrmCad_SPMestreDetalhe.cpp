@@ -100,6 +100,14 @@ void TfrmCad_SPMestreDetalhe::tbtCancelaClick()
     MostraDetalhes(true);
 }
 
+void TfrmCad_SPMestreDetalhe::tbtGravaClick()
+{
+    const TOperacao antes = GetOp();
+    TfrmCad_SP::tbtGravaClick();
+    if (GetOp() == TOperacao::b && antes != TOperacao::b)
+        MostraGravado();
+}
+
 void TfrmCad_SPMestreDetalhe::AposProcedimentoDaGravacao()
 {
     // The user stays on the saved record, read-only, and may go on to its detail pages.

@@ -22,7 +22,10 @@ protected:
     void tbtIncluiClick() override;
     void tbtAlteraClick() override;
     void tbtCancelaClick() override;
+    void tbtGravaClick() override;
     void AposProcedimentoDaGravacao() override;
+    // Once a save went through and the list stands on the saved record: shows it again.
+    virtual void MostraGravado() { SetFields(); }
     void FinalizaGravacao() override {}
     void FinalizaExclusao() override;
 
