@@ -9,8 +9,8 @@
 #include "bench/FiliaisDoBench.h"
 #include "bench/LinhasDoSqlite.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
+#include "controls/MaskEdit.h"
 #include "db/sqlite/Embedded.h"
-#include "forms/controls/MaskEdit.h"
 #include "reports/ufrmImpBoletimSolvena.h"
 
 #include <QPushButton>

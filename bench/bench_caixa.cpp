@@ -10,7 +10,7 @@
 #include "bench/Numeros.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
 #include "bench/VisualizaRelatorio.h"
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
 
 #include <QCheckBox>

@@ -9,7 +9,7 @@
 
 #include "bench/LocacoesDoBench.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
 

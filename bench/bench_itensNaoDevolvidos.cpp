@@ -9,7 +9,7 @@
 #include "bench/ItensDoBench.h"
 #include "bench/Numeros.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "reports/ufrmImpHistoricoLocacaoTombamento.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
 #include "reports/ufrmImpItensNaoDevolvidosSintetico.h"

@@ -4,8 +4,8 @@
 //   solvena_bench_link_pagamento --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "bench/ProgramaNoBancoEmbutido.h"
+#include "controls/MaskEdit.h"
 #include "db/Transaction.h"
-#include "forms/controls/MaskEdit.h"
 #include "operations/ufrmCadVenda.h"
 #include "tests/support/GatewayStandIn.h"
 

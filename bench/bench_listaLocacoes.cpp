@@ -7,8 +7,8 @@
 
 #include "bench/LocacoesDoBench.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/uDBGrid.h"
+#include "controls/MaskEdit.h"
+#include "controls/uDBGrid.h"
 #include "operations/ufrmCadLocacao.h"
 
 #include <QComboBox>

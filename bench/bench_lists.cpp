@@ -2,11 +2,11 @@
 // the street register shown, a search typed and run, the grid scrolled to its last row.
 
 #include "bench/RuasDoBench.h"
+#include "controls/MaskEdit.h"
+#include "controls/uDBGrid.h"
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/uDBGrid.h"
 #include "registers/ufrmCadLogradouro.h"
 #include "services/uLocal.h"
 #include "tests/support/InterfaceRoteirizada.h"

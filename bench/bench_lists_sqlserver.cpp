@@ -3,12 +3,12 @@
 // rows and reads the rest as the grid scrolls, on a connection of its own; the memory stays flat.
 
 #include "bench/RuasDoBench.h"
+#include "controls/MaskEdit.h"
+#include "controls/uDBGrid.h"
 #include "data/uDM.h"
 #include "db/odbc/OdbcBackend.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/uDBGrid.h"
 #include "registers/ufrmCadLogradouro.h"
 #include "services/uLocal.h"
 #include "tests/support/InterfaceRoteirizada.h"

@@ -7,11 +7,11 @@
 
 #include "bench/LinhasDoSqlite.h"
 #include "bench/Numeros.h"
+#include "controls/FloatEdt.h"
+#include "controls/MaskEdit.h"
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
-#include "forms/controls/FloatEdt.h"
-#include "forms/controls/MaskEdit.h"
 #include "operations/ufrmBaixaRetroativaSolv.h"
 #include "operations/ufrmCadLocacao.h"
 #include "operations/ufrmDocumentosDaBaixa.h"

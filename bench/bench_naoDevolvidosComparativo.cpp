@@ -7,8 +7,8 @@
 #include "bench/FiliaisDoBench.h"
 #include "bench/Numeros.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/TRadioGroup.h"
+#include "controls/MaskEdit.h"
+#include "controls/TRadioGroup.h"
 #include "reports/ufrmImpItensNaoDevolvidosComparativo.h"
 
 #include <QPushButton>

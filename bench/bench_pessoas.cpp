@@ -2,11 +2,11 @@
 // register opened with its first list, a "Nome" search shown in the grid, and one person shown on the
 // data tab with every combo refilled.
 
+#include "controls/MaskEdit.h"
+#include "controls/uDBGrid.h"
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/uDBGrid.h"
 #include "registers/ufrmCadPessoaFisica.h"
 #include "services/uLocal.h"
 #include "tests/support/InterfaceRoteirizada.h"

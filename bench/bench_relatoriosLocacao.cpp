@@ -7,7 +7,7 @@
 #include "bench/ItensDoBench.h"
 #include "bench/Numeros.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "reports/ufrmImpDevolucao.h"
 #include "reports/ufrmImpLocacoes.h"
 

@@ -8,7 +8,7 @@
 #include "bench/FiliaisDoBench.h"
 #include "bench/Numeros.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "reports/ufrmImpComissaoVendaSolv.h"
 #include "reports/ufrmListaVendaFaturaAberta.h"
 

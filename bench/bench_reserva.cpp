@@ -5,7 +5,7 @@
 
 #include "bench/Numeros.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "operations/ufrmCadLocacao.h"
 #include "operations/ufrmCadReserva.h"
 

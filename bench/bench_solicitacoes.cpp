@@ -5,7 +5,7 @@
 
 #include "bench/Numeros.h"
 #include "bench/ProgramaNoBancoEmbutido.h"
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "reports/ufrmImpSolicitacao.h"
 
 #include <QPushButton>

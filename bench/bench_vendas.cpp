@@ -5,11 +5,11 @@
 //   solvena_bench_vendas --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "bench/LinhasDoSqlite.h"
+#include "controls/MaskEdit.h"
+#include "controls/uDBGrid.h"
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/uDBGrid.h"
 #include "operations/ufrmCadVenda.h"
 #include "operations/ufrmLocalizaVenda.h"
 #include "operations/ufrmSelecionarItemVenda.h"

@@ -1,9 +1,9 @@
 #include "login/ufrmCadProtocolo.h"
 
+#include "controls/IntegerEdt.h"
+#include "controls/MaskEdit.h"
+#include "controls/uDBGrid.h"
 #include "data/uDM.h"
-#include "forms/controls/IntegerEdt.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/uDBGrid.h"
 #include "services/uLocal.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "operations/uCamposDoBalcao.h"
 
+#include "controls/MaskEdit.h"
 #include "data/uDM.h"
 #include "forms/base/ufrmCad_SP.h"
-#include "forms/controls/MaskEdit.h"
 #include "registers/uEnderecos.h"
 #include "registers/ufrmCadLogradouro.h"
 #include "registers/ufrmLocalizaContrato.h"

@@ -1,6 +1,6 @@
 #include "operations/uLocalizadores.h"
 
-#include "forms/controls/uDBGrid.h"
+#include "controls/uDBGrid.h"
 
 namespace localizadores {
 

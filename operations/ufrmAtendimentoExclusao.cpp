@@ -1,10 +1,10 @@
 #include "operations/ufrmAtendimentoExclusao.h"
 
+#include "controls/MaskEdit.h"
+#include "controls/TRadioGroup.h"
+#include "controls/uDBGrid.h"
 #include "data/uDM.h"
 #include "db/Transaction.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/TRadioGroup.h"
-#include "forms/controls/uDBGrid.h"
 #include "operations/uFaturasAuditoria.h"
 #include "registers/uEnderecos.h"
 #include "services/uLocal.h"

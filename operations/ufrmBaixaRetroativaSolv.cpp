@@ -1,9 +1,9 @@
 #include "operations/ufrmBaixaRetroativaSolv.h"
 
+#include "controls/MaskEdit.h"
+#include "controls/TRadioGroup.h"
 #include "data/uDM.h"
 #include "db/Transaction.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/TRadioGroup.h"
 #include "operations/ufrmDocumentosDaBaixa.h"
 #include "operations/ufrmLocalizaVendaLocacao.h"
 #include "services/uLocal.h"

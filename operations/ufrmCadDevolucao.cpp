@@ -1,7 +1,7 @@
 #include "operations/ufrmCadDevolucao.h"
 
+#include "controls/MaskEdit.h"
 #include "data/uDM.h"
-#include "forms/controls/MaskEdit.h"
 #include "operations/uHistoricoDaLocacao.h"
 #include "operations/uListaDeLocacoes.h"
 #include "operations/ufrmImpReciboDevolucao.h"

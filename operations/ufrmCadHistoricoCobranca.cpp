@@ -1,7 +1,7 @@
 #include "operations/ufrmCadHistoricoCobranca.h"
 
+#include "controls/TextoLimitado.h"
 #include "data/uDM.h"
-#include "forms/controls/TextoLimitado.h"
 #include "services/uLocal.h"
 
 #include <QLabel>

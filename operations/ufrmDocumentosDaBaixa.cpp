@@ -1,9 +1,9 @@
 #include "operations/ufrmDocumentosDaBaixa.h"
 
+#include "controls/FloatEdt.h"
+#include "controls/MaskEdit.h"
 #include "data/uDM.h"
 #include "db/Transaction.h"
-#include "forms/controls/FloatEdt.h"
-#include "forms/controls/MaskEdit.h"
 #include "services/uLocal.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "operations/ufrmImpContratoVenda.h"
 
+#include "controls/uDBGrid.h"
 #include "data/uDM.h"
-#include "forms/controls/uDBGrid.h"
 #include "operations/uCamposDoBalcao.h"
 #include "operations/uLocalizadores.h"
 #include "services/uLocal.h"

@@ -1,7 +1,7 @@
 #include "operations/ufrmLocalizaPorTitular.h"
 
+#include "controls/uDBGrid.h"
 #include "data/uDM.h"
-#include "forms/controls/uDBGrid.h"
 #include "operations/uLocalizadores.h"
 #include "services/uLocal.h"
 

@@ -1,6 +1,6 @@
 #include "operations/ufrmLocalizaVenda.h"
 
-#include "forms/controls/uDBGrid.h"
+#include "controls/uDBGrid.h"
 #include "services/uGeral.h"
 
 namespace {

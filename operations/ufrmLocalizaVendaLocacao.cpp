@@ -1,8 +1,8 @@
 #include "operations/ufrmLocalizaVendaLocacao.h"
 
+#include "controls/TRadioGroup.h"
+#include "controls/uDBGrid.h"
 #include "data/uDM.h"
-#include "forms/controls/TRadioGroup.h"
-#include "forms/controls/uDBGrid.h"
 #include "operations/uLocalizadores.h"
 #include "services/uLocal.h"
 

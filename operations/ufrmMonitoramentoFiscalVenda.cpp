@@ -1,8 +1,8 @@
 #include "operations/ufrmMonitoramentoFiscalVenda.h"
 
+#include "controls/MaskEdit.h"
 #include "data/uDM.h"
 #include "db/Transaction.h"
-#include "forms/controls/MaskEdit.h"
 #include "operations/uCamposDoBalcao.h"
 #include "operations/uFaturasAuditoria.h"
 #include "operations/uPagarMe.h"

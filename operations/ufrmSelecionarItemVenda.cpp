@@ -1,7 +1,7 @@
 #include "operations/ufrmSelecionarItemVenda.h"
 
+#include "controls/NumberText.h"
 #include "data/uDM.h"
-#include "forms/controls/NumberText.h"
 #include "services/uLocal.h"
 
 #include <QComboBox>

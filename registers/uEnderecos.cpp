@@ -1,10 +1,10 @@
 #include "registers/uEnderecos.h"
 
+#include "controls/MaskEdit.h"
+#include "controls/uDBGrid.h"
 #include "data/uDM.h"
 #include "db/Error.h"
 #include "forms/base/ufrmCad_SP.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/uDBGrid.h"
 #include "services/uLocal.h"
 
 #include <QAbstractButton>

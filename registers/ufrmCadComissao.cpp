@@ -1,7 +1,7 @@
 #include "registers/ufrmCadComissao.h"
 
+#include "controls/FloatEdt.h"
 #include "db/Query.h"
-#include "forms/controls/FloatEdt.h"
 #include "registers/uEnderecos.h"
 #include "registers/uVendas.h"
 

@@ -1,8 +1,8 @@
 #include "registers/ufrmCadDescontos.h"
 
+#include "controls/FloatEdt.h"
+#include "controls/IntegerEdt.h"
 #include "db/Query.h"
-#include "forms/controls/FloatEdt.h"
-#include "forms/controls/IntegerEdt.h"
 #include "registers/uEnderecos.h"
 #include "registers/uVendas.h"
 

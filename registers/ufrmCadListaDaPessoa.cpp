@@ -1,7 +1,7 @@
 #include "registers/ufrmCadListaDaPessoa.h"
 
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/uDBGrid.h"
+#include "controls/MaskEdit.h"
+#include "controls/uDBGrid.h"
 #include "services/uLocal.h"
 
 #include <QCheckBox>

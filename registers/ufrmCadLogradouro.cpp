@@ -1,6 +1,6 @@
 #include "registers/ufrmCadLogradouro.h"
 
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "registers/ufrmCadBairro.h"
 #include "registers/ufrmCadDistrito.h"
 #include "registers/ufrmLogradourosSemelhantes.h"

@@ -1,8 +1,8 @@
 #include "registers/ufrmCadPessoaFisica.h"
 
+#include "controls/MaskEdit.h"
+#include "controls/uDBGrid.h"
 #include "data/uDM.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/uDBGrid.h"
 #include "registers/uEnderecos.h"
 #include "registers/ufrmCadCidade.h"
 #include "registers/ufrmCadEstadoCivil.h"

@@ -1,6 +1,6 @@
 #include "registers/ufrmCadTipoVenda.h"
 
-#include "forms/controls/IntegerEdt.h"
+#include "controls/IntegerEdt.h"
 #include "registers/uEnderecos.h"
 #include "registers/uVendas.h"
 

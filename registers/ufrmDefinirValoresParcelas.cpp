@@ -1,7 +1,7 @@
 #include "registers/ufrmDefinirValoresParcelas.h"
 
+#include "controls/NumberText.h"
 #include "data/uDM.h"
-#include "forms/controls/NumberText.h"
 #include "registers/uVendas.h"
 #include "services/uLocal.h"
 

@@ -1,7 +1,7 @@
 #include "registers/ufrmTabelaPrecos.h"
 
+#include "controls/FloatEdt.h"
 #include "data/uDM.h"
-#include "forms/controls/FloatEdt.h"
 #include "registers/uValorDaVenda.h"
 #include "registers/uVendas.h"
 #include "services/uLocal.h"

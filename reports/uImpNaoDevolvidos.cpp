@@ -1,7 +1,7 @@
 #include "reports/uImpNaoDevolvidos.h"
 
+#include "controls/MaskEdit.h"
 #include "data/uDM.h"
-#include "forms/controls/MaskEdit.h"
 #include "reports/uImpPorDataEFilial.h"
 #include "services/uLocal.h"
 

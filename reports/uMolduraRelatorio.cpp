@@ -1,8 +1,8 @@
 #include "reports/uMolduraRelatorio.h"
 
+#include "controls/MaskEdit.h"
 #include "db/Dataset.h"
 #include "db/Query.h"
-#include "forms/controls/MaskEdit.h"
 #include "platform/report/Report.h"
 #include "platform/xlsx/Workbook.h"
 #include "services/uLocal.h"

@@ -1,8 +1,8 @@
 #include "reports/ufrmImpBoletimSolvena.h"
 
+#include "controls/MaskEdit.h"
+#include "controls/TRadioGroup.h"
 #include "data/uDM.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/TRadioGroup.h"
 #include "services/uLocal.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 
+#include "controls/MaskEdit.h"
 #include "data/uDM.h"
-#include "forms/controls/MaskEdit.h"
 #include "reports/uCaixaAnalitico.h"
 #include "services/uLocal.h"
 

@@ -1,8 +1,8 @@
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
 
+#include "controls/MaskEdit.h"
+#include "controls/TRadioGroup.h"
 #include "data/uDM.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/TRadioGroup.h"
 #include "reports/uCaixaAnalitico.h"
 #include "services/uLocal.h"
 

@@ -1,7 +1,7 @@
 #include "reports/ufrmImpItensNaoDevolvidos.h"
 
+#include "controls/MaskEdit.h"
 #include "data/uDM.h"
-#include "forms/controls/MaskEdit.h"
 #include "platform/xlsx/Workbook.h"
 #include "services/uLocal.h"
 

@@ -1,7 +1,7 @@
 #include "reports/ufrmImpNotificacao.h"
 
+#include "controls/MaskEdit.h"
 #include "data/uDM.h"
-#include "forms/controls/MaskEdit.h"
 #include "services/uLocal.h"
 
 #include <QComboBox>

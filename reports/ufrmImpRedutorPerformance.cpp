@@ -1,7 +1,7 @@
 #include "reports/ufrmImpRedutorPerformance.h"
 
+#include "controls/MaskEdit.h"
 #include "data/uDM.h"
-#include "forms/controls/MaskEdit.h"
 #include "reports/uFiltrosDeFilial.h"
 #include "reports/uImpNaoDevolvidos.h"
 #include "reports/uImpPorDataEFilial.h"

@@ -1,7 +1,7 @@
 #include "reports/ufrmImpVendaSintetica.h"
 
+#include "controls/MaskEdit.h"
 #include "data/uDM.h"
-#include "forms/controls/MaskEdit.h"
 #include "reports/uFiltrosDeFilial.h"
 #include "services/uLocal.h"
 

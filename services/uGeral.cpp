@@ -1,7 +1,7 @@
 #include "services/uGeral.h"
 
+#include "controls/uDBGrid.h"
 #include "data/uDM.h"
-#include "forms/controls/uDBGrid.h"
 #include "platform/os/Folders.h"
 #include "services/uAtualizacao.h"
 #include "services/uBtnEdit.h"

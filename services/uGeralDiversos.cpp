@@ -1,6 +1,6 @@
 // Splash window, masked input dialog and the queries the services object hands to callers.
+#include "controls/MaskEdit.h"
 #include "data/uDM.h"
-#include "forms/controls/MaskEdit.h"
 #include "services/uGeral.h"
 
 #include <QApplication>

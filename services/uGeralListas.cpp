@@ -1,5 +1,5 @@
 // Sorting of list views by a clicked column, the two-colour gradient and the screen-change history.
-#include "forms/controls/TRadioGroup.h"
+#include "controls/TRadioGroup.h"
 #include "services/Cores.h"
 #include "services/uGeral.h"
 

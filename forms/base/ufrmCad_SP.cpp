@@ -1,8 +1,8 @@
 #include "forms/base/ufrmCad_SP.h"
 
+#include "controls/MaskEdit.h"
+#include "controls/uDBGrid.h"
 #include "data/uDM.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/uDBGrid.h"
 #include "services/uLocal.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "forms/base/ufrmCad_SPMestreDetalhe.h"
 
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 
 #include <QComboBox>
 #include <QTabBar>

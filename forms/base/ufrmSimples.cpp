@@ -1,6 +1,6 @@
 #include "forms/base/ufrmSimples.h"
 
-#include "forms/controls/uDBGrid.h"
+#include "controls/uDBGrid.h"
 #include "services/uLocal.h"
 
 #include <QApplication>

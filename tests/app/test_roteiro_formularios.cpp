@@ -1,9 +1,9 @@
 // Every form of the menu and the tool bar as it opens inside the main window: at least at the size it has
 // on its own, within the window's area, nothing of it outside its child window, no label or column cut.
 
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/TRadioGroup.h"
-#include "forms/controls/uDBGrid.h"
+#include "controls/MaskEdit.h"
+#include "controls/TRadioGroup.h"
+#include "controls/uDBGrid.h"
 #include "login/ufrmAlteraSenha.h"
 #include "login/ufrmBoasVindas.h"
 #include "login/ufrmCadProtocolo.h"

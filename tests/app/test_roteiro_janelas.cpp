@@ -1,6 +1,6 @@
 // A form brought forward, maximized or restored inside the main window keeps what the clerk typed or chose.
 
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "registers/ufrmCadTipoVenda.h"
 #include "reports/ufrmImpLocacoes.h"
 #include "tests/support/JanelaDaDemonstracao.h"

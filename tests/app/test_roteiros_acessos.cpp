@@ -2,7 +2,7 @@
 // window's items and buttons, the Tag of every control of every form, the codes the forms ask for in their
 // own logic) is in the demo database as the program builds it and granted through the demo's own groups.
 
-#include "forms/controls/uDBGrid.h"
+#include "controls/uDBGrid.h"
 #include "login/ufrmSolicitarTempoExtra.h"
 #include "operations/ufrmCadHistoricoCobranca.h"
 #include "operations/ufrmCadVenda.h"

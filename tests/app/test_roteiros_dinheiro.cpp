@@ -1,11 +1,11 @@
 // Money and stock between two desks: what one window or workstation did is never doubled or undone by
 // another window still showing the record as it was, nor by a second workstation replaying its call.
 
+#include "controls/FloatEdt.h"
+#include "controls/IntegerEdt.h"
+#include "controls/MaskEdit.h"
+#include "controls/TRadioGroup.h"
 #include "db/Error.h"
-#include "forms/controls/FloatEdt.h"
-#include "forms/controls/IntegerEdt.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/TRadioGroup.h"
 #include "operations/ufrmAtendimentoExclusao.h"
 #include "operations/ufrmBaixaRetroativaSolv.h"
 #include "operations/ufrmCadDevolucao.h"

@@ -4,8 +4,8 @@
 // demo data, the branches and pictures the booklet reads, and the rental-or-sale finder as a person
 // picks a record in it.
 
-#include "forms/controls/TRadioGroup.h"
-#include "forms/controls/uDBGrid.h"
+#include "controls/TRadioGroup.h"
+#include "controls/uDBGrid.h"
 #include "operations/ufrmLocalizaVendaLocacao.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"

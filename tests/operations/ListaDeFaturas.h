@@ -3,8 +3,8 @@
 // What the tests of the invoice audit windows share: their list as a person reads and ticks it, and the
 // two locators as a person picks a record in them.
 
-#include "forms/controls/TRadioGroup.h"
-#include "forms/controls/uDBGrid.h"
+#include "controls/TRadioGroup.h"
+#include "controls/uDBGrid.h"
 #include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmLocalizaVenda.h"
 #include "tests/support/Formularios.h"

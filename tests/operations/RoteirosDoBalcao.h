@@ -4,8 +4,8 @@
 // shown since a point, and the contract finder, rental finder and contract-person picker as a person uses
 // them.
 
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/uDBGrid.h"
+#include "controls/MaskEdit.h"
+#include "controls/uDBGrid.h"
 #include "operations/ufrmLocalizaLocacao.h"
 #include "registers/ufrmLocalizaContrato.h"
 #include "registers/ufrmLocalizaPessoaContrato.h"

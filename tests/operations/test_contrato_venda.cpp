@@ -1,4 +1,4 @@
-#include "forms/controls/uDBGrid.h"
+#include "controls/uDBGrid.h"
 #include "operations/ufrmImpContratoVenda.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"

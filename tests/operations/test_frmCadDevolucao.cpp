@@ -1,4 +1,4 @@
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "operations/ufrmCadDevolucao.h"
 #include "registers/ufrmHistorico.h"
 #include "tests/support/Contracts.h"

@@ -1,6 +1,6 @@
+#include "controls/FloatEdt.h"
+#include "controls/MaskEdit.h"
 #include "db/Error.h"
-#include "forms/controls/FloatEdt.h"
-#include "forms/controls/MaskEdit.h"
 #include "operations/ufrmDocumentosDaBaixa.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/DemoDatabase.h"

@@ -1,4 +1,4 @@
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "operations/ufrmImpCarne.h"
 #include "platform/report/Exporter.h"
 #include "tests/operations/ImpressoesDePagamento.h"

@@ -1,4 +1,4 @@
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "operations/ufrmEstornarFaturas.h"
 #include "operations/ufrmMonitoramentoFiscalVenda.h"
 #include "tests/support/DemoDataModule.h"

@@ -1,4 +1,4 @@
-#include "forms/controls/uDBGrid.h"
+#include "controls/uDBGrid.h"
 #include "operations/ufrmImpContratoLocacao.h"
 #include "operations/ufrmImpReciboDevolucao.h"
 #include "operations/ufrmLocalizaLocacao.h"

@@ -1,5 +1,5 @@
-#include "forms/controls/TRadioGroup.h"
-#include "forms/controls/uDBGrid.h"
+#include "controls/TRadioGroup.h"
+#include "controls/uDBGrid.h"
 #include "operations/ufrmLocalizaLocacao.h"
 #include "operations/ufrmLocalizaVendaLocacao.h"
 #include "tests/support/Contracts.h"

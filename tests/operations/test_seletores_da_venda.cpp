@@ -1,4 +1,4 @@
-#include "forms/controls/uDBGrid.h"
+#include "controls/uDBGrid.h"
 #include "operations/ufrmLocalizaVenda.h"
 #include "operations/ufrmSelecionarItemVenda.h"
 #include "tests/support/DemoDataModule.h"

@@ -3,10 +3,10 @@
 // A data module on a fresh copy of the demo database and a services object whose message boxes and
 // modal dialogs the test scripts, for the address registers.
 
+#include "controls/MaskEdit.h"
+#include "controls/uDBGrid.h"
 #include "data/uDM.h"
 #include "forms/base/ufrmCad_SP.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/uDBGrid.h"
 #include "services/uLocal.h"
 #include "tests/support/Formularios.h"
 

@@ -1,5 +1,5 @@
-#include "forms/controls/FloatEdt.h"
-#include "forms/controls/IntegerEdt.h"
+#include "controls/FloatEdt.h"
+#include "controls/IntegerEdt.h"
 #include "registers/ufrmCadComissao.h"
 #include "registers/ufrmCadDescontos.h"
 #include "registers/ufrmCadTipoVenda.h"

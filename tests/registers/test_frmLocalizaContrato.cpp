@@ -1,5 +1,5 @@
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/uDBGrid.h"
+#include "controls/MaskEdit.h"
+#include "controls/uDBGrid.h"
 #include "registers/ufrmLocalizaContrato.h"
 #include "tests/support/Contracts.h"
 #include "tests/support/DemoDataModule.h"

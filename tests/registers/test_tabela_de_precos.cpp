@@ -1,4 +1,4 @@
-#include "forms/controls/FloatEdt.h"
+#include "controls/FloatEdt.h"
 #include "registers/ufrmTabelaPrecos.h"
 #include "tests/support/DemoDataModule.h"
 #include "tests/support/Formularios.h"

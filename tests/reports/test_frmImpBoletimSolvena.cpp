@@ -1,6 +1,6 @@
+#include "controls/MaskEdit.h"
+#include "controls/TRadioGroup.h"
 #include "db/Error.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/TRadioGroup.h"
 #include "platform/report/Exporter.h"
 #include "platform/report/Format.h"
 #include "reports/ufrmImpBoletimSolvena.h"

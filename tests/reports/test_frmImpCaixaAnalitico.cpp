@@ -1,5 +1,5 @@
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/TRadioGroup.h"
+#include "controls/MaskEdit.h"
+#include "controls/TRadioGroup.h"
 #include "reports/ufrmImpCaixaAnaliticoFilial.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "tests/reports/LinhasDoConjunto.h"

@@ -1,4 +1,4 @@
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "reports/ufrmImpComissaoVendaSolv.h"
 #include "tests/reports/LinhasDoConjunto.h"
 #include "tests/support/DemoDataModule.h"

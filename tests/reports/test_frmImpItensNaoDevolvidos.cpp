@@ -1,4 +1,4 @@
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "platform/xlsx/Workbook.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
 #include "tests/reports/RelatorioDeTeste.h"

@@ -1,5 +1,5 @@
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/TRadioGroup.h"
+#include "controls/MaskEdit.h"
+#include "controls/TRadioGroup.h"
 #include "reports/ufrmImpItensNaoDevolvidosComparativo.h"
 #include "tests/reports/RelatorioDeTeste.h"
 #include "tests/support/DemoDatabase.h"

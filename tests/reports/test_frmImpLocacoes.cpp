@@ -1,4 +1,4 @@
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "reports/ufrmImpLocacoes.h"
 #include "tests/reports/RelatorioDeTeste.h"
 #include "tests/support/Formularios.h"

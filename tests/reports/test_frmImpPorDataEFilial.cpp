@@ -1,4 +1,4 @@
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "reports/ufrmImpReservas.h"
 #include "reports/ufrmImpVendas.h"
 #include "tests/reports/RelatorioDeTeste.h"

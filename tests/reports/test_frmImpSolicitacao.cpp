@@ -1,4 +1,4 @@
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "reports/ufrmImpSolicitacao.h"
 #include "tests/reports/RelatorioDeTeste.h"
 #include "tests/support/DemoDatabase.h"

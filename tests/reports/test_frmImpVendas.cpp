@@ -1,4 +1,4 @@
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "reports/ufrmImpVendaSintetica.h"
 #include "reports/ufrmImpVendasUsuario.h"
 #include "tests/reports/LinhasDoConjunto.h"

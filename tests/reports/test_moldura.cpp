@@ -1,4 +1,4 @@
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "platform/report/Report.h"
 #include "reports/uMolduraRelatorio.h"
 #include "tests/support/DemoDataModule.h"

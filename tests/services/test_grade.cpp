@@ -1,7 +1,7 @@
+#include "controls/uDBGrid.h"
 #include "db/Connection.h"
 #include "db/Query.h"
 #include "db/sqlite/SqliteBackend.h"
-#include "forms/controls/uDBGrid.h"
 #include "services/uLocal.h"
 #include "tests/support/InterfaceRoteirizada.h"
 #include "tests/support/Snapshot.h"

@@ -1,7 +1,7 @@
-#include "forms/controls/FloatEdt.h"
-#include "forms/controls/IntegerEdt.h"
-#include "forms/controls/MaskEdit.h"
-#include "forms/controls/TRadioGroup.h"
+#include "controls/FloatEdt.h"
+#include "controls/IntegerEdt.h"
+#include "controls/MaskEdit.h"
+#include "controls/TRadioGroup.h"
 #include "tests/services/ServicosDeTeste.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "tests/support/Formularios.h"
 
-#include "forms/controls/uDBGrid.h"
+#include "controls/uDBGrid.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,10 +3,10 @@
 // of the main window's menu is opened from it, and the picture is the whole window as a clerk sees it.
 #include "app/Startup.h"
 #include "app/ufrmPrincipal.h"
+#include "controls/FloatEdt.h"
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
-#include "forms/controls/FloatEdt.h"
 #include "login/ufrmAlteraSenha.h"
 #include "login/ufrmAtualizaCPF.h"
 #include "login/ufrmBoasVindas.h"

@@ -1,4 +1,4 @@
-#include "forms/controls/NumberText.h"
+#include "controls/NumberText.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,5 +1,5 @@
-#include "forms/controls/FloatEdt.h"
-#include "forms/controls/IntegerEdt.h"
+#include "controls/FloatEdt.h"
+#include "controls/IntegerEdt.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/Snapshot.h"
 #include "tests/support/Typing.h"

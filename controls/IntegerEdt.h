@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/controls/NumericEdit.h"
+#include "controls/NumericEdit.h"
 
 // An edit that holds a 32-bit integer. The text follows Valor on every keystroke: an entry that is not
 // an integer never reaches Valor and the last valid value is shown again; empty text means 0; a lone

@@ -1,4 +1,4 @@
-#include "forms/controls/TextoLimitado.h"
+#include "controls/TextoLimitado.h"
 
 #include <QObject>
 #include <QPlainTextEdit>

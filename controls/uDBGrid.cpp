@@ -1,4 +1,4 @@
-#include "forms/controls/uDBGrid.h"
+#include "controls/uDBGrid.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>

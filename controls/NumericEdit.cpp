@@ -1,4 +1,4 @@
-#include "forms/controls/NumericEdit.h"
+#include "controls/NumericEdit.h"
 
 #include <QFocusEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/controls/NumericEdit.h"
+#include "controls/NumericEdit.h"
 
 // An edit that holds a money-like number with at most two decimals, written with the decimal comma.
 // The text follows Valor on every keystroke (typing 12, a comma and 5 shows 12, 12,00 and 12,50); an

@@ -1,4 +1,4 @@
-#include "forms/controls/TRadioGroup.h"
+#include "controls/TRadioGroup.h"
 
 #include <QButtonGroup>
 #include <QRadioButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/controls/EditMask.h"
+#include "controls/EditMask.h"
 
 #include <QLineEdit>
 

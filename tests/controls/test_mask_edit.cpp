@@ -1,4 +1,4 @@
-#include "forms/controls/MaskEdit.h"
+#include "controls/MaskEdit.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/Snapshot.h"
 #include "tests/support/Typing.h"

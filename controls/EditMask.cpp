@@ -1,4 +1,4 @@
-#include "forms/controls/EditMask.h"
+#include "controls/EditMask.h"
 
 namespace forms {
 

@@ -1,6 +1,6 @@
-#include "forms/controls/IntegerEdt.h"
+#include "controls/IntegerEdt.h"
 
-#include "forms/controls/NumberText.h"
+#include "controls/NumberText.h"
 
 TIntegerEdt::TIntegerEdt(QWidget *parent) : NumericEdit(parent)
 {

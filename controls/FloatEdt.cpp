@@ -1,6 +1,6 @@
-#include "forms/controls/FloatEdt.h"
+#include "controls/FloatEdt.h"
 
-#include "forms/controls/NumberText.h"
+#include "controls/NumberText.h"
 
 using forms::numbertext::fixed;
 
