@@ -959,7 +959,9 @@ bool TfrmCadVenda::GeraFaturaVenda(int idFormaPagamento, int qtdFatura, double v
                             dataDaVenda.isValid() ? db::Value(dataDaVenda.addMonths(1)) : db::Value());
     SPIFaturaVenda.setParam("@nmLoginConectado", Local->nmLogin.left(20));
     SPIFaturaVenda.setParam("@comEntrada", comEntrada);
-    SPIFaturaVenda.setParam("@idFormaPagamento", idFormaPagamento);
+    // No form chosen (a sale recorded without one): the sale keeps its own.
+    SPIFaturaVenda.setParam("@idFormaPagamento",
+                            idFormaPagamento > 0 ? db::Value(idFormaPagamento) : db::Value());
     SPIFaturaVenda.execute();
     return SPIFaturaVenda.param("@Retorno").toInt() == 1;
 }

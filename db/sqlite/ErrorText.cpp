@@ -227,7 +227,42 @@ Error duplicate(sqlite3 *db, int code, const QString &detail, Target target)
 
 // The foreign key a statement broke: as the child for INSERT and UPDATE (the parent's table and column
 // are named), as the parent for DELETE (the child's). SQLite does not say which key it was: when the
-// table has several, the first is named.
+// table has several, the one the statement could have broken is named.
+
+// Of a child's keys, the first whose column the failed INSERT or UPDATE writes (its column list, or the
+// SET list): only a written column can break its key.
+void putWrittenKeyFirst(sqlite3_stmt *statement, Rows &keys)
+{
+    if (keys.size() < 2 || !statement)
+        return;
+    const QString sql = QString::fromUtf8(sqlite3_sql(statement));
+    const auto options =
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
+    // An INSERT's column list; an UPDATE's SET list up to its own WHERE (the last one).
+    static const QRegularExpression insert(QStringLiteral("^\\s*INSERT\\s+INTO\\s+[^(]*\\(([^)]*)\\)"),
+                                           options);
+    static const QRegularExpression update(
+        QStringLiteral("^\\s*UPDATE\\s.*?\\sSET\\s(.*?)(?:\\sWHERE\\s(?!.*\\sWHERE\\s).*)?$"), options);
+    QRegularExpressionMatch match = insert.match(sql);
+    const bool inserting = match.hasMatch();
+    if (!inserting)
+        match = update.match(sql);
+    if (!match.hasMatch())
+        return;
+    const QString columns = match.captured(1);
+    for (auto key = keys.begin(); key != keys.end(); ++key) {
+        // The column itself, not a qualified one of a subquery (M.idMovimento = ...).
+        const QRegularExpression column(QStringLiteral("(?:^|[\\s,(\"\\[])%1[\"\\]]?\\s*%2")
+                                            .arg(QRegularExpression::escape(key->value(3)),
+                                                 inserting ? QStringLiteral("(?:,|$)") : QStringLiteral("=")),
+                                        QRegularExpression::CaseInsensitiveOption);
+        if (column.match(columns).hasMatch()) {
+            std::rotate(keys.begin(), key, key + 1);
+            return;
+        }
+    }
+}
+
 // Of the keys that reference the table a DELETE failed on, the first that has a row referencing one of the
 // rows the DELETE wanted to take (its parameters as they were bound): the key that refused it.
 void putRefusingKeyFirst(sqlite3 *db, sqlite3_stmt *statement, const Target &target, Rows &keys)
@@ -270,6 +305,7 @@ Error foreignKey(sqlite3 *db, sqlite3_stmt *statement, const Target &target, con
                       QStringLiteral("SELECT ?1, \"table\", coalesce(\"to\", ''), \"from\" FROM "
                                      "pragma_foreign_key_list(?1, ?2) ORDER BY id, seq"),
                       {target.table, target.schema});
+    putWrittenKeyFirst(statement, keys);
     if (keys.empty()) {
         asChild = false;
         keys = rowsOf(

@@ -835,6 +835,28 @@ TEST_F(CadastroDeVenda, LancarFaturasDeUmaVendaDeTrintaEUmDeJaneiroVenceNoFimDeF
     EXPECT_TRUE(f.btnGeraFatura->isEnabled());
 }
 
+// A sale recorded without a payment form (demo sale 1) launches with none chosen: the sale keeps its own.
+TEST_F(CadastroDeVenda, LancarFaturasSemFormaEscolhidaMantemADaVenda)
+{
+    const int venda = id("SELECT idVenda FROM slvVenda WHERE cdVenda = 1");
+    connection().execute("UPDATE cntFatura SET flExcluida = 1 WHERE idFatura IN "
+                         "(SELECT idFatura FROM slvFaturaVenda WHERE idVenda = :id)",
+                         {{"id", venda}});
+    TfrmCadVenda f;
+    mostra(f);
+    mostraVenda(f, 1);
+    f.pgcDados->setCurrentWidget(f.tbsFaturas);
+    ASSERT_EQ(TGeral::CbbChave(f.cbbFormaPagamento), 0);
+    const size_t antes = interface->mensagens.size();
+    clica(f, "btnGeraFatura");
+    EXPECT_EQ(mensagensDesde(antes), QStringList{"Faturas Lançadas com Sucesso!"});
+    EXPECT_TRUE(connection()
+                    .query("SELECT idFormaPagamento FROM slvVenda WHERE idVenda = :id", {{"id", venda}})
+                    .value(0, 0)
+                    .isNull());
+    EXPECT_EQ(f.lsvFaturas->topLevelItemCount(), 1);
+}
+
 TEST_F(CadastroDeVenda, FaturasMostramOUltimoLinkEAsVencidasEmVermelho)
 {
     const int venda = id("SELECT idVenda FROM slvVenda WHERE cdVenda = 1");

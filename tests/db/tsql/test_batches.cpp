@@ -349,6 +349,13 @@ TEST_F(Batches, MessagesNameTheirObjects)
         "REFERENCES dbo.tbItem (idItem))");
     connection.run(
         "INSERT INTO tbFilhoA (id, idItem) VALUES (1, 1); INSERT INTO tbFilhoB (id, idItem) VALUES (1, 2)");
+    // A child with two keys: the one whose column the statement writes is the one named.
+    connection.run(
+        "CREATE TABLE dbo.tbNeto (id INT PRIMARY KEY, idFilhoA INT NULL CONSTRAINT FK_tbNeto_tbFilhoA "
+        "REFERENCES dbo.tbFilhoA (id), idFilhoB INT NULL CONSTRAINT FK_tbNeto_tbFilhoB REFERENCES "
+        "dbo.tbFilhoB "
+        "(id), nmNeto VARCHAR(10) NULL)");
+    connection.run("INSERT INTO tbNeto (id, idFilhoA, idFilhoB) VALUES (1, 1, 1)");
     connection.run("CREATE PROCEDURE dbo.pLe AS BEGIN SELECT * FROM [dbo].[tbNenhuma] END");
     connection.run(
         "CREATE PROCEDURE dbo.pApaga @id INT AS BEGIN DELETE FROM dbo.tbItem WHERE idItem = @id END");
@@ -370,6 +377,22 @@ TEST_F(Batches, MessagesNameTheirObjects)
         {"EXEC dbo.pApaga 2",
          "The DELETE statement conflicted with the REFERENCE constraint \"FK_tbFilhoB_tbItem\". The conflict "
          "occurred in database \"dbRerudovavid\", table \"dbo.tbFilhoB\", column 'idItem'."},
+        {"UPDATE tbNeto SET nmNeto = 'x', idFilhoA = 9 WHERE id = 1",
+         "The UPDATE statement conflicted with the FOREIGN KEY constraint \"FK_tbNeto_tbFilhoA\". The "
+         "conflict "
+         "occurred in database \"dbRerudovavid\", table \"dbo.tbFilhoA\", column 'id'."},
+        {"UPDATE tbNeto SET idFilhoB = 9 WHERE id = 1",
+         "The UPDATE statement conflicted with the FOREIGN KEY constraint \"FK_tbNeto_tbFilhoB\". The "
+         "conflict "
+         "occurred in database \"dbRerudovavid\", table \"dbo.tbFilhoB\", column 'id'."},
+        {"INSERT INTO tbNeto (id, idFilhoA) VALUES (2, 9)",
+         "The INSERT statement conflicted with the FOREIGN KEY constraint \"FK_tbNeto_tbFilhoA\". The "
+         "conflict "
+         "occurred in database \"dbRerudovavid\", table \"dbo.tbFilhoA\", column 'id'."},
+        {"INSERT INTO tbNeto (id, idFilhoB) VALUES (2, 9)",
+         "The INSERT statement conflicted with the FOREIGN KEY constraint \"FK_tbNeto_tbFilhoB\". The "
+         "conflict "
+         "occurred in database \"dbRerudovavid\", table \"dbo.tbFilhoB\", column 'id'."},
     };
     for (const auto &c : cases) {
         QString message;
