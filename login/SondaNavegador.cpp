@@ -5,6 +5,16 @@
 #include <QTimer>
 #include <QWebEnginePage>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Built with the address sanitizer (the tests' build): Chromium frees some of its objects through a pointer
+// whose static type has another size, in code that is not ours; the probe must not stop there.
+extern "C" const char *__asan_default_options();
+extern "C" const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0:detect_leaks=0";
+}
+#endif
+
 int main(int argc, char *argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
