@@ -6,6 +6,7 @@
 #include "services/uLocal.h"
 #include "tests/support/DemoDatabase.h"
 #include "tests/support/InterfaceRoteirizada.h"
+#include "tests/support/JanelaDaDemonstracao.h"
 #include "tests/support/LoopbackServer.h"
 #include "tests/support/Snapshot.h"
 #include "tests/support/TdsPeer.h"
@@ -61,17 +62,7 @@ struct JanelaPrincipal : ::testing::Test
             parametrosRecebidos.push_back(p);
             if (!aceitaLogin)
                 return false;
-            const db::Dataset u = DM->ADOConnection1.query(
-                "SELECT U.idPessoa, U.nmLogin, U.idFilial, P.nmPessoa, F.nmFilial FROM segUsuario U "
-                "JOIN tbgPessoa P ON P.idPessoa = U.idPessoa JOIN tbgFilial F ON F.idFilial = U.idFilial "
-                "WHERE U.nmLogin = :login",
-                {{"login", loginDoUsuario}});
-            Local->idUsuario = int(u.value(0, "idPessoa").toInt());
-            Local->nmLogin = u.value(0, "nmLogin").toString();
-            Local->Nome = u.value(0, "nmPessoa").toString();
-            Local->idFilialUsuario = int(u.value(0, "idFilial").toInt());
-            Local->nmFilial = u.value(0, "nmFilial").toString();
-            Local->Logado = true;
+            testsupport::entraComoUsuario(loginDoUsuario);
             return true;
         };
     }

@@ -55,6 +55,21 @@ void BancoDaDemonstracao::abre(db::Connection &conexao) const
     db::sqlite::openEmbedded(conexao, opcoes);
 }
 
+void entraComoUsuario(const QString &login)
+{
+    const db::Dataset u = DM->ADOConnection1.query(
+        "SELECT U.idPessoa, U.nmLogin, U.idFilial, P.nmPessoa, F.nmFilial FROM segUsuario U "
+        "JOIN tbgPessoa P ON P.idPessoa = U.idPessoa JOIN tbgFilial F ON F.idFilial = U.idFilial "
+        "WHERE U.nmLogin = :login",
+        {{"login", login}});
+    Local->idUsuario = int(u.value(0, "idPessoa").toInt());
+    Local->nmLogin = u.value(0, "nmLogin").toString();
+    Local->Nome = u.value(0, "nmPessoa").toString();
+    Local->idFilialUsuario = int(u.value(0, "idFilial").toInt());
+    Local->nmFilial = u.value(0, "nmFilial").toString();
+    Local->Logado = true;
+}
+
 JanelaDaDemonstracao::JanelaDaDemonstracao()
 {
     app::configureApplication(*qApp);
@@ -75,17 +90,7 @@ JanelaDaDemonstracao::~JanelaDaDemonstracao()
 void JanelaDaDemonstracao::entra(const QString &login)
 {
     auto dialogo = [login](const ParametrosDeLogin &) {
-        const db::Dataset u = DM->ADOConnection1.query(
-            "SELECT U.idPessoa, U.nmLogin, U.idFilial, P.nmPessoa, F.nmFilial FROM segUsuario U "
-            "JOIN tbgPessoa P ON P.idPessoa = U.idPessoa JOIN tbgFilial F ON F.idFilial = U.idFilial "
-            "WHERE U.nmLogin = :login",
-            {{"login", login}});
-        Local->idUsuario = int(u.value(0, "idPessoa").toInt());
-        Local->nmLogin = u.value(0, "nmLogin").toString();
-        Local->Nome = u.value(0, "nmPessoa").toString();
-        Local->idFilialUsuario = int(u.value(0, "idFilial").toInt());
-        Local->nmFilial = u.value(0, "nmFilial").toString();
-        Local->Logado = true;
+        entraComoUsuario(login);
         // The working clock, as the login checks read it.
         Local->dtServidor = Local->DataServidor();
         return true;

@@ -36,6 +36,10 @@ private:
     QTemporaryDir pasta_;
 };
 
+// Stands in for the login dialog and the login checks: the user of that login, with the branch the database
+// gives it, is the logged-in user.
+void entraComoUsuario(const QString &login);
+
 class JanelaDaDemonstracao : public ::testing::Test
 {
 protected:
