@@ -1,6 +1,6 @@
 // The open-rentals reports on the program's own path, on the demo database grown to 10k, 100k and 1M
 // rentals (bench/LocacoesDoBench.h, cached under the build folder; a quarter as many items): the
-// items-not-returned form opening with its list of every rental item, its report of 2025 and the cash
+// items-not-returned form opening and its list of every rental item filling, its report of 2025 and the cash
 // report by user of 2025 (every user marked), each from "&Visualiza" to the program's preview showing its
 // first page, with the process's peak memory meanwhile; and a date-heavy aggregate of the rentals through
 // solvena-sql as a user runs it, beside the same written by hand for SQLite (SOLVENA_SQL_TOOL names another
@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
@@ -49,16 +50,33 @@ void zeraPico()
         refs.write("5");
 }
 
+// The form shown, until its first events are handled; then, untimed, until its item list is filled, with
+// the longest time the window went without handling its events meanwhile.
 void FormularioAbre(benchmark::State &state)
 {
     bench::historico(int(state.range(0)));
     int itens = 0;
+    qint64 ateOsItens = 0, maiorBloqueio = 0;
     for (auto _ : state) {
+        QElapsedTimer desdeOClique;
+        desdeOClique.start();
         TfrmImpItensNaoDevolvidos f;
         f.show();
+        QApplication::processEvents();
+        state.PauseTiming();
+        while (f.cbbItem->count() < 2) {
+            QElapsedTimer bloqueio;
+            bloqueio.start();
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            maiorBloqueio = std::max(maiorBloqueio, bloqueio.elapsed());
+        }
+        ateOsItens = std::max(ateOsItens, desdeOClique.elapsed());
         itens = f.cbbItem->count();
+        state.ResumeTiming();
     }
     state.counters["itens"] = itens;
+    state.counters["ate_os_itens_ms"] = double(ateOsItens);
+    state.counters["bloqueio_ms"] = double(maiorBloqueio);
 }
 BENCHMARK(FormularioAbre)->Apply(argumentos);
 

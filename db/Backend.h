@@ -63,6 +63,16 @@ public:
         return {std::move(result.resultSets.front()), nullptr};
     }
 
+    // A query as a task for another thread, on a connection of its own opened like this one: its first
+    // result set, of what is committed. Empty when the engine cannot open such a connection (a database in
+    // memory, say).
+    virtual std::function<Dataset()> queryElsewhere(const QString &sql, const Params &params) const
+    {
+        Q_UNUSED(sql);
+        Q_UNUSED(params);
+        return {};
+    }
+
     virtual void begin() = 0;
     virtual void commit() = 0;
     virtual void rollback() = 0;

@@ -53,6 +53,11 @@ OpenedRows Connection::openRows(const QString &sql, const Params &params, int fi
     return opened().openRows(sql, params, firstRows);
 }
 
+std::function<Dataset()> Connection::queryElsewhere(const QString &sql, const Params &params) const
+{
+    return backend_ ? backend_->queryElsewhere(sql, params) : std::function<Dataset()>();
+}
+
 StatementResult Connection::run(const QString &sql, const Params &params)
 {
     return opened().run(sql, params);

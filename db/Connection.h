@@ -27,6 +27,9 @@ public:
     qint64 execute(const QString &sql, const Params &params = {});
     // The first rows of a statement's first result set and the rest to read as needed (see Backend).
     OpenedRows openRows(const QString &sql, const Params &params, int firstRows);
+    // The query as a task another thread runs on a connection of its own (see Backend); empty when the
+    // connection is closed or its engine cannot open another.
+    std::function<Dataset()> queryElsewhere(const QString &sql, const Params &params = {}) const;
     // Every result set and the rows changed.
     StatementResult run(const QString &sql, const Params &params = {});
     // Calls a stored procedure; output parameters and the return value are written into params.

@@ -14,6 +14,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+const char *const kTodosOsItens = "-- TODOS OS ITENS --";
+
+} // namespace
+
 QString OrigemNaoDevolvidos(const TMolduraRelatorio &Moldura, const TFiltrosNaoDevolvidos &Filtros,
                             const QString &Juncoes, db::Params &Parametros)
 {
@@ -154,11 +160,45 @@ void TfrmImpNaoDevolvidos::MontaFilial()
     qryDados.close();
 }
 
+// A whole group's stock is a long list: where the database has another connection it is read there, and
+// its rows made, while the form opens, the list holding "-- TODOS OS ITENS --" alone meanwhile. Should that
+// reading fail, the list is read again here, where a failure shows as any other.
 void TfrmImpNaoDevolvidos::Montaitem()
 {
+    const int pedido = ++itensPedidos_;
+    const auto leNoutraConexao = DM->ADOConnection1.queryElsewhere(TMolduraRelatorio::SqlDosItensDeLocacao());
+    if (!leNoutraConexao) {
+        MontaitemAqui();
+        return;
+    }
+    MostraItens(db::Dataset());
+    EmOutraThread([this, pedido, leNoutraConexao]() -> std::function<void()> {
+        try {
+            auto itens =
+                std::make_shared<TGeral::ItensDoCbb>(kTodosOsItens, "idItem", "nmItem", leNoutraConexao());
+            return [this, pedido, itens] {
+                if (pedido == itensPedidos_)
+                    TGeral::MontaCbb(cbbItem, *itens);
+            };
+        } catch (const std::exception &) {
+            return [this, pedido] {
+                if (pedido == itensPedidos_)
+                    MontaitemAqui();
+            };
+        }
+    });
+}
+
+void TfrmImpNaoDevolvidos::MontaitemAqui()
+{
     TMolduraRelatorio::Abre(qryDados, TMolduraRelatorio::SqlDosItensDeLocacao(), {});
-    TGeral::MontaCbb("-- TODOS OS ITENS --", "idItem", "nmItem", cbbItem, qryDados.dataset());
+    MostraItens(qryDados.dataset());
     qryDados.close();
+}
+
+void TfrmImpNaoDevolvidos::MostraItens(const db::Dataset &itens)
+{
+    TGeral::MontaCbb(kTodosOsItens, "idItem", "nmItem", cbbItem, itens);
 }
 
 bool TfrmImpNaoDevolvidos::ValidaEGuardaChaves()

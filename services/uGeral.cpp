@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -506,13 +507,15 @@ bool TGeral::ValidaCelular(const QString &celular)
 void TGeral::MontaCbb(const QString &TextoPadrao, const QString &CampoChave, const QString &CampoTexto,
                       QComboBox *CBB, const db::Dataset &QRY)
 {
-    const QSignalBlocker bloqueio(CBB);
-    CBB->clear();
-    // The items go into the combo's model at once: one by one, a list of items of a whole group's stock
-    // takes seconds.
-    QList<QStandardItem *> itens;
+    ItensDoCbb itens(TextoPadrao, CampoChave, CampoTexto, QRY);
+    MontaCbb(CBB, itens);
+}
+
+TGeral::ItensDoCbb::ItensDoCbb(const QString &TextoPadrao, const QString &CampoChave,
+                               const QString &CampoTexto, const db::Dataset &QRY)
+{
     itens.reserve(QRY.rowCount() + 1);
-    const auto item = [&itens](const QString &texto, int chave) {
+    const auto item = [this](const QString &texto, int chave) {
         auto *novo = new QStandardItem(texto);
         novo->setData(chave, Qt::UserRole);
         itens.append(novo);
@@ -522,6 +525,20 @@ void TGeral::MontaCbb(const QString &TextoPadrao, const QString &CampoChave, con
     const int texto = QRY.columnIndex(CampoTexto), chave = QRY.columnIndex(CampoChave);
     for (int linha = 0; linha < QRY.rowCount(); ++linha)
         item(QRY.value(linha, texto).toString().trimmed(), int(QRY.value(linha, chave).toInt()));
+}
+
+TGeral::ItensDoCbb::~ItensDoCbb()
+{
+    qDeleteAll(itens);
+}
+
+void TGeral::MontaCbb(QComboBox *CBB, ItensDoCbb &Itens)
+{
+    const QSignalBlocker bloqueio(CBB);
+    CBB->clear();
+    // The items go into the combo's model at once: one by one, a list of items of a whole group's stock
+    // takes seconds.
+    const QList<QStandardItem *> itens = std::exchange(Itens.itens, {});
     if (auto *modelo = qobject_cast<QStandardItemModel *>(CBB->model()))
         modelo->invisibleRootItem()->appendRows(itens);
     else

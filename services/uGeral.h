@@ -19,6 +19,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QStandardItem;
 class QLineEdit;
 class TDBGrid;
 namespace db {
@@ -237,6 +238,19 @@ public:
     // --- combos, check-lists (checkable QListWidget) and list views (checkable QTreeWidget)
     static void MontaCbb(const QString &TextoPadrao, const QString &CampoChave, const QString &CampoTexto,
                          QComboBox *CBB, const db::Dataset &QRY);
+    // The rows MontaCbb puts in a combo (the default text with key 0 first, when given), made apart from it,
+    // on any thread. MontaCbb with them hands them over; those no combo took go with the object.
+    struct ItensDoCbb
+    {
+        ItensDoCbb(const QString &TextoPadrao, const QString &CampoChave, const QString &CampoTexto,
+                   const db::Dataset &QRY);
+        ~ItensDoCbb();
+        ItensDoCbb(const ItensDoCbb &) = delete;
+        ItensDoCbb &operator=(const ItensDoCbb &) = delete;
+
+        QList<QStandardItem *> itens;
+    };
+    static void MontaCbb(QComboBox *CBB, ItensDoCbb &Itens);
     static void MontaClb(const QString &CampoChave, const QString &CampoTexto, QListWidget *CLB,
                          const db::Dataset &QRY, bool LimpaCheckListAntesAdicionar);
     // Opens the query and fills the control from it (FecharQuery closes it afterwards).

@@ -81,10 +81,19 @@ sqlite3 *InterpreterRunner::handle() const
     return backend_.handle();
 }
 
+namespace {
+
+std::unique_ptr<ProcedureRunner> interpreterFor(SqliteBackend &backend)
+{
+    return std::make_unique<InterpreterRunner>(backend);
+}
+
+} // namespace
+
 void openEmbedded(Connection &connection, const Options &options)
 {
     auto backend = std::make_unique<SqliteBackend>(options);
-    backend->setProcedureRunner(std::make_unique<InterpreterRunner>(*backend));
+    backend->setProcedureRunner(interpreterFor(*backend), &interpreterFor);
     connection.open(std::move(backend));
 }
 

@@ -958,10 +958,24 @@ bool SqliteBackend::inTransaction() const
     return sqlite3_get_autocommit(db_) == 0;
 }
 
-void SqliteBackend::setProcedureRunner(std::unique_ptr<ProcedureRunner> runner)
+void SqliteBackend::setProcedureRunner(std::unique_ptr<ProcedureRunner> runner, RunnerMaker maker)
 {
     runner_ = std::move(runner);
+    runnerMaker_ = maker;
     forgetCaches();
+}
+
+std::function<Dataset()> SqliteBackend::queryElsewhere(const QString &sql, const Params &params) const
+{
+    if (isInMemory())
+        return {};
+    return [options = options_, maker = runnerMaker_, sql, params] {
+        SqliteBackend own(options);
+        if (maker)
+            own.setProcedureRunner(maker(own), maker);
+        StatementResult result = own.run(sql, params);
+        return result.resultSets.empty() ? Dataset() : std::move(result.resultSets.front());
+    };
 }
 
 void open(Connection &connection, const Options &options)

@@ -64,6 +64,8 @@ public:
     StatementResult call(const QString &procedureName, Params &params) override;
     // A query of one select keeps its statement open for the rows past the first ones.
     OpenedRows openRows(const QString &sql, const Params &params, int firstRows) override;
+    // On a connection of the same file, with the same options and a runner made like this one's.
+    std::function<Dataset()> queryElsewhere(const QString &sql, const Params &params) const override;
     void begin() override;
     void commit() override;
     void rollback() override;
@@ -91,7 +93,9 @@ public:
     qint64 lastRowCount() const { return lastRowCount_; }
     void setLastRowCount(qint64 count) { lastRowCount_ = count; }
 
-    void setProcedureRunner(std::unique_ptr<ProcedureRunner> runner);
+    // Makes the runner of a backend; a backend opened elsewhere (queryElsewhere) gets one by the same maker.
+    using RunnerMaker = std::unique_ptr<ProcedureRunner> (*)(SqliteBackend &backend);
+    void setProcedureRunner(std::unique_ptr<ProcedureRunner> runner, RunnerMaker maker = nullptr);
     ProcedureRunner *procedureRunner() const { return runner_.get(); }
     sqlite3 *handle() const { return db_; }
     tsql::Catalog &catalog() { return catalog_; }
@@ -132,6 +136,7 @@ private:
     tsql::Catalog catalog_;
     tsql::Translator translator_;
     std::unique_ptr<ProcedureRunner> runner_;
+    RunnerMaker runnerMaker_ = nullptr;
     QHash<QString, std::shared_ptr<CachedTranslation>> translations_;
     QHash<QString, std::shared_ptr<PreparedBatch>> prepared_; // by translated text
     QHash<QString, std::shared_ptr<PreparedBatch>> native_;   // by SQLite text given as it is

@@ -10,11 +10,9 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
-#include <QThread>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -401,24 +399,15 @@ void TfrmCad_SP::MostraQuantidade()
         });
         return;
     }
-    QPointer<TfrmCad_SP> form(this);
-    QThread *contagem = QThread::create([form, pedido, contaNoutraConexao] {
+    EmOutraThread([this, pedido, contaNoutraConexao]() -> std::function<void()> {
         QString quantidade, erro;
         try {
             quantidade = QString::number(contaNoutraConexao());
         } catch (const std::exception &falha) {
             erro = falha.what();
         }
-        QMetaObject::invokeMethod(
-            qApp,
-            [form, pedido, quantidade, erro] {
-                if (form)
-                    form->mostraContagem(pedido, quantidade, erro);
-            },
-            Qt::QueuedConnection);
+        return [this, pedido, quantidade, erro] { mostraContagem(pedido, quantidade, erro); };
     });
-    connect(contagem, &QThread::finished, contagem, &QObject::deleteLater);
-    contagem->start();
 }
 
 void TfrmCad_SP::mostraContagem(int pedido, const QString &quantidade, const QString &erro)

@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QThreadPool>
 
 namespace {
 
@@ -128,5 +130,20 @@ void TfrmSimples::AvisaFalhaDeLeitura(TDBGrid *grade)
 {
     connect(grade, &TDBGrid::leituraFalhou, this, [](const QString &mensagem) {
         Local->MSG_OK("Não foi possível ler mais linhas da lista: \r\r" + mensagem, true);
+    });
+}
+
+// On the application's pool, which the application waits for as it ends.
+void TfrmSimples::EmOutraThread(std::function<std::function<void()>()> tarefa)
+{
+    QPointer<TfrmSimples> form(this);
+    QThreadPool::globalInstance()->start([form, tarefa = std::move(tarefa)] {
+        QMetaObject::invokeMethod(
+            qApp,
+            [form, entrega = tarefa()] {
+                if (form)
+                    entrega();
+            },
+            Qt::QueuedConnection);
     });
 }

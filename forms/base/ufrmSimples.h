@@ -3,6 +3,7 @@
 #include "services/InterfaceUsuario.h"
 
 #include <QDialog>
+#include <functional>
 
 class QKeyEvent;
 class TDBGrid;
@@ -32,6 +33,9 @@ protected:
 
     // Tells the user when the grid could not read more rows of its list.
     void AvisaFalhaDeLeitura(TDBGrid *grade);
+    // Runs `tarefa` on a thread of its own, then what it gives back here on the interface thread, unless the
+    // form is gone by then. The task touches nothing of the form.
+    void EmOutraThread(std::function<std::function<void()>()> tarefa);
 
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;

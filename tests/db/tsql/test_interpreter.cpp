@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <thread>
 
 using db::Value;
 
@@ -409,6 +410,33 @@ TEST_F(Interpreter, ModulesComeBackWhenTheFileIsReopened)
     EXPECT_EQ(params.value("@Retorno"), Value(42));
     EXPECT_EQ(reopened.query("SELECT nome FROM vwNome WHERE id = 1").value(0, 0), Value("Ana"));
     EXPECT_EQ(errorOf([&] { reopened.query("SELECT id FROM vwOutra"); }), "Invalid object name 'vwOutra'.");
+}
+
+// A query run elsewhere opens a connection of its own on the file, with an interpreter of its own: it calls
+// the database's functions, reads a view that needs one, and sees what is committed only. A database in
+// memory has no other connection.
+TEST_F(Interpreter, AQueryRunElsewhereHasTheDatabasesModulesAndItsCommittedRows)
+{
+    QTemporaryDir folder;
+    db::Connection file;
+    db::sqlite::openEmbedded(file, fileOptions(folder.filePath("solvena.db")));
+    file.run("CREATE TABLE dbo.tbItem (nmItem VARCHAR(30) NOT NULL, vlPreco INT NOT NULL)");
+    file.run("CREATE FUNCTION dbo.fnDobro (@n INT) RETURNS INT AS BEGIN RETURN @n * 2 END");
+    file.run("CREATE VIEW dbo.vwDobro AS SELECT nmItem, dbo.fnDobro(vlPreco) AS dobro FROM dbo.tbItem");
+    file.run("INSERT INTO tbItem (nmItem, vlPreco) VALUES ('A', 1), ('B', 2)");
+    file.begin();
+    file.run("INSERT INTO tbItem (nmItem, vlPreco) VALUES ('C', 3)");
+    const auto leitura = file.queryElsewhere(
+        "SELECT nmItem, dobro FROM vwDobro WHERE dobro >= :menor ORDER BY nmItem", {{"menor", 4}});
+    ASSERT_TRUE(leitura);
+    db::Dataset rows;
+    std::thread([&] { rows = leitura(); }).join();
+    file.rollback();
+    ASSERT_EQ(rows.rowCount(), 1);
+    EXPECT_EQ(rows.value(0, "nmItem"), Value("B"));
+    EXPECT_EQ(rows.value(0, "dobro"), Value(4));
+
+    EXPECT_FALSE(connection.queryElsewhere("SELECT nmItem FROM tbItem"));
 }
 
 TEST_F(Interpreter, TemporaryTablesEndWithTheProcedureThatMadeThem)
