@@ -67,7 +67,8 @@ struct CamposDoSolicitante
         QString mensagem;
         QWidget *foco;
     };
-    // The first rule that does not hold is refused on this page (see recusa); true when all hold.
+    // The first rule that does not hold is refused on this page (see recusa); true when all hold. Every rule
+    // is read before the first refusal, so a rule is a plain look at the controls.
     bool verificaSolicitante(QTabWidget *abas, std::initializer_list<Exigencia> exigencias) const;
 };
 
