@@ -69,6 +69,18 @@ void CamposDoSolicitante::criaBotaoDaRua(QWidget *form)
     });
 }
 
+void CamposDoSolicitante::mostraDaLista(const db::Cursor &lista, const Colunas &colunas)
+{
+    idSolicitante = int(lista.field(colunas.pessoa).toInt());
+    idLogradouro = int(lista.field(colunas.logradouro).toInt());
+    edtSolicitante->setText(texto(lista, colunas.nome));
+    edtRgSolicitante->setText(texto(lista, colunas.rg));
+    EdtCPFSolicitante->setText(texto(lista, colunas.cpf));
+    EdtFonesSolicitante->setText(texto(lista, colunas.fones));
+    EdtNn->setText(texto(lista, colunas.numero));
+    EdtDsComplemento->setText(texto(lista, colunas.complemento));
+}
+
 void CamposDoSolicitante::mostraSolicitante(const db::Cursor &pessoa)
 {
     edtSolicitante->setText(texto(pessoa, "nmPessoa"));

@@ -52,6 +52,14 @@ struct CamposDoSolicitante
     // The button that picks the street in the street register beside the form; the number is next.
     void criaBotaoDaRua(QWidget *form);
 
+    // Where a register's list keeps the requester.
+    struct Colunas
+    {
+        const char *pessoa, *nome, *rg, *cpf, *fones, *logradouro, *numero, *complemento;
+    };
+    // The requester's key, street, name, RG, CPF, phones, number and complement from the list's current row;
+    // the address combos are the register's to show.
+    void mostraDaLista(const db::Cursor &lista, const Colunas &colunas);
     // Shows nmPessoa, cdRG, cdCPF and cdTelefones of the row.
     void mostraSolicitante(const db::Cursor &pessoa);
     // The contract's requester picked and shown; nothing changes when the user gives up.

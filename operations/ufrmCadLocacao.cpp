@@ -265,8 +265,6 @@ void TfrmCadLocacao::SetFields()
     ChaveID = int(QRY.field("idLocacao").toInt());
     edtcdLocacao->setValor(int(QRY.field("cdLocacao").toInt()));
     idContrato = int(QRY.field("idContrato").toInt());
-    idLogradouro = int(QRY.field("idLogradouroSolicitante").toInt());
-    idSolicitante = int(QRY.field("idPessoaSolicitante").toInt());
     idItemLocal = int(QRY.field("idItemLocal").toInt());
     idPessoaUtiliza = int(QRY.field("idPessoaUtiliza").toInt());
     {
@@ -277,13 +275,10 @@ void TfrmCadLocacao::SetFields()
     }
     edtRenovacoes->setValor(int(QRY.field("qtdRenovacoes").toInt()));
     edtOBs->setPlainText(texto(QRY, "dsObs"));
-    edtRgSolicitante->setText(texto(QRY, "rgSolicitante"));
-    EdtCPFSolicitante->setText(texto(QRY, "cpfSolicitante"));
-    EdtFonesSolicitante->setText(texto(QRY, "cdTelefoneSolicitante"));
-    EdtNn->setText(texto(QRY, "nnEnderecoSolicitante"));
-    EdtDsComplemento->setText(texto(QRY, "dsComplementoEndSolicitante"));
+    mostraDaLista(QRY, {"idPessoaSolicitante", "Solicitante", "rgSolicitante", "cpfSolicitante",
+                        "cdTelefoneSolicitante", "idLogradouroSolicitante", "nnEnderecoSolicitante",
+                        "dsComplementoEndSolicitante"});
     edtPontoReferencia->setText(texto(QRY, "dsPontoRefEndSolicitante"));
-    edtSolicitante->setText(texto(QRY, "Solicitante"));
     edtPessoaUtiliza->setText(texto(QRY, "PessoaUtiliza"));
     // Kept with the rental at its insert, so that the checks of an alter find them.
     edtNascimentoSolicitante->setText(mostraData(QRY.field("dtNascimentoSolicitante")));

@@ -193,19 +193,13 @@ void TfrmCadReserva::SetFields()
     ChaveID = int(QRY.field("idReserva").toInt());
     edtCdReserva->setText(texto(QRY, "cdReserva"));
     idContrato = int(QRY.field("idContrato").toInt());
-    idLogradouro = int(QRY.field("idLogradouro").toInt());
-    idSolicitante = int(QRY.field("idPessoaReserva").toInt());
     idItemLocal = int(QRY.field("idItemLocal").toInt());
     edtDtReserva->setText(mostraData(QRY.field("dtReserva")));
     edtAviso->setText(mostraData(QRY.field("dtAvisada")));
     qt = int(QRY.field("qtItem").toInt());
     edtOBs->setPlainText(texto(QRY, "dsObservacao"));
-    edtRgSolicitante->setText(texto(QRY, "rgSolicitante"));
-    EdtCPFSolicitante->setText(texto(QRY, "cpfSolicitante"));
-    EdtFonesSolicitante->setText(texto(QRY, "dsTelefone"));
-    EdtNn->setText(texto(QRY, "nnEndereco"));
-    EdtDsComplemento->setText(texto(QRY, "dsComplemento"));
-    edtSolicitante->setText(texto(QRY, "Solicitante"));
+    mostraDaLista(QRY, {"idPessoaReserva", "Solicitante", "rgSolicitante", "cpfSolicitante", "dsTelefone",
+                        "idLogradouro", "nnEndereco", "dsComplemento"});
     edtStatus->setText(statusDaLista());
     {
         const QSignalBlocker bloqueio(cbbTipo);

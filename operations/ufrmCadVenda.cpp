@@ -401,21 +401,15 @@ void TfrmCadVenda::SetFields()
     ChaveID = int(QRY.field("idVenda").toInt());
     edtcdVenda->setValor(int(QRY.field("cdVenda").toInt()));
     idContrato = int(QRY.field("idContrato").toInt());
-    idLogradouro = int(QRY.field("idLogradouro").toInt());
-    idComprador = int(QRY.field("idPessoaCompra").toInt());
     idItemLocal = int(QRY.field("ItemMovimento").toInt());
     edtDtVenda->setText(mostraData(QRY.field("dtVenda")));
     edtQtd->setValor(int(QRY.field("qtMovimento").toInt()));
     mmoDsObservacao->setPlainText(texto(QRY, "dsObservacao"));
-    edtRgComprador->setText(texto(QRY, "rgSolicitante"));
-    EdtCPFComprador->setText(texto(QRY, "cpfSolicitante"));
-    EdtFonesComprador->setText(texto(QRY, "cdTelefoneSolicitante"));
+    mostraDaLista(QRY, {"idPessoaCompra", "Comprador", "rgSolicitante", "cpfSolicitante",
+                        "cdTelefoneSolicitante", "idLogradouro", "nnEndereco", "dsComplemento"});
     medtFoneSMS->setText(texto(QRY, "cdFoneSMS"));
     edtDsEmailComprador->setText(texto(QRY, "dsEmailSolicitante"));
-    EdtNn->setText(texto(QRY, "nnEndereco"));
-    EdtDsComplemento->setText(texto(QRY, "dsComplemento"));
     edtPontoReferencia->setText(texto(QRY, "dsPontoRef"));
-    edtComprador->setText(texto(QRY, "Comprador"));
     const db::Decimal unitario = QRY.field("vlItem").toDecimal(2);
     edtVlUnitario->setValor(unitario.toDouble());
     edtDesconto->setValor(QRY.field("vlDesconto").toDecimal(2).toDouble());
