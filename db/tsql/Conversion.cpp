@@ -4,7 +4,6 @@
 
 #include "db/Int128.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -77,9 +76,10 @@ std::optional<Moment> readDayMonthYear(QStringView text)
     return parseMoment(text);
 }
 
-// A style of CONVERT between dates and texts: the picture it writes a date in (as QDateTime::toString
-// reads it; empty for the month-name form), and how it reads a text (null: it does not). A datetime column's
-// value is an ISO text here, and every reading style takes it, as it would the datetime it stands for.
+// A style of CONVERT between dates and texts: the picture it writes a date in (yyyy, yy, MM, dd, HH, mm, ss,
+// zzz, other characters as they are; empty for the month-name form), and how it reads a text (null: it does
+// not). A datetime column's value is an ISO text here, and every reading style takes it, as it would the
+// datetime it stands for.
 struct DateStyle
 {
     int style;
@@ -102,7 +102,7 @@ const DateStyle dateStyles[] = {
     {120, "yyyy-MM-dd HH:mm:ss"_L1, readIso},
     {21, "yyyy-MM-dd HH:mm:ss.zzz"_L1, readIso},
     {121, "yyyy-MM-dd HH:mm:ss.zzz"_L1, readIso},
-    {126, "yyyy-MM-dd'T'HH:mm:ss.zzz"_L1, readIso},
+    {126, "yyyy-MM-ddTHH:mm:ss.zzz"_L1, readIso},
 };
 
 [[noreturn]] void unsupportedStyle(int style)
@@ -116,6 +116,45 @@ const DateStyle &dateStyle(int style)
         if (s.style == style)
             return s;
     unsupportedStyle(style);
+}
+
+// The moment in a style's picture, field by field; each field is as wide as its letters.
+QString pictureText(const Moment &moment, QLatin1StringView picture)
+{
+    int year = 0, month = 0, day = 0;
+    moment.date.getDate(&year, &month, &day);
+    const auto field = [&](char letter, qsizetype width) {
+        switch (letter) {
+        case 'y':
+            return width == 4 ? year : year % 100;
+        case 'M':
+            return month;
+        case 'd':
+            return day;
+        case 'H':
+            return moment.msecs / 3600000;
+        case 'm':
+            return moment.msecs / 60000 % 60;
+        case 's':
+            return moment.msecs / 1000 % 60;
+        case 'z':
+            return moment.msecs % 1000;
+        }
+        return -1;
+    };
+    QString text(picture.size(), Qt::Uninitialized);
+    QChar *out = text.data();
+    for (qsizetype i = 0; i < picture.size();) {
+        const char letter = picture[i].toLatin1();
+        qsizetype width = 1;
+        while (i + width < picture.size() && picture[i + width] == letter)
+            ++width;
+        int value = field(letter, width);
+        for (qsizetype k = width - 1; k >= 0; --k, value /= 10)
+            out[i + k] = value < 0 ? QChar(letter) : QChar(u'0' + value % 10);
+        i += width;
+    }
+    return text;
 }
 
 // The digits of the second's fraction a stored date text has: 3 for a datetime, n for a datetime2(n).
@@ -133,9 +172,7 @@ QString styledDate(const Moment &moment, int style, const QString &fraction = {}
     const DateStyle &found = dateStyle(style);
     if (found.picture.isEmpty())
         return monDdYyyy(moment);
-    // in UTC, which has every time of day
-    QString text = QDateTime(moment.date, QTime::fromMSecsSinceStartOfDay(moment.msecs), Qt::UTC)
-                       .toString(found.picture);
+    QString text = pictureText(moment, found.picture);
     const bool odbc = style == 21 || style == 121 || style == 126;
     if (!odbc || fraction.isNull())
         return text;
@@ -279,7 +316,7 @@ void storeDecimal(sqlite3_context *context, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(context);
-    const Decimal exact = exactValue(parseTargetType(textOf(argv[1])), argv[0]);
+    const Decimal exact = exactValue(targetTypeArgument(context, argv, 1), argv[0]);
     const Decimal whole = exact.rescaled(0);
     if (const std::optional<qint64> integer = int128::narrowed(whole.units()); integer && whole == exact)
         return sqlite3_result_int64(context, *integer);
@@ -362,17 +399,11 @@ void toMoment(sqlite3_context *context, const TargetType &target, sqlite3_value 
     resultMomentAs(context, target, *moment);
 }
 
-// Converts argv[valueIndex] to the type named by argv[typeIndex]; the parsed type is kept with the statement
-// while that argument stays the same.
+// Converts argv[valueIndex] to the type named by argv[typeIndex].
 void convertArgument(sqlite3_context *context, sqlite3_value **argv, int typeIndex, int valueIndex,
                      std::optional<int> style)
 {
-    if (const auto *cached = static_cast<const TargetType *>(sqlite3_get_auxdata(context, typeIndex)))
-        return convertValue(context, *cached, argv[valueIndex], style);
-    const TargetType target = parseTargetType(textOf(argv[typeIndex]));
-    convertValue(context, target, argv[valueIndex], style);
-    sqlite3_set_auxdata(context, typeIndex, new TargetType(target),
-                        [](void *type) { delete static_cast<TargetType *>(type); });
+    convertValue(context, targetTypeArgument(context, argv, typeIndex), argv[valueIndex], style);
 }
 
 // money as text: two decimals (style 0), with thousands commas (style 1), or four (style 2).
@@ -685,6 +716,12 @@ TargetType parseTargetType(const QString &text)
     if (match.hasMatch() && name == "time" && scale.isEmpty() && size != "max")
         return parseTargetType(name);
     throw failure(QString("Type '%1' is not supported by CAST or CONVERT in the embedded engine.").arg(text));
+}
+
+TargetType targetTypeArgument(sqlite3_context *context, sqlite3_value **argv, int index)
+{
+    return keptArgument<TargetType>(context, argv, index,
+                                    [](sqlite3_value *name) { return parseTargetType(textOf(name)); });
 }
 
 std::optional<Moment> momentOf(sqlite3_value *value)
