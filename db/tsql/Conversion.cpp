@@ -118,6 +118,15 @@ const DateStyle &dateStyle(int style)
     unsupportedStyle(style);
 }
 
+// A text in the form dates are stored in, read straight from its bytes; nothing for any other value.
+std::optional<Moment> storedMomentOf(sqlite3_value *value)
+{
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return parseStoredMoment({bytes, std::size_t(sqlite3_value_bytes(value))});
+}
+
 // The moment in a style's picture, field by field; each field is as wide as its letters.
 QString pictureText(const Moment &moment, QLatin1StringView picture)
 {
@@ -199,7 +208,8 @@ void toText(sqlite3_context *context, const TargetType &target, sqlite3_value *v
     QString text = textOf(value);
     // Dates are kept as 'yyyy-MM-dd ...' texts; any other text ignores the style, as a varchar does.
     if (style && sqlite3_value_type(value) == SQLITE_TEXT && text.size() >= 10 && text[4] == '-') {
-        if (const auto moment = parseMoment(text)) {
+        const auto stored = storedMomentOf(value);
+        if (const auto moment = stored ? stored : parseMoment(text)) {
             const bool withTime = text.size() >= 19;
             text = styledDate(*moment, *style,
                               withTime ? text.mid(20, fractionDigits(text)) : QStringLiteral("000"));
@@ -737,6 +747,8 @@ std::optional<Moment> momentOf(sqlite3_value *value)
     default:
         break;
     }
+    if (const auto stored = storedMomentOf(value))
+        return stored;
     const QString text = textOf(value);
     if (text.trimmed().isEmpty())
         return *momentFromDays(0); // T-SQL reads '' as 1900-01-01
@@ -748,7 +760,9 @@ std::optional<Moment> momentOf(sqlite3_value *value)
 
 void resultMoment(sqlite3_context *context, const Moment &moment)
 {
-    resultText(context, storageText(moment));
+    char text[kStorageTextSize];
+    writeStorageText(moment, text);
+    sqlite3_result_text(context, text, kStorageTextSize, SQLITE_TRANSIENT);
 }
 
 void convertValue(sqlite3_context *context, const TargetType &target, sqlite3_value *value,
