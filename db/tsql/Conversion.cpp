@@ -105,6 +105,9 @@ const DateStyle dateStyles[] = {
     {126, "yyyy-MM-ddTHH:mm:ss.zzz"_L1, readIso},
 };
 
+// The picture of the form dates are stored in.
+constexpr QLatin1StringView kStoredPicture = "yyyy-MM-dd HH:mm:ss.zzz"_L1;
+
 [[noreturn]] void unsupportedStyle(int style)
 {
     throw failure(QString("Style %1 is not supported for dates by the embedded engine.").arg(style));
@@ -209,7 +212,10 @@ void toText(sqlite3_context *context, const TargetType &target, sqlite3_value *v
     // Dates are kept as 'yyyy-MM-dd ...' texts; any other text ignores the style, as a varchar does.
     if (style && sqlite3_value_type(value) == SQLITE_TEXT && text.size() >= 10 && text[4] == '-') {
         const auto stored = storedMomentOf(value);
-        if (const auto moment = stored ? stored : parseMoment(text)) {
+        const QLatin1StringView picture = dateStyle(*style).picture;
+        if (stored && !picture.isEmpty() && kStoredPicture.startsWith(picture)) {
+            text.truncate(picture.size()); // an ISO style: the stored text's beginning
+        } else if (const auto moment = stored ? stored : parseMoment(text)) {
             const bool withTime = text.size() >= 19;
             text = styledDate(*moment, *style,
                               withTime ? text.mid(20, fractionDigits(text)) : QStringLiteral("000"));

@@ -27,6 +27,7 @@ TEST_F(RuntimeTest, ConvertFormatsDatesWithStyles)
         // a text that is no date keeps its style-less form
         {"tsql_convert('varchar(10)', 'abc', 103)", "abc"},
         {"tsql_convert('varchar(10)', '20240305', 103)", "20240305"},
+        {"tsql_convert('varchar(30)', '2024-02-30 10:00:00.000', 120)", "2024-02-30 10:00:00.000"},
         {"tsql_convert('varchar(10)', '2024-03-05', 999)",
          "error: Style 999 is not supported for dates by the embedded engine."},
     });
