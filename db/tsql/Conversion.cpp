@@ -363,7 +363,8 @@ void toFloat(sqlite3_context *context, sqlite3_value *value)
 // is .007, .009 is .010.
 Moment roundedToDatetime(const Moment &moment)
 {
-    if (moment.date.year() < 1753)
+    static const QDate first(1753, 1, 1);
+    if (moment.date < first)
         throw failure(
             "The conversion of a varchar data type to a datetime data type resulted in an out-of-range "
             "value.",

@@ -78,7 +78,8 @@ Moment addMsecs(const Moment &moment, qint64 msecs)
 
 void checkRange(const Moment &moment)
 {
-    if (!moment.date.isValid() || moment.date.year() < 1 || moment.date.year() > 9999)
+    static const QDate first(1, 1, 1), last(9999, 12, 31);
+    if (!moment.date.isValid() || moment.date < first || moment.date > last)
         throw failure("Adding a value to a 'datetime' column caused an overflow.");
 }
 
