@@ -105,7 +105,7 @@ const DateStyle dateStyles[] = {
     {126, "yyyy-MM-ddTHH:mm:ss.zzz"_L1, readIso},
 };
 
-// The picture of the form dates are stored in.
+// The picture of the form dates are stored in, the longest of them.
 constexpr QLatin1StringView kStoredPicture = "yyyy-MM-dd HH:mm:ss.zzz"_L1;
 
 [[noreturn]] void unsupportedStyle(int style)
@@ -130,8 +130,9 @@ std::optional<Moment> storedMomentOf(sqlite3_value *value)
     return parseStoredMoment({bytes, std::size_t(sqlite3_value_bytes(value))});
 }
 
-// The moment in a style's picture, field by field; each field is as wide as its letters.
-QString pictureText(const Moment &moment, QLatin1StringView picture)
+// The moment in a style's picture, field by field; each field is as wide as its letters, so the text is as
+// long as the picture (at most a stored text's length).
+void writePicture(const Moment &moment, QLatin1StringView picture, char *out)
 {
     int year = 0, month = 0, day = 0;
     moment.date.getDate(&year, &month, &day);
@@ -154,8 +155,6 @@ QString pictureText(const Moment &moment, QLatin1StringView picture)
         }
         return -1;
     };
-    QString text(picture.size(), Qt::Uninitialized);
-    QChar *out = text.data();
     for (qsizetype i = 0; i < picture.size();) {
         const char letter = picture[i].toLatin1();
         qsizetype width = 1;
@@ -163,10 +162,9 @@ QString pictureText(const Moment &moment, QLatin1StringView picture)
             ++width;
         int value = field(letter, width);
         for (qsizetype k = width - 1; k >= 0; --k, value /= 10)
-            out[i + k] = value < 0 ? QChar(letter) : QChar(u'0' + value % 10);
+            out[i + k] = value < 0 ? letter : char('0' + value % 10);
         i += width;
     }
-    return text;
 }
 
 // The digits of the second's fraction a stored date text has: 3 for a datetime, n for a datetime2(n).
@@ -184,7 +182,9 @@ QString styledDate(const Moment &moment, int style, const QString &fraction = {}
     const DateStyle &found = dateStyle(style);
     if (found.picture.isEmpty())
         return monDdYyyy(moment);
-    QString text = pictureText(moment, found.picture);
+    char picture[kStorageTextSize];
+    writePicture(moment, found.picture, picture);
+    QString text = QString::fromLatin1(picture, found.picture.size());
     const bool odbc = style == 21 || style == 121 || style == 126;
     if (!odbc || fraction.isNull())
         return text;
@@ -205,17 +205,37 @@ std::optional<Moment> parseStyled(const QString &text, std::optional<int> style)
     return found.read(text);
 }
 
+// A stored date as a varchar in a style whose picture begins the stored form (the stored text cut) or has no
+// second's fraction, written straight; false when the general path writes it.
+bool resultStoredDateStyled(sqlite3_context *context, const TargetType &target, sqlite3_value *value,
+                            int style)
+{
+    const auto moment = storedMomentOf(value);
+    if (target.kind != TargetType::Text || !moment)
+        return false;
+    const QLatin1StringView picture = dateStyle(style).picture;
+    const bool cut = kStoredPicture.startsWith(picture);
+    if (picture.isEmpty() || (!cut && picture.contains(u'z')))
+        return false;
+    char written[kStorageTextSize];
+    if (!cut)
+        writePicture(*moment, picture, written);
+    const char *text = cut ? reinterpret_cast<const char *>(sqlite3_value_text(value)) : written;
+    const qsizetype size =
+        target.length >= 0 ? std::min(picture.size(), qsizetype(target.length)) : picture.size();
+    sqlite3_result_text(context, text, int(size), SQLITE_TRANSIENT);
+    return true;
+}
+
 void toText(sqlite3_context *context, const TargetType &target, sqlite3_value *value,
             std::optional<int> style)
 {
+    if (style && resultStoredDateStyled(context, target, value, *style))
+        return;
     QString text = textOf(value);
     // Dates are kept as 'yyyy-MM-dd ...' texts; any other text ignores the style, as a varchar does.
     if (style && sqlite3_value_type(value) == SQLITE_TEXT && text.size() >= 10 && text[4] == '-') {
-        const auto stored = storedMomentOf(value);
-        const QLatin1StringView picture = dateStyle(*style).picture;
-        if (stored && !picture.isEmpty() && kStoredPicture.startsWith(picture)) {
-            text.truncate(picture.size()); // an ISO style: the stored text's beginning
-        } else if (const auto moment = stored ? stored : parseMoment(text)) {
+        if (const auto moment = parseMoment(text)) {
             const bool withTime = text.size() >= 19;
             text = styledDate(*moment, *style,
                               withTime ? text.mid(20, fractionDigits(text)) : QStringLiteral("000"));
