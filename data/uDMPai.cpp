@@ -1,12 +1,9 @@
 #include "data/uDMPai.h"
 
 #include "data/Configuracoes.h"
-#include "data/uDM.h"
 #include "db/Error.h"
 #include "db/odbc/OdbcBackend.h"
 #include "db/sqlite/Embedded.h"
-
-TDM *DM = nullptr;
 
 TDMPai::TDMPai() : qryPermissoes(ADOConnection1), SPUFatura(ADOConnection1, "dbo.SPUcntFatura")
 {

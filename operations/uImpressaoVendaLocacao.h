@@ -16,13 +16,16 @@ class TfrmImpVendaLocacao : public TfrmSimples
 public:
     // The rental's or the sale's key; 0 before one is chosen.
     int ID = 0;
-    // 0 rental, 1 sale: the position of the kind in the finder.
-    int idTipo = 0;
+    // The kinds, as the finder lists them.
+    static constexpr int kTipoLocacao = 0;
+    static constexpr int kTipoVenda = 1;
+    // kTipoLocacao or kTipoVenda.
+    int idTipo = kTipoLocacao;
 
     QLabel *lblLocacao, *lblTitular;
     QPushButton *btnImprimir, *btnOutraLocacao;
 
-    bool EhVenda() const { return idTipo == 1; }
+    bool EhVenda() const { return idTipo == kTipoVenda; }
 
 protected:
     explicit TfrmImpVendaLocacao(QWidget *parent);

@@ -9,6 +9,7 @@
 #include "db/Transaction.h"
 #include "operations/uBlocoEndereco.h"
 #include "operations/uCamposDoBalcao.h"
+#include "operations/uCamposDoSolicitante.h"
 #include "operations/uHistoricoDaLocacao.h"
 #include "operations/uHistoricoDeCobranca.h"
 #include "operations/uImpressoesDoBalcao.h"
@@ -16,9 +17,7 @@
 #include "operations/uSolicitacaoDeExclusao.h"
 #include "operations/ufrmImpContratoLocacao.h"
 #include "registers/uEnderecos.h"
-#include "registers/ufrmCadLogradouro.h"
 #include "registers/ufrmHistorico.h"
-#include "registers/ufrmLocalizaPessoaContrato.h"
 #include "services/uLocal.h"
 
 #include <QComboBox>
@@ -126,29 +125,14 @@ void TfrmCadLocacao::criaAbaPrincipal()
 
 void TfrmCadLocacao::criaAbaSolicitante()
 {
-    tbsSolicitante = new QWidget;
-    tbsSolicitante->setObjectName("tbsSolicitante");
-    pgcDados->addTab(tbsSolicitante, "Solicitante");
+    criaSolicitante(pgcDados, "Solicitante", "Solicitante", 200);
     QWidget *aba = tbsSolicitante;
-    edtSolicitante = campo(aba, "edtSolicitante", 0, true);
-    btnSolicitante = botaoDeBusca(aba, "btnSolicitante", edtSolicitante);
-    edtRgSolicitante = campo(aba, "edtRgSolicitante", 20);
-    EdtCPFSolicitante = campoComMascara(aba, "EdtCPFSolicitante", "!999.999.999-99;0;_");
-    EdtFonesSolicitante = campo(aba, "EdtFonesSolicitante", 200);
     edtNascimentoSolicitante = campoComMascara(aba, "edtNascimentoSolicitante", kMascaraData);
     medtFoneSMS = campoComMascara(aba, "medtFoneSMS", "!(99)99999-9999;0;_");
     EdtDsEmail = campo(aba, "EdtDsEmail", 70);
-    Endereco = new TBlocoEndereco(aba);
-    cmbEstado = Endereco->cmbEstado;
-    cmbCidade = Endereco->cmbCidade;
-    cmbBairro = Endereco->cmbBairro;
-    cmbLogradouro = Endereco->cmbLogradouro;
-    EdtCep = Endereco->EdtCep;
-    // The procedures keep 5 characters of the number.
-    EdtNn = campo(aba, "EdtNn", 5);
-    EdtDsComplemento = campo(aba, "EdtDsComplemento", 100);
+    criaEndereco();
     edtPontoReferencia = campo(aba, "edtPontoReferencia", 80);
-    BtnLogradouroReside = BotaoDoSeletor(aba, "BtnLogradouroReside");
+    criaBotaoDaRua(this);
     BtnLogradouroReside->setProperty("Tag", 102014000);
     edtPessoaUtiliza = campo(aba, "edtPessoaUtiliza", 0, true);
     btnPessoaUtiliza = botaoDeBusca(aba, "btnPessoaUtiliza", edtPessoaUtiliza);
@@ -168,10 +152,8 @@ void TfrmCadLocacao::criaAbaSolicitante()
     linha(grade, 8, 0, "Pessoa Utiliza*", edtPessoaUtiliza, 5);
     grade->setRowStretch(9, 1);
 
-    Endereco->aoEscolherLogradouro = [this](int chave) { idLogradouro = chave; };
     connect(btnSolicitante, &QPushButton::clicked, this, [this] { escolhePessoa(true); });
     connect(btnPessoaUtiliza, &QPushButton::clicked, this, [this] { escolhePessoa(false); });
-    connect(BtnLogradouroReside, &QPushButton::clicked, this, [this] { BtnLogradouroResideClick(); });
 }
 
 void TfrmCadLocacao::criaAbaFaturas()
@@ -256,7 +238,7 @@ void TfrmCadLocacao::criaProcedimentos()
 void TfrmCadLocacao::FormShow()
 {
     TfrmCad_SPMestreDetalhe::FormShow();
-    MontaEstado();
+    Endereco->MontaEstado();
     AtivaRenovacao();
     tbtImprimir->setEnabled(false);
     tbtHistorico->setEnabled(false);
@@ -283,8 +265,6 @@ void TfrmCadLocacao::SetFields()
     ChaveID = int(QRY.field("idLocacao").toInt());
     edtcdLocacao->setValor(int(QRY.field("cdLocacao").toInt()));
     idContrato = int(QRY.field("idContrato").toInt());
-    idLogradouro = int(QRY.field("idLogradouroSolicitante").toInt());
-    idSolicitante = int(QRY.field("idPessoaSolicitante").toInt());
     idItemLocal = int(QRY.field("idItemLocal").toInt());
     idPessoaUtiliza = int(QRY.field("idPessoaUtiliza").toInt());
     {
@@ -295,13 +275,10 @@ void TfrmCadLocacao::SetFields()
     }
     edtRenovacoes->setValor(int(QRY.field("qtdRenovacoes").toInt()));
     edtOBs->setPlainText(texto(QRY, "dsObs"));
-    edtRgSolicitante->setText(texto(QRY, "rgSolicitante"));
-    EdtCPFSolicitante->setText(texto(QRY, "cpfSolicitante"));
-    EdtFonesSolicitante->setText(texto(QRY, "cdTelefoneSolicitante"));
-    EdtNn->setText(texto(QRY, "nnEnderecoSolicitante"));
-    EdtDsComplemento->setText(texto(QRY, "dsComplementoEndSolicitante"));
+    mostraDaLista(QRY, {"idPessoaSolicitante", "Solicitante", "rgSolicitante", "cpfSolicitante",
+                        "cdTelefoneSolicitante", "idLogradouroSolicitante", "nnEnderecoSolicitante",
+                        "dsComplementoEndSolicitante"});
     edtPontoReferencia->setText(texto(QRY, "dsPontoRefEndSolicitante"));
-    edtSolicitante->setText(texto(QRY, "Solicitante"));
     edtPessoaUtiliza->setText(texto(QRY, "PessoaUtiliza"));
     // Kept with the rental at its insert, so that the checks of an alter find them.
     edtNascimentoSolicitante->setText(mostraData(QRY.field("dtNascimentoSolicitante")));
@@ -368,7 +345,7 @@ void TfrmCadLocacao::tbtIncluiClick()
     preencheMeses({"1", "2", "3"}, "1");
     btnContrato->setVisible(true);
     btnSolicitante->setVisible(true);
-    MontaEstado();
+    Endereco->MontaEstado();
     const QDate hoje = Local->dtServidor.date();
     edtDtLocacao->setText(hoje.toString(kFormatoData));
     edtDtPrevisao->setText(hoje.addMonths(1).toString(kFormatoData));
@@ -432,28 +409,23 @@ bool TfrmCadLocacao::ValidaGravacao()
                       edtDtPrevisao);
     if (idItemLocal == 0)
         return recusa(pgcDados, "ERRO: É obrigatório o Item da Locação.", principal, edtNmItem);
-    if (idSolicitante == 0)
-        return recusa(pgcDados, "O Solicitante da locação é obrigatório!", tbsSolicitante, edtSolicitante);
-    if (edtRgSolicitante->text().trimmed().isEmpty())
-        return recusa(pgcDados, "O RG do Solicitante  é obrigatório!", tbsSolicitante, edtRgSolicitante);
     const QString cpf = EdtCPFSolicitante->text().trimmed();
-    if (cpf.isEmpty() || !TGeral::ValidaCPF(cpf) || cpf == "00000000000")
-        return recusa(pgcDados, "O CPF é Obrigatório E/OU foi Informado Errado!", tbsSolicitante,
-                      EdtCPFSolicitante);
     // The masked SMS field holds blanks when untouched: only its digits count.
-    if (EdtFonesSolicitante->text().trimmed().isEmpty() &&
-        TGeral::RetornaNumeros(medtFoneSMS->text()).isEmpty())
-        return recusa(pgcDados, "Informa pelo Menos um telefone do Solicitante para Contato!", tbsSolicitante,
-                      EdtFonesSolicitante);
-    if (!TGeral::ValidaData(edtNascimentoSolicitante->text(), true))
-        return recusa(pgcDados, "A data de Nascimento do Solicitante digitada é inválida!", tbsSolicitante,
-                      edtNascimentoSolicitante);
-    if (idLogradouro == 0)
-        return recusa(pgcDados, "O Endereço do Solicitante é obrigatório!", tbsSolicitante, cmbEstado);
-    if (idPessoaUtiliza == 0)
-        return recusa(pgcDados, "A Pessoa que irá  Utilizar o Item da locação é obrigatório!", tbsSolicitante,
-                      edtPessoaUtiliza);
-    return true;
+    const bool temTelefone = !EdtFonesSolicitante->text().trimmed().isEmpty() ||
+                             !TGeral::RetornaNumeros(medtFoneSMS->text()).isEmpty();
+    return verificaSolicitante(
+        pgcDados,
+        {{idSolicitante != 0, "O Solicitante da locação é obrigatório!", edtSolicitante},
+         {!edtRgSolicitante->text().trimmed().isEmpty(), "O RG do Solicitante  é obrigatório!",
+          edtRgSolicitante},
+         {!cpf.isEmpty() && TGeral::ValidaCPF(cpf) && cpf != "00000000000",
+          "O CPF é Obrigatório E/OU foi Informado Errado!", EdtCPFSolicitante},
+         {temTelefone, "Informa pelo Menos um telefone do Solicitante para Contato!", EdtFonesSolicitante},
+         {TGeral::ValidaData(edtNascimentoSolicitante->text(), true),
+          "A data de Nascimento do Solicitante digitada é inválida!", edtNascimentoSolicitante},
+         {idLogradouro != 0, "O Endereço do Solicitante é obrigatório!", cmbEstado},
+         {idPessoaUtiliza != 0, "A Pessoa que irá  Utilizar o Item da locação é obrigatório!",
+          edtPessoaUtiliza}});
 }
 
 void TfrmCadLocacao::ParametrosDaLocacao(db::StoredProc &procedimento)
@@ -566,55 +538,30 @@ void TfrmCadLocacao::escolhePessoa(bool solicitante)
 {
     if (!ExigeContrato(idContrato, pgcDados, tbsPrincipal, edtContrato))
         return;
-    TfrmLocalizaPessoaContrato pessoas;
-    pessoas.Contrato = idContrato;
-    pessoas.lblPravel->setText(edtContrato->text());
-    pessoas.Solicitante = solicitante;
-    pessoas.setModal(true);
-    if (Local->Interface().executaModal(pessoas) != int(ModalResult::Ok))
-        return;
-    const db::Cursor &pessoa = pessoas.qry;
-    if (solicitante) {
-        idSolicitante = pessoas.idPessoa;
-        idLogradouro = int(pessoa.field("idLogradouro").toInt());
-        EdtNn->setText(texto(pessoa, "nnLogradouro"));
-        EdtDsComplemento->setText(texto(pessoa, "dsComplemento"));
-        RetornaDadosSolicitante();
-        Endereco->Mostra(idLogradouro);
-    } else {
-        idPessoaUtiliza = pessoas.idPessoa;
-        edtPessoaUtiliza->setText(texto(pessoa, "nmPessoa"));
-    }
+    EscolhePessoaDoContrato(idContrato, edtContrato->text(), solicitante,
+                            [this, solicitante](int idPessoa, const db::Cursor &pessoa) {
+                                if (solicitante) {
+                                    idSolicitante = idPessoa;
+                                    idLogradouro = int(pessoa.field("idLogradouro").toInt());
+                                    EdtNn->setText(texto(pessoa, "nnLogradouro"));
+                                    EdtDsComplemento->setText(texto(pessoa, "dsComplemento"));
+                                    RetornaDadosSolicitante();
+                                    Endereco->Mostra(idLogradouro);
+                                } else {
+                                    idPessoaUtiliza = idPessoa;
+                                    edtPessoaUtiliza->setText(texto(pessoa, "nmPessoa"));
+                                }
+                            });
 }
 
 void TfrmCadLocacao::RetornaDadosSolicitante()
 {
-    const db::Dataset dados = DM->ADOConnection1.query(
-        "SELECT P.nmPessoa, P.cdTelefones, P.cdFoneSMS, P.dsEmail, PF.dtNascimento, PF.cdCPF, PF.cdRG "
-        "FROM dbo.tbgPessoa P LEFT JOIN dbo.tbgPessoaFisica PF ON PF.idPessoa = P.idPessoa "
-        "WHERE P.idPessoa = :id",
-        {{"id", idSolicitante}});
+    const db::Dataset dados = mostraPessoa();
     if (dados.isEmpty())
         return;
-    const auto valor = [&](const char *nome) { return dados.value(0, nome).toString().trimmed(); };
-    edtSolicitante->setText(valor("nmPessoa"));
-    edtRgSolicitante->setText(valor("cdRG"));
-    EdtCPFSolicitante->setText(valor("cdCPF"));
-    EdtFonesSolicitante->setText(valor("cdTelefones"));
-    medtFoneSMS->setText(valor("cdFoneSMS"));
-    EdtDsEmail->setText(valor("dsEmail"));
+    medtFoneSMS->setText(dados.value(0, "cdFoneSMS").toString().trimmed());
+    EdtDsEmail->setText(dados.value(0, "dsEmail").toString().trimmed());
     edtNascimentoSolicitante->setText(mostraData(dados.value(0, "dtNascimento")));
-}
-
-void TfrmCadLocacao::MontaEstado()
-{
-    Endereco->MontaEstado();
-}
-
-void TfrmCadLocacao::BtnLogradouroResideClick()
-{
-    if (Endereco->EscolheNoCadastro(this))
-        EdtNn->setFocus();
 }
 
 void TfrmCadLocacao::edtCdTombamentoEnter()
@@ -903,7 +850,8 @@ void TfrmCadLocacao::CarndeLocao1Click()
         Local->MSG_OK("Não Existe Faturas Lançadas Para Essa Locação!", true);
         return;
     }
-    if (impressoesDoBalcao::ImprimeCarne(0, int(QRY.field("idLocacao").toInt())))
+    if (impressoesDoBalcao::ImprimeCarne(TfrmImpVendaLocacao::kTipoLocacao,
+                                         int(QRY.field("idLocacao").toInt())))
         InserirHistorico("IMPRESSÃO DE CARNÊ");
 }
 
@@ -911,6 +859,6 @@ void TfrmCadLocacao::Recibo1Click()
 {
     if (!registroNaLista())
         return;
-    if (impressoesDoBalcao::ImprimeReciboDasMarcadas(0, lsvFaturas))
+    if (impressoesDoBalcao::ImprimeReciboDasMarcadas(TfrmImpVendaLocacao::kTipoLocacao, lsvFaturas))
         InserirHistorico("IMPRESSÃO DE RECIBO");
 }

@@ -3,6 +3,7 @@
 #include "db/StoredProc.h"
 #include "forms/base/ufrmCad_SPMestreDetalhe.h"
 #include "operations/uCamposDoBalcao.h"
+#include "operations/uCamposDoSolicitante.h"
 
 class QComboBox;
 class QLabel;
@@ -12,23 +13,22 @@ class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class QTreeWidget;
-class TBlocoEndereco;
 class TFloatEdt;
 class TIntegerEdt;
 
 // The rental register: one asset-tagged item rented to a person of a plan contract, its monthly
 // invoices, its renewals and its history. The form state is public: the reservation register fills it
 // when it turns a reservation into a rental.
-class TfrmCadLocacao : public TfrmCad_SPMestreDetalhe, public balcao::CamposDoContrato
+class TfrmCadLocacao : public TfrmCad_SPMestreDetalhe,
+                       public balcao::CamposDoContrato,
+                       public balcao::CamposDoSolicitante
 {
     Q_OBJECT
 public:
     explicit TfrmCadLocacao(QWidget *parent = nullptr);
 
     int idContrato = 0;
-    int idSolicitante = 0;
     int idPessoaUtiliza = 0;
-    int idLogradouro = 0;
     int idItemLocal = 0;
     int idReserva = 0;
     // Chooses the parameters of the next invoice launch: true for the first launch, false for a renewal.
@@ -47,21 +47,11 @@ public:
     TFloatEdt *edtValorTotal;
     TIntegerEdt *edtRenovacoes;
 
-    // Tab "Solicitante"
-    QWidget *tbsSolicitante;
-    QLineEdit *edtSolicitante;
-    QPushButton *btnSolicitante;
-    QLineEdit *edtRgSolicitante;
-    TMaskEdit *EdtCPFSolicitante;
-    QLineEdit *EdtFonesSolicitante;
+    // Tab "Solicitante", beside the requester's common fields
     TMaskEdit *edtNascimentoSolicitante;
     TMaskEdit *medtFoneSMS;
     QLineEdit *EdtDsEmail;
-    TBlocoEndereco *Endereco;
-    QComboBox *cmbEstado, *cmbCidade, *cmbBairro, *cmbLogradouro;
-    QLineEdit *EdtCep;
-    QLineEdit *EdtNn, *EdtDsComplemento, *edtPontoReferencia;
-    QPushButton *BtnLogradouroReside;
+    QLineEdit *edtPontoReferencia;
     QLineEdit *edtPessoaUtiliza;
     QPushButton *btnPessoaUtiliza;
 
@@ -134,13 +124,12 @@ private:
 
     void MontaContrato();
     void MontaItem();
+    // The requester as the person register has it, with the SMS phone, e-mail and birth date.
     void RetornaDadosSolicitante();
-    void MontaEstado();
 
     void btnContratoClick();
     // The contract-person picker for the requester (true) or the user of the item.
     void escolhePessoa(bool solicitante);
-    void BtnLogradouroResideClick();
     void edtCdTombamentoEnter();
     // Forecast and validity: the rental date plus the chosen months.
     void calculaDatas();

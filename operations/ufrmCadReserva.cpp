@@ -7,9 +7,9 @@
 #include "data/uDM.h"
 #include "operations/uBlocoEndereco.h"
 #include "operations/uCamposDoBalcao.h"
+#include "operations/uCamposDoSolicitante.h"
 #include "operations/ufrmCadLocacao.h"
 #include "registers/uEnderecos.h"
-#include "registers/ufrmLocalizaPessoaContrato.h"
 #include "services/uLocal.h"
 
 #include <QComboBox>
@@ -96,29 +96,13 @@ void TfrmCadReserva::criaAbaReserva()
 
 void TfrmCadReserva::criaAbaSolicitante()
 {
-    tbsSolicitante = new QWidget;
-    tbsSolicitante->setObjectName("tbsSolicitante");
-    pgcDados->addTab(tbsSolicitante, "Dados do Solicitante");
-    QWidget *aba = tbsSolicitante;
-    edtSolicitante = campo(aba, "edtSolicitante", 0, true);
-    btnSolicitante = botaoDeBusca(aba, "btnSolicitante", edtSolicitante);
-    edtRgSolicitante = campo(aba, "edtRgSolicitante", 20);
-    EdtCPFSolicitante = campoComMascara(aba, "EdtCPFSolicitante", "!999.999.999-99;0;_");
     // The procedures keep 20 characters of the phones.
-    EdtFonesSolicitante = campo(aba, "EdtFonesSolicitante", 20);
-    Endereco = new TBlocoEndereco(aba);
+    criaSolicitante(pgcDados, "Dados do Solicitante", "Solicitante", 20);
+    criaEndereco();
     Endereco->SempreComAviso = true;
-    cmbEstado = Endereco->cmbEstado;
-    cmbCidade = Endereco->cmbCidade;
-    cmbBairro = Endereco->cmbBairro;
-    cmbLogradouro = Endereco->cmbLogradouro;
-    EdtCep = Endereco->EdtCep;
-    // The procedures keep 5 characters of the number.
-    EdtNn = campo(aba, "EdtNn", 5);
-    EdtDsComplemento = campo(aba, "EdtDsComplemento", 100);
-    BtnLogradouroReside = BotaoDoSeletor(aba, "BtnLogradouroReside");
+    criaBotaoDaRua(this);
 
-    auto *grade = new QGridLayout(aba);
+    auto *grade = new QGridLayout(tbsSolicitante);
     linha(grade, 0, 0, "Solicitante*", edtSolicitante, 5);
     linha(grade, 1, 0, "RG*", edtRgSolicitante);
     linha(grade, 1, 2, "CPF*", EdtCPFSolicitante);
@@ -128,9 +112,7 @@ void TfrmCadReserva::criaAbaSolicitante()
     linha(grade, 4, 2, "Complemento", EdtDsComplemento, 3);
     grade->setRowStretch(5, 1);
 
-    Endereco->aoEscolherLogradouro = [this](int chave) { idLogradouro = chave; };
     connect(btnSolicitante, &QPushButton::clicked, this, [this] { btnSolicitanteClick(); });
-    connect(BtnLogradouroReside, &QPushButton::clicked, this, [this] { BtnLogradouroResideClick(); });
 }
 
 void TfrmCadReserva::criaOpcoes()
@@ -211,19 +193,13 @@ void TfrmCadReserva::SetFields()
     ChaveID = int(QRY.field("idReserva").toInt());
     edtCdReserva->setText(texto(QRY, "cdReserva"));
     idContrato = int(QRY.field("idContrato").toInt());
-    idLogradouro = int(QRY.field("idLogradouro").toInt());
-    idSolicitante = int(QRY.field("idPessoaReserva").toInt());
     idItemLocal = int(QRY.field("idItemLocal").toInt());
     edtDtReserva->setText(mostraData(QRY.field("dtReserva")));
     edtAviso->setText(mostraData(QRY.field("dtAvisada")));
     qt = int(QRY.field("qtItem").toInt());
     edtOBs->setPlainText(texto(QRY, "dsObservacao"));
-    edtRgSolicitante->setText(texto(QRY, "rgSolicitante"));
-    EdtCPFSolicitante->setText(texto(QRY, "cpfSolicitante"));
-    EdtFonesSolicitante->setText(texto(QRY, "dsTelefone"));
-    EdtNn->setText(texto(QRY, "nnEndereco"));
-    EdtDsComplemento->setText(texto(QRY, "dsComplemento"));
-    edtSolicitante->setText(texto(QRY, "Solicitante"));
+    mostraDaLista(QRY, {"idPessoaReserva", "Solicitante", "rgSolicitante", "cpfSolicitante", "dsTelefone",
+                        "idLogradouro", "nnEndereco", "dsComplemento"});
     edtStatus->setText(statusDaLista());
     {
         const QSignalBlocker bloqueio(cbbTipo);
@@ -324,14 +300,11 @@ bool TfrmCadReserva::ValidaGravacao()
                       edtContrato);
     if (!TGeral::ValidaData(edtDtReserva->text(), true))
         return recusa(pgcDados, "A data de Reserva digitada é inválida!", principal, edtDtReserva);
-    if (idSolicitante == 0)
-        return recusa(pgcDados, "O Solicitante da Reserva é obrigatório!", tbsSolicitante, edtSolicitante);
-    if (idLogradouro == 0)
-        return recusa(pgcDados, "O Endereço do Solicitante é obrigatório!", tbsSolicitante, cmbEstado);
-    if (EdtFonesSolicitante->text().trimmed().isEmpty())
-        return recusa(pgcDados, "Informa pelo Menos um telefone do Solicitante para Contato!", tbsSolicitante,
-                      EdtFonesSolicitante);
-    return true;
+    return verificaSolicitante(
+        pgcDados, {{idSolicitante != 0, "O Solicitante da Reserva é obrigatório!", edtSolicitante},
+                   {idLogradouro != 0, "O Endereço do Solicitante é obrigatório!", cmbEstado},
+                   {!EdtFonesSolicitante->text().trimmed().isEmpty(),
+                    "Informa pelo Menos um telefone do Solicitante para Contato!", EdtFonesSolicitante}});
 }
 
 void TfrmCadReserva::ParametrosDaReserva(db::StoredProc &procedimento)
@@ -413,26 +386,8 @@ void TfrmCadReserva::btnContratoClick()
 
 void TfrmCadReserva::btnSolicitanteClick()
 {
-    if (!ExigeContrato(idContrato, pgcDados, tbsPrincipal, edtContrato))
-        return;
-    TfrmLocalizaPessoaContrato pessoas;
-    pessoas.Contrato = idContrato;
-    pessoas.lblPravel->setText(edtContrato->text());
-    pessoas.Solicitante = true;
-    pessoas.setModal(true);
-    if (Local->Interface().executaModal(pessoas) != int(ModalResult::Ok))
-        return;
-    idSolicitante = pessoas.idPessoa;
-    edtSolicitante->setText(texto(pessoas.qry, "nmPessoa"));
-    edtRgSolicitante->setText(texto(pessoas.qry, "cdRG"));
-    EdtCPFSolicitante->setText(texto(pessoas.qry, "cdCPF"));
-    EdtFonesSolicitante->setText(texto(pessoas.qry, "cdTelefones"));
-}
-
-void TfrmCadReserva::BtnLogradouroResideClick()
-{
-    if (Endereco->EscolheNoCadastro(this))
-        EdtNn->setFocus();
+    if (ExigeContrato(idContrato, pgcDados, tbsPrincipal, edtContrato))
+        escolheSolicitanteDoContrato(idContrato, edtContrato->text());
 }
 
 void TfrmCadReserva::edtCdTombamentoEnter()
@@ -531,22 +486,28 @@ void TfrmCadReserva::FinalizaReserva()
 {
     if (!registroNaLista())
         return;
-    const bool locacao = QRY.field("idTipoReserva").toInt() == 0;
-    db::StoredProc &finaliza = locacao ? SPIMovLocacaoReserva : SPIMovVendaReserva;
-    finaliza.setParam("@idReserva", QRY.field("idReserva"));
-    finaliza.setParam("@idUsuario", Local->idUsuario);
-    finaliza.setParam("@idFilial", Local->idFilialUsuario);
-    finaliza.setParam(locacao ? "@idLocacao" : "@idVenda", db::Value());
-    finaliza.setParam(locacao ? "@cdLocacao" : "@cdVenda", db::Value());
-    finaliza.execute();
-    if (finaliza.param("@Retorno").toInt() != 1) {
+    if (QRY.field("idTipoReserva").toInt() == 0)
+        finaliza(SPIMovLocacaoReserva, "@idLocacao", "@cdLocacao",
+                 "Reserva Finalizada com Sucesso! Gerado Locação\rCód. Locação: %1"
+                 "\rPara Lançar as Faturas da Locação. Ir até a Tela da Locação!");
+    else
+        finaliza(SPIMovVendaReserva, "@idVenda", "@cdVenda",
+                 "Reserva Finalizada com Sucesso! Gerado Venda\rCód. Venda: %1"
+                 "\rPara Lançar as Faturas da Venda. Ir até a Tela de Venda!");
+}
+
+void TfrmCadReserva::finaliza(db::StoredProc &procedimento, const char *chave, const char *codigo,
+                              const QString &aviso)
+{
+    procedimento.setParam("@idReserva", QRY.field("idReserva"));
+    procedimento.setParam("@idUsuario", Local->idUsuario);
+    procedimento.setParam("@idFilial", Local->idFilialUsuario);
+    procedimento.setParam(chave, db::Value());
+    procedimento.setParam(codigo, db::Value());
+    procedimento.execute();
+    if (procedimento.param("@Retorno").toInt() != 1) {
         Local->MSG_OK("Tentativa de Inserir falhou!", true);
         return;
     }
-    const QString codigo = finaliza.param(locacao ? "@cdLocacao" : "@cdVenda").toString();
-    Local->MSG_OK(locacao ? "Reserva Finalizada com Sucesso! Gerado Locação\rCód. Locação: " + codigo +
-                                "\rPara Lançar as Faturas da Locação. Ir até a Tela da Locação!"
-                          : "Reserva Finalizada com Sucesso! Gerado Venda\rCód. Venda: " + codigo +
-                                "\rPara Lançar as Faturas da Venda. Ir até a Tela de Venda!",
-                  false);
+    Local->MSG_OK(aviso.arg(procedimento.param(codigo).toString()), false);
 }

@@ -3,6 +3,7 @@
 #include "db/StoredProc.h"
 #include "forms/base/ufrmCad_SPMestreDetalhe.h"
 #include "operations/uCamposDoBalcao.h"
+#include "operations/uCamposDoSolicitante.h"
 
 class QAction;
 class QComboBox;
@@ -12,21 +13,20 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
-class TBlocoEndereco;
 class TIntegerEdt;
 
 // The reservation register: a contract's requester waits for an asset-tagged item. A reservation stays
 // 'ABERTA' until it is cancelled or becomes a rental; "Transformar Reserva" opens the rental register
 // filled from it.
-class TfrmCadReserva : public TfrmCad_SPMestreDetalhe, public balcao::CamposDoContrato
+class TfrmCadReserva : public TfrmCad_SPMestreDetalhe,
+                       public balcao::CamposDoContrato,
+                       public balcao::CamposDoSolicitante
 {
     Q_OBJECT
 public:
     explicit TfrmCadReserva(QWidget *parent = nullptr);
 
     int idContrato = 0;
-    int idSolicitante = 0;
-    int idLogradouro = 0;
     int idItemLocal = 0;
     int qt = 0;
 
@@ -41,18 +41,6 @@ public:
     QComboBox *cbbTipo;
     QLineEdit *edtCdTombamento;
     QLineEdit *edtNmItem;
-
-    // Tab "Dados do Solicitante"
-    QWidget *tbsSolicitante;
-    QLineEdit *edtSolicitante;
-    QPushButton *btnSolicitante;
-    QLineEdit *edtRgSolicitante;
-    TMaskEdit *EdtCPFSolicitante;
-    QLineEdit *EdtFonesSolicitante;
-    TBlocoEndereco *Endereco;
-    QComboBox *cmbEstado, *cmbCidade, *cmbBairro, *cmbLogradouro;
-    QLineEdit *EdtCep, *EdtNn, *EdtDsComplemento;
-    QPushButton *BtnLogradouroReside;
 
     QToolButton *tbtOpcoes;
     QMenu *PopOpcoes;
@@ -88,12 +76,14 @@ private:
     void criaOpcoes();
     void criaProcedimentos();
     void ParametrosDaReserva(db::StoredProc &procedimento);
+    // Runs the procedure that turns the reservation into a rental or a sale, whose key and code come back
+    // in `chave` and `codigo`; `aviso` tells the code (%1) on success.
+    void finaliza(db::StoredProc &procedimento, const char *chave, const char *codigo, const QString &aviso);
 
     void MontaContrato();
     void MontaItem();
     void btnContratoClick();
     void btnSolicitanteClick();
-    void BtnLogradouroResideClick();
     void edtCdTombamentoEnter();
     void cbbTipoChange();
     void CancelarReservaClick();

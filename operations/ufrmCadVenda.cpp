@@ -7,6 +7,7 @@
 #include "data/uDM.h"
 #include "operations/uBlocoEndereco.h"
 #include "operations/uCamposDoBalcao.h"
+#include "operations/uCamposDoSolicitante.h"
 #include "operations/uFaturasAuditoria.h"
 #include "operations/uHistoricoDeCobranca.h"
 #include "operations/uImpressoesDoBalcao.h"
@@ -22,7 +23,6 @@
 #include "registers/uVendas.h"
 #include "registers/ufrmCadPessoaFisica.h"
 #include "registers/ufrmLocalizaContrato.h"
-#include "registers/ufrmLocalizaPessoaContrato.h"
 #include "services/uEnderecosConfigurados.h"
 #include "services/uLocal.h"
 
@@ -267,32 +267,19 @@ void TfrmCadVenda::criaAbaPrincipal()
 
 void TfrmCadVenda::criaAbaComprador()
 {
-    tbsComprador = new QWidget;
-    tbsComprador->setObjectName("tbsComprador");
-    pgcDados->addTab(tbsComprador, " Comprador");
+    criaSolicitante(pgcDados, " Comprador", "Comprador", 200);
     QWidget *aba = tbsComprador;
-    edtComprador = campo(aba, "edtComprador", 0, true);
-    btnComprador = botaoDeBusca(aba, "btnComprador", edtComprador);
     btnComprador->setProperty("Tag", 102022000);
-    edtRgComprador = campo(aba, "edtRgComprador", 20);
-    EdtCPFComprador = campoComMascara(aba, "EdtCPFComprador", "!999.999.999-99;0;_");
-    EdtFonesComprador = campo(aba, "EdtFonesComprador", 200);
     medtFoneSMS = campoComMascara(aba, "medtFoneSMS", "!(99)99999-9999;0;_");
     edtDsEmailComprador = campo(aba, "edtDsEmailComprador", 100);
-    Endereco = new TBlocoEndereco(aba);
+    criaEndereco();
     Endereco->SempreComAviso = true;
-    cmbEstado = Endereco->cmbEstado;
-    cmbCidade = Endereco->cmbCidade;
-    cmbBairro = Endereco->cmbBairro;
-    cmbLogradouro = Endereco->cmbLogradouro;
-    EdtCep = Endereco->EdtCep;
-    BtnLogradouroReside = BotaoDoSeletor(aba, "BtnLogradouroReside");
+    edtPontoReferencia = campo(aba, "edtPontoReferencia", 80);
+    criaBotaoDaRua(this);
     BtnLogradouroReside->setProperty("Tag", 102014000);
     BtnLogradouroReside->setFixedWidth(30);
-    // As long as the procedures keep them.
-    EdtNn = campo(aba, "EdtNn", 5);
-    EdtDsComplemento = campo(aba, "EdtDsComplemento", 100);
-    edtPontoReferencia = campo(aba, "edtPontoReferencia", 80);
+    // The street button comes right after the address, before the number.
+    setTabOrder(EdtCep, BtnLogradouroReside);
 
     auto *grade = new QGridLayout(aba);
     linha(grade, 0, 0, "Comprador*", edtComprador, 5);
@@ -309,9 +296,7 @@ void TfrmCadVenda::criaAbaComprador()
     for (int coluna : {1, 3, 5})
         grade->setColumnStretch(coluna, 1);
 
-    Endereco->aoEscolherLogradouro = [this](int chave) { idLogradouro = chave; };
     connect(btnComprador, &QPushButton::clicked, this, [this] { btnCompradorClick(); });
-    connect(BtnLogradouroReside, &QPushButton::clicked, this, [this] { BtnLogradouroResideClick(); });
 }
 
 void TfrmCadVenda::criaProcedimentos()
@@ -416,21 +401,15 @@ void TfrmCadVenda::SetFields()
     ChaveID = int(QRY.field("idVenda").toInt());
     edtcdVenda->setValor(int(QRY.field("cdVenda").toInt()));
     idContrato = int(QRY.field("idContrato").toInt());
-    idLogradouro = int(QRY.field("idLogradouro").toInt());
-    idComprador = int(QRY.field("idPessoaCompra").toInt());
     idItemLocal = int(QRY.field("ItemMovimento").toInt());
     edtDtVenda->setText(mostraData(QRY.field("dtVenda")));
     edtQtd->setValor(int(QRY.field("qtMovimento").toInt()));
     mmoDsObservacao->setPlainText(texto(QRY, "dsObservacao"));
-    edtRgComprador->setText(texto(QRY, "rgSolicitante"));
-    EdtCPFComprador->setText(texto(QRY, "cpfSolicitante"));
-    EdtFonesComprador->setText(texto(QRY, "cdTelefoneSolicitante"));
+    mostraDaLista(QRY, {"idPessoaCompra", "Comprador", "rgSolicitante", "cpfSolicitante",
+                        "cdTelefoneSolicitante", "idLogradouro", "nnEndereco", "dsComplemento"});
     medtFoneSMS->setText(texto(QRY, "cdFoneSMS"));
     edtDsEmailComprador->setText(texto(QRY, "dsEmailSolicitante"));
-    EdtNn->setText(texto(QRY, "nnEndereco"));
-    EdtDsComplemento->setText(texto(QRY, "dsComplemento"));
     edtPontoReferencia->setText(texto(QRY, "dsPontoRef"));
-    edtComprador->setText(texto(QRY, "Comprador"));
     const db::Decimal unitario = QRY.field("vlItem").toDecimal(2);
     edtVlUnitario->setValor(unitario.toDouble());
     edtDesconto->setValor(QRY.field("vlDesconto").toDecimal(2).toDouble());
@@ -620,24 +599,7 @@ void TfrmCadVenda::btnCompradorClick()
         btnContrato->setFocus();
         return;
     }
-    compradorDoContrato();
-}
-
-void TfrmCadVenda::compradorDoContrato()
-{
-    TfrmLocalizaPessoaContrato pessoas;
-    pessoas.Contrato = idContrato;
-    pessoas.lblPravel->setText(edtContrato->text());
-    pessoas.Solicitante = true;
-    pessoas.setModal(true);
-    if (Local->Interface().executaModal(pessoas) != int(ModalResult::Ok))
-        return;
-    idComprador = pessoas.idPessoa;
-    const db::Cursor &pessoa = pessoas.qry;
-    edtComprador->setText(texto(pessoa, "nmPessoa"));
-    edtRgComprador->setText(texto(pessoa, "cdRG"));
-    EdtCPFComprador->setText(texto(pessoa, "cdCPF"));
-    EdtFonesComprador->setText(texto(pessoa, "cdTelefones"));
+    escolheSolicitanteDoContrato(idContrato, edtContrato->text());
 }
 
 void TfrmCadVenda::compradorDoCadastro()
@@ -666,29 +628,7 @@ void TfrmCadVenda::compradorDoCadastro()
         edtComprador->setFocus();
         return;
     }
-    RetornaDadosComprador();
-}
-
-void TfrmCadVenda::RetornaDadosComprador()
-{
-    const db::Dataset dados = DM->ADOConnection1.query(
-        "SELECT P.nmPessoa, P.cdTelefones, PF.cdCPF, PF.cdRG "
-        "FROM dbo.tbgPessoa P LEFT JOIN dbo.tbgPessoaFisica PF ON PF.idPessoa = P.idPessoa "
-        "WHERE P.idPessoa = :id",
-        {{"id", idComprador}});
-    if (dados.isEmpty())
-        return;
-    const auto valor = [&](const char *nome) { return dados.value(0, nome).toString().trimmed(); };
-    edtComprador->setText(valor("nmPessoa"));
-    edtRgComprador->setText(valor("cdRG"));
-    EdtCPFComprador->setText(valor("cdCPF"));
-    EdtFonesComprador->setText(valor("cdTelefones"));
-}
-
-void TfrmCadVenda::BtnLogradouroResideClick()
-{
-    if (Endereco->EscolheNoCadastro(this))
-        EdtNn->setFocus();
+    mostraPessoa();
 }
 
 void TfrmCadVenda::btnItemClick()
@@ -811,24 +751,20 @@ bool TfrmCadVenda::ValidaGravacao()
             "A Observação é obrigatória para a forma de pagamento \"Doação\" e deve conter no mínimo "
             "20 caracteres!",
             principal, mmoDsObservacao);
-    if (idComprador == 0)
-        return recusa("O Comprador é obrigatório!", tbsComprador, edtComprador);
-    if (!TGeral::ValidaCPF(TGeral::RetornaNumeros(EdtCPFComprador->text())))
-        return recusa("O CPF é obrigatório E/OU foi informado errado!", tbsComprador, EdtCPFComprador);
-    if (TGeral::RetornaNumeros(edtRgComprador->text()).isEmpty())
-        return recusa("O RG do comprador é obrigatório!", tbsComprador, edtRgComprador);
-    if (TGeral::RetornaNumeros(EdtFonesComprador->text()).isEmpty() &&
-        TGeral::RetornaNumeros(medtFoneSMS->text()).isEmpty())
-        return recusa("Informe pelo Menos um telefone do Comprador para contato!", tbsComprador,
-                      EdtFonesComprador);
     const QString email = edtDsEmailComprador->text().trimmed();
-    if (!email.isEmpty() && !TGeral::ValidaEmail(email))
-        return recusa("O E-mail digitado é inválido!", tbsComprador, edtDsEmailComprador);
-    if (idLogradouro == 0)
-        return recusa("O Endereço do Comprador é obrigatório!", tbsComprador, cmbEstado);
-    if (EdtNn->text().trimmed().isEmpty())
-        return recusa("O Número do Endereço é obrigatório!", tbsComprador, EdtNn);
-    return true;
+    return verificaSolicitante(
+        pgcDados, {{idComprador != 0, "O Comprador é obrigatório!", edtComprador},
+                   {TGeral::ValidaCPF(TGeral::RetornaNumeros(EdtCPFComprador->text())),
+                    "O CPF é obrigatório E/OU foi informado errado!", EdtCPFComprador},
+                   {!TGeral::RetornaNumeros(edtRgComprador->text()).isEmpty(),
+                    "O RG do comprador é obrigatório!", edtRgComprador},
+                   {!TGeral::RetornaNumeros(EdtFonesComprador->text()).isEmpty() ||
+                        !TGeral::RetornaNumeros(medtFoneSMS->text()).isEmpty(),
+                    "Informe pelo Menos um telefone do Comprador para contato!", EdtFonesComprador},
+                   {email.isEmpty() || TGeral::ValidaEmail(email), "O E-mail digitado é inválido!",
+                    edtDsEmailComprador},
+                   {idLogradouro != 0, "O Endereço do Comprador é obrigatório!", cmbEstado},
+                   {!EdtNn->text().trimmed().isEmpty(), "O Número do Endereço é obrigatório!", EdtNn}});
 }
 
 void TfrmCadVenda::ParametrosDaVenda(db::StoredProc &procedimento)
@@ -1268,12 +1204,12 @@ void TfrmCadVenda::Carn1Click()
         Local->MSG_OK("Não Existe Faturas Lançadas Para Essa Venda!", true);
         return;
     }
-    impressoesDoBalcao::ImprimeCarne(1, int(QRY.field("idVenda").toInt()));
+    impressoesDoBalcao::ImprimeCarne(TfrmImpVendaLocacao::kTipoVenda, int(QRY.field("idVenda").toInt()));
 }
 
 void TfrmCadVenda::Recibo1Click()
 {
     if (!registroNaLista())
         return;
-    impressoesDoBalcao::ImprimeReciboDasMarcadas(1, lsvFaturas);
+    impressoesDoBalcao::ImprimeReciboDasMarcadas(TfrmImpVendaLocacao::kTipoVenda, lsvFaturas);
 }

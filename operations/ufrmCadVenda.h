@@ -3,6 +3,7 @@
 #include "db/StoredProc.h"
 #include "forms/base/ufrmCad_SPMestreDetalhe.h"
 #include "operations/uCamposDoBalcao.h"
+#include "operations/uCamposDoSolicitante.h"
 
 #include <QMetaType>
 #include <QString>
@@ -13,7 +14,6 @@ class QLineEdit;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
-class TBlocoEndereco;
 class TFloatEdt;
 class TIntegerEdt;
 class QToolButton;
@@ -33,7 +33,9 @@ Q_DECLARE_METATYPE(TFatura)
 // The sale register: an item for sale taken out of a branch's stock and sold to a buyer, with or without
 // a plan contract as its sale type asks, with its payment form, table discount and seller. The pages
 // after the two fixed ones hold what hangs on a saved sale.
-class TfrmCadVenda : public TfrmCad_SPMestreDetalhe, public balcao::CamposDoContrato
+class TfrmCadVenda : public TfrmCad_SPMestreDetalhe,
+                     public balcao::CamposDoContrato,
+                     public balcao::CamposDoSolicitante
 {
     Q_OBJECT
 public:
@@ -44,8 +46,8 @@ public:
     explicit TfrmCadVenda(QWidget *parent = nullptr);
 
     int idContrato = 0;
-    int idComprador = 0;
-    int idLogradouro = 0;
+    // The buyer is the sale's requester, by its own names.
+    int &idComprador = idSolicitante;
     int idItemLocal = 0;
     // The stock of the item at its place when it was picked.
     int QtAtualItem = 0;
@@ -66,17 +68,16 @@ public:
     QComboBox *cbbTipoVenda, *cbbFormaPagamento, *cmbFuncionarioVendedor;
     QPlainTextEdit *mmoDsObservacao;
 
-    // Page " Comprador"
-    QWidget *tbsComprador;
-    QLineEdit *edtComprador;
-    QPushButton *btnComprador;
-    TMaskEdit *EdtCPFComprador, *medtFoneSMS;
-    QLineEdit *edtRgComprador, *EdtFonesComprador, *edtDsEmailComprador;
-    TBlocoEndereco *Endereco;
-    QComboBox *cmbEstado, *cmbCidade, *cmbBairro, *cmbLogradouro;
-    QLineEdit *EdtCep;
-    QPushButton *BtnLogradouroReside;
-    QLineEdit *EdtNn, *EdtDsComplemento, *edtPontoReferencia;
+    // Page " Comprador": the requester's page, named after the buyer, with the SMS phone, e-mail and
+    // reference point.
+    QWidget *&tbsComprador = tbsSolicitante;
+    QLineEdit *&edtComprador = edtSolicitante;
+    QPushButton *&btnComprador = btnSolicitante;
+    QLineEdit *&edtRgComprador = edtRgSolicitante;
+    TMaskEdit *&EdtCPFComprador = EdtCPFSolicitante;
+    QLineEdit *&EdtFonesComprador = EdtFonesSolicitante;
+    TMaskEdit *medtFoneSMS;
+    QLineEdit *edtDsEmailComprador, *edtPontoReferencia;
 
     // The detail pages of a saved sale: its invoices with its payment status, and its collection history.
     QWidget *tbsFaturas, *tbsHistoricoCobranca;
@@ -174,10 +175,7 @@ private:
     void btnContratoClick();
     void MontaContrato();
     void btnCompradorClick();
-    void compradorDoContrato();
     void compradorDoCadastro();
-    void RetornaDadosComprador();
-    void BtnLogradouroResideClick();
     void btnItemClick();
     void btnLimpaItemClick();
     void cbbTipoVendaClick();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/ufrmCadGeografia.h"
+#include "registers/ufrmCadNaCidade.h"
 
 // Register of the neighbourhoods, each in a city picked in the city register. Before a save the name is
 // checked for a duplicate and for similar names in the same city.

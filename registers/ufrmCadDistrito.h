@@ -1,6 +1,6 @@
 #pragma once
 
-#include "registers/ufrmCadGeografia.h"
+#include "registers/ufrmCadNaCidade.h"
 
 // Register of the districts, each in a city picked in the city register.
 class TfrmCadDistrito : public TfrmCadNaCidade

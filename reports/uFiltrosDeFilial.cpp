@@ -2,7 +2,9 @@
 
 #include "db/Query.h"
 #include "reports/uMolduraRelatorio.h"
+#include "services/uGeral.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QSignalBlocker>
@@ -76,6 +78,44 @@ QTreeWidget *CriaListaDeFiliais(QWidget *form)
     lista->setHeaderLabels({"Filial"});
     lista->setRootIsDecorated(false);
     return lista;
+}
+
+void Filiais::MontaRegional(db::Query &Dados) const
+{
+    filtros::MontaRegional(regionais.cbbRegional, Dados, "--TODAS AS REGIONAIS");
+}
+
+void Filiais::MontaFilialAdm(db::Query &Dados) const
+{
+    filtros::MontaFilialAdm(regionais.cbbFilialAdm, Dados, TGeral::CbbChave(regionais.cbbRegional),
+                            "--TODAS AS FILIAIS ADM");
+}
+
+void Filiais::MontaFilial(db::Query &Dados, bool EmMaiusculas) const
+{
+    filtros::MontaFilial(lsvFilial, Dados, TGeral::CbbChave(regionais.cbbRegional),
+                         TGeral::CbbChave(regionais.cbbFilialAdm), EmMaiusculas);
+}
+
+Filiais CriaFiliais(QWidget *form, const char *nomeDaCaixa, const std::function<void()> &MontaFilialAdm,
+                    const std::function<void()> &MontaFilial, const std::function<void()> &aoMarcarTodos)
+{
+    const Filiais criados{CriaRegionais(form, MontaFilialAdm, MontaFilial), CriaListaDeFiliais(form),
+                          TMolduraRelatorio::CaixaDeMarcar(form, nomeDaCaixa, "Marca/desmarca todos")};
+    QObject::connect(criados.marcaTodos, &QCheckBox::clicked, form,
+                     [lista = criados.lsvFilial, aoMarcarTodos](bool marcado) {
+                         TMolduraRelatorio::MarcaTodos(lista, marcado);
+                         if (aoMarcarTodos)
+                             aoMarcarTodos();
+                     });
+    return criados;
+}
+
+void ColocaFiliais(QVBoxLayout *layout, const Filiais &filiais)
+{
+    ColocaRegionais(layout, filiais.regionais);
+    layout->addWidget(filiais.lsvFilial, 1);
+    layout->addWidget(filiais.marcaTodos);
 }
 
 } // namespace filtros

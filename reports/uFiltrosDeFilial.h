@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class QCheckBox;
 class QComboBox;
 class QTreeWidget;
 class QVBoxLayout;
@@ -38,5 +39,27 @@ Regionais CriaRegionais(QWidget *form, const std::function<void()> &MontaFilialA
 void ColocaRegionais(QVBoxLayout *layout, const Regionais &regionais);
 // The branch list with check boxes, lsvFilial.
 QTreeWidget *CriaListaDeFiliais(QWidget *form);
+
+// The filter of a sales report over the branches the user marks: the region and administrative-branch
+// combos, each under its "--TODAS AS ..." entry, and the branch list with its "Marca/desmarca todos" box.
+struct Filiais
+{
+    Regionais regionais;
+    QTreeWidget *lsvFilial;
+    QCheckBox *marcaTodos;
+
+    void MontaRegional(db::Query &Dados) const;
+    // The administrative branches of the chosen region.
+    void MontaFilialAdm(db::Query &Dados) const;
+    // The branches of the chosen region and administrative branch, unmarked (see MontaFilial above).
+    void MontaFilial(db::Query &Dados, bool EmMaiusculas) const;
+};
+// The combos as CriaRegionais makes them, then the list and the box named `nomeDaCaixa`, which marks or
+// unmarks the whole list and then runs `aoMarcarTodos` when given.
+Filiais CriaFiliais(QWidget *form, const char *nomeDaCaixa, const std::function<void()> &MontaFilialAdm,
+                    const std::function<void()> &MontaFilial,
+                    const std::function<void()> &aoMarcarTodos = {});
+// The combos under their labels, then the list, which takes the room left, and the box.
+void ColocaFiliais(QVBoxLayout *layout, const Filiais &filiais);
 
 } // namespace filtros

@@ -3,6 +3,7 @@
 #include "controls/MaskEdit.h"
 #include "data/uDM.h"
 #include "reports/uFiltrosDeFilial.h"
+#include "reports/uVendasDosRelatorios.h"
 #include "services/uLocal.h"
 
 #include <QCheckBox>
@@ -15,12 +16,12 @@
 
 namespace {
 
-const char *const kTabelas = " FROM slvVenda V WITH (NOLOCK) "
-                             "INNER JOIN tbgFilial F WITH (NOLOCK) ON V.idFilial = F.idFilial "
-                             "INNER JOIN slvTipoVenda TP WITH (NOLOCK) ON V.idTipoVenda = TP.idTipoVenda "
-                             "INNER JOIN estMovimento M WITH (NOLOCK) ON V.idMovimento = M.idMovimento "
-                             "INNER JOIN vwItemLocal I WITH (NOLOCK) ON M.idItemLocal = I.idItemLocal "
-                             "INNER JOIN tbgRegional R WITH (NOLOCK) ON R.idRegional = F.idRegional";
+const QString kTabelas =
+    QString(" FROM slvVenda V WITH (NOLOCK) "
+            "INNER JOIN tbgFilial F WITH (NOLOCK) ON V.idFilial = F.idFilial "
+            "INNER JOIN slvTipoVenda TP WITH (NOLOCK) ON V.idTipoVenda = TP.idTipoVenda") +
+    vendasDosRelatorios::kJuncaoDoItem +
+    " INNER JOIN tbgRegional R WITH (NOLOCK) ON R.idRegional = F.idRegional";
 
 } // namespace
 
@@ -31,13 +32,13 @@ TfrmImpVendaSintetica::TfrmImpVendaSintetica(QWidget *parent)
       Moldura("VendasSintetico.fr3", TMolduraRelatorio::expTodas, EdtDtIni, EdtDtFim)
 {
     setWindowTitle("Vendas Sintética");
-    const filtros::Regionais regionais = filtros::CriaRegionais(
-        this, [this] { MontaFilialAdm(); }, [this] { MontaFilial(); });
-    cbbRegional = regionais.cbbRegional;
-    cbbFilialAdm = regionais.cbbFilialAdm;
-    lsvFilial = filtros::CriaListaDeFiliais(this);
-    ChbMarcaDesmarcaFilial =
-        TMolduraRelatorio::CaixaDeMarcar(this, "ChbMarcaDesmarcaFilial", "Marca/desmarca todos");
+    FiltroDeFiliais = filtros::CriaFiliais(
+        this, "ChbMarcaDesmarcaFilial", [this] { FiltroDeFiliais.MontaFilialAdm(qryDados); },
+        [this] { MontaFilial(); });
+    cbbRegional = FiltroDeFiliais.regionais.cbbRegional;
+    cbbFilialAdm = FiltroDeFiliais.regionais.cbbFilialAdm;
+    lsvFilial = FiltroDeFiliais.lsvFilial;
+    ChbMarcaDesmarcaFilial = FiltroDeFiliais.marcaTodos;
     cbbItem = new QComboBox(this);
     cbbItem->setObjectName("cbbItem");
     cbbTipo = new QComboBox(this);
@@ -46,9 +47,7 @@ TfrmImpVendaSintetica::TfrmImpVendaSintetica(QWidget *parent)
     btnVisualiza->setObjectName("btnVisualiza");
 
     auto *layout = new QVBoxLayout(this);
-    filtros::ColocaRegionais(layout, regionais);
-    layout->addWidget(lsvFilial, 1);
-    layout->addWidget(ChbMarcaDesmarcaFilial);
+    filtros::ColocaFiliais(layout, FiltroDeFiliais);
     layout->addWidget(new QLabel("Item", this));
     layout->addWidget(cbbItem);
     layout->addWidget(new QLabel("Tipo De Venda", this));
@@ -56,15 +55,13 @@ TfrmImpVendaSintetica::TfrmImpVendaSintetica(QWidget *parent)
     layout->addLayout(Moldura.LinhaDoPeriodo(this, "Vendas de:"));
     layout->addWidget(btnVisualiza);
 
-    connect(ChbMarcaDesmarcaFilial, &QCheckBox::clicked, this,
-            [this](bool marcado) { TMolduraRelatorio::MarcaTodos(lsvFilial, marcado); });
     connect(btnVisualiza, &QPushButton::clicked, this, [this] { btnVisualizaClick(); });
 }
 
 void TfrmImpVendaSintetica::FormShow()
 {
-    MontaRegional();
-    MontaFilialAdm();
+    FiltroDeFiliais.MontaRegional(qryDados);
+    FiltroDeFiliais.MontaFilialAdm(qryDados);
     MontaFilial();
     Montaitem();
     MontaTipoVenda();
@@ -77,20 +74,9 @@ bool TfrmImpVendaSintetica::FormKeyDown(QKeyEvent *evento)
     return FechaComEsc(evento);
 }
 
-void TfrmImpVendaSintetica::MontaRegional()
-{
-    filtros::MontaRegional(cbbRegional, qryDados, "--TODAS AS REGIONAIS");
-}
-
-void TfrmImpVendaSintetica::MontaFilialAdm()
-{
-    filtros::MontaFilialAdm(cbbFilialAdm, qryDados, TGeral::CbbChave(cbbRegional), "--TODAS AS FILIAIS ADM");
-}
-
 void TfrmImpVendaSintetica::MontaFilial()
 {
-    filtros::MontaFilial(lsvFilial, qryDados, TGeral::CbbChave(cbbRegional), TGeral::CbbChave(cbbFilialAdm),
-                         true);
+    FiltroDeFiliais.MontaFilial(qryDados, true);
 }
 
 void TfrmImpVendaSintetica::Montaitem()
@@ -156,11 +142,11 @@ void TfrmImpVendaSintetica::MontaRelatorio()
     db::Params parametros;
     TMolduraRelatorio::Abre(
         qryRelatorio,
-        QString("SELECT V.cdVenda, I.nmItemTombamento + ' - ' + I.nmLocalCompleto AS nmItem, V.vlCobrado, "
-                "R.nmRegional, F.nmFilial, TP.nmTipoVenda, ISNULL((SELECT SUM(FA.vlFatura) "
-                "FROM slvFaturaVenda FV WITH (NOLOCK) "
-                "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FV.idFatura "
-                "WHERE FV.idVenda = V.idVenda AND FA.vlPago > 0 AND FA.flExcluida = 0), 0) AS vlPago") +
+        QString("SELECT V.cdVenda, ") + vendasDosRelatorios::kItemComLocal +
+            ", V.vlCobrado, R.nmRegional, F.nmFilial, TP.nmTipoVenda, ISNULL((SELECT SUM(FA.vlFatura) "
+            "FROM slvFaturaVenda FV WITH (NOLOCK) "
+            "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FV.idFatura "
+            "WHERE FV.idVenda = V.idVenda AND FA.vlPago > 0 AND FA.flExcluida = 0), 0) AS vlPago" +
             kTabelas + Filtro(parametros) + " ORDER BY R.nmRegional, F.nmFilial, V.dtVenda",
         parametros);
 }
@@ -169,8 +155,8 @@ void TfrmImpVendaSintetica::MontaResumo()
 {
     db::Params parametros;
     TMolduraRelatorio::Abre(qryResumo,
-                            QString("SELECT I.nmItemTombamento + ' - ' + I.nmLocalCompleto AS nmItem, "
-                                    "COUNT(V.idVenda) AS qtdVenda, SUM(M.qtMovimento) AS qtdMovimento") +
+                            QString("SELECT ") + vendasDosRelatorios::kItemComLocal +
+                                ", COUNT(V.idVenda) AS qtdVenda, SUM(M.qtMovimento) AS qtdMovimento" +
                                 kTabelas + Filtro(parametros) +
                                 " GROUP BY I.nmItemTombamento, I.nmLocalCompleto ORDER BY nmItem",
                             parametros);

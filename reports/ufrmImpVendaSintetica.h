@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "forms/base/ufrmSimples.h"
 #include "platform/report/Report.h"
+#include "reports/uFiltrosDeFilial.h"
 #include "reports/uMolduraRelatorio.h"
 
 class QCheckBox;
@@ -38,8 +39,6 @@ protected:
 
 private:
     void btnVisualizaClick();
-    void MontaRegional();
-    void MontaFilialAdm();
     void MontaFilial();
     void Montaitem();
     void MontaTipoVenda();
@@ -49,5 +48,6 @@ private:
     // The period, the marked branches, and the item and sale type when chosen.
     QString Filtro(db::Params &Parametros) const;
 
+    filtros::Filiais FiltroDeFiliais{};
     TMolduraRelatorio Moldura;
 };

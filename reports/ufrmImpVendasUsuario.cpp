@@ -3,6 +3,7 @@
 #include "controls/MaskEdit.h"
 #include "data/uDM.h"
 #include "reports/uFiltrosDeFilial.h"
+#include "reports/uVendasDosRelatorios.h"
 #include "services/uLocal.h"
 
 #include <QCheckBox>
@@ -15,14 +16,13 @@
 
 namespace {
 
-const char *const kTabelas = " FROM slvFaturaVenda FV WITH (NOLOCK) "
-                             "INNER JOIN cntFatura FA WITH (NOLOCK) ON FV.idFatura = FA.idFatura "
-                             "INNER JOIN slvVenda V WITH (NOLOCK) ON FV.idVenda = V.idVenda "
-                             "INNER JOIN tbgPessoa P WITH (NOLOCK) ON V.idUsuarioVende = P.idPessoa "
-                             "INNER JOIN tbgFilial F WITH (NOLOCK) ON V.idFilial = F.idFilial "
-                             "INNER JOIN vwUsuario U WITH (NOLOCK) ON P.idPessoa = U.idPessoa "
-                             "INNER JOIN estMovimento M WITH (NOLOCK) ON V.idMovimento = M.idMovimento "
-                             "INNER JOIN vwItemLocal I WITH (NOLOCK) ON M.idItemLocal = I.idItemLocal";
+const QString kTabelas = QString(" FROM slvFaturaVenda FV WITH (NOLOCK) "
+                                 "INNER JOIN cntFatura FA WITH (NOLOCK) ON FV.idFatura = FA.idFatura "
+                                 "INNER JOIN slvVenda V WITH (NOLOCK) ON FV.idVenda = V.idVenda "
+                                 "INNER JOIN tbgPessoa P WITH (NOLOCK) ON V.idUsuarioVende = P.idPessoa "
+                                 "INNER JOIN tbgFilial F WITH (NOLOCK) ON V.idFilial = F.idFilial "
+                                 "INNER JOIN vwUsuario U WITH (NOLOCK) ON P.idPessoa = U.idPessoa") +
+                         vendasDosRelatorios::kJuncaoDoItem;
 
 // The sale's invoices passing the filter, under alias X joined to its links.
 const char *const kFaturasDaVenda = " FROM slvFaturaVenda XV WITH (NOLOCK) "
@@ -38,13 +38,13 @@ TfrmImpVendasUsuario::TfrmImpVendasUsuario(QWidget *parent)
       Moldura("VendasUsuario.fr3", TMolduraRelatorio::expPDF, EdtDtIni, EdtDtFim)
 {
     setWindowTitle("Relatório de Vendas Por Usuário");
-    const filtros::Regionais regionais = filtros::CriaRegionais(
-        this, [this] { MontaFilialAdm(); }, [this] { MontaFilial(); });
-    cbbRegional = regionais.cbbRegional;
-    cbbFilialAdm = regionais.cbbFilialAdm;
-    lsvFilial = filtros::CriaListaDeFiliais(this);
-    chkMarcaDesmarcaFilial =
-        TMolduraRelatorio::CaixaDeMarcar(this, "chkMarcaDesmarcaFilial", "Marca/desmarca todos");
+    FiltroDeFiliais = filtros::CriaFiliais(
+        this, "chkMarcaDesmarcaFilial", [this] { FiltroDeFiliais.MontaFilialAdm(qryDados); },
+        [this] { MontaFilial(); }, [this] { MontaUsuarios(); });
+    cbbRegional = FiltroDeFiliais.regionais.cbbRegional;
+    cbbFilialAdm = FiltroDeFiliais.regionais.cbbFilialAdm;
+    lsvFilial = FiltroDeFiliais.lsvFilial;
+    chkMarcaDesmarcaFilial = FiltroDeFiliais.marcaTodos;
     lsvUsuario = new QTreeWidget(this);
     lsvUsuario->setObjectName("lsvUsuario");
     lsvUsuario->setHeaderLabels({"Usuário"});
@@ -55,9 +55,7 @@ TfrmImpVendasUsuario::TfrmImpVendasUsuario(QWidget *parent)
     btnVisualiza->setObjectName("btnVisualiza");
 
     auto *layout = new QVBoxLayout(this);
-    filtros::ColocaRegionais(layout, regionais);
-    layout->addWidget(lsvFilial, 1);
-    layout->addWidget(chkMarcaDesmarcaFilial);
+    filtros::ColocaFiliais(layout, FiltroDeFiliais);
     layout->addWidget(lsvUsuario, 1);
     layout->addWidget(chkMarcaDesmarcaUsr);
     layout->addLayout(Moldura.LinhaDoPeriodo(this, "Vendas de:"));
@@ -68,10 +66,6 @@ TfrmImpVendasUsuario::TfrmImpVendasUsuario(QWidget *parent)
 
     connect(lsvFilial, &QTreeWidget::itemChanged, this, [this] { MontaUsuarios(); });
     connect(lsvFilial, &QTreeWidget::itemClicked, this, [this] { MontaUsuarios(); });
-    connect(chkMarcaDesmarcaFilial, &QCheckBox::clicked, this, [this](bool marcado) {
-        TMolduraRelatorio::MarcaTodos(lsvFilial, marcado);
-        MontaUsuarios();
-    });
     connect(chkMarcaDesmarcaUsr, &QCheckBox::clicked, this,
             [this](bool marcado) { TMolduraRelatorio::MarcaTodos(lsvUsuario, marcado); });
     connect(btnVisualiza, &QPushButton::clicked, this, [this] { btnVisualizaClick(); });
@@ -79,7 +73,7 @@ TfrmImpVendasUsuario::TfrmImpVendasUsuario(QWidget *parent)
 
 void TfrmImpVendasUsuario::FormShow()
 {
-    MontaRegional();
+    FiltroDeFiliais.MontaRegional(qryDados);
     MontaFilial();
     MontaUsuarios();
     cbbRegional->setFocus();
@@ -90,20 +84,9 @@ bool TfrmImpVendasUsuario::FormKeyDown(QKeyEvent *evento)
     return FechaComEsc(evento);
 }
 
-void TfrmImpVendasUsuario::MontaRegional()
-{
-    filtros::MontaRegional(cbbRegional, qryDados, "--TODAS AS REGIONAIS");
-}
-
-void TfrmImpVendasUsuario::MontaFilialAdm()
-{
-    filtros::MontaFilialAdm(cbbFilialAdm, qryDados, TGeral::CbbChave(cbbRegional), "--TODAS AS FILIAIS ADM");
-}
-
 void TfrmImpVendasUsuario::MontaFilial()
 {
-    filtros::MontaFilial(lsvFilial, qryDados, TGeral::CbbChave(cbbRegional), TGeral::CbbChave(cbbFilialAdm),
-                         false);
+    FiltroDeFiliais.MontaFilial(qryDados, false);
 }
 
 // Users whose password has not expired, but "N_D", of the marked branches when any is marked: only the
@@ -162,8 +145,7 @@ void TfrmImpVendasUsuario::MontaRelatorio()
             kFaturasDaVenda + "WHERE XV.idVenda = V.idVenda AND " + filtroDaVenda +
             ") AS numParcelasPagas, V.dtVenda, (SELECT SUM(X.vlPago)" + kFaturasDaVenda +
             "WHERE XV.idVenda = V.idVenda AND " + filtroDaVenda +
-            ") AS vlTotalPg, P.nmPessoa, U.nmLogin, F.nmFilial, "
-            "I.nmItemTombamento + ' - ' + I.nmLocalCompleto AS nmItem" +
+            ") AS vlTotalPg, P.nmPessoa, U.nmLogin, F.nmFilial, " + vendasDosRelatorios::kItemComLocal +
             kTabelas + " WHERE " + filtro + " ORDER BY P.nmPessoa, V.dtVenda",
         parametros);
 }

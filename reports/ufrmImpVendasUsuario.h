@@ -3,6 +3,7 @@
 #include "db/Query.h"
 #include "forms/base/ufrmSimples.h"
 #include "platform/report/Report.h"
+#include "reports/uFiltrosDeFilial.h"
 #include "reports/uMolduraRelatorio.h"
 
 class QCheckBox;
@@ -38,8 +39,6 @@ protected:
 
 private:
     void btnVisualizaClick();
-    void MontaRegional();
-    void MontaFilialAdm();
     void MontaFilial();
     void MontaUsuarios();
     void MontaRelatorio();
@@ -48,5 +47,6 @@ private:
     // alias given.
     QString Filtro(const QString &Fatura, db::Params &Parametros) const;
 
+    filtros::Filiais FiltroDeFiliais{};
     TMolduraRelatorio Moldura;
 };

@@ -30,11 +30,6 @@ QString confLine(const char *key, const QString &value, const char *setting)
 
 } // namespace
 
-bool checksCertificateThroughFreeTdsConf(const Options &options)
-{
-    return isFreeTdsDriver(options.driver) && options.encrypt && !options.trustServerCertificate;
-}
-
 QString freeTdsConfiguration(const Options &options)
 {
     const ServerAddress address = freeTdsAddress(options.server.trimmed());

@@ -6,14 +6,10 @@
 
 namespace db::odbc {
 
-// FreeTDS checks a server's certificate only with a "ca file" of a freetds.conf section, so with FreeTDS,
-// encryption on and the certificate not trusted blindly the connection names a section of its own.
-bool checksCertificateThroughFreeTdsConf(const Options &options);
-inline constexpr const char *freeTdsSection = "solvena";
-
-// The freetds.conf text of that section: the server's host with its instance or port, required encryption,
-// the certificate checked against options.caFile (empty: the system's CA store) and its host name checked.
-// It holds no login or password. Throws db::Error naming the setting whose value freetds.conf cannot hold.
+// The freetds.conf text of the section freeTdsSection (see checksCertificateThroughFreeTdsConf): the server's
+// host with its instance or port, required encryption, the certificate checked against options.caFile (empty:
+// the system's CA store) and its host name checked. It holds no login or password. Throws db::Error naming
+// the setting whose value freetds.conf cannot hold.
 QString freeTdsConfiguration(const Options &options);
 
 // Writes freeTdsConfiguration(options) as freetds.conf in a folder only this user may open (made once per

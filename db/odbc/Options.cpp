@@ -1,7 +1,6 @@
 #include "db/odbc/Options.h"
 
 #include "db/Error.h"
-#include "db/odbc/FreeTdsConfig.h"
 
 #include <QStringList>
 
@@ -41,6 +40,11 @@ void addDatabase(Attributes &attributes, const QString &database)
 bool isFreeTdsDriver(const QString &driver)
 {
     return driver.contains("FreeTDS", Qt::CaseInsensitive) || driver.contains("tdsodbc", Qt::CaseInsensitive);
+}
+
+bool checksCertificateThroughFreeTdsConf(const Options &options)
+{
+    return isFreeTdsDriver(options.driver) && options.encrypt && !options.trustServerCertificate;
 }
 
 // "host\instance,port": the part after the last comma is the port.

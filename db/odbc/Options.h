@@ -35,6 +35,12 @@ QString certificateCheckGap(const Options &options);
 
 bool isFreeTdsDriver(const QString &driver);
 
+// FreeTDS checks a server's certificate only with a "ca file" of a freetds.conf section, so with FreeTDS,
+// encryption on and the certificate not trusted blindly the connection names a section of its own
+// (FreeTdsConfig.h writes it).
+bool checksCertificateThroughFreeTdsConf(const Options &options);
+inline constexpr const char *freeTdsSection = "solvena";
+
 // The server setting as FreeTDS reads it: a host with either an instance (the server's browser gives the
 // port) or a port; with both, the port.
 struct ServerAddress

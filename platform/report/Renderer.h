@@ -1,21 +1,14 @@
 #pragma once
 
-#include "db/Dataset.h"
 #include "platform/report/Page.h"
+#include "platform/report/RenderInput.h"
 #include "platform/report/Template.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QLocale>
-#include <stdexcept>
 
 namespace report {
-
-class RenderError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
 
 struct RenderOptions
 {
@@ -23,8 +16,6 @@ struct RenderOptions
     QDateTime printTime = QDateTime::currentDateTime(); // [Date], [Time], [Now]
 };
 
-// Datasets by the name the template uses (compared case-insensitively); the caller keeps them alive.
-using DatasetBindings = QHash<QString, const db::Dataset *>;
 using Variables = QHash<QString, QString>;
 
 // Lays the template out as render() does and hands each page to `sink` when it is finished, keeping only

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/report/Renderer.h"
+#include "platform/report/RenderInput.h"
+#include "platform/report/Template.h"
 
 namespace report {
 

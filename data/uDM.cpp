@@ -1,0 +1,3 @@
+#include "data/uDM.h"
+
+TDM *DM = nullptr;
