@@ -170,14 +170,14 @@ void LargeListingStraightOnQPdfWriter(benchmark::State &state)
                 if (item.kind == report::PageItem::Kind::Line) {
                     painter.drawLine(box.topLeft(), box.bottomRight());
                 } else if (item.kind == report::PageItem::Kind::Rect) {
-                    painter.fillRect(box, item.style.fill.isValid() ? item.style.fill : QColor(Qt::white));
+                    painter.fillRect(box, item.style->fill.isValid() ? item.style->fill : QColor(Qt::white));
                 } else if (item.kind == report::PageItem::Kind::Text && !item.text.isEmpty()) {
-                    QFont font(item.style.family);
-                    font.setPointSizeF(item.style.size);
-                    font.setBold(item.style.bold);
+                    QFont font(item.style->family);
+                    font.setPointSizeF(item.style->size);
+                    font.setBold(item.style->bold);
                     if (painter.font() != font)
                         painter.setFont(font);
-                    painter.drawText(box, int(item.style.alignment), item.text);
+                    painter.drawText(box, int(item.style->alignment), item.text);
                 }
             }
         }

@@ -508,8 +508,9 @@ bool SqliteBackend::holdsTables()
     return tables.resultSets.at(0).value(0, 0).toInt() > 0;
 }
 
-// A table's declared columns are read the first time a statement names it: reading every table's at open
-// was a fifth of the program's start.
+// A table's or view's declared columns are read the first time a statement names it: reading every table's
+// at open was a fifth of the program's start. A view's column declares the type of the column it reads in
+// the view's first select; a computed one declares none.
 std::optional<std::vector<tsql::CatalogColumn>> SqliteBackend::declaredColumns(const QString &schema,
                                                                                const QString &table)
 {
@@ -518,9 +519,10 @@ std::optional<std::vector<tsql::CatalogColumn>> SqliteBackend::declaredColumns(c
         return std::nullopt;
     enum { autoNumbered, columnName, columnType, columnKey };
     const StatementResult columns = runSqlite(
-        QString("SELECT instr(T.sql, 'AUTOINCREMENT') > 0, C.name, C.type, C.pk FROM "
-                "\"%1\".sqlite_master T, pragma_table_info(T.name, :schema) C WHERE T.type = 'table' "
-                "AND T.name = :table COLLATE NOCASE ORDER BY C.cid")
+        QString(
+            "SELECT instr(T.sql, 'AUTOINCREMENT') > 0, C.name, C.type, C.pk FROM "
+            "\"%1\".sqlite_master T, pragma_table_info(T.name, :schema) C WHERE T.type IN ('table', 'view') "
+            "AND T.name = :table COLLATE NOCASE ORDER BY C.cid")
             .arg(known == "temp" ? QString("temp") : schema),
         {{"schema", schema}, {"table", table}});
     const Dataset &list = columns.resultSets.at(0);

@@ -51,6 +51,14 @@ void Catalog::dropTable(const QString &schema, const QString &table)
     ++version_;
 }
 
+void Catalog::forget(const QString &schema, const QString &table)
+{
+    const QString forgotten = key(schema, table);
+    tables_.remove(forgotten);
+    absent_.remove(forgotten);
+    ++version_;
+}
+
 void Catalog::addColumn(const QString &schema, const QString &table, CatalogColumn column)
 {
     const std::vector<CatalogColumn> *columns = this->table(schema, table);

@@ -15,11 +15,11 @@ namespace db::tsql {
 struct CatalogColumn
 {
     QString name;
-    TypeName type;
+    TypeName type; // an empty name: not declared (a view's computed column)
     bool identity = false;
 };
 
-// The declared T-SQL types of the tables' columns, by SQLite schema ("main", "temp" or an attached
+// The declared T-SQL types of the tables' and views' columns, by SQLite schema ("main", "temp" or an attached
 // database's name) and table, compared case-insensitively. The translator fills it as CREATE TABLE,
 // ALTER TABLE ADD and DROP TABLE pass through it; a backend that opens an existing file gives it a loader
 // that reads a table's declared types the first time the table is asked for. One catalog per connection;
@@ -34,6 +34,8 @@ public:
 
     void setTable(const QString &schema, const QString &table, std::vector<CatalogColumn> columns);
     void dropTable(const QString &schema, const QString &table);
+    // Whatever is known of the object goes; the loader is asked again (a view created or altered).
+    void forget(const QString &schema, const QString &table);
     void addColumn(const QString &schema, const QString &table, CatalogColumn column);
 
     // Null when the table is unknown.

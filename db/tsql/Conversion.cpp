@@ -4,7 +4,6 @@
 
 #include "db/Int128.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
@@ -77,9 +76,10 @@ std::optional<Moment> readDayMonthYear(QStringView text)
     return parseMoment(text);
 }
 
-// A style of CONVERT between dates and texts: the picture it writes a date in (as QDateTime::toString
-// reads it; empty for the month-name form), and how it reads a text (null: it does not). A datetime column's
-// value is an ISO text here, and every reading style takes it, as it would the datetime it stands for.
+// A style of CONVERT between dates and texts: the picture it writes a date in (yyyy, yy, MM, dd, HH, mm, ss,
+// zzz, other characters as they are; empty for the month-name form), and how it reads a text (null: it does
+// not). A datetime column's value is an ISO text here, and every reading style takes it, as it would the
+// datetime it stands for.
 struct DateStyle
 {
     int style;
@@ -102,8 +102,11 @@ const DateStyle dateStyles[] = {
     {120, "yyyy-MM-dd HH:mm:ss"_L1, readIso},
     {21, "yyyy-MM-dd HH:mm:ss.zzz"_L1, readIso},
     {121, "yyyy-MM-dd HH:mm:ss.zzz"_L1, readIso},
-    {126, "yyyy-MM-dd'T'HH:mm:ss.zzz"_L1, readIso},
+    {126, "yyyy-MM-ddTHH:mm:ss.zzz"_L1, readIso},
 };
+
+// The picture of the form dates are stored in, the longest of them.
+constexpr QLatin1StringView kStoredPicture = "yyyy-MM-dd HH:mm:ss.zzz"_L1;
 
 [[noreturn]] void unsupportedStyle(int style)
 {
@@ -116,6 +119,52 @@ const DateStyle &dateStyle(int style)
         if (s.style == style)
             return s;
     unsupportedStyle(style);
+}
+
+// A text in the form dates are stored in, read straight from its bytes; nothing for any other value.
+std::optional<Moment> storedMomentOf(sqlite3_value *value)
+{
+    if (sqlite3_value_type(value) != SQLITE_TEXT)
+        return std::nullopt;
+    const auto *bytes = reinterpret_cast<const char *>(sqlite3_value_text(value));
+    return parseStoredMoment({bytes, std::size_t(sqlite3_value_bytes(value))});
+}
+
+// The moment in a style's picture, field by field; each field is as wide as its letters, so the text is as
+// long as the picture (at most a stored text's length).
+void writePicture(const Moment &moment, QLatin1StringView picture, char *out)
+{
+    int year = 0, month = 0, day = 0;
+    moment.date.getDate(&year, &month, &day);
+    const auto field = [&](char letter, qsizetype width) {
+        switch (letter) {
+        case 'y':
+            return width == 4 ? year : year % 100;
+        case 'M':
+            return month;
+        case 'd':
+            return day;
+        case 'H':
+            return moment.msecs / 3600000;
+        case 'm':
+            return moment.msecs / 60000 % 60;
+        case 's':
+            return moment.msecs / 1000 % 60;
+        case 'z':
+            return moment.msecs % 1000;
+        }
+        return -1;
+    };
+    for (qsizetype i = 0; i < picture.size();) {
+        const char letter = picture[i].toLatin1();
+        qsizetype width = 1;
+        while (i + width < picture.size() && picture[i + width] == letter)
+            ++width;
+        int value = field(letter, width);
+        for (qsizetype k = width - 1; k >= 0; --k, value /= 10)
+            out[i + k] = value < 0 ? letter : char('0' + value % 10);
+        i += width;
+    }
 }
 
 // The digits of the second's fraction a stored date text has: 3 for a datetime, n for a datetime2(n).
@@ -133,9 +182,9 @@ QString styledDate(const Moment &moment, int style, const QString &fraction = {}
     const DateStyle &found = dateStyle(style);
     if (found.picture.isEmpty())
         return monDdYyyy(moment);
-    // in UTC, which has every time of day
-    QString text = QDateTime(moment.date, QTime::fromMSecsSinceStartOfDay(moment.msecs), Qt::UTC)
-                       .toString(found.picture);
+    char picture[kStorageTextSize];
+    writePicture(moment, found.picture, picture);
+    QString text = QString::fromLatin1(picture, found.picture.size());
     const bool odbc = style == 21 || style == 121 || style == 126;
     if (!odbc || fraction.isNull())
         return text;
@@ -156,9 +205,33 @@ std::optional<Moment> parseStyled(const QString &text, std::optional<int> style)
     return found.read(text);
 }
 
+// A stored date as a varchar in a style whose picture begins the stored form (the stored text cut) or has no
+// second's fraction, written straight; false when the general path writes it.
+bool resultStoredDateStyled(sqlite3_context *context, const TargetType &target, sqlite3_value *value,
+                            int style)
+{
+    const auto moment = storedMomentOf(value);
+    if (target.kind != TargetType::Text || !moment)
+        return false;
+    const QLatin1StringView picture = dateStyle(style).picture;
+    const bool cut = kStoredPicture.startsWith(picture);
+    if (picture.isEmpty() || (!cut && picture.contains(u'z')))
+        return false;
+    char written[kStorageTextSize];
+    if (!cut)
+        writePicture(*moment, picture, written);
+    const char *text = cut ? reinterpret_cast<const char *>(sqlite3_value_text(value)) : written;
+    const qsizetype size =
+        target.length >= 0 ? std::min(picture.size(), qsizetype(target.length)) : picture.size();
+    sqlite3_result_text(context, text, int(size), SQLITE_TRANSIENT);
+    return true;
+}
+
 void toText(sqlite3_context *context, const TargetType &target, sqlite3_value *value,
             std::optional<int> style)
 {
+    if (style && resultStoredDateStyled(context, target, value, *style))
+        return;
     QString text = textOf(value);
     // Dates are kept as 'yyyy-MM-dd ...' texts; any other text ignores the style, as a varchar does.
     if (style && sqlite3_value_type(value) == SQLITE_TEXT && text.size() >= 10 && text[4] == '-') {
@@ -279,7 +352,7 @@ void storeDecimal(sqlite3_context *context, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(context);
-    const Decimal exact = exactValue(parseTargetType(textOf(argv[1])), argv[0]);
+    const Decimal exact = exactValue(targetTypeArgument(context, argv, 1), argv[0]);
     const Decimal whole = exact.rescaled(0);
     if (const std::optional<qint64> integer = int128::narrowed(whole.units()); integer && whole == exact)
         return sqlite3_result_int64(context, *integer);
@@ -310,7 +383,8 @@ void toFloat(sqlite3_context *context, sqlite3_value *value)
 // is .007, .009 is .010.
 Moment roundedToDatetime(const Moment &moment)
 {
-    if (moment.date.year() < 1753)
+    static const QDate first(1753, 1, 1);
+    if (moment.date < first)
         throw failure(
             "The conversion of a varchar data type to a datetime data type resulted in an out-of-range "
             "value.",
@@ -362,17 +436,11 @@ void toMoment(sqlite3_context *context, const TargetType &target, sqlite3_value 
     resultMomentAs(context, target, *moment);
 }
 
-// Converts argv[valueIndex] to the type named by argv[typeIndex]; the parsed type is kept with the statement
-// while that argument stays the same.
+// Converts argv[valueIndex] to the type named by argv[typeIndex].
 void convertArgument(sqlite3_context *context, sqlite3_value **argv, int typeIndex, int valueIndex,
                      std::optional<int> style)
 {
-    if (const auto *cached = static_cast<const TargetType *>(sqlite3_get_auxdata(context, typeIndex)))
-        return convertValue(context, *cached, argv[valueIndex], style);
-    const TargetType target = parseTargetType(textOf(argv[typeIndex]));
-    convertValue(context, target, argv[valueIndex], style);
-    sqlite3_set_auxdata(context, typeIndex, new TargetType(target),
-                        [](void *type) { delete static_cast<TargetType *>(type); });
+    convertValue(context, targetTypeArgument(context, argv, typeIndex), argv[valueIndex], style);
 }
 
 // money as text: two decimals (style 0), with thousands commas (style 1), or four (style 2).
@@ -687,6 +755,12 @@ TargetType parseTargetType(const QString &text)
     throw failure(QString("Type '%1' is not supported by CAST or CONVERT in the embedded engine.").arg(text));
 }
 
+TargetType targetTypeArgument(sqlite3_context *context, sqlite3_value **argv, int index)
+{
+    return keptArgument<TargetType>(context, argv, index,
+                                    [](sqlite3_value *name) { return parseTargetType(textOf(name)); });
+}
+
 std::optional<Moment> momentOf(sqlite3_value *value)
 {
     switch (sqlite3_value_type(value)) {
@@ -700,6 +774,8 @@ std::optional<Moment> momentOf(sqlite3_value *value)
     default:
         break;
     }
+    if (const auto stored = storedMomentOf(value))
+        return stored;
     const QString text = textOf(value);
     if (text.trimmed().isEmpty())
         return *momentFromDays(0); // T-SQL reads '' as 1900-01-01
@@ -711,7 +787,9 @@ std::optional<Moment> momentOf(sqlite3_value *value)
 
 void resultMoment(sqlite3_context *context, const Moment &moment)
 {
-    resultText(context, storageText(moment));
+    char text[kStorageTextSize];
+    writeStorageText(moment, text);
+    sqlite3_result_text(context, text, kStorageTextSize, SQLITE_TRANSIENT);
 }
 
 void convertValue(sqlite3_context *context, const TargetType &target, sqlite3_value *value,

@@ -27,6 +27,8 @@ struct TargetType
     qint64 minimum = 0, maximum = 0; // integer range
 };
 TargetType parseTargetType(const QString &text);
+// The type named by argv[index], parsed once while the statement runs.
+TargetType targetTypeArgument(sqlite3_context *context, sqlite3_value **argv, int index);
 
 // The value as a date and time; NULL gives nothing. Text that is no date fails as T-SQL does, numbers count
 // days since 1900-01-01.

@@ -22,7 +22,7 @@ enum class DatePart {
     Millisecond
 };
 
-DatePart datePartOf(sqlite3_value *value, const char *function)
+DatePart datePartNamed(sqlite3_value *value, const char *function)
 {
     struct Name
     {
@@ -55,6 +55,13 @@ DatePart datePartOf(sqlite3_value *value, const char *function)
     throw failure(QString("'%1' is not a recognized %2 option.").arg(text, function));
 }
 
+// The date part named by argv[0].
+DatePart datePartOf(sqlite3_context *context, sqlite3_value **argv, const char *function)
+{
+    return keptArgument<DatePart>(context, argv, 0,
+                                  [function](sqlite3_value *name) { return datePartNamed(name, function); });
+}
+
 Moment requiredMoment(sqlite3_value *value)
 {
     return *momentOf(value); // callers checked for NULL
@@ -71,29 +78,31 @@ Moment addMsecs(const Moment &moment, qint64 msecs)
 
 void checkRange(const Moment &moment)
 {
-    if (!moment.date.isValid() || moment.date.year() < 1 || moment.date.year() > 9999)
+    static const QDate first(1, 1, 1), last(9999, 12, 31);
+    if (!moment.date.isValid() || moment.date < first || moment.date > last)
         throw failure("Adding a value to a 'datetime' column caused an overflow.");
 }
 
 // The type DATEADD gives its result: the date's own when the translator knows it (tsql_dateadd's fourth
 // argument), else a datetime2 for a text with more than three digits of the second, else a datetime.
-TargetType dateAddResultType(int argc, sqlite3_value **argv)
+TargetType dateAddResultType(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
     if (argc == 4)
-        return parseTargetType(textOf(argv[3]));
+        return targetTypeArgument(context, argv, 3);
     const QString text = sqlite3_value_type(argv[2]) == SQLITE_TEXT ? textOf(argv[2]) : QString();
     const qsizetype digits = text.size() > 20 && text[19] == u'.' ? text.size() - 20 : 0;
     if (digits > 3 && digits <= 7)
         return parseTargetType(QStringLiteral("datetime2(%1)").arg(digits));
-    return parseTargetType(QStringLiteral("datetime"));
+    static const TargetType datetime = parseTargetType(QStringLiteral("datetime"));
+    return datetime;
 }
 
 void dateAdd(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
-    const DatePart part = datePartOf(argv[0], "dateadd");
+    const DatePart part = datePartOf(context, argv, "dateadd");
     if (sqlite3_value_type(argv[1]) == SQLITE_NULL || sqlite3_value_type(argv[2]) == SQLITE_NULL)
         return sqlite3_result_null(context);
-    const TargetType type = dateAddResultType(argc, argv);
+    const TargetType type = dateAddResultType(context, argc, argv);
     const qint64 n = integerOf(argv[1]);
     if (n > std::numeric_limits<int>::max() || n < std::numeric_limits<int>::min())
         throw failure("Arithmetic overflow error converting expression to data type int.");
@@ -180,7 +189,7 @@ qint64 boundaries(DatePart part, const Moment &a, const Moment &b)
 
 void dateDiff(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
-    const DatePart part = datePartOf(argv[0], "datediff");
+    const DatePart part = datePartOf(context, argv, "datediff");
     if (anyNull(argc, argv))
         return sqlite3_result_null(context);
     const qint64 count = boundaries(part, requiredMoment(argv[1]), requiredMoment(argv[2]));
@@ -231,7 +240,7 @@ int partOf(DatePart part, const Moment &moment)
 
 void datePart(sqlite3_context *context, int argc, sqlite3_value **argv)
 {
-    const DatePart part = datePartOf(argv[0], "datepart");
+    const DatePart part = datePartOf(context, argv, "datepart");
     if (anyNull(argc, argv))
         return sqlite3_result_null(context);
     sqlite3_result_int(context, partOf(part, requiredMoment(argv[1])));
@@ -244,7 +253,7 @@ void dateName(sqlite3_context *context, int argc, sqlite3_value **argv)
                                          "September", "October",  "November", "December"};
     static const char *const days[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                        "Thursday", "Friday", "Saturday"};
-    const DatePart part = datePartOf(argv[0], "datename");
+    const DatePart part = datePartOf(context, argv, "datename");
     if (anyNull(argc, argv))
         return sqlite3_result_null(context);
     const Moment moment = requiredMoment(argv[1]);

@@ -162,29 +162,57 @@ std::optional<Moment> parseDayMonthYear(QStringView text)
     return finish(*year, *month, *day, rest, true);
 }
 
-QString storageText(const Moment &moment)
+std::optional<Moment> parseStoredMoment(std::string_view text)
+{
+    if (text.size() != std::size_t(kStorageTextSize))
+        return std::nullopt;
+    static constexpr std::string_view picture = "dddd-dd-dd dd:dd:dd.ddd";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (picture[i] == 'd' ? !digit : text[i] != picture[i])
+            return std::nullopt;
+    }
+    const auto number = [&](std::size_t from, std::size_t count) {
+        int value = 0;
+        for (std::size_t i = from; i < from + count; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const int year = number(0, 4), hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
+    const QDate date(year, number(5, 2), number(8, 2));
+    if (year < 1 || !date.isValid() || hour > 23 || minute > 59 || second > 59)
+        return std::nullopt;
+    return Moment{date, ((hour * 60 + minute) * 60 + second) * 1000 + number(20, 3)};
+}
+
+void writeStorageText(const Moment &moment, char (&text)[kStorageTextSize])
 {
     // Digit by digit: every moment a statement stores, compares or returns is written here.
-    QString text(23, Qt::Uninitialized);
-    QChar *out = text.data();
-    const auto put = [&out](int value, int digits, char16_t after) {
+    char *out = text;
+    const auto put = [&out](int value, int digits, char after) {
         for (int i = digits - 1; i >= 0; --i, value /= 10)
-            out[i] = QChar(u'0' + value % 10);
+            out[i] = char('0' + value % 10);
         out += digits;
         if (after)
-            *out++ = QChar(after);
+            *out++ = after;
     };
     int year = 0, month = 0, day = 0;
     moment.date.getDate(&year, &month, &day);
     const int ms = moment.msecs;
-    put(year, 4, u'-');
-    put(month, 2, u'-');
-    put(day, 2, u' ');
-    put(ms / 3600000, 2, u':');
-    put(ms / 60000 % 60, 2, u':');
-    put(ms / 1000 % 60, 2, u'.');
+    put(year, 4, '-');
+    put(month, 2, '-');
+    put(day, 2, ' ');
+    put(ms / 3600000, 2, ':');
+    put(ms / 60000 % 60, 2, ':');
+    put(ms / 1000 % 60, 2, '.');
     put(ms % 1000, 3, 0);
-    return text;
+}
+
+QString storageText(const Moment &moment)
+{
+    char text[kStorageTextSize];
+    writeStorageText(moment, text);
+    return QString::fromLatin1(text, kStorageTextSize);
 }
 
 QString storageText(const Moment &moment, int fractionDigits)

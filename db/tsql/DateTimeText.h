@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QString>
 #include <optional>
+#include <string_view>
 
 namespace db::tsql {
 
@@ -26,7 +27,12 @@ std::optional<Moment> parseMoment(QStringView text);
 // 'dd/MM/yyyy[ HH:mm[:ss[.fff]]]' (style 103), day and month with one or two digits.
 std::optional<Moment> parseDayMonthYear(QStringView text);
 
+// Just the stored form 'yyyy-MM-dd HH:mm:ss.zzz', read from its bytes; nothing for any other text.
+std::optional<Moment> parseStoredMoment(std::string_view text);
+
 QString storageText(const Moment &moment); // 'yyyy-MM-dd HH:mm:ss.zzz'
+constexpr int kStorageTextSize = 23;
+void writeStorageText(const Moment &moment, char (&out)[kStorageTextSize]);
 // datetime2(n): 'yyyy-MM-dd HH:mm:ss' and n digits of the second's fraction (0 to 7), not rounded here.
 QString storageText(const Moment &moment, int fractionDigits);
 

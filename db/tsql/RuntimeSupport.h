@@ -43,6 +43,18 @@ int takeFunctionErrorNumber(const QString &message);
 
 bool anyNull(int argc, sqlite3_value **argv);
 
+// What read(argv[index]) gives, read once and kept with the statement while that argument stays the same (a
+// type's or a date part's name).
+template <class T, class Read>
+T keptArgument(sqlite3_context *context, sqlite3_value **argv, int index, Read read)
+{
+    if (const auto *kept = static_cast<const T *>(sqlite3_get_auxdata(context, index)))
+        return *kept;
+    T value = read(argv[index]);
+    sqlite3_set_auxdata(context, index, new T(value), [](void *kept) { delete static_cast<T *>(kept); });
+    return value;
+}
+
 // The value as text, as T-SQL converts it to varchar: integers plainly, floats in their shortest exact form.
 QString textOf(sqlite3_value *value);
 // Shortest text that reads back as the same double, in invariant fixed notation where reasonable.

@@ -425,8 +425,13 @@ private:
             return std::nullopt;
         }
         if (const CatalogColumn *c = table.column(column))
-            return c->type;
+            return catalogType(*c);
         return std::nullopt;
+    }
+
+    static std::optional<TypeName> catalogType(const CatalogColumn &c)
+    {
+        return c.type.name.isEmpty() ? std::nullopt : std::optional<TypeName>(c.type);
     }
 
     std::optional<TypeName> lookupColumn(const QStringList &parts, const Scope *scope) const
@@ -785,7 +790,7 @@ private:
             if (!t.columns)
                 return false;
             for (const CatalogColumn &c : *t.columns)
-                columns.push_back({c.name, c.type, true});
+                columns.push_back({c.name, catalogType(c), true});
         }
         return true;
     }
@@ -2761,6 +2766,7 @@ private:
         viewColumns_ = true;
         query(*s.query, nullptr);
         viewColumns_ = false;
+        catalog_.forget(view.schema, view.object);
     }
 
     void print(const AlterTableAdd &s)
@@ -2799,8 +2805,7 @@ private:
                 if (s.ifExists)
                     put(u"IF EXISTS ");
                 objectName(r);
-                if (s.what == DropStatement::What::Table)
-                    catalog_.dropTable(r.schema, r.object);
+                catalog_.dropTable(r.schema, r.object);
                 break;
             }
             case DropStatement::What::Index:

@@ -82,7 +82,7 @@ void paintBarcode(QPainter &painter, const PageItem &item, const QRectF &box)
     QRectF bars = box;
     QFont font;
     if (data.humanReadable) {
-        font = itemFont(item.style);
+        font = itemFont(*item.style);
         painter.setFont(font);
         const QFontMetricsF metrics(font, painter.device());
         bars.setBottom(box.bottom() - metrics.height());

@@ -277,7 +277,7 @@ std::vector<QRectF> pieMarkBoxes(const QRectF &pie, const QRectF &area, const st
 void paintChart(QPainter &painter, const PageItem &item, const QRectF &box, double dotsPerMm)
 {
     const ChartData chart = item.payload.value<ChartData>();
-    painter.setFont(itemFont(item.style));
+    painter.setFont(itemFont(*item.style));
     QRectF area = box.adjusted(kTextPadding * dotsPerMm, kTextPadding * dotsPerMm, -kTextPadding * dotsPerMm,
                                -kTextPadding * dotsPerMm);
     if (!chart.title.isEmpty()) {

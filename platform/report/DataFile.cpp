@@ -1,5 +1,6 @@
 #include "platform/report/DataFile.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -41,6 +42,33 @@ std::optional<db::Column> parseColumn(const QString &header, QString *error)
     return column;
 }
 
+// A moment written with every digit, "yyyy-MM-dd[ HH:mm[:ss[.zzz]]]", read without the general parser;
+// invalid for any other text, which that parser then reads.
+QDateTime plainMoment(const QString &text)
+{
+    static const QString shape = QStringLiteral("0000-00-00 00:00:00.000");
+    const qsizetype size = text.size();
+    if (size != 10 && size != 16 && size != 19 && size != 23)
+        return {};
+    for (qsizetype i = 0; i < size; ++i)
+        if (shape[i] == '0' ? !text[i].isDigit() || text[i].unicode() > '9' : text[i] != shape[i])
+            return {};
+    const auto number = [&](qsizetype from, qsizetype digits) {
+        int value = 0;
+        for (qsizetype i = from; i < from + digits; ++i)
+            value = value * 10 + (text[i].unicode() - '0');
+        return value;
+    };
+    const auto part = [&](qsizetype from, qsizetype digits) {
+        return size > from ? number(from, digits) : 0;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(part(11, 2), part(14, 2), part(17, 2), part(20, 3));
+    const QDateTime moment(date, time);
+    // An hour a change of clocks skips is left to the general parser.
+    return moment.isValid() && moment.date() == date && moment.time() == time ? moment : QDateTime();
+}
+
 std::optional<db::Value> parseText(const db::Column &column, const QString &text, QString *error)
 {
     bool ok = true;
@@ -61,12 +89,12 @@ std::optional<db::Value> parseText(const db::Column &column, const QString &text
     }
     case db::Type::Date:
     case db::Type::DateTime: {
-        QDateTime dt;
+        QDateTime dt = plainMoment(text);
         for (const char *format :
              {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-            dt = QDateTime::fromString(text, format);
             if (dt.isValid())
                 break;
+            dt = QDateTime::fromString(text, format);
         }
         ok = dt.isValid();
         value = dt;
@@ -112,97 +140,155 @@ std::optional<db::Value> parseJson(const db::Column &column, const QJsonValue &j
     return std::nullopt;
 }
 
-// Splits CSV records, keeping whether each field was quoted.
-std::vector<std::vector<std::pair<QString, bool>>> splitCsv(const QString &text, QChar separator)
+struct CsvField
 {
-    std::vector<std::vector<std::pair<QString, bool>>> records;
-    std::vector<std::pair<QString, bool>> record;
-    QString field;
+    QString text;
     bool quoted = false;
-    bool inQuotes = false;
-    auto endField = [&] {
-        record.emplace_back(field, quoted);
-        field.clear();
-        quoted = false;
-    };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (inQuotes) {
-            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                inQuotes = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"') {
-            inQuotes = true;
-            quoted = true;
-        } else if (c == separator) {
-            endField();
-        } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-                ++i;
-            endField();
-            records.push_back(std::move(record));
-            record.clear();
-        } else {
-            field += c;
+};
+
+// Splits the CSV records of a device as it is read, keeping whether each field was quoted. Quotes,
+// separators and line ends are single bytes in UTF-8, so each field is decoded alone.
+class CsvRecords
+{
+public:
+    explicit CsvRecords(QIODevice &device) : device_(device) {}
+
+    // The separator, from the first line: ';' when it has semicolons and no commas.
+    char separator()
+    {
+        qsizetype end;
+        while ((end = buffer_.indexOf('\n', at_)) < 0 && fill(true)) {
         }
+        const QByteArrayView first =
+            QByteArrayView(buffer_).sliced(at_, (end < 0 ? buffer_.size() : end) - at_);
+        return first.contains(';') && !first.contains(',') ? ';' : ',';
     }
-    if (!field.isEmpty() || quoted || !record.empty()) {
+
+    // The next record, false after the last.
+    bool next(std::vector<CsvField> &record, char separator)
+    {
+        record.clear();
+        QByteArray field;
+        bool quoted = false;
+        bool inQuotes = false;
+        auto endField = [&] {
+            record.push_back({QString::fromUtf8(field), quoted});
+            field.clear();
+            quoted = false;
+        };
+        for (int c; (c = get()) >= 0;) {
+            if (inQuotes) {
+                if (c == '"' && peek() == '"') {
+                    field += '"';
+                    get();
+                } else if (c == '"') {
+                    inQuotes = false;
+                } else {
+                    field += char(c);
+                }
+            } else if (c == '"') {
+                inQuotes = true;
+                quoted = true;
+            } else if (c == separator) {
+                endField();
+            } else if (c == '\n' || c == '\r') {
+                if (c == '\r' && peek() == '\n')
+                    get();
+                endField();
+                return true;
+            } else {
+                field += char(c);
+            }
+        }
+        if (field.isEmpty() && !quoted && record.empty())
+            return false;
         endField();
-        records.push_back(std::move(record));
+        return true;
     }
-    return records;
+
+private:
+    // Reads on; `keep` keeps the bytes not yet taken.
+    bool fill(bool keep = false)
+    {
+        const QByteArray more = device_.read(kChunk);
+        if (more.isEmpty())
+            return false;
+        buffer_ = keep ? buffer_.mid(at_) + more : more;
+        at_ = 0;
+        return true;
+    }
+    int get()
+    {
+        if (at_ == buffer_.size() && !fill())
+            return -1;
+        return uchar(buffer_[at_++]);
+    }
+    int peek()
+    {
+        if (at_ == buffer_.size() && !fill())
+            return -1;
+        return uchar(buffer_[at_]);
+    }
+
+    static constexpr qint64 kChunk = 1 << 16;
+    QIODevice &device_;
+    QByteArray buffer_;
+    qsizetype at_ = 0;
+};
+
+// Rows are added as they are read: the file is never held whole.
+std::optional<db::Dataset> readCsv(QIODevice &device, QString *error)
+{
+    CsvRecords records(device);
+    const char separator = records.separator();
+    std::vector<CsvField> record;
+    if (!records.next(record, separator)) {
+        *error = QStringLiteral("the file has no header line");
+        return std::nullopt;
+    }
+    std::vector<db::Column> columns;
+    for (const CsvField &header : record) {
+        const auto column = parseColumn(header.text, error);
+        if (!column)
+            return std::nullopt;
+        columns.push_back(*column);
+    }
+    db::Dataset dataset(columns);
+    for (int line = 2; records.next(record, separator); ++line) {
+        if (record.size() == 1 && record[0].text.isEmpty() && !record[0].quoted)
+            continue; // blank line
+        if (record.size() != columns.size()) {
+            *error = QStringLiteral("line %1 has %2 fields, the header %3")
+                         .arg(line)
+                         .arg(record.size())
+                         .arg(columns.size());
+            return std::nullopt;
+        }
+        std::vector<db::Value> row;
+        row.reserve(columns.size());
+        for (size_t c = 0; c < columns.size(); ++c) {
+            if (record[c].text.isEmpty() && !record[c].quoted) {
+                row.emplace_back();
+                continue;
+            }
+            auto value = parseText(columns[c], record[c].text, error);
+            if (!value)
+                return std::nullopt;
+            row.push_back(std::move(*value));
+        }
+        dataset.addRow(std::move(row));
+    }
+    return dataset;
 }
 
 } // namespace
 
 std::optional<db::Dataset> readCsvDataset(const QByteArray &content, QString *error)
 {
-    const QString text = QString::fromUtf8(content);
-    const QString firstLine = text.section('\n', 0, 0);
-    const QChar separator = firstLine.contains(';') && !firstLine.contains(',') ? QChar(';') : QChar(',');
-    const auto records = splitCsv(text, separator);
-    if (records.empty()) {
-        *error = QStringLiteral("the file has no header line");
-        return std::nullopt;
-    }
-    std::vector<db::Column> columns;
-    for (const auto &[header, quoted] : records.front()) {
-        const auto column = parseColumn(header, error);
-        if (!column)
-            return std::nullopt;
-        columns.push_back(*column);
-    }
-    db::Dataset dataset(columns);
-    for (size_t r = 1; r < records.size(); ++r) {
-        if (records[r].size() == 1 && records[r][0].first.isEmpty() && !records[r][0].second)
-            continue; // blank line
-        if (records[r].size() != columns.size()) {
-            *error = QStringLiteral("line %1 has %2 fields, the header %3")
-                         .arg(r + 1)
-                         .arg(records[r].size())
-                         .arg(columns.size());
-            return std::nullopt;
-        }
-        std::vector<db::Value> row;
-        for (size_t c = 0; c < columns.size(); ++c) {
-            const auto &[fieldText, quoted] = records[r][c];
-            if (fieldText.isEmpty() && !quoted) {
-                row.emplace_back();
-                continue;
-            }
-            const auto value = parseText(columns[c], fieldText, error);
-            if (!value)
-                return std::nullopt;
-            row.push_back(*value);
-        }
-        dataset.addRow(std::move(row));
-    }
-    return dataset;
+    QBuffer buffer;
+    buffer.setData(content);
+    buffer.open(QIODevice::ReadOnly);
+    return readCsv(buffer, error);
 }
 
 std::optional<db::Dataset> readJsonDataset(const QByteArray &content, QString *error)
@@ -245,9 +331,8 @@ std::optional<db::Dataset> readDatasetFile(const QString &path, QString *error)
         *error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
-    const QByteArray content = file.readAll();
     const bool json = QFileInfo(path).suffix().compare("json", Qt::CaseInsensitive) == 0;
-    auto dataset = json ? readJsonDataset(content, error) : readCsvDataset(content, error);
+    auto dataset = json ? readJsonDataset(file.readAll(), error) : readCsv(file, error);
     if (!dataset)
         *error = path + ": " + *error;
     return dataset;

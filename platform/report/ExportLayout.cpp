@@ -9,8 +9,8 @@ constexpr double kTolerance = 0.05; // mm
 
 bool isBandBackground(const PageItem &item)
 {
-    return item.kind == PageItem::Kind::Rect && item.style.fill.isValid() && !item.style.border &&
-           item.style.lineWidth <= 0;
+    return item.kind == PageItem::Kind::Rect && item.style->fill.isValid() && !item.style->border &&
+           item.style->lineWidth <= 0;
 }
 
 } // namespace
@@ -66,7 +66,7 @@ QColor fillBehind(const std::vector<const PageItem *> &backgrounds, const PageIt
     for (const PageItem *background : backgrounds)
         if (background->rect.top() <= middle && background->rect.bottom() >= middle &&
             background->band == item.band)
-            return background->style.fill;
+            return background->style->fill;
     return {};
 }
 

@@ -30,7 +30,7 @@ QString colourName(const QColor &colour)
 QString textLine(const PageItem &item)
 {
     QString line = QStringLiteral("  text %1 %2").arg(geometry(item.rect), quoted(item.text));
-    const ItemStyle &s = item.style;
+    const ItemStyle &s = *item.style;
     if (!s.name.isEmpty())
         line += " style=" + s.name;
     if (s.bold)
@@ -69,6 +69,19 @@ QString chartLines(const PageItem &item)
 
 } // namespace
 
+SharedStyle::SharedStyle()
+{
+    static const auto plain = std::make_shared<ItemStyle>();
+    style_ = plain;
+}
+
+ItemStyle &SharedStyle::edit()
+{
+    if (style_.use_count() > 1)
+        style_ = std::make_shared<ItemStyle>(*style_);
+    return *style_;
+}
+
 double ChartData::total() const
 {
     double sum = 0;
@@ -97,8 +110,8 @@ QString dumpDocument(const Document &document)
                 break;
             case PageItem::Kind::Rect:
                 out += "  rect " + geometry(item.rect);
-                if (item.style.fill.isValid())
-                    out += " fill=" + colourName(item.style.fill);
+                if (item.style->fill.isValid())
+                    out += " fill=" + colourName(item.style->fill);
                 break;
             case PageItem::Kind::Picture: {
                 const QImage image = item.payload.value<QImage>();

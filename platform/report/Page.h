@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 namespace report {
@@ -28,6 +29,22 @@ struct ItemStyle
     double lineWidth = 0.2; // mm
     QColor lineColor = Qt::black;
     bool keepAspect = true; // pictures
+};
+
+// An item's look, shared by the items printed alike: a copy shares it, edit() gives the item a look of its
+// own first.
+class SharedStyle
+{
+public:
+    SharedStyle(); // the default look
+    SharedStyle(ItemStyle style) : style_(std::make_shared<ItemStyle>(std::move(style))) {}
+
+    const ItemStyle &operator*() const { return *style_; }
+    const ItemStyle *operator->() const { return style_.get(); }
+    ItemStyle &edit();
+
+private:
+    std::shared_ptr<ItemStyle> style_;
 };
 
 // A chart's data as printed: points in the template's order, values as numbers.
@@ -82,7 +99,7 @@ struct PageItem
     bool repeated = false; // a data header printed again at the top of a new page
     QRectF rect;
     QString text;
-    ItemStyle style;
+    SharedStyle style;
     QString source; // the field or expression the text came from; empty for fixed text
     QString band;   // the name of the template band that printed it
     QVariant payload;

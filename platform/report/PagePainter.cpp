@@ -96,7 +96,7 @@ private:
 
 void paintText(QPainter &painter, FontState &fonts, const PageItem &item, double dotsPerMm)
 {
-    const ItemStyle &style = item.style;
+    const ItemStyle &style = *item.style;
     const QRectF box = toDevice(item.rect, dotsPerMm);
     if (style.fill.isValid())
         painter.fillRect(box, style.fill);
@@ -155,18 +155,18 @@ void paintPage(QPainter &painter, const Page &page, double dotsPerMm)
             paintText(painter, fonts, item, dotsPerMm);
             break;
         case PageItem::Kind::Line: {
-            painter.setPen(pen(item.style, dotsPerMm));
+            painter.setPen(pen(*item.style, dotsPerMm));
             const QRectF box = toDevice(item.rect, dotsPerMm);
             painter.drawLine(box.topLeft(), box.bottomRight());
             break;
         }
         case PageItem::Kind::Rect: {
             const QRectF box = toDevice(item.rect, dotsPerMm);
-            if (item.style.lineWidth > 0)
-                painter.setPen(pen(item.style, dotsPerMm));
+            if (item.style->lineWidth > 0)
+                painter.setPen(pen(*item.style, dotsPerMm));
             else
                 painter.setPen(Qt::NoPen);
-            painter.setBrush(item.style.fill.isValid() ? QBrush(item.style.fill) : QBrush(Qt::NoBrush));
+            painter.setBrush(item.style->fill.isValid() ? QBrush(item.style->fill) : QBrush(Qt::NoBrush));
             painter.drawRect(box);
             break;
         }

@@ -26,7 +26,7 @@ void paintPicture(QPainter &painter, const PageItem &item, const QRectF &box)
     if (image.isNull())
         return;
     QRectF target = box;
-    if (item.style.keepAspect) { // keep the picture's proportions, centred in its box
+    if (item.style->keepAspect) { // keep the picture's proportions, centred in its box
         const QSizeF size = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
         target = QRectF(QPointF(), size);
         target.moveCenter(box.center());

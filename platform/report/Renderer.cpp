@@ -561,6 +561,8 @@ private:
         cursor_ = bodyBottom();
         for (const Band &band : section_->pageFooters)
             place(prepare(band, {}), 0, PageItem::Role::PageFooter);
+        if (!sink_)
+            pages_.back().items.shrink_to_fit(); // a kept page holds no room to grow
     }
 
     void newPage()
@@ -617,7 +619,7 @@ private:
         }
         const PageItem whole = prepared.items[index];
         const RichTextData data = whole.payload.value<RichTextData>();
-        const auto document = richTextDocument(data.html, whole.style, whole.rect.width());
+        const auto document = richTextDocument(data.html, *whole.style, whole.rect.width());
         const double total = richTextHeightMm(*document);
         PreparedBand part = std::move(prepared);
         double top = whole.rect.top();
@@ -672,8 +674,7 @@ private:
         if (fill.isValid()) {
             PageItem background;
             background.kind = PageItem::Kind::Rect;
-            background.style.fill = fill;
-            background.style.lineWidth = 0;
+            background.style = fillStyle(fill);
             background.band = band.name;
             prepared.items.push_back(background);
         }
@@ -708,21 +709,7 @@ private:
         if (object.right)
             item.rect.moveLeft(printableWidth() - *object.right - item.rect.width());
         item.band = bandName;
-        ItemStyle &style = item.style;
-        style.name = object.style;
-        style.family = object.look.family;
-        style.size = object.look.size;
-        style.bold = object.look.bold;
-        style.italic = object.look.italic;
-        style.underline = object.look.underline;
-        style.color = object.look.color;
-        style.fill = object.look.fill;
-        style.alignment = object.alignment;
-        style.wrap = object.wrap;
-        style.border = object.border;
-        style.lineWidth = object.lineWidth;
-        style.lineColor = object.lineColor;
-        style.keepAspect = object.keepAspect;
+        item.style = objectStyle(object);
         switch (object.kind) {
         case Object::Kind::Line:
         case Object::Kind::Rect:
@@ -747,6 +734,7 @@ private:
         for (const Highlight &highlight : object.highlights) {
             if (!isTrue(highlight.when.evaluate(*this)))
                 continue;
+            ItemStyle &style = item.style.edit();
             if (highlight.fill.isValid())
                 style.fill = highlight.fill;
             if (highlight.color.isValid())
@@ -759,12 +747,49 @@ private:
             fillText(item, object);
         if (object.stretch)
             item.rect.setHeight(
-                std::max(item.rect.height(), textHeight(style, item.rect.width(), item.text)));
+                std::max(item.rect.height(), textHeight(*item.style, item.rect.width(), item.text)));
         // Filled after measuring, as a deferred text is, so that a known count lays out alike; a layout
         // that only counts the pages fills them in with a count of 0, for a survey of where texts are.
         if (object.text.readsTotalPages() && sink_)
             fillText(item, object);
         return item;
+    }
+
+    // The look of an object's items, one for all of them.
+    SharedStyle objectStyle(const Object &object)
+    {
+        auto found = objectStyles_.find(&object);
+        if (found != objectStyles_.end())
+            return found.value();
+        ItemStyle style;
+        style.name = object.style;
+        style.family = object.look.family;
+        style.size = object.look.size;
+        style.bold = object.look.bold;
+        style.italic = object.look.italic;
+        style.underline = object.look.underline;
+        style.color = object.look.color;
+        style.fill = object.look.fill;
+        style.alignment = object.alignment;
+        style.wrap = object.wrap;
+        style.border = object.border;
+        style.lineWidth = object.lineWidth;
+        style.lineColor = object.lineColor;
+        style.keepAspect = object.keepAspect;
+        return objectStyles_.insert(&object, style).value();
+    }
+
+    // The look of a band's background of that colour.
+    SharedStyle fillStyle(const QColor &fill)
+    {
+        for (const SharedStyle &style : fillStyles_)
+            if (style->fill == fill)
+                return style;
+        ItemStyle style;
+        style.fill = fill;
+        style.lineWidth = 0;
+        fillStyles_.emplace_back(style);
+        return fillStyles_.back();
     }
 
     // The printed text, and the value it prints when it prints one alone.
@@ -845,7 +870,7 @@ private:
     void makeRichText(const Object &object, PageItem &item)
     {
         const QString html = object.html.evaluate(*this, object.format, &escapeHtml);
-        const auto document = richTextDocument(html, item.style, item.rect.width());
+        const auto document = richTextDocument(html, *item.style, item.rect.width());
         item.text = document->toPlainText();
         item.payload = QVariant::fromValue(RichTextData{html, 0});
         if (object.stretch)
@@ -974,6 +999,8 @@ private:
     std::vector<Captured> *capture_ = nullptr; // the block being laid out, when not null
     double blockWidth_ = 0;
     QHash<QString, QImage> pictures_;
+    QHash<const Object *, SharedStyle> objectStyles_;
+    std::vector<SharedStyle> fillStyles_;
 };
 
 } // namespace

@@ -57,17 +57,17 @@ RichTextCut cutRichText(const QTextDocument &document, double fromMm, double roo
 
 void paintRichText(QPainter &painter, const PageItem &item, const QRectF &box, double dotsPerMm)
 {
-    if (item.style.fill.isValid())
-        painter.fillRect(box, item.style.fill);
+    if (item.style->fill.isValid())
+        painter.fillRect(box, item.style->fill);
     const RichTextData data = item.payload.value<RichTextData>();
-    const auto document = richTextDocument(data.html, item.style, item.rect.width());
+    const auto document = richTextDocument(data.html, *item.style, item.rect.width());
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
     painter.translate(box.topLeft() + QPointF(kTextPadding, kTextPadding - data.offset) * dotsPerMm);
     const double scale = dotsPerMm / kLayoutDotsPerMm;
     painter.scale(scale, scale);
     QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, item.style.color);
+    context.palette.setColor(QPalette::Text, item.style->color);
     context.clip =
         QRectF(0, (data.offset - kTextPadding) * kLayoutDotsPerMm, box.width() / scale, box.height() / scale);
     document->documentLayout()->draw(&painter, context);

@@ -75,9 +75,9 @@ int halfPoints(double points)
 // The lines the page painter breaks a text into.
 int lineCount(const PageItem &item)
 {
-    if (!item.style.wrap)
+    if (!item.style->wrap)
         return int(item.text.count('\n')) + 1;
-    const QFontMetricsF metrics = layoutMetrics(item.style);
+    const QFontMetricsF metrics = layoutMetrics(*item.style);
     const double height = wrappedTextBounds(metrics, item.rect.width(), item.text).height();
     return std::max(1, int(std::lround(height / metrics.lineSpacing())));
 }
@@ -275,12 +275,12 @@ private:
         out += "\\pard\\plain";
         if (height > 0)
             out += "\\sl-" + number(twips(height)) + "\\slmult0";
-        out += "\\f" + number(font(line.front()->style.family)) + "\\fs" +
-               number(halfPoints(line.front()->style.size));
+        out += "\\f" + number(font(line.front()->style->family)) + "\\fs" +
+               number(halfPoints(line.front()->style->size));
         QByteArray tabs, text;
         double lastStop = 0;
         for (const PageItem *item : line) {
-            const Qt::Alignment align = item->style.alignment;
+            const Qt::Alignment align = item->style->alignment;
             const double stop = align & Qt::AlignRight     ? item->rect.right() - kTextPadding - left
                                 : align & Qt::AlignHCenter ? item->rect.center().x() - left
                                                            : item->rect.left() + kTextPadding - left;
@@ -292,7 +292,7 @@ private:
             } else if (!text.isEmpty()) {
                 text += ' ';
             }
-            text += '{' + characterFormat(item->style) + ' ';
+            text += '{' + characterFormat(*item->style) + ' ';
             appendText(text, item->text);
             text += '}';
         }
@@ -375,8 +375,8 @@ private:
                 break;
             const bool box = under.kind == PageItem::Kind::Rect || under.kind == PageItem::Kind::Text ||
                              under.kind == PageItem::Kind::RichText;
-            if (box && under.style.fill.isValid() && under.rect.contains(item.rect.center()))
-                fill = under.style.fill;
+            if (box && under.style->fill.isValid() && under.rect.contains(item.rect.center()))
+                fill = under.style->fill;
         }
         return fill;
     }
@@ -384,7 +384,7 @@ private:
     // The box of the text, placed in its item as the page painter places it.
     QRectF textBox(const PageItem &item, double *lineHeightMm)
     {
-        const ItemStyle &style = item.style;
+        const ItemStyle &style = *item.style;
         const QRectF &r = item.rect;
         const int lines = lineCount(item);
         double line = lineHeight(style);
@@ -405,7 +405,7 @@ private:
 
     void writeText(QByteArray &out, const PageItem &item)
     {
-        const ItemStyle &style = item.style;
+        const ItemStyle &style = *item.style;
         if (style.fill.isValid() || style.border)
             shape(1, item.rect, style.fill, style.border ? style.lineColor : QColor(), style.lineWidth);
         if (item.text.isEmpty())
@@ -426,15 +426,15 @@ private:
     void writeRichText(QByteArray &out, const PageItem &item)
     {
         const RichTextData data = item.payload.value<RichTextData>();
-        const auto document = richTextDocument(data.html, item.style, item.rect.width());
+        const auto document = richTextDocument(data.html, *item.style, item.rect.width());
         if (!document->rootFrame()->childFrames().isEmpty()) {
             if (const QImage drawn = drawnItem(item); !drawn.isNull())
                 writePicture(out, item, drawn);
             return;
         }
-        if (item.style.fill.isValid())
-            shape(1, item.rect, item.style.fill, {}, 0);
-        const QColor fill = item.style.fill.isValid() ? item.style.fill : fillUnder(item);
+        if (item.style->fill.isValid())
+            shape(1, item.rect, item.style->fill, {}, 0);
+        const QColor fill = item.style->fill.isValid() ? item.style->fill : fillUnder(item);
         const QRectF box = item.rect.adjusted(kTextPadding, kTextPadding, -kTextPadding, 0);
         double previousBottom = data.offset + kTextPadding; // mm into the text
         QAbstractTextDocumentLayout *layout = document->documentLayout();
@@ -464,8 +464,8 @@ private:
                 shading(out, fill);
             out += alignment(block.blockFormat().alignment()) + "\\li0\\ri0\\sb" +
                    number(std::max(0, twips(top - previousBottom))) + "\\sl-" +
-                   number(std::max(1, twips(line))) + "\\slmult0" + characterFormat(item.style) + ' ';
-            writeRuns(out, block, from, to, item.style);
+                   number(std::max(1, twips(line))) + "\\slmult0" + characterFormat(*item.style) + ' ';
+            writeRuns(out, block, from, to, *item.style);
             out += "\\par\n";
             previousBottom = bottom;
         }
@@ -508,12 +508,12 @@ private:
                 writePicture(out, item, drawn);
             return;
         }
-        shape(20, r, {}, item.style.lineColor, item.style.lineWidth);
+        shape(20, r, {}, item.style->lineColor, item.style->lineWidth);
     }
 
     void writeRect(const PageItem &item)
     {
-        const ItemStyle &style = item.style;
+        const ItemStyle &style = *item.style;
         const bool framed = style.lineWidth > 0;
         if (!framed && !style.fill.isValid())
             return;

@@ -67,7 +67,7 @@ QString sheetName(const QString &title)
 
 xlsx::Format cellFormat(const PageItem &item, const QColor &fill)
 {
-    const ItemStyle &style = item.style;
+    const ItemStyle &style = *item.style;
     xlsx::Format format;
     if (!style.family.isEmpty())
         format.fontName = style.family;
@@ -248,7 +248,7 @@ private:
                     continue;
                 }
                 const QColor fill =
-                    item->style.fill.isValid() ? item->style.fill : fillBehind(backgrounds, *item);
+                    item->style->fill.isValid() ? item->style->fill : fillBehind(backgrounds, *item);
                 placed.push_back({row_, column, item, fill, {}});
             }
             for (const PlacedText &text : placed)

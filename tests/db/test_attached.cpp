@@ -112,6 +112,34 @@ TEST(EmbeddedFile, AReopenedDatabaseKnowsTheTypesOfItsTables)
               db::Decimal(268, 2));
 }
 
+// Ten times 0.10 added as floating point is 0.9999999999999999: a view's decimal column is added exactly,
+// as its table's, whether the view was made in this run or found in the file.
+TEST(EmbeddedFile, AViewsDecimalColumnsAreAddedExactly)
+{
+    QTemporaryDir folder;
+    db::sqlite::Options options;
+    options.path = folder.filePath("solvena.db");
+    const QString total = "SELECT SUM(vlPago) AS total, SUM(dobro) AS dobro FROM vwPago";
+    {
+        db::Connection connection;
+        db::sqlite::open(connection, options);
+        connection.execute("CREATE TABLE tbPago (vlPago decimal(10,2))");
+        connection.execute("CREATE TABLE tbEstorno (vlPago decimal(10,2))");
+        for (int i = 0; i < 5; ++i)
+            connection.execute("INSERT INTO tbPago VALUES (0.10); INSERT INTO tbEstorno VALUES (0.10)");
+        EXPECT_THROW(connection.query(total), db::Error); // looked up before the view exists
+        connection.execute("CREATE VIEW vwPago AS SELECT vlPago, vlPago * 2 AS dobro FROM tbPago "
+                           "UNION ALL SELECT vlPago, vlPago * 2 FROM tbEstorno");
+        EXPECT_EQ(connection.query(total).value(0, "total").toDecimal(2), db::Decimal(100, 2));
+    }
+    db::Connection reopened;
+    db::sqlite::open(reopened, options);
+    const db::Dataset totals = reopened.query(total);
+    EXPECT_EQ(totals.value(0, "total").toDecimal(2), db::Decimal(100, 2));
+    EXPECT_EQ(totals.columns()[0].type, db::Type::Decimal);
+    EXPECT_NEAR(totals.value(0, "dobro").toDouble(), 2.0, 1e-9); // computed: its type is not declared
+}
+
 TEST(EmbeddedFile, AWriterWaitsForTheBusyTimeOutThenFails)
 {
     QTemporaryDir folder;

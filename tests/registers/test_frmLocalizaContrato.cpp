@@ -82,7 +82,8 @@ QStringList linhas(const TfrmLocalizaContrato &f)
         resultado << QStringList{modelo->index(linha, 1).data().toString(),
                                  modelo->index(linha, 2).data().toString(),
                                  modelo->index(linha, 3).data().toString(),
-                                 modelo->index(linha, 12).data().toString()}
+                                 // The holder's CPF or CNPJ: a CASE of char(11) and char(14) pads to 14.
+                                 modelo->index(linha, 12).data().toString().trimmed()}
                          .join("|");
     return resultado;
 }
@@ -291,6 +292,7 @@ TEST_F(LocalizaContrato, OsContratosDeDemonstracaoSaoEncontrados)
                                       "JOSÉ CARLOS PEREIRA|Titular|71630594857|71630594857",
                                       "MARIA APARECIDA PEREIRA|Dependente|41827365080|71630594857",
                                       "PEDRO HENRIQUE PEREIRA|Dependente|60391584251|71630594857"}));
+    EXPECT_EQ(f.dbg->model()->index(0, 12).data().toString(), "71630594857   ");
     pesquisa(f, Contrato, "10233", false);
     EXPECT_EQ(f.qry.field("QtdVencidas").toInt(), 2); // two invoices overdue on the fixed date
     pesquisa(f, CNPJ, "27415638000140", true);

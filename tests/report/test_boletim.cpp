@@ -224,11 +224,11 @@ TEST(Boletim, TheResultCellsAreGreenOnlyAboveZeroEachRowByItsOwnResult)
             ASSERT_EQ(celulas.size(), 4u);
             for (const PageItem *celula : {celulas[2], celulas[3]}) {
                 SCOPED_TRACE(celula->text.toStdString());
-                EXPECT_EQ(celula->style.fill, verde ? kVerde : kVermelho);
-                EXPECT_EQ(celula->style.color, verde ? kVerdeEscuro : QColor(Qt::black));
+                EXPECT_EQ(celula->style->fill, verde ? kVerde : kVermelho);
+                EXPECT_EQ(celula->style->color, verde ? kVerdeEscuro : QColor(Qt::black));
             }
             for (const PageItem *celula : {celulas[0], celulas[1]})
-                EXPECT_FALSE(celula->style.fill.isValid());
+                EXPECT_FALSE(celula->style->fill.isValid());
         };
         cores("TotFinanceiro", caso.verde);
         cores("TotFinanceiroAcumulado", caso.acumuladoVerde);

@@ -197,11 +197,11 @@ TEST(RtfExport, EmbedsPicturesAsPngAndKeepsTheTextOfOtherKindsButNotOfBarCodes)
     report::PageItem slanted;
     slanted.kind = report::PageItem::Kind::Line;
     slanted.rect = QRectF(100, 30, 20, 10);
-    slanted.style.lineWidth = 0.5;
+    slanted.style.edit().lineWidth = 0.5;
     report::PageItem barcode; // its text is what it encodes, printed under the bars
     barcode.kind = report::PageItem::Kind::Barcode;
     barcode.rect = QRectF(20, 110, 100, 15);
-    barcode.style.size = 10;
+    barcode.style.edit().size = 10;
     report::BarcodeData bars = report::encodeBarcode("i2of5", "0050000123052025");
     bars.humanReadable = true;
     barcode.text = bars.text;
@@ -260,16 +260,16 @@ TEST(RtfExport, DrawsBoxesAndLinesAsShapesWithTheTextsInsideThemShadedAlike)
     };
     page.items.reserve(5);
     auto *box = add(report::PageItem::Kind::Rect, QRectF(10, 10, 190, 55));
-    box->style.fill = QColor("#EEEEEE");
-    box->style.lineWidth = 0.3;
+    box->style.edit().fill = QColor("#EEEEEE");
+    box->style.edit().lineWidth = 0.3;
     add(report::PageItem::Kind::Text, QRectF(80, 12, 118, 6), "JOÃO DA CONCEIÇÃO");
     auto *warning =
         add(report::PageItem::Kind::Text, QRectF(80, 26, 118, 6), "Não receber após o vencimento");
-    warning->style.fill = QColor("#FFFFC0");
-    warning->style.border = true;
+    warning->style.edit().fill = QColor("#FFFFC0");
+    warning->style.edit().border = true;
     auto *rule = add(report::PageItem::Kind::Line, QRectF(10, 60, 190, 0));
-    rule->style.lineWidth = 0.5;
-    rule->style.lineColor = Qt::blue;
+    rule->style.edit().lineWidth = 0.5;
+    rule->style.edit().lineColor = Qt::blue;
     add(report::PageItem::Kind::Text, QRectF(10, 60, 190, 5), "Autenticação mecânica");
     add(report::PageItem::Kind::Line, QRectF(105, 54, 0, 11));
     report::Document document;

@@ -70,7 +70,7 @@ TEST(Layout, ShadesEverySecondLineOfEachGroup)
     QStringList shadedCodes;
     for (size_t i = 0; i < items.size(); ++i) {
         if (items[i].kind == PageItem::Kind::Rect && items[i].band == "Linha") {
-            EXPECT_EQ(items[i].style.fill, QColor(0xEB, 0xEB, 0xEB));
+            EXPECT_EQ(items[i].style->fill, QColor(0xEB, 0xEB, 0xEB));
             EXPECT_EQ(items[i].rect.width(), 190);
             shadedCodes << items.at(i + 1).text; // the row's first text follows its background
         }
@@ -147,8 +147,8 @@ TEST(Layout, ConditionalColourFollowsTheCashBalance)
         ASSERT_TRUE(example->ok);
         const PageItem *balance = findText(example->report.document(), c.balance);
         ASSERT_TRUE(balance) << c.balance;
-        EXPECT_EQ(balance->style.fill, c.fill) << c.rows;
-        EXPECT_EQ(balance->style.color, c.color) << c.rows;
+        EXPECT_EQ(balance->style->fill, c.fill) << c.rows;
+        EXPECT_EQ(balance->style->color, c.color) << c.rows;
     }
 }
 

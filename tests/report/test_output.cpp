@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 #include "db/sqlite/Embedded.h"
+#include "platform/report/DataFile.h"
 #include "platform/report/preview/PreviewWindow.h"
 #include "tests/report/ReportTestHelpers.h"
 #include "tests/support/Snapshot.h"
@@ -267,6 +268,44 @@ TEST(CommandLine, RendersTemplateAndDataFilesToDumpAndPdf)
         const QString output = run(SOLVENA_REPORT_TOOL, failure.arguments, &exitCode);
         EXPECT_EQ(exitCode, 1) << output.toStdString();
         EXPECT_TRUE(output.contains(QString::fromUtf8(failure.message))) << output.toStdString();
+    }
+}
+
+// The tool reads its files a piece at a time: a record may straddle two pieces.
+TEST(DataFiles, CsvRecordsAreReadWholeWhereverTheFileIsCut)
+{
+    const QByteArray filler(70000, 'x');
+    QString error;
+    const auto data = report::readCsvDataset("nome;quando:datetime\r\n"
+                                             "\"" +
+                                                 filler +
+                                                 "\";2025-03-01 08:30:00\r\n"
+                                                 "\"Zé \"\"Silva\"\"\n2ª linha\";2025-03-01 08:30\r\n"
+                                                 "\r\n"
+                                                 "ímpar;2025-03-01\r\n"
+                                                 "\"\";2025-03-01 23:59:59.250",
+                                             &error);
+    ASSERT_TRUE(data) << error.toStdString();
+    ASSERT_EQ(data->rowCount(), 4);
+    EXPECT_EQ(data->value(0, 0).toString(), QString::fromLatin1(filler));
+    EXPECT_EQ(data->value(1, 0).toString(), QString::fromUtf8("Zé \"Silva\"\n2ª linha"));
+    EXPECT_EQ(data->value(2, 0).toString(), QString::fromUtf8("ímpar"));
+    EXPECT_FALSE(data->value(3, 0).isNull()); // quoted, so empty text rather than Null
+    const QDateTime expected[] = {{QDate(2025, 3, 1), QTime(8, 30)},
+                                  {QDate(2025, 3, 1), QTime(8, 30)},
+                                  {QDate(2025, 3, 1), QTime(0, 0)},
+                                  {QDate(2025, 3, 1), QTime(23, 59, 59, 250)}};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(data->value(row, 1).toDateTime(), expected[row]) << row;
+
+    const std::pair<QByteArray, const char *> refused[] = {
+        {"d:datetime\n2025-02-30 10:00\n", "\"2025-02-30 10:00\" is not a valid value for column \"d\""},
+        {"a,b\n1,2\n\n3\n", "line 4 has 1 fields, the header 2"},
+        {"", "the file has no header line"},
+    };
+    for (const auto &[content, message] : refused) {
+        EXPECT_FALSE(report::readCsvDataset(content, &error)) << message;
+        EXPECT_EQ(error, QString::fromUtf8(message));
     }
 }
 

@@ -77,10 +77,10 @@ TEST_F(HistoricoDeTombamento, SomenteEmAbertoEOValorDoItem)
 {
     connection().execute("UPDATE estItem SET vlLocacao = 0 WHERE cdTombamento = 'SOL-0203'");
     EXPECT_EQ(visualiza({"cdLocacao", "nmItem", "dtDevolucao", "vlLocacao"}),
-              "9|ANDADOR|<nulo>|0\n"
-              "8|CADEIRA DE BANHO|2025-03-13 09:00:00.000|24.9\n"
-              "6|CADEIRA DE RODAS|2025-03-12 14:20:00.000|39.9\n"
-              "7|CAMA HOSPITALAR|<nulo>|89.9");
+              "9|ANDADOR|<nulo>|0.00\n"
+              "8|CADEIRA DE BANHO|2025-03-13 09:00:00.000|24.90\n"
+              "6|CADEIRA DE RODAS|2025-03-12 14:20:00.000|39.90\n"
+              "7|CAMA HOSPITALAR|<nulo>|89.90");
     f.chkAberta->click();
     EXPECT_EQ(visualiza(), "9\n7");
 }

@@ -114,7 +114,7 @@ TEST_F(RelatorioDeInadimplencia, OsResumosContamOItemUmaVezPorLocacao)
     EXPECT_EQ(linhas(f.qryResumo, {"nmItem", "qtMovimento"}),
               "ANDADOR|1\nCADEIRA DE RODAS|1\nCAMA HOSPITALAR|1");
     EXPECT_EQ(linhas(f.QryResumoRegiao, {"nmRegional", "nmFilial", "qtMovimento", "vlFatura"}),
-              "REGIONAL NORTE|FILIAL CENTRO|2|59.8\nREGIONAL SUL|FILIAL SÃO CRISTÓVÃO|1|179.8");
+              "REGIONAL NORTE|FILIAL CENTRO|2|59.80\nREGIONAL SUL|FILIAL SÃO CRISTÓVÃO|1|179.80");
 }
 
 TEST_F(RelatorioDeInadimplencia, MensagensAntesDeQualquerConsulta)
@@ -238,7 +238,7 @@ TEST_F(RelatorioDeInadimplencia, VendaListaAsFaturasVencidasDasVendasComAsNotasD
     EXPECT_EQ(linhas(f.qryResumo, {"nmItem", "qtMovimento"}),
               "CADEIRA DE BANHO DOBRÁVEL|1\nCOLCHÃO PNEUMÁTICO ANTIESCARA|2");
     EXPECT_EQ(linhas(f.QryResumoRegiao, {"nmFilial", "nmTipoVenda", "qtMovimento", "vlFatura"}),
-              "FILIAL CENTRO|Venda|2|99.8\nFILIAL JARDIM AMÉRICA|PARTICULAR|1|229.5");
+              "FILIAL CENTRO|Venda|2|99.80\nFILIAL JARDIM AMÉRICA|PARTICULAR|1|229.50");
 }
 
 TEST_F(RelatorioDeInadimplencia, EscFecha)

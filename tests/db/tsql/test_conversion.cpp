@@ -21,10 +21,13 @@ TEST_F(RuntimeTest, ConvertFormatsDatesWithStyles)
         {"tsql_convert('varchar(30)', '2024-03-05 14:07:09.120', 21)", "2024-03-05 14:07:09.120"},
         {"tsql_convert('varchar(30)', '2024-03-05 14:07:09.120', 126)", "2024-03-05T14:07:09.120"},
         {"tsql_convert('varchar(30)', '2024-03-05 00:00:00.005', 126)", "2024-03-05T00:00:00.005"},
+        {"tsql_convert('varchar(30)', '0987-12-31 23:59:59.997', 121)", "0987-12-31 23:59:59.997"},
+        {"tsql_convert('varchar(30)', '2000-01-09 00:00:00.000', 3)", "09/01/00"},
         {"tsql_convert('varchar(10)', NULL, 103)", "NULL"},
         // a text that is no date keeps its style-less form
         {"tsql_convert('varchar(10)', 'abc', 103)", "abc"},
         {"tsql_convert('varchar(10)', '20240305', 103)", "20240305"},
+        {"tsql_convert('varchar(30)', '2024-02-30 10:00:00.000', 120)", "2024-02-30 10:00:00.000"},
         {"tsql_convert('varchar(10)', '2024-03-05', 999)",
          "error: Style 999 is not supported for dates by the embedded engine."},
     });
@@ -99,12 +102,18 @@ TEST_F(RuntimeTest, CastToTextIntegerBitFloatAndDates)
     });
 }
 
-TEST_F(RuntimeTest, TheTargetTypeIsReadForEveryStatementRow)
+TEST_F(RuntimeTest, TheTargetTypeAndDatePartAreReadForEveryStatementRow)
 {
     exec("CREATE TABLE t (x TEXT, type TEXT)");
     exec("INSERT INTO t VALUES ('1.255', 'decimal(10,2)'), ('1.255', 'varchar(3)'), ('1.255', 'float')");
     EXPECT_EQ(rows("SELECT tsql_cast(x, type) FROM t ORDER BY rowid"), "1.26,1.2,1.255");
     EXPECT_EQ(rows("SELECT tsql_cast(x, 'decimal(10,1)') FROM t"), "1.3,1.3,1.3");
+    exec("CREATE TABLE d (part TEXT, type TEXT)");
+    exec("INSERT INTO d VALUES ('year', 'date'), ('day', 'datetime')");
+    EXPECT_EQ(
+        rows("SELECT tsql_datepart(part, '2024-03-05'), tsql_dateadd(part, 1, '2024-03-05 10:00', type) "
+             "FROM d ORDER BY rowid"),
+        "2024|2025-03-05,5|2024-03-06 10:00:00.000");
 }
 
 TEST_F(RuntimeTest, CastToDecimalRoundsHalfAwayFromZeroAndStaysExact)
