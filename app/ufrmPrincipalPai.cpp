@@ -477,7 +477,7 @@ void TfrmPrincipalPai::verificaPendencias()
             continue;
         const std::unique_ptr<TfrmPendenciaBase> pendencia = CriaPendencia(tipo);
         pendencia->flApenasNotifica = marcada->second;
-        pendencia->EncerraPrograma = [this] { EncerraPrograma(); };
+        pendencia->aoEncerrarPrograma = [this] { EncerraPrograma(); };
         pendencia->VerificaPendencias();
         if (Encerrando())
             return;

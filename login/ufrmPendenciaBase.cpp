@@ -169,8 +169,8 @@ void TfrmPendenciaBase::done(int resultado)
 {
     if (qtBloqueia < qtVisto) {
         Local->MSG_OK(dados_.MensagemFechamento, true);
-        if (EncerraPrograma)
-            EncerraPrograma();
+        if (aoEncerrarPrograma)
+            aoEncerrarPrograma();
         else
             Local->Interface().encerraPrograma(0);
     }

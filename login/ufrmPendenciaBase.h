@@ -40,7 +40,7 @@ public:
     bool flApenasNotifica = false; // set by the creator
     int qtVisto = 0, qtBloqueia = 0;
     // How the program ends when the gate closes it; set by the creator.
-    std::function<void()> EncerraPrograma;
+    std::function<void()> aoEncerrarPrograma;
 
     // Runs the gate: the kind's query, the counters, and the form shown modally when there are items.
     void VerificaPendencias();
