@@ -2,11 +2,12 @@
 
 // The program's own path for the benchmarks of forms: the data module on a fresh embedded database with
 // the whole database/ folder loaded, the services object and a scripted user interface; and the main of
-// such a benchmark, offscreen.
+// such a benchmark, offscreen, reading the local time zone once as the program's own main does.
 
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
+#include "platform/os/Clock.h"
 #include "services/uLocal.h"
 #include "tests/support/InterfaceRoteirizada.h"
 
@@ -33,6 +34,7 @@ struct ProgramaNoBancoEmbutido
 
 inline int rodaBenchmarks(int argc, char **argv)
 {
+    os::readLocalTimeZoneOnce();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
