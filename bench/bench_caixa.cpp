@@ -1,7 +1,7 @@
 // The cash report by user on the program's own path, on the demo database grown to 30 branches with a
 // settling user each, 5,000 rentals and their 20,000 invoices settled in March 2025, 3,000 of the rentals
 // paid by one payment with a document: "&Visualiza" for the month with every user marked up to the
-// preview holding its pages; then its six statements as the form writes them, and the same written by
+// preview holding its pages; then its four statements as the form writes them, and the same written by
 // hand for SQLite, read cell by cell.
 //   solvena_bench_caixa --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -101,14 +101,15 @@ void visualiza(TfrmImpCaixaAnaliticoSolv &f)
     f.btnVisualiza->click();
 }
 
-// "&Visualiza" to the preview holding its pages: the six statements, the template, the layout.
+// "&Visualiza" to the preview holding its pages: the four statements and the totals from their rows, the
+// template, the layout.
 void VisualizaAtePrimeiraPagina(benchmark::State &state)
 {
     medeVisualizacao<TfrmImpCaixaAnaliticoSolv>(state, dados(), visualiza);
 }
 BENCHMARK(VisualizaAtePrimeiraPagina)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The six statements as the form writes them, through the program's connection.
+// The four statements as the form writes them, through the program's connection.
 void Conjuntos(benchmark::State &state)
 {
     Caixa &d = dados();
@@ -116,8 +117,8 @@ void Conjuntos(benchmark::State &state)
     f.show();
     visualiza(f);
     std::vector<std::pair<QString, db::Params>> comandos;
-    for (db::Query *q : {&f.qryRelatorio, &f.qryDocumentoUsuario, &f.qryResumoTipoUsuario,
-                         &f.qryResumoServico, &f.qryDocumentosGeral, &f.qryResumoTipoPagamento})
+    for (db::Query *q :
+         {&f.qryRelatorio, &f.qryDocumentoUsuario, &f.qryDocumentosGeral, &f.qryResumoTipoPagamento})
         comandos.emplace_back(q->sql(), q->params());
     for (auto _ : state) {
         for (size_t i = 0; i < comandos.size(); ++i) {
@@ -128,9 +129,9 @@ void Conjuntos(benchmark::State &state)
         }
     }
 }
-BENCHMARK(Conjuntos)->Unit(benchmark::kMillisecond)->Iterations(5)->DenseRange(-1, 5);
+BENCHMARK(Conjuntos)->Unit(benchmark::kMillisecond)->Iterations(5)->DenseRange(-1, 3);
 
-// The same six, written by hand for SQLite over the same view; ?1 and ?2 the period, then the users.
+// The same four, written by hand for SQLite over the same view; ?1 and ?2 the period, then the users.
 const char *const kFiltro =
     " C.dtPago >= ?1 AND C.dtPago < ?2 AND C.idPessoaBaixa IN (SELECT value FROM bnUsuario)";
 const char *const kDocumentos =
@@ -158,12 +159,6 @@ std::vector<std::string> comandosDoSqlite()
         "ON FP.idPagamento = PG.idPagamento JOIN vwCaixaAnaliticoSolvena C ON C.idFatura = FP.idFatura "
         "WHERE" +
             filtro + " ORDER BY C.nmLogin, PG.dtPagamento, nmFormaPagamento, PD.vlPagamento",
-        "SELECT C.idPessoaBaixa, C.TipoBaixa, SUM(C.vlPago) AS Total, COUNT(*) AS Qtd FROM "
-        "vwCaixaAnaliticoSolvena "
-        "C WHERE" +
-            filtro + " GROUP BY C.idPessoaBaixa, C.TipoBaixa ORDER BY C.idPessoaBaixa, C.TipoBaixa",
-        "SELECT C.TipoBaixa, SUM(C.vlPago) AS Total, COUNT(*) AS Qtd FROM vwCaixaAnaliticoSolvena C WHERE" +
-            filtro + " GROUP BY C.TipoBaixa ORDER BY C.TipoBaixa",
         "SELECT D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura, COUNT(DISTINCT D.idPagamentoDoc) AS Qtd, "
         "SUM(D.vlPagamento) AS vlPagamento FROM (" +
             documentos +
@@ -225,7 +220,7 @@ void ConjuntosNoSqlite(benchmark::State &state)
     for (sqlite3_stmt *comando : comandos)
         sqlite3_finalize(comando);
 }
-BENCHMARK(ConjuntosNoSqlite)->Unit(benchmark::kMillisecond)->Iterations(5)->DenseRange(-1, 5);
+BENCHMARK(ConjuntosNoSqlite)->Unit(benchmark::kMillisecond)->Iterations(5)->DenseRange(-1, 3);
 
 } // namespace
 

@@ -41,7 +41,6 @@ TfrmImpCaixaAnaliticoSolv::TfrmImpCaixaAnaliticoSolv(QWidget *parent)
     : TfrmSimples(parent), EdtDtIni(TMolduraRelatorio::EditDeData(this, "EdtDtIni")),
       EdtDtFim(TMolduraRelatorio::EditDeData(this, "EdtDtFim")), qryDados(DM->ADOConnection1),
       qryRelatorio(DM->ADOConnection1), qryDocumentoUsuario(DM->ADOConnection1),
-      qryResumoTipoUsuario(DM->ADOConnection1), qryResumoServico(DM->ADOConnection1),
       qryDocumentosGeral(DM->ADOConnection1), qryResumoTipoPagamento(DM->ADOConnection1),
       Moldura("CaixaAnalitico.fr3", TMolduraRelatorio::expTodas, EdtDtIni, EdtDtFim)
 {
@@ -322,8 +321,8 @@ void TfrmImpCaixaAnaliticoSolv::ImprimeCaixaAnaliticoNovo()
     frxReport1.clearBindings();
     frxReport1.setDataset("Relatorio", qryRelatorio.dataset());
     frxReport1.setDataset("DocumentosUsuario", qryDocumentoUsuario.dataset());
-    frxReport1.setDataset("ResumoServicoUsuario", qryResumoTipoUsuario.dataset());
-    frxReport1.setDataset("ResumoServico", qryResumoServico.dataset());
+    frxReport1.setDataset("ResumoServicoUsuario", ResumoTipoUsuario);
+    frxReport1.setDataset("ResumoServico", ResumoServico);
     frxReport1.setDataset("DocumentosGeral", qryDocumentosGeral.dataset());
     frxReport1.setDataset("ResumoValorTipoPagamento", qryResumoTipoPagamento.dataset());
     Moldura.Visualiza(frxReport1, {{"UsuarioFilial", cmbFilialDoUsuario->currentText()},
@@ -385,26 +384,15 @@ void TfrmImpCaixaAnaliticoSolv::MontaDocumentosUsuario()
         parametros);
 }
 
+// The totals come from the report's own rows: the view is read once for them.
 void TfrmImpCaixaAnaliticoSolv::MontaTiposUsuario()
 {
-    db::Params parametros;
-    TMolduraRelatorio::Abre(
-        qryResumoTipoUsuario,
-        "SELECT C.idPessoaBaixa, C.TipoBaixa, SUM(C.vlPago) AS Total, COUNT(*) AS Qtd "
-        "FROM vwCaixaAnaliticoSolvena C WITH (NOLOCK) WHERE " +
-            Filtro("C", parametros) +
-            " GROUP BY C.idPessoaBaixa, C.TipoBaixa ORDER BY C.idPessoaBaixa, C.TipoBaixa",
-        parametros);
+    ResumoTipoUsuario = caixa::TotaisPorChave(qryRelatorio.dataset(), {"idPessoaBaixa", "TipoBaixa"});
 }
 
 void TfrmImpCaixaAnaliticoSolv::MontaResumoGeralTipos()
 {
-    db::Params parametros;
-    TMolduraRelatorio::Abre(qryResumoServico,
-                            "SELECT C.TipoBaixa, SUM(C.vlPago) AS Total, COUNT(*) AS Qtd "
-                            "FROM vwCaixaAnaliticoSolvena C WITH (NOLOCK) WHERE " +
-                                Filtro("C", parametros) + " GROUP BY C.TipoBaixa ORDER BY C.TipoBaixa",
-                            parametros);
+    ResumoServico = caixa::TotaisPorChave(qryRelatorio.dataset(), {"TipoBaixa"});
 }
 
 QString TfrmImpCaixaAnaliticoSolv::DocumentosDosPagamentos(db::Params &Parametros) const

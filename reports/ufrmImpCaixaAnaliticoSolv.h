@@ -40,8 +40,9 @@ public:
     QCheckBox *ChbMarcaDesmarcaFiliais;
     QPushButton *btnVisualiza;
 
-    db::Query qryDados, qryRelatorio, qryDocumentoUsuario, qryResumoTipoUsuario, qryResumoServico,
-        qryDocumentosGeral, qryResumoTipoPagamento;
+    db::Query qryDados, qryRelatorio, qryDocumentoUsuario, qryDocumentosGeral, qryResumoTipoPagamento;
+    // The totals by settler and kind of settlement, and by kind alone, of qryRelatorio's invoices.
+    db::Dataset ResumoTipoUsuario, ResumoServico;
     report::Report frxReport1;
 
     // The number of branches visible to the user, read at show.
