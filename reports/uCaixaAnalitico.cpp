@@ -52,12 +52,13 @@ db::Dataset TotaisPorChave(const db::Dataset &Faturas, const QStringList &Chaves
     const int escala = Faturas.columns().at(valor).scale;
     std::map<std::vector<db::Value>, Total, ChaveMenor> totais;
     for (int linha = 0; linha < Faturas.rowCount(); ++linha) {
+        const std::vector<db::Value> &fatura = Faturas.row(linha);
         std::vector<db::Value> chave;
         for (const int coluna : colunas)
-            chave.push_back(Faturas.value(linha, coluna));
+            chave.push_back(fatura[coluna]);
         Total &total = totais[chave];
         ++total.quantidade;
-        const db::Value pago = Faturas.value(linha, valor);
+        const db::Value &pago = fatura[valor];
         if (!pago.isNull())
             total.soma = total.soma.value_or(db::Decimal(0, escala)) + pago.toDecimal(escala);
     }
