@@ -141,11 +141,12 @@ const char *const kDocumentos =
     "JOIN tbgFaturaPagamento FP ON FP.idPagamento = PD.idPagamento JOIN cntFatura F ON F.idFatura = "
     "FP.idFatura "
     "JOIN cntTipoFatura T ON T.idTipoFatura = F.idTipoFatura WHERE PD.idPagamento IN (SELECT FP.idPagamento "
-    "FROM tbgFaturaPagamento FP JOIN vwCaixaAnaliticoSolvena C ON C.idFatura = FP.idFatura WHERE";
+    "FROM tbgFaturaPagamento FP WHERE FP.idFatura IN (";
 
 std::vector<std::string> comandosDoSqlite()
 {
-    const std::string filtro = kFiltro, documentos = std::string(kDocumentos) + filtro + ")";
+    const std::string filtro = kFiltro;
+    const auto documentos = [](const std::string &faturas) { return kDocumentos + faturas + "))"; };
     return {
         "SELECT C.Cod, C.cdReferencia, C.vlPago, C.dtPago, C.idPessoaBaixa, C.nmLogin, C.nmFilial, "
         "C.nmUsuario, "
@@ -161,32 +162,37 @@ std::vector<std::string> comandosDoSqlite()
             filtro + " ORDER BY C.nmLogin, PG.dtPagamento, nmFormaPagamento, PD.vlPagamento",
         "SELECT D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura, COUNT(DISTINCT D.idPagamentoDoc) AS Qtd, "
         "SUM(D.vlPagamento) AS vlPagamento FROM (" +
-            documentos +
+            documentos("SELECT C.idFatura FROM vwCaixaAnaliticoSolvena C WHERE" + filtro) +
             ") D GROUP BY D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura ORDER BY D.nmFormaPagamento, "
             "D.nmTipoFatura",
-        "SELECT X.Tipo, X.nmTipoFatura, SUM(X.vlPago) AS soma, ROUND(SUM(X.vlPagamento), 2) AS pgmt FROM ("
-        "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbgFilial B WHERE B.idUsuarioBaixaBoleto = C.idPessoaBaixa) "
-        "THEN 'Boleto' WHEN EXISTS (SELECT 1 FROM tbgFilial B WHERE B.idUsuarioBaixaDebito = "
-        "C.idPessoaBaixa) "
-        "THEN 'Débito' WHEN EXISTS (SELECT 1 FROM tbgFilial B WHERE B.idUsuarioBaixaRecorrencia = "
-        "C.idPessoaBaixa) THEN CASE WHEN EXISTS (SELECT 1 FROM cntFaturaRecorrencia R WHERE R.idFatura = "
-        "C.idFatura AND R.dtPago IS NOT NULL) THEN 'Recorrência' WHEN EXISTS (SELECT 1 FROM "
-        "cntFaturaVendaDireta "
-        "V WHERE V.idFatura = C.idFatura AND V.dtPago IS NOT NULL) THEN 'Link/Cartão' ELSE '' END "
-        "ELSE 'Espécie' END AS Tipo, C.vlPago, TF.nmTipoFatura, IFNULL(PF.vlPagamento, 0) AS vlPagamento "
-        "FROM vwCaixaAnaliticoSolvena C JOIN cntTipoFatura TF ON TF.idTipoFatura = C.idTipoFatura "
-        "LEFT JOIN (SELECT FP.idFatura, SUM(P.vlDocumentos / P.qtFaturas) AS vlPagamento FROM "
-        "tbgFaturaPagamento "
-        "FP JOIN (SELECT FP2.idPagamento, COUNT(*) AS qtFaturas, IFNULL((SELECT SUM(PD.vlPagamento) FROM "
-        "tbgPagamentoDoc PD WHERE PD.idPagamento = FP2.idPagamento), 0) AS vlDocumentos FROM "
-        "tbgFaturaPagamento "
-        "FP2 GROUP BY FP2.idPagamento) P ON P.idPagamento = FP.idPagamento GROUP BY FP.idFatura) PF "
-        "ON PF.idFatura = C.idFatura WHERE" +
+        "WITH Faturas AS (SELECT C.idFatura, C.idTipoFatura, C.idPessoaBaixa, C.vlPago FROM "
+        "vwCaixaAnaliticoSolvena C WHERE" +
             filtro +
-            " AND C.vlPago <> 0) X GROUP BY X.nmTipoFatura, X.Tipo HAVING SUM(X.vlPago) - "
+            ") SELECT X.Tipo, X.nmTipoFatura, SUM(X.vlPago) AS soma, ROUND(SUM(X.vlPagamento), 2) AS pgmt "
+            "FROM ("
+            "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbgFilial B WHERE B.idUsuarioBaixaBoleto = "
+            "C.idPessoaBaixa) "
+            "THEN 'Boleto' WHEN EXISTS (SELECT 1 FROM tbgFilial B WHERE B.idUsuarioBaixaDebito = "
+            "C.idPessoaBaixa) "
+            "THEN 'Débito' WHEN EXISTS (SELECT 1 FROM tbgFilial B WHERE B.idUsuarioBaixaRecorrencia = "
+            "C.idPessoaBaixa) THEN CASE WHEN EXISTS (SELECT 1 FROM cntFaturaRecorrencia R WHERE R.idFatura = "
+            "C.idFatura AND R.dtPago IS NOT NULL) THEN 'Recorrência' WHEN EXISTS (SELECT 1 FROM "
+            "cntFaturaVendaDireta "
+            "V WHERE V.idFatura = C.idFatura AND V.dtPago IS NOT NULL) THEN 'Link/Cartão' ELSE '' END "
+            "ELSE 'Espécie' END AS Tipo, C.vlPago, TF.nmTipoFatura, IFNULL(PF.vlPagamento, 0) AS vlPagamento "
+            "FROM Faturas C JOIN cntTipoFatura TF ON TF.idTipoFatura = C.idTipoFatura "
+            "LEFT JOIN (SELECT FP.idFatura, SUM(P.vlDocumentos / P.qtFaturas) AS vlPagamento FROM "
+            "tbgFaturaPagamento "
+            "FP JOIN (SELECT FP2.idPagamento, COUNT(*) AS qtFaturas, IFNULL((SELECT SUM(PD.vlPagamento) FROM "
+            "tbgPagamentoDoc PD WHERE PD.idPagamento = FP2.idPagamento), 0) AS vlDocumentos FROM "
+            "tbgFaturaPagamento "
+            "FP2 GROUP BY FP2.idPagamento) P ON P.idPagamento = FP.idPagamento GROUP BY FP.idFatura) PF "
+            "ON PF.idFatura = C.idFatura WHERE C.vlPago <> 0) X GROUP BY X.nmTipoFatura, X.Tipo HAVING "
+            "SUM(X.vlPago) - "
             "ROUND(SUM(X.vlPagamento), "
             "2) > 0 UNION ALL SELECT D.nmFormaPagamento, D.nmTipoFatura, SUM(D.vlPagamento), 0 FROM (" +
-            documentos + ") D GROUP BY D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura ORDER BY 2, 1",
+            documentos("SELECT idFatura FROM Faturas") +
+            ") D GROUP BY D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura ORDER BY 2, 1",
     };
 }
 
