@@ -117,10 +117,10 @@ struct ListaDoCadastro
     QString chave;       // the key column, compared with ChaveID
     QStringList codigos; // the columns of the first search criteria, compared with the typed number
     QStringList nomes;   // the columns of the further criteria, which start with the typed text
-    QString ordem;       // a unique column: the list's order
+    QString ordem;       // the list's order
     // By criterion of `nomes`, the tables and joins that reach its column (empty: the search goes on the
-    // whole selection): the rows are then those whose `ordem` is found there, so a name shared by many rows
-    // is not sorted with all the joins of the selection.
+    // whole selection): the rows are then those whose `ordem`, a unique column, is found there, so a name
+    // shared by many rows is not sorted with all the joins of the selection.
     QStringList origensDosNomes = {};
 };
 // Sets the form's list by its state: no row in browse, the record by its key while including, altering
