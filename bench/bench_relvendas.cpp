@@ -103,7 +103,7 @@ void ComissaoDoMes(benchmark::State &state)
 }
 BENCHMARK(ComissaoDoMes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The four statements alone, as the form writes them, through the program's connection.
+// The two statements alone, as the form writes them, through the program's connection.
 void ConjuntosDaComissao(benchmark::State &state)
 {
     Vendas &d = dados();
@@ -113,8 +113,7 @@ void ConjuntosDaComissao(benchmark::State &state)
     f.edtEdtDtFim->setText("31/03/2025");
     f.btnVisualiza->click();
     std::vector<std::pair<QString, db::Params>> comandos;
-    for (db::Query *q :
-         {&f.qryComissaoVende, &f.qryComissaoFilial, &f.qryResumoVendedor, &f.qryResumoGerencia})
+    for (db::Query *q : {&f.qryComissaoVende, &f.qryComissaoFilial})
         comandos.emplace_back(q->sql(), q->params());
     for (auto _ : state)
         for (const auto &[sql, parametros] : comandos)

@@ -124,7 +124,7 @@ TEST_F(ComissaoDeVendas, FormaSemTaxaOuFaturaExcluidaFicaDeFora)
         "AND FV.idFatura IN (SELECT idFatura FROM cntFatura WHERE dtPago IS NOT NULL))");
     clica(f, "btnVisualiza");
     EXPECT_EQ(vendedor(), "MARIANA COSTA DE OLIVEIRA|6|ENTRADA|100|2");
-    EXPECT_EQ(f.qryResumoGerencia.dataset().rowCount(), 0);
+    EXPECT_EQ(f.qryResumoGerencia.rowCount(), 0);
 }
 
 TEST_F(ComissaoDeVendas, ListasEmCascataEFiltros)
