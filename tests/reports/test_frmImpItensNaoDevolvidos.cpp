@@ -23,11 +23,9 @@ namespace {
 class ItensNaoDevolvidos : public RelatorioDeTeste<TfrmImpItensNaoDevolvidos>
 {
 protected:
-    // Where the database has another connection (the SQL Server road) the item list arrives after the form
-    // opens, as the clerk sees it come.
     ItensNaoDevolvidos()
     {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return f.cbbItem->count() > 1; }, 10000));
+        esperaChegar([this] { return f.cbbItem->count() > 1; });
     }
 
     void periodo(const QString &inicio, const QString &fim)
