@@ -76,6 +76,37 @@ int columnOf(const Dataset &rows, const QString &name)
     return column;
 }
 
+int compareKeys(const std::vector<SortKey> &a, const std::vector<SortKey> &b)
+{
+    for (std::size_t field = 0; field < a.size(); ++field) {
+        if (const int result = compareForSort(a[field], b[field]))
+            return result;
+    }
+    return 0;
+}
+
+// The rows' keys in the fields, and the rows in their order by them; equal keys keep the rows' order.
+struct KeyedOrder
+{
+    std::vector<std::vector<SortKey>> keys;
+    std::vector<int> order;
+};
+
+KeyedOrder orderBy(const Dataset &rows, const QStringList &fields)
+{
+    std::vector<int> columns;
+    for (const QString &name : fields)
+        columns.push_back(columnOf(rows, name));
+    KeyedOrder sorted{std::vector<std::vector<SortKey>>(rows.rowCount()), std::vector<int>(rows.rowCount())};
+    for (int row = 0; row < rows.rowCount(); ++row)
+        for (const int column : columns)
+            sorted.keys[row].emplace_back(rows.row(row)[column]);
+    std::iota(sorted.order.begin(), sorted.order.end(), 0);
+    std::stable_sort(sorted.order.begin(), sorted.order.end(),
+                     [&keys = sorted.keys](int a, int b) { return compareKeys(keys[a], keys[b]) < 0; });
+    return sorted;
+}
+
 } // namespace
 
 void Cursor::show(Dataset data)
@@ -135,24 +166,7 @@ const Dataset &Cursor::dataset() const
 
 void Cursor::sortBy(const QStringList &fields)
 {
-    const Dataset &rows = dataset();
-    std::vector<int> columns;
-    for (const QString &name : fields)
-        columns.push_back(columnOf(rows, name));
-    std::vector<std::vector<SortKey>> keys(rows.rowCount());
-    for (int row = 0; row < rows.rowCount(); ++row)
-        for (const int column : columns)
-            keys[row].emplace_back(rows.row(row)[column]);
-    std::vector<int> order(rows.rowCount());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&keys](int a, int b) {
-        for (std::size_t field = 0; field < keys[a].size(); ++field) {
-            if (const int result = compareForSort(keys[a][field], keys[b][field]))
-                return result < 0;
-        }
-        return false;
-    });
-    keys.clear();
+    const std::vector<int> order = orderBy(dataset(), fields).order;
     data_.reorderRows(order);
     row_ = 0;
 }
@@ -219,29 +233,41 @@ QString Cursor::displayLabel(const QString &field) const
     return label.isEmpty() ? field : label;
 }
 
-Dataset Cursor::sumsBy(const QString &field, const QString &summed) const
+Dataset Cursor::sumsBy(const QStringList &fields, const QString &summed, const QString &sumName,
+                       const QString &countName) const
 {
     const Dataset &rows = dataset();
-    const int key = columnOf(rows, field), value = columnOf(rows, summed);
+    const int value = columnOf(rows, summed);
     const int scale = rows.columns()[value].scale;
-    std::vector<SortKey> keys;
-    keys.reserve(rows.rowCount());
-    for (int row = 0; row < rows.rowCount(); ++row)
-        keys.emplace_back(rows.row(row)[key]);
-    std::vector<int> order(keys.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&keys](int a, int b) { return compareForSort(keys[a], keys[b]) < 0; });
-    Dataset sums({rows.columns()[key], Column{rows.columns()[value].name, Type::Decimal, scale}});
-    for (std::size_t next = 0; next < order.size();) {
-        const int first = order[next];
+    const KeyedOrder sorted = orderBy(rows, fields);
+    std::vector<int> keyColumns;
+    std::vector<Column> columns;
+    for (const QString &field : fields) {
+        keyColumns.push_back(columnOf(rows, field));
+        columns.push_back(rows.columns()[keyColumns.back()]);
+    }
+    columns.push_back({sumName.isEmpty() ? rows.columns()[value].name : sumName, Type::Decimal, scale});
+    if (!countName.isEmpty())
+        columns.push_back({countName, Type::Integer});
+    Dataset sums(columns);
+    for (std::size_t next = 0; next < sorted.order.size();) {
+        const std::vector<Value> &first = rows.row(sorted.order[next]);
+        const std::vector<SortKey> &key = sorted.keys[sorted.order[next]];
         Value sum;
-        for (; next < order.size() && compareForSort(keys[order[next]], keys[first]) == 0; ++next) {
-            const Value &item = rows.row(order[next])[value];
+        qint64 count = 0;
+        for (; next < sorted.order.size() && compareKeys(sorted.keys[sorted.order[next]], key) == 0; ++next) {
+            const Value &item = rows.row(sorted.order[next])[value];
             if (!item.isNull())
                 sum = item.toDecimal(scale) + (sum.isNull() ? Decimal(0, scale) : *sum.get<Decimal>());
+            ++count;
         }
-        sums.addRow({rows.row(first)[key], sum});
+        std::vector<Value> row;
+        for (const int column : keyColumns)
+            row.push_back(first[column]);
+        row.push_back(sum);
+        if (!countName.isEmpty())
+            row.emplace_back(count);
+        sums.addRow(std::move(row));
     }
     return sums;
 }

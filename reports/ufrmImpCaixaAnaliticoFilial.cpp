@@ -123,7 +123,7 @@ void TfrmImpCaixaAnaliticoFilial::MontaRelatorio()
 
 void TfrmImpCaixaAnaliticoFilial::MontaResumoGeralTipos()
 {
-    ResumoTipo = caixa::TotaisPorChave(qryRelatorio.dataset(), {"TipoBaixa"});
+    ResumoTipo = qryRelatorio.sumsBy({"TipoBaixa"}, "vlPago", "Total", "Qtd");
 }
 
 // Each document once, however many of its payment's invoices pass the filters; Qtd counts the payments.

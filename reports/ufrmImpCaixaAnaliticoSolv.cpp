@@ -387,12 +387,12 @@ void TfrmImpCaixaAnaliticoSolv::MontaDocumentosUsuario()
 // The totals come from the report's own rows: the view is read once for them.
 void TfrmImpCaixaAnaliticoSolv::MontaTiposUsuario()
 {
-    ResumoTipoUsuario = caixa::TotaisPorChave(qryRelatorio.dataset(), {"idPessoaBaixa", "TipoBaixa"});
+    ResumoTipoUsuario = qryRelatorio.sumsBy({"idPessoaBaixa", "TipoBaixa"}, "vlPago", "Total", "Qtd");
 }
 
 void TfrmImpCaixaAnaliticoSolv::MontaResumoGeralTipos()
 {
-    ResumoServico = caixa::TotaisPorChave(qryRelatorio.dataset(), {"TipoBaixa"});
+    ResumoServico = qryRelatorio.sumsBy({"TipoBaixa"}, "vlPago", "Total", "Qtd");
 }
 
 QString TfrmImpCaixaAnaliticoSolv::DocumentosDosPagamentos(const QString &Faturas) const

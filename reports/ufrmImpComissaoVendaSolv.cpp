@@ -170,10 +170,10 @@ void TfrmImpComissaoVendasSolv::MontaComissaoFilial()
 
 void TfrmImpComissaoVendasSolv::MontaComissaoVendedorResumo()
 {
-    qryResumoVendedor = qryComissaoVende.sumsBy("nmUsuario", "Comissao");
+    qryResumoVendedor = qryComissaoVende.sumsBy({"nmUsuario"}, "Comissao");
 }
 
 void TfrmImpComissaoVendasSolv::MontaComissaoFilialResumo()
 {
-    qryResumoGerencia = qryComissaoFilial.sumsBy("nmFilial", "Comissao");
+    qryResumoGerencia = qryComissaoFilial.sumsBy({"nmFilial"}, "Comissao");
 }

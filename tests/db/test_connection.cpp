@@ -564,27 +564,38 @@ TEST_F(SortedInMemory, RowsWhereCompareAsTheDatabaseDoes)
     EXPECT_THROW(query.rowsWhere("nmTipoVenda", "x"), db::Error);
 }
 
-TEST_F(SortedInMemory, SumsByAFieldAreTheDatabasesGroupBy)
+TEST_F(SortedInMemory, SumsByFieldsAreTheDatabasesGroupBy)
 {
     // "Ana" and "B" each one Null of their two; "Zeca" and "zeca " Nulls alone.
     connection.execute("UPDATE tbNome SET valor = NULL WHERE id IN (3, 11, 15)");
     connection.execute("INSERT INTO tbNome VALUES (100, 'zeca ', NULL, 0, NULL)");
     db::Query query(connection, "SELECT * FROM tbNome ORDER BY dt DESC, id");
     query.open();
-    db::Query database(connection,
-                       "SELECT nome, SUM(valor) AS total FROM tbNome GROUP BY nome ORDER BY nome");
-    database.open();
-    const db::Dataset sums = query.sumsBy("NOME", "valor");
     const auto texts = [](const db::Dataset &rows) {
         QStringList lines;
-        for (int row = 0; row < rows.rowCount(); ++row)
-            lines << rows.value(row, 0).toString().toUpper() + "|" +
-                         (rows.value(row, 1).isNull() ? "<null>" : rows.value(row, 1).toString());
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            QStringList values;
+            for (int column = 0; column < rows.columnCount(); ++column)
+                values << (rows.value(row, column).isNull() ? "<null>"
+                                                            : rows.value(row, column).toString().toUpper());
+            lines << values.join('|');
+        }
         return lines.join('\n').toStdString();
     };
-    EXPECT_EQ(texts(sums), texts(database.dataset())); // names aside from their case
-    EXPECT_EQ(sums.value(7, "nome").toString(), "B");  // the first of "b" and "B" in the rows' order
+    const auto groupBy = [this](const QString &keys, const QString &totals) {
+        return connection.query("SELECT " + keys + ", " + totals + " FROM tbNome GROUP BY " + keys +
+                                " ORDER BY " + keys);
+    };
+
+    const db::Dataset sums = query.sumsBy({"NOME"}, "valor");
+    EXPECT_EQ(texts(sums), texts(groupBy("nome", "SUM(valor) AS total"))); // names aside from their case
+    EXPECT_EQ(sums.value(7, "nome").toString(), "B"); // the first of "b" and "B" in the rows' order
     EXPECT_EQ(sums.columnNames(), QStringList({"nome", "valor"}));
     EXPECT_EQ(sums.columns()[1].type, db::Type::Decimal);
-    EXPECT_THROW(query.sumsBy("nmTipoVenda", "valor"), db::Error);
+
+    const db::Dataset byTwo = query.sumsBy({"qt", "nome"}, "valor", "total", "quantas");
+    EXPECT_EQ(texts(byTwo), texts(groupBy("qt, nome", "SUM(valor) AS total, COUNT(*) AS quantas")));
+    EXPECT_EQ(byTwo.columnNames(), QStringList({"qt", "nome", "total", "quantas"}));
+    EXPECT_EQ(byTwo.columns()[3].type, db::Type::Integer);
+    EXPECT_THROW(query.sumsBy({"nmTipoVenda"}, "valor"), db::Error);
 }
