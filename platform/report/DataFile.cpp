@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <functional>
+#include <string>
 
 namespace report {
 namespace {
@@ -141,10 +142,28 @@ std::optional<db::Value> parseJson(const db::Column &column, const QJsonValue &j
     return std::nullopt;
 }
 
-struct CsvField
+// One CSV record: its fields' bytes, quotes taken off, one after another, and where each field ends.
+struct CsvRecord
 {
-    QString text;
-    bool quoted = false;
+    struct Field
+    {
+        size_t end;
+        bool quoted;
+    };
+    std::string bytes;
+    std::vector<Field> fields;
+
+    size_t size() const { return fields.size(); }
+    bool quoted(size_t i) const { return fields[i].quoted; }
+    bool isEmpty(size_t i) const { return start(i) == fields[i].end; }
+    QString text(size_t i) const
+    {
+        return QString::fromUtf8(bytes.data() + start(i), qsizetype(fields[i].end - start(i)));
+    }
+    bool isBlank() const { return size() == 1 && isEmpty(0) && !quoted(0); }
+
+private:
+    size_t start(size_t i) const { return i == 0 ? 0 : fields[i - 1].end; }
 };
 
 // Splits the CSV records of a device as it is read, keeping whether each field was quoted. Quotes,
@@ -166,26 +185,29 @@ public:
     }
 
     // The next record, false after the last.
-    bool next(std::vector<CsvField> &record, char separator)
+    bool next(CsvRecord &record, char separator)
     {
-        record.clear();
-        QByteArray field;
+        record.bytes.clear();
+        record.fields.clear();
         bool quoted = false;
         bool inQuotes = false;
         auto endField = [&] {
-            record.push_back({QString::fromUtf8(field), quoted});
-            field.clear();
+            record.fields.push_back({record.bytes.size(), quoted});
             quoted = false;
+        };
+        const auto endsPlainText = [separator](char c) {
+            return c == separator || c == '"' || c == '\n' || c == '\r';
         };
         for (int c; (c = get()) >= 0;) {
             if (inQuotes) {
                 if (c == '"' && peek() == '"') {
-                    field += '"';
+                    record.bytes += '"';
                     get();
                 } else if (c == '"') {
                     inQuotes = false;
                 } else {
-                    field += char(c);
+                    record.bytes += char(c);
+                    takeUntil(record.bytes, [](char c) { return c == '"'; });
                 }
             } else if (c == '"') {
                 inQuotes = true;
@@ -198,10 +220,11 @@ public:
                 endField();
                 return true;
             } else {
-                field += char(c);
+                record.bytes += char(c);
+                takeUntil(record.bytes, endsPlainText);
             }
         }
-        if (field.isEmpty() && !quoted && record.empty())
+        if (record.bytes.empty() && !quoted && record.fields.empty())
             return false;
         endField();
         return true;
@@ -235,6 +258,15 @@ private:
         at_ = 0;
         return true;
     }
+    // Adds the bytes held up to the first that `stops` is true for, which is left to read.
+    template <typename Stop> void takeUntil(std::string &bytes, Stop stops)
+    {
+        qsizetype end = at_;
+        while (end < buffer_.size() && !stops(buffer_[end]))
+            ++end;
+        bytes.append(buffer_.constData() + at_, size_t(end - at_));
+        at_ = end;
+    }
     int get()
     {
         if (at_ == buffer_.size() && !fill())
@@ -254,30 +286,26 @@ private:
     qsizetype at_ = 0;
 };
 
-bool isBlank(const std::vector<CsvField> &record)
-{
-    return record.size() == 1 && record[0].text.isEmpty() && !record[0].quoted;
-}
-
 // An empty field not quoted is Null.
-std::optional<db::Value> fieldValue(const db::Column &column, const CsvField &field, QString *error)
+std::optional<db::Value> fieldValue(const db::Column &column, const CsvRecord &record, size_t field,
+                                    QString *error)
 {
-    if (field.text.isEmpty() && !field.quoted)
+    if (record.isEmpty(field) && !record.quoted(field))
         return db::Value();
-    return parseText(column, field.text, error);
+    return parseText(column, record.text(field), error);
 }
 
 // The header line's columns.
 std::optional<std::vector<db::Column>> readHeader(CsvRecords &records, char separator, QString *error)
 {
-    std::vector<CsvField> record;
+    CsvRecord record;
     if (!records.next(record, separator)) {
         *error = QStringLiteral("the file has no header line");
         return std::nullopt;
     }
     std::vector<db::Column> columns;
-    for (const CsvField &header : record) {
-        const auto column = parseColumn(header.text, error);
+    for (size_t i = 0; i < record.size(); ++i) {
+        const auto column = parseColumn(record.text(i), error);
         if (!column)
             return std::nullopt;
         columns.push_back(*column);
@@ -290,12 +318,12 @@ std::optional<std::vector<db::Column>> readHeader(CsvRecords &records, char sepa
 bool readRows(CsvRecords &records, char separator, const std::vector<db::Column> &columns, QString *error,
               const std::function<void(qint64 start, std::vector<db::Value> &&row)> &take)
 {
-    std::vector<CsvField> record;
+    CsvRecord record;
     for (int line = 2;; ++line) {
         const qint64 start = records.position();
         if (!records.next(record, separator))
             return true;
-        if (isBlank(record))
+        if (record.isBlank())
             continue;
         if (record.size() != columns.size()) {
             *error = QStringLiteral("line %1 has %2 fields, the header %3")
@@ -307,7 +335,7 @@ bool readRows(CsvRecords &records, char separator, const std::vector<db::Column>
         std::vector<db::Value> row;
         row.reserve(columns.size());
         for (size_t c = 0; c < columns.size(); ++c) {
-            auto value = fieldValue(columns[c], record[c], error);
+            auto value = fieldValue(columns[c], record, c, error);
             if (!value)
                 return false;
             row.push_back(std::move(*value));
@@ -349,7 +377,7 @@ struct CsvFileRows::Reader
     std::vector<qint64> starts; // where each row's record starts in the file
     // The row last read, its fields and the values taken from them so far.
     int current = -1;
-    std::vector<CsvField> record;
+    CsvRecord record;
     std::vector<std::optional<db::Value>> values;
 };
 
@@ -402,15 +430,14 @@ db::Value CsvFileRows::value(int row, int column) const
         return {};
     if (row != reader.current) {
         reader.records.moveTo(reader.starts[size_t(row)]);
-        if (!reader.records.next(reader.record, reader.separator))
-            reader.record.clear();
+        reader.records.next(reader.record, reader.separator); // no fields past the file's end
         reader.current = row;
         reader.values.assign(reader.columns.size(), std::nullopt);
     }
     std::optional<db::Value> &value = reader.values[size_t(column)];
     if (!value && size_t(column) < reader.record.size()) {
         QString error; // the value was checked on opening
-        value = fieldValue(reader.columns[size_t(column)], reader.record[size_t(column)], &error);
+        value = fieldValue(reader.columns[size_t(column)], reader.record, size_t(column), &error);
     }
     return value.value_or(db::Value());
 }
