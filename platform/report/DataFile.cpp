@@ -262,7 +262,7 @@ private:
     template <typename Stop> void takeUntil(std::string &bytes, Stop stops)
     {
         qsizetype end = at_;
-        while (end < buffer_.size() && !stops(buffer_[end]))
+        while (end < buffer_.size() && !stops(buffer_.at(end)))
             ++end;
         bytes.append(buffer_.constData() + at_, size_t(end - at_));
         at_ = end;
@@ -271,13 +271,13 @@ private:
     {
         if (at_ == buffer_.size() && !fill())
             return -1;
-        return uchar(buffer_[at_++]);
+        return uchar(buffer_.at(at_++));
     }
     int peek()
     {
         if (at_ == buffer_.size() && !fill())
             return -1;
-        return uchar(buffer_[at_]);
+        return uchar(buffer_.at(at_));
     }
 
     static constexpr qint64 kChunk = 1 << 16;
