@@ -195,8 +195,8 @@ public:
             record.fields.push_back({record.bytes.size(), quoted});
             quoted = false;
         };
-        const auto endsPlainText = [separator](char c) {
-            return c == separator || c == '"' || c == '\n' || c == '\r';
+        const auto endsPlainText = [separator](char byte) {
+            return byte == separator || byte == '"' || byte == '\n' || byte == '\r';
         };
         for (int c; (c = get()) >= 0;) {
             if (inQuotes) {
@@ -207,7 +207,7 @@ public:
                     inQuotes = false;
                 } else {
                     record.bytes += char(c);
-                    takeUntil(record.bytes, [](char c) { return c == '"'; });
+                    takeUntil(record.bytes, [](char byte) { return byte == '"'; });
                 }
             } else if (c == '"') {
                 inQuotes = true;
@@ -402,11 +402,6 @@ std::unique_ptr<CsvFileRows> CsvFileRows::open(const QString &path, QString *err
     }
     reader->columns = std::move(*columns);
     return std::unique_ptr<CsvFileRows>(new CsvFileRows(std::move(reader)));
-}
-
-const std::vector<db::Column> &CsvFileRows::columns() const
-{
-    return reader_->columns;
 }
 
 int CsvFileRows::columnIndex(const QString &name) const

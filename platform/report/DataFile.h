@@ -24,9 +24,9 @@ std::optional<db::Dataset> readJsonDataset(const QByteArray &content, QString *e
 std::optional<db::Dataset> readDatasetFile(const QString &path, QString *error);
 bool isJsonFile(const QString &path);
 
-// The rows of a CSV file read from the file when they are asked for, so that the memory they take does
-// not grow with them: opening reads the file through once, checking every value as readCsvDataset does,
-// and keeps only where each row starts. The file must not change while it is open.
+// The rows of a CSV file, read from the file when they are asked for: opening reads the file through once,
+// checking every value as readCsvDataset does, and keeps only where each row starts (8 bytes a row). The
+// file must not change while it is open; one thread reads it.
 class CsvFileRows final : public RowSource
 {
 public:
@@ -34,7 +34,6 @@ public:
     static std::unique_ptr<CsvFileRows> open(const QString &path, QString *error);
     ~CsvFileRows() override;
 
-    const std::vector<db::Column> &columns() const;
     int columnIndex(const QString &name) const override;
     int rowCount() const override;
     // Reads the row's record again when another row was read last.
