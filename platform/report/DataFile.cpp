@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <functional>
+#include <string>
 
 namespace report {
 namespace {
@@ -140,10 +142,28 @@ std::optional<db::Value> parseJson(const db::Column &column, const QJsonValue &j
     return std::nullopt;
 }
 
-struct CsvField
+// One CSV record: its fields' bytes, quotes taken off, one after another, and where each field ends.
+struct CsvRecord
 {
-    QString text;
-    bool quoted = false;
+    struct Field
+    {
+        size_t end;
+        bool quoted;
+    };
+    std::string bytes;
+    std::vector<Field> fields;
+
+    size_t size() const { return fields.size(); }
+    bool quoted(size_t i) const { return fields[i].quoted; }
+    bool isEmpty(size_t i) const { return start(i) == fields[i].end; }
+    QString text(size_t i) const
+    {
+        return QString::fromUtf8(bytes.data() + start(i), qsizetype(fields[i].end - start(i)));
+    }
+    bool isBlank() const { return size() == 1 && isEmpty(0) && !quoted(0); }
+
+private:
+    size_t start(size_t i) const { return i == 0 ? 0 : fields[i - 1].end; }
 };
 
 // Splits the CSV records of a device as it is read, keeping whether each field was quoted. Quotes,
@@ -165,26 +185,29 @@ public:
     }
 
     // The next record, false after the last.
-    bool next(std::vector<CsvField> &record, char separator)
+    bool next(CsvRecord &record, char separator)
     {
-        record.clear();
-        QByteArray field;
+        record.bytes.clear();
+        record.fields.clear();
         bool quoted = false;
         bool inQuotes = false;
         auto endField = [&] {
-            record.push_back({QString::fromUtf8(field), quoted});
-            field.clear();
+            record.fields.push_back({record.bytes.size(), quoted});
             quoted = false;
+        };
+        const auto endsPlainText = [separator](char byte) {
+            return byte == separator || byte == '"' || byte == '\n' || byte == '\r';
         };
         for (int c; (c = get()) >= 0;) {
             if (inQuotes) {
                 if (c == '"' && peek() == '"') {
-                    field += '"';
+                    record.bytes += '"';
                     get();
                 } else if (c == '"') {
                     inQuotes = false;
                 } else {
-                    field += char(c);
+                    record.bytes += char(c);
+                    takeUntil(record.bytes, [](char byte) { return byte == '"'; });
                 }
             } else if (c == '"') {
                 inQuotes = true;
@@ -197,17 +220,35 @@ public:
                 endField();
                 return true;
             } else {
-                field += char(c);
+                record.bytes += char(c);
+                takeUntil(record.bytes, endsPlainText);
             }
         }
-        if (field.isEmpty() && !quoted && record.empty())
+        if (record.bytes.empty() && !quoted && record.fields.empty())
             return false;
         endField();
         return true;
     }
 
+    // Where the next record starts in the device.
+    qint64 position() const { return device_.pos() - (buffer_.size() - at_); }
+
+    // The next record read starts at `position`; the device is read again only outside the bytes held.
+    void moveTo(qint64 position)
+    {
+        const qint64 held = device_.pos() - buffer_.size();
+        if (position >= held && position <= device_.pos()) {
+            at_ = position - held;
+            return;
+        }
+        device_.seek(position);
+        buffer_.clear();
+        at_ = 0;
+    }
+
 private:
-    // Reads on; `keep` keeps the bytes not yet taken.
+    // Reads on; `keep` keeps the bytes not yet taken. The buffer always holds the bytes just before the
+    // device's position.
     bool fill(bool keep = false)
     {
         const QByteArray more = device_.read(kChunk);
@@ -217,17 +258,26 @@ private:
         at_ = 0;
         return true;
     }
+    // Adds the bytes held up to the first that `stops` is true for, which is left to read.
+    template <typename Stop> void takeUntil(std::string &bytes, Stop stops)
+    {
+        qsizetype end = at_;
+        while (end < buffer_.size() && !stops(buffer_.at(end)))
+            ++end;
+        bytes.append(buffer_.constData() + at_, size_t(end - at_));
+        at_ = end;
+    }
     int get()
     {
         if (at_ == buffer_.size() && !fill())
             return -1;
-        return uchar(buffer_[at_++]);
+        return uchar(buffer_.at(at_++));
     }
     int peek()
     {
         if (at_ == buffer_.size() && !fill())
             return -1;
-        return uchar(buffer_[at_]);
+        return uchar(buffer_.at(at_));
     }
 
     static constexpr qint64 kChunk = 1 << 16;
@@ -236,52 +286,156 @@ private:
     qsizetype at_ = 0;
 };
 
-// Rows are added as they are read: the file is never held whole.
-std::optional<db::Dataset> readCsv(QIODevice &device, QString *error)
+// An empty field not quoted is Null.
+std::optional<db::Value> fieldValue(const db::Column &column, const CsvRecord &record, size_t field,
+                                    QString *error)
 {
-    CsvRecords records(device);
-    const char separator = records.separator();
-    std::vector<CsvField> record;
+    if (record.isEmpty(field) && !record.quoted(field))
+        return db::Value();
+    return parseText(column, record.text(field), error);
+}
+
+// The header line's columns.
+std::optional<std::vector<db::Column>> readHeader(CsvRecords &records, char separator, QString *error)
+{
+    CsvRecord record;
     if (!records.next(record, separator)) {
         *error = QStringLiteral("the file has no header line");
         return std::nullopt;
     }
     std::vector<db::Column> columns;
-    for (const CsvField &header : record) {
-        const auto column = parseColumn(header.text, error);
+    for (size_t i = 0; i < record.size(); ++i) {
+        const auto column = parseColumn(record.text(i), error);
         if (!column)
             return std::nullopt;
         columns.push_back(*column);
     }
-    db::Dataset dataset(columns);
-    for (int line = 2; records.next(record, separator); ++line) {
-        if (record.size() == 1 && record[0].text.isEmpty() && !record[0].quoted)
-            continue; // blank line
+    return columns;
+}
+
+// Reads the records after the header, checking every value; `take` gets each row's values and where its
+// record starts. Blank lines are skipped.
+bool readRows(CsvRecords &records, char separator, const std::vector<db::Column> &columns, QString *error,
+              const std::function<void(qint64 start, std::vector<db::Value> &&row)> &take)
+{
+    CsvRecord record;
+    for (int line = 2;; ++line) {
+        const qint64 start = records.position();
+        if (!records.next(record, separator))
+            return true;
+        if (record.isBlank())
+            continue;
         if (record.size() != columns.size()) {
             *error = QStringLiteral("line %1 has %2 fields, the header %3")
                          .arg(line)
                          .arg(record.size())
                          .arg(columns.size());
-            return std::nullopt;
+            return false;
         }
         std::vector<db::Value> row;
         row.reserve(columns.size());
         for (size_t c = 0; c < columns.size(); ++c) {
-            if (record[c].text.isEmpty() && !record[c].quoted) {
-                row.emplace_back();
-                continue;
-            }
-            auto value = parseText(columns[c], record[c].text, error);
+            auto value = fieldValue(columns[c], record, c, error);
             if (!value)
-                return std::nullopt;
+                return false;
             row.push_back(std::move(*value));
         }
-        dataset.addRow(std::move(row));
+        take(start, std::move(row));
     }
+}
+
+// Rows are added as they are read: the file is never held whole.
+std::optional<db::Dataset> readCsv(QIODevice &device, QString *error)
+{
+    CsvRecords records(device);
+    const char separator = records.separator();
+    const auto columns = readHeader(records, separator, error);
+    if (!columns)
+        return std::nullopt;
+    db::Dataset dataset(*columns);
+    if (!readRows(records, separator, *columns, error,
+                  [&](qint64, std::vector<db::Value> &&row) { dataset.addRow(std::move(row)); }))
+        return std::nullopt;
     return dataset;
 }
 
 } // namespace
+
+bool isJsonFile(const QString &path)
+{
+    return QFileInfo(path).suffix().compare("json", Qt::CaseInsensitive) == 0;
+}
+
+struct CsvFileRows::Reader
+{
+    explicit Reader(const QString &path) : file(path), records(file) {}
+
+    QFile file;
+    CsvRecords records;
+    char separator = ',';
+    std::vector<db::Column> columns;
+    std::vector<qint64> starts; // where each row's record starts in the file
+    // The row last read, its fields and the values taken from them so far.
+    int current = -1;
+    CsvRecord record;
+    std::vector<std::optional<db::Value>> values;
+};
+
+CsvFileRows::CsvFileRows(std::unique_ptr<Reader> reader) : reader_(std::move(reader)) {}
+
+CsvFileRows::~CsvFileRows() = default;
+
+std::unique_ptr<CsvFileRows> CsvFileRows::open(const QString &path, QString *error)
+{
+    auto reader = std::make_unique<Reader>(path);
+    if (!reader->file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: %2").arg(path, reader->file.errorString());
+        return nullptr;
+    }
+    reader->separator = reader->records.separator();
+    auto columns = readHeader(reader->records, reader->separator, error);
+    if (!columns ||
+        !readRows(reader->records, reader->separator, *columns, error,
+                  [&](qint64 start, std::vector<db::Value> &&) { reader->starts.push_back(start); })) {
+        *error = path + ": " + *error;
+        return nullptr;
+    }
+    reader->columns = std::move(*columns);
+    return std::unique_ptr<CsvFileRows>(new CsvFileRows(std::move(reader)));
+}
+
+int CsvFileRows::columnIndex(const QString &name) const
+{
+    const auto &columns = reader_->columns;
+    for (size_t i = 0; i < columns.size(); ++i)
+        if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+int CsvFileRows::rowCount() const
+{
+    return int(reader_->starts.size());
+}
+
+db::Value CsvFileRows::value(int row, int column) const
+{
+    Reader &reader = *reader_;
+    if (row < 0 || row >= rowCount() || column < 0 || column >= int(reader.columns.size()))
+        return {};
+    if (row != reader.current) {
+        reader.records.moveTo(reader.starts[size_t(row)]);
+        reader.records.next(reader.record, reader.separator); // no fields past the file's end
+        reader.current = row;
+        reader.values.assign(reader.columns.size(), std::nullopt);
+    }
+    std::optional<db::Value> &value = reader.values[size_t(column)];
+    if (!value && size_t(column) < reader.record.size()) {
+        QString error; // the value was checked on opening
+        value = fieldValue(reader.columns[size_t(column)], reader.record, size_t(column), &error);
+    }
+    return value.value_or(db::Value());
+}
 
 std::optional<db::Dataset> readCsvDataset(const QByteArray &content, QString *error)
 {
@@ -331,8 +485,7 @@ std::optional<db::Dataset> readDatasetFile(const QString &path, QString *error)
         *error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return std::nullopt;
     }
-    const bool json = QFileInfo(path).suffix().compare("json", Qt::CaseInsensitive) == 0;
-    auto dataset = json ? readJsonDataset(file.readAll(), error) : readCsv(file, error);
+    auto dataset = isJsonFile(path) ? readJsonDataset(file.readAll(), error) : readCsv(file, error);
     if (!dataset)
         *error = path + ": " + *error;
     return dataset;

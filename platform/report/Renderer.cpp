@@ -97,7 +97,7 @@ struct Captured
 
 struct FieldBinding
 {
-    const db::Dataset *data = nullptr;
+    BoundRows data;
     int column = -1;
     int slot = 0;
 };
@@ -165,20 +165,20 @@ public:
     // EvalContext
     db::Value field(const QString &dataset, const QString &column) const override
     {
-        const db::Dataset &data = bound(dataset);
-        return data.value(currentRow(slotOf(lower(dataset)), data), column);
+        const BoundRows &data = bound(dataset);
+        return data.value(currentRow(slotOf(lower(dataset)), data), data.columnIndex(column));
     }
 
     db::Value field(const Node &node) const override
     {
         auto found = fieldBindings_.find(&node);
         if (found == fieldBindings_.end()) {
-            const db::Dataset &data = bound(node.dataset);
+            const BoundRows &data = bound(node.dataset);
             found = fieldBindings_.insert(&node,
-                                          {&data, data.columnIndex(node.name), slotOf(lower(node.dataset))});
+                                          {data, data.columnIndex(node.name), slotOf(lower(node.dataset))});
         }
         const FieldBinding &binding = found.value();
-        return binding.data->value(currentRow(binding.slot, *binding.data), binding.column);
+        return binding.data.value(currentRow(binding.slot, binding.data), binding.column);
     }
 
     db::Value name(const QString &name) const override
@@ -205,11 +205,9 @@ public:
     db::Value aggregate(const Node &node) const override
     {
         const QString key = lower(node.dataset);
-        const db::Dataset *data = datasets_.value(key);
-        if (!data)
-            throw RenderError(QStringLiteral("dataset \"%1\" is not bound").arg(node.dataset).toStdString());
+        const BoundRows &data = bound(node.dataset);
         qint64 scopeId = 0;
-        const Rows &rows = aggregateRows(node, key, *data, &scopeId);
+        const Rows &rows = aggregateRows(node, key, data, &scopeId);
         // The value reads fields of one dataset only, so the same rows give the same result.
         const AggregateKey cacheKey{&node, scopeId, rows.size()};
         if (const auto cached = aggregates_.find(cacheKey); cached != aggregates_.end())
@@ -266,7 +264,7 @@ public:
 
 private:
     // The rows an aggregate reads, and an id that changes whenever the same node could see other rows.
-    const Rows &aggregateRows(const Node &node, const QString &key, const db::Dataset &data, qint64 *id) const
+    const Rows &aggregateRows(const Node &node, const QString &key, const BoundRows &data, qint64 *id) const
     {
         if (node.scope == AggregateScope::Page) {
             *id = -qint64(pageNumber_);
@@ -284,7 +282,7 @@ private:
         return allRows(key, data);
     }
 
-    const Rows &allRows(const QString &key, const db::Dataset &data) const
+    const Rows &allRows(const QString &key, const BoundRows &data) const
     {
         auto found = allRows_.find(key);
         if (found == allRows_.end()) {
@@ -296,18 +294,18 @@ private:
         return found.value();
     }
 
-    const db::Dataset &bound(const QString &dataset) const
+    const BoundRows &bound(const QString &dataset) const
     {
-        const db::Dataset *data = datasets_.value(lower(dataset));
-        if (!data)
+        const auto found = datasets_.find(lower(dataset));
+        if (found == datasets_.end())
             throw RenderError(QStringLiteral("dataset \"%1\" is not bound").arg(dataset).toStdString());
-        return *data;
+        return found.value();
     }
 
     // Rows of a detail whose key equals the master row's, through an index built once per key column.
     Rows detailRows(const DataBand &band, const QString &masterDataset)
     {
-        const db::Dataset &data = bound(band.dataset);
+        const BoundRows &data = bound(band.dataset);
         if (band.key.isEmpty() || masterDataset.isEmpty())
             return allRows(lower(band.dataset), data);
         const QString wanted = keyText(field(masterDataset, band.masterKey));
@@ -338,7 +336,7 @@ private:
         return found.value();
     }
 
-    int currentRow(int slot, const db::Dataset &data) const
+    int currentRow(int slot, const BoundRows &data) const
     {
         const int row = rows_[size_t(slot)];
         return row == kNoRowYet ? (data.isEmpty() ? -1 : 0) : row;
@@ -888,7 +886,7 @@ private:
         data.legend = definition.legend;
         data.title = definition.title;
         const QString key = lower(definition.dataset);
-        const db::Dataset &dataset = bound(definition.dataset);
+        const BoundRows &dataset = bound(definition.dataset);
         const Rows *rows = &allRows(key, dataset);
         for (auto it = scopes_.rbegin(); it != scopes_.rend(); ++it)
             if (it->dataset == key) {
@@ -970,7 +968,7 @@ private:
 
     const Template &templ_;
     RenderOptions options_;
-    QHash<QString, const db::Dataset *> datasets_;
+    QHash<QString, BoundRows> datasets_;
     QHash<QString, QString> variables_;
 
     const Section *section_ = nullptr;

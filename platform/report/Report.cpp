@@ -28,6 +28,11 @@ void Report::setDataset(const QString &name, const db::Dataset &dataset)
     datasets_.insert(name, &dataset);
 }
 
+void Report::setDataset(const QString &name, const RowSource &rows)
+{
+    datasets_.insert(name, &rows);
+}
+
 void Report::setVariable(const QString &name, const QString &value)
 {
     variables_.insert(name, value);

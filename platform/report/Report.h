@@ -36,6 +36,9 @@ public:
     // Bound by name; the dataset must stay alive until prepare() returns. Rebinding replaces.
     void setDataset(const QString &name, const db::Dataset &dataset);
     void setDataset(const QString &name, db::Dataset &&) = delete; // would dangle
+    // Rows read as the layout asks for them, for example from a file (DataFile.h).
+    void setDataset(const QString &name, const RowSource &rows);
+    void setDataset(const QString &name, RowSource &&) = delete;
     // Values are printed as given, never read as expressions; an unset variable prints empty.
     void setVariable(const QString &name, const QString &value);
     // For callers that hand the value as a quoted literal ('D''Ávila'): the quotes are taken off and

@@ -79,8 +79,8 @@ private:
 
     void column(const Place &place, const QString &dataset, const QString &name) const
     {
-        const db::Dataset *data = datasets_.value(dataset.toLower());
-        if (data && data->columnIndex(name) < 0)
+        const BoundRows data = datasets_.value(dataset.toLower());
+        if (data && data.columnIndex(name) < 0)
             throw RenderError(QStringLiteral("%1, line %2: the dataset \"%3\" has no field \"%4\"")
                                   .arg(place.file)
                                   .arg(place.line)
@@ -88,7 +88,7 @@ private:
                                   .toStdString());
     }
 
-    QHash<QString, const db::Dataset *> datasets_;
+    QHash<QString, BoundRows> datasets_;
 };
 
 } // namespace

@@ -271,23 +271,30 @@ TEST(CommandLine, RendersTemplateAndDataFilesToDumpAndPdf)
     }
 }
 
+// Records cut by the pieces the tool reads its files in (a field longer than a piece, a line break in
+// quotes, doubled quotes, a blank line, CRLF, ';'), and files refused with their messages.
+const QByteArray kCutRecords = "nome;quando:datetime\r\n"
+                               "\"" +
+                               QByteArray(70000, 'x') +
+                               "\";2025-03-01 08:30:00\r\n"
+                               "\"Zé \"\"Silva\"\"\n2ª linha\";2025-03-01 08:30\r\n"
+                               "\r\n"
+                               "ímpar;2025-03-01\r\n"
+                               "\"\";2025-03-01 23:59:59.250";
+const std::pair<QByteArray, const char *> kRefusedFiles[] = {
+    {"d:datetime\n2025-02-30 10:00\n", "\"2025-02-30 10:00\" is not a valid value for column \"d\""},
+    {"a,b\n1,2\n\n3\n", "line 4 has 1 fields, the header 2"},
+    {"", "the file has no header line"},
+};
+
 // The tool reads its files a piece at a time: a record may straddle two pieces.
 TEST(DataFiles, CsvRecordsAreReadWholeWhereverTheFileIsCut)
 {
-    const QByteArray filler(70000, 'x');
     QString error;
-    const auto data = report::readCsvDataset("nome;quando:datetime\r\n"
-                                             "\"" +
-                                                 filler +
-                                                 "\";2025-03-01 08:30:00\r\n"
-                                                 "\"Zé \"\"Silva\"\"\n2ª linha\";2025-03-01 08:30\r\n"
-                                                 "\r\n"
-                                                 "ímpar;2025-03-01\r\n"
-                                                 "\"\";2025-03-01 23:59:59.250",
-                                             &error);
+    const auto data = report::readCsvDataset(kCutRecords, &error);
     ASSERT_TRUE(data) << error.toStdString();
     ASSERT_EQ(data->rowCount(), 4);
-    EXPECT_EQ(data->value(0, 0).toString(), QString::fromLatin1(filler));
+    EXPECT_EQ(data->value(0, 0).toString(), QString(70000, 'x'));
     EXPECT_EQ(data->value(1, 0).toString(), QString::fromUtf8("Zé \"Silva\"\n2ª linha"));
     EXPECT_EQ(data->value(2, 0).toString(), QString::fromUtf8("ímpar"));
     EXPECT_FALSE(data->value(3, 0).isNull()); // quoted, so empty text rather than Null
@@ -298,15 +305,50 @@ TEST(DataFiles, CsvRecordsAreReadWholeWhereverTheFileIsCut)
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(data->value(row, 1).toDateTime(), expected[row]) << row;
 
-    const std::pair<QByteArray, const char *> refused[] = {
-        {"d:datetime\n2025-02-30 10:00\n", "\"2025-02-30 10:00\" is not a valid value for column \"d\""},
-        {"a,b\n1,2\n\n3\n", "line 4 has 1 fields, the header 2"},
-        {"", "the file has no header line"},
-    };
-    for (const auto &[content, message] : refused) {
+    for (const auto &[content, message] : kRefusedFiles) {
         EXPECT_FALSE(report::readCsvDataset(content, &error)) << message;
         EXPECT_EQ(error, QString::fromUtf8(message));
     }
+}
+
+// The rows the tool reads from the file as the layout asks for them, in any order, are the rows read whole;
+// a file is refused as when it is read whole.
+TEST(DataFiles, RowsReadFromTheFileWhenAskedAreTheRowsReadWhole)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("cortes.csv");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(kCutRecords);
+    file.close();
+    QString error;
+    const auto whole = report::readCsvDataset(kCutRecords, &error);
+    ASSERT_TRUE(whole) << error.toStdString();
+    const auto rows = report::CsvFileRows::open(path, &error);
+    ASSERT_TRUE(rows) << error.toStdString();
+    ASSERT_EQ(rows->rowCount(), whole->rowCount());
+    EXPECT_EQ(rows->columnIndex("QUANDO"), 1);
+    EXPECT_EQ(rows->columnIndex("onde"), -1);
+
+    // Backwards, a row far before the bytes held is read again from the file, a near one from them.
+    const std::vector<int> orders[] = {{0, 1, 2, 3}, {3, 2, 1, 0}, {3, 0, 2, 1, 1}};
+    for (const auto &order : orders)
+        for (const int row : order)
+            for (const int column : {1, 0})
+                EXPECT_EQ(rows->value(row, column), whole->value(row, column)) << row << "," << column;
+    for (const auto &[row, column] : {std::pair(-1, 0), std::pair(4, 0), std::pair(0, 2)})
+        EXPECT_TRUE(rows->value(row, column).isNull()) << row << "," << column;
+
+    for (const auto &[content, message] : kRefusedFiles) {
+        QFile refused(folder.filePath("recusado.csv"));
+        ASSERT_TRUE(refused.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        refused.write(content);
+        refused.close();
+        EXPECT_FALSE(report::CsvFileRows::open(refused.fileName(), &error)) << message;
+        EXPECT_EQ(error, refused.fileName() + ": " + QString::fromUtf8(message));
+    }
+    EXPECT_FALSE(report::CsvFileRows::open(folder.filePath("nenhum.csv"), &error));
+    EXPECT_TRUE(error.startsWith(folder.filePath("nenhum.csv") + ": ")) << error.toStdString();
 }
 
 TEST(CommandLine, RendersFromQueriesOnAnEmbeddedDatabaseFile)

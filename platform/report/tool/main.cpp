@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QTextStream>
 #include <deque>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -76,11 +78,20 @@ int main(int argc, char **argv)
     if (!rep.loadTemplate(name))
         return fail(rep.error());
 
-    std::deque<db::Dataset> datasets; // stable addresses for the bindings
+    std::deque<db::Dataset> datasets;                           // stable addresses for the bindings
+    std::vector<std::unique_ptr<report::CsvFileRows>> csvFiles; // read as the layout asks for their rows
     for (const QString &assignment : parser.values(dataOption)) {
         QString datasetName, path, error;
         if (!splitAssignment(assignment, &datasetName, &path))
             return fail("--data needs NAME=FILE, not " + assignment);
+        if (!report::isJsonFile(path)) {
+            auto rows = report::CsvFileRows::open(path, &error);
+            if (!rows)
+                return fail(error);
+            csvFiles.push_back(std::move(rows));
+            rep.setDataset(datasetName, *csvFiles.back());
+            continue;
+        }
         auto dataset = report::readDatasetFile(path, &error);
         if (!dataset)
             return fail(error);
