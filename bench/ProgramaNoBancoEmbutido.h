@@ -5,6 +5,7 @@
 // program's own preview); and the main of such a benchmark, offscreen, reading the local time zone once
 // as the program's own main does.
 
+#include "bench/Principal.h"
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
@@ -52,13 +53,8 @@ struct ProgramaNoBancoEmbutido
 
 inline int rodaBenchmarks(int argc, char **argv)
 {
-    os::readLocalTimeZoneOnce();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Local = nullptr;
-    DM = nullptr;
-    return 0;
+    return bench::roda<QApplication>(argc, argv, [] {
+        Local = nullptr;
+        DM = nullptr;
+    });
 }

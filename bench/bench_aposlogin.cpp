@@ -3,6 +3,7 @@
 // over 10,000 messages in circulation with 100,000 read marks.
 //   solvena_bench_aposlogin --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "bench/Principal.h"
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
@@ -158,10 +159,5 @@ BENCHMARK(BM_MensagensNaoLidas)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::roda<QApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // transfer into memory); the signature check of that installer.
 //   solvena_bench_atualizacao --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "bench/Principal.h"
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
@@ -103,9 +104,5 @@ BENCHMARK(BM_AssinaturaDoInstalador)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QCoreApplication aplicacao(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::roda<QCoreApplication>(argc, argv);
 }

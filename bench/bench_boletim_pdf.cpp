@@ -1,5 +1,6 @@
 // The management bulletin's landscape page with its eight charts, from bound datasets to the PDF file:
 // a year grouped by branch, 30 branches, so every chart draws 30 points in their regions' colours.
+#include "bench/Principal.h"
 #include "platform/report/Report.h"
 #include "tests/report/DadosDoBoletim.h"
 
@@ -100,10 +101,5 @@ BENCHMARK(BoletimPrepare)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::roda<QGuiApplication>(argc, argv);
 }

@@ -4,6 +4,7 @@
 // timing.
 //   solvena_bench_estorno --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
+#include "bench/Principal.h"
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
@@ -131,12 +132,8 @@ BENCHMARK(EstornarDozeFaturasComDocumentos)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Local = nullptr;
-    DM = nullptr;
-    return 0;
+    return bench::roda<QApplication>(argc, argv, [] {
+        Local = nullptr;
+        DM = nullptr;
+    });
 }

@@ -1,6 +1,7 @@
 // A register's list and search on the embedded database with a million streets, as the program runs them:
 // the street register shown, a search typed and run, the grid scrolled to its last row.
 
+#include "bench/Principal.h"
 #include "bench/RuasDoBench.h"
 #include "controls/MaskEdit.h"
 #include "controls/uDBGrid.h"
@@ -144,10 +145,5 @@ BENCHMARK(RolaAteOFim)->DenseRange(1, 3)->Unit(benchmark::kMillisecond)->Complex
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::roda<QApplication>(argc, argv);
 }

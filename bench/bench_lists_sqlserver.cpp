@@ -2,6 +2,7 @@
 // TDS test peer, whose database holds 10,000, 100,000 or a million streets. The list opens with its first
 // rows and reads the rest as the grid scrolls, on a connection of its own; the memory stays flat.
 
+#include "bench/Principal.h"
 #include "bench/RuasDoBench.h"
 #include "controls/MaskEdit.h"
 #include "controls/uDBGrid.h"
@@ -115,10 +116,5 @@ BENCHMARK(PesquisaMostraAsPrimeirasLinhasNoServidor)
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::roda<QApplication>(argc, argv);
 }

@@ -7,6 +7,7 @@
 
 #include "bench/LinhasDoSqlite.h"
 #include "bench/Numeros.h"
+#include "bench/Principal.h"
 #include "controls/FloatEdt.h"
 #include "controls/MaskEdit.h"
 #include "data/uDM.h"
@@ -298,12 +299,8 @@ BENCHMARK(BaixarDozeFaturasComDocumentos)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Local = nullptr;
-    DM = nullptr;
-    return 0;
+    return bench::roda<QApplication>(argc, argv, [] {
+        Local = nullptr;
+        DM = nullptr;
+    });
 }

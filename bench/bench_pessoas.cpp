@@ -2,6 +2,7 @@
 // register opened with its first list, a "Nome" search shown in the grid, and one person shown on the
 // data tab with every combo refilled.
 
+#include "bench/Principal.h"
 #include "controls/MaskEdit.h"
 #include "controls/uDBGrid.h"
 #include "data/uDM.h"
@@ -145,12 +146,8 @@ BENCHMARK(MostraUmaPessoa)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Local = nullptr;
-    DM = nullptr;
-    return 0;
+    return bench::roda<QApplication>(argc, argv, [] {
+        Local = nullptr;
+        DM = nullptr;
+    });
 }

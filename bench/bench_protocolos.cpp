@@ -5,6 +5,7 @@
 //   solvena_bench_protocolos --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "bench/Numeros.h"
+#include "bench/Principal.h"
 #include "controls/MaskEdit.h"
 #include "controls/uDBGrid.h"
 #include "data/uDM.h"
@@ -144,12 +145,8 @@ BENCHMARK(Anexar5MB)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Local = nullptr;
-    DM = nullptr;
-    return 0;
+    return bench::roda<QApplication>(argc, argv, [] {
+        Local = nullptr;
+        DM = nullptr;
+    });
 }

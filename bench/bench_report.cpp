@@ -2,6 +2,7 @@
 // the PDF and spreadsheet exports at 100,000 rows beside the same lines drawn straight on QPdfWriter; and
 // solvena-report as a user runs it, from CSV files to the PDF, at 10k, 100k and 1M rows, with its peak
 // memory (the yardstick beside it at 10k and 100k).
+#include "bench/Principal.h"
 #include "platform/report/Report.h"
 #include "platform/report/RtfExporter.h"
 #include "platform/report/XlsxExporter.h"
@@ -281,10 +282,5 @@ BENCHMARK(PreviewFirstPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::roda<QApplication>(argc, argv);
 }

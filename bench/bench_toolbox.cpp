@@ -1,3 +1,4 @@
+#include "bench/Principal.h"
 #include "data/uDM.h"
 #include "services/uLocal.h"
 #include "tests/support/InterfaceRoteirizada.h"
@@ -90,10 +91,5 @@ BENCHMARK(EscolherItensCom5000Linhas)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::roda<QApplication>(argc, argv);
 }
