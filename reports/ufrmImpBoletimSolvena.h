@@ -92,8 +92,10 @@ private:
     QString SqlVendasTipo(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlVendaPeriodoDados(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlVendaInadimplencia(TIntervalo Intervalo, db::Params &Parametros) const;
-    // The invoices of the sales under the conditions (" AND ..."), per name.
-    QString SqlVendasPorNome(const QString &Condicoes, db::Params &Parametros) const;
+    // The sales under the conditions on the sale and on its invoices (each " AND ..."), per name: a sale
+    // counts once, with the sum of its invoices that meet them.
+    QString SqlVendasPorNome(const QString &CondicoesDaVenda, const QString &CondicoesDaFatura,
+                             db::Params &Parametros) const;
     QString SqlCredito(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlDebito(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlFinanceiro(TIntervalo Intervalo, const QString &ColunaConta, int Conta, const QString &Soma,
