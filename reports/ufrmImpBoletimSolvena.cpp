@@ -51,14 +51,14 @@ QString doModulo(const QString &Tabela)
 const char *const kFaturasDaLocacao =
     " INNER JOIN slvFaturaLocacao FL WITH (NOLOCK) ON FL.idLocacao = L.idLocacao "
     "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FL.idFatura";
+const char *const kFaturasDaVenda = " INNER JOIN slvFaturaVenda FV WITH (NOLOCK) ON FV.idVenda = V.idVenda "
+                                    "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FV.idFatura";
 // The live invoices of each sale summed once, read in the order of the sale's invoice links, so that the
 // totals by name or type group one row a sale rather than one an invoice.
-QString totaisPorVenda(const QString &CondicoesDaFatura)
-{
-    return " INNER JOIN (SELECT FV.idVenda, SUM(FA.vlFatura) AS Total FROM slvFaturaVenda FV WITH (NOLOCK) "
-           "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FV.idFatura WHERE FA.flExcluida = 0" +
-           CondicoesDaFatura + " GROUP BY FV.idVenda) PV ON PV.idVenda = V.idVenda";
-}
+const char *const kTotaisPorVenda =
+    " INNER JOIN (SELECT FV.idVenda, SUM(FA.vlFatura) AS Total FROM slvFaturaVenda FV WITH (NOLOCK) "
+    "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FV.idFatura WHERE FA.flExcluida = 0 "
+    "GROUP BY FV.idVenda) PV ON PV.idVenda = V.idVenda";
 // The server's time, read once for the whole statement rather than once a row.
 const char *const kAgora = "(SELECT GETDATE())";
 // Unpaid invoices whose due day is before today: due before today's first moment.
@@ -304,7 +304,7 @@ QString TfrmImpBoletimSolvena::SqlLocacaoInadimplencia(TIntervalo Intervalo, db:
 QString TfrmImpBoletimSolvena::SqlVendasTipo(TIntervalo Intervalo, db::Params &Parametros) const
 {
     const QString vendas = "SELECT TV.idTipoVenda, SUM(PV.Total) AS Total " + doModulo("slvVenda V") +
-                           totaisPorVenda({}) +
+                           kTotaisPorVenda +
                            " INNER JOIN slvTipoVenda TV WITH (NOLOCK) ON TV.idTipoVenda = V.idTipoVenda "
                            "WHERE " +
                            RegraDeData(Intervalo, "V.dtVenda", true, Parametros) +
@@ -314,25 +314,30 @@ QString TfrmImpBoletimSolvena::SqlVendasTipo(TIntervalo Intervalo, db::Params &P
            vendas + ") X ON X.idTipoVenda = T.idTipoVenda GROUP BY T.nmTipoVenda ORDER BY T.nmTipoVenda";
 }
 
+// A period's sales have many invoices: they are summed once a sale first.
 QString TfrmImpBoletimSolvena::SqlVendaPeriodoDados(TIntervalo Intervalo, db::Params &Parametros) const
 {
-    return SqlVendasPorNome(" AND " + RegraDeData(Intervalo, "V.dtVenda", true, Parametros), {}, Parametros);
+    return SqlVendasPorNome("SUM(PV.Total)", "COUNT(*)",
+                            QString(kTotaisPorVenda) + " WHERE " +
+                                RegraDeData(Intervalo, "V.dtVenda", true, Parametros),
+                            Parametros);
 }
 
+// Overdue invoices are few: they are joined straight, and their sales counted apart.
 QString TfrmImpBoletimSolvena::SqlVendaInadimplencia(TIntervalo Intervalo, db::Params &Parametros) const
 {
-    return SqlVendasPorNome(
-        {}, kEmAtraso + (" AND " + RegraDeData(Intervalo, "FA.dtVencimento", false, Parametros)), Parametros);
+    return SqlVendasPorNome("SUM(FA.vlFatura)", "COUNT(DISTINCT V.idVenda)",
+                            QString(kFaturasDaVenda) + " WHERE FA.flExcluida = 0" + kEmAtraso + " AND " +
+                                RegraDeData(Intervalo, "FA.dtVencimento", false, Parametros),
+                            Parametros);
 }
 
-QString TfrmImpBoletimSolvena::SqlVendasPorNome(const QString &CondicoesDaVenda,
-                                                const QString &CondicoesDaFatura,
-                                                db::Params &Parametros) const
+QString TfrmImpBoletimSolvena::SqlVendasPorNome(const QString &Soma, const QString &Contagem,
+                                                const QString &Faturas, db::Params &Parametros) const
 {
-    return "SELECT " + Nome() + " AS nmDados, " + rotulo("SUM(PV.Total)", "COUNT(*)", Nome()) + ", " + kCor +
-           ", SUM(PV.Total) AS Total " + doModulo("slvVenda V") + totaisPorVenda(CondicoesDaFatura) +
-           " WHERE 1 = 1" + CondicoesDaVenda + FiltrosDeFilial(Parametros) + " GROUP BY " + Nome() +
-           ", R.cdCor ORDER BY Total DESC, nmDados";
+    return "SELECT " + Nome() + " AS nmDados, " + rotulo(Soma, Contagem, Nome()) + ", " + kCor + ", " + Soma +
+           " AS Total " + doModulo("slvVenda V") + Faturas + FiltrosDeFilial(Parametros) + " GROUP BY " +
+           Nome() + ", R.cdCor ORDER BY Total DESC, nmDados";
 }
 
 // The ledger lines of the account in the financial system's database, of the branches the user sees (a

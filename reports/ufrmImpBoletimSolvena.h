@@ -92,9 +92,9 @@ private:
     QString SqlVendasTipo(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlVendaPeriodoDados(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlVendaInadimplencia(TIntervalo Intervalo, db::Params &Parametros) const;
-    // The sales under the conditions on the sale and on its invoices (each " AND ..."), per name: a sale
-    // counts once, with the sum of its invoices that meet them.
-    QString SqlVendasPorNome(const QString &CondicoesDaVenda, const QString &CondicoesDaFatura,
+    // The sales per name: the sum and the count of the sales, over the invoices joined with their
+    // conditions (from " INNER JOIN ..." through " WHERE ...").
+    QString SqlVendasPorNome(const QString &Soma, const QString &Contagem, const QString &Faturas,
                              db::Params &Parametros) const;
     QString SqlCredito(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlDebito(TIntervalo Intervalo, db::Params &Parametros) const;
