@@ -53,6 +53,12 @@ const char *const kFaturasDaLocacao =
     "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FL.idFatura";
 const char *const kFaturasDaVenda = " INNER JOIN slvFaturaVenda FV WITH (NOLOCK) ON FV.idVenda = V.idVenda "
                                     "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FV.idFatura";
+// The live invoices of each sale summed once, read in the order of the sale's invoice links, so that the
+// totals by name or type group one row a sale rather than one an invoice.
+const char *const kTotaisPorVenda =
+    " INNER JOIN (SELECT FV.idVenda, SUM(FA.vlFatura) AS Total FROM slvFaturaVenda FV WITH (NOLOCK) "
+    "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FV.idFatura WHERE FA.flExcluida = 0 "
+    "GROUP BY FV.idVenda) PV ON PV.idVenda = V.idVenda";
 // The server's time, read once for the whole statement rather than once a row.
 const char *const kAgora = "(SELECT GETDATE())";
 // Unpaid invoices whose due day is before today: due before today's first moment.
@@ -297,10 +303,10 @@ QString TfrmImpBoletimSolvena::SqlLocacaoInadimplencia(TIntervalo Intervalo, db:
 // Every sale type, those without sales at 0.
 QString TfrmImpBoletimSolvena::SqlVendasTipo(TIntervalo Intervalo, db::Params &Parametros) const
 {
-    const QString vendas = "SELECT TV.idTipoVenda, SUM(FA.vlFatura) AS Total " + doModulo("slvVenda V") +
-                           kFaturasDaVenda +
+    const QString vendas = "SELECT TV.idTipoVenda, SUM(PV.Total) AS Total " + doModulo("slvVenda V") +
+                           kTotaisPorVenda +
                            " INNER JOIN slvTipoVenda TV WITH (NOLOCK) ON TV.idTipoVenda = V.idTipoVenda "
-                           "WHERE FA.flExcluida = 0 AND " +
+                           "WHERE " +
                            RegraDeData(Intervalo, "V.dtVenda", true, Parametros) +
                            FiltrosDeFilial(Parametros) + " GROUP BY TV.idTipoVenda";
     return "SELECT T.nmTipoVenda, ISNULL(SUM(X.Total), 0.0) AS Total FROM slvTipoVenda T WITH (NOLOCK) "
@@ -308,41 +314,46 @@ QString TfrmImpBoletimSolvena::SqlVendasTipo(TIntervalo Intervalo, db::Params &P
            vendas + ") X ON X.idTipoVenda = T.idTipoVenda GROUP BY T.nmTipoVenda ORDER BY T.nmTipoVenda";
 }
 
+// A period's sales have many invoices: they are summed once a sale first.
 QString TfrmImpBoletimSolvena::SqlVendaPeriodoDados(TIntervalo Intervalo, db::Params &Parametros) const
 {
-    return SqlVendasPorNome(" AND " + RegraDeData(Intervalo, "V.dtVenda", true, Parametros), Parametros);
+    return SqlVendasPorNome("SUM(PV.Total)", "COUNT(*)",
+                            QString(kTotaisPorVenda) + " WHERE " +
+                                RegraDeData(Intervalo, "V.dtVenda", true, Parametros),
+                            Parametros);
 }
 
+// Overdue invoices are few: they are joined straight, and their sales counted apart.
 QString TfrmImpBoletimSolvena::SqlVendaInadimplencia(TIntervalo Intervalo, db::Params &Parametros) const
 {
-    return SqlVendasPorNome(
-        kEmAtraso + (" AND " + RegraDeData(Intervalo, "FA.dtVencimento", false, Parametros)), Parametros);
+    return SqlVendasPorNome("SUM(FA.vlFatura)", "COUNT(DISTINCT V.idVenda)",
+                            QString(kFaturasDaVenda) + " WHERE FA.flExcluida = 0" + kEmAtraso + " AND " +
+                                RegraDeData(Intervalo, "FA.dtVencimento", false, Parametros),
+                            Parametros);
 }
 
-QString TfrmImpBoletimSolvena::SqlVendasPorNome(const QString &Condicoes, db::Params &Parametros) const
+QString TfrmImpBoletimSolvena::SqlVendasPorNome(const QString &Soma, const QString &Contagem,
+                                                const QString &Faturas, db::Params &Parametros) const
 {
-    return "SELECT " + Nome() + " AS nmDados, " +
-           rotulo("SUM(FA.vlFatura)", "COUNT(DISTINCT V.idVenda)", Nome()) + ", " + kCor +
-           ", SUM(FA.vlFatura) AS Total " + doModulo("slvVenda V") + kFaturasDaVenda +
-           " WHERE FA.flExcluida = 0" + Condicoes + FiltrosDeFilial(Parametros) + " GROUP BY " + Nome() +
-           ", R.cdCor ORDER BY Total DESC, nmDados";
+    return "SELECT " + Nome() + " AS nmDados, " + rotulo(Soma, Contagem, Nome()) + ", " + kCor + ", " + Soma +
+           " AS Total " + doModulo("slvVenda V") + Faturas + FiltrosDeFilial(Parametros) + " GROUP BY " +
+           Nome() + ", R.cdCor ORDER BY Total DESC, nmDados";
 }
 
-// The ledger lines of the account in the financial system's database, of the branches the user sees; the
-// other database's column types are not known here, so the sum says its own.
+// The ledger lines of the account in the financial system's database, of the branches the user sees (a
+// branch is one row of each, so a line is summed once); the other database's column types are not known
+// here, so the sum says its own.
 QString TfrmImpBoletimSolvena::SqlFinanceiro(TIntervalo Intervalo, const QString &ColunaConta, int Conta,
                                              const QString &Soma, db::Params &Parametros) const
 {
     Parametros.set("idConta", Conta);
     return "SELECT CAST(SUM(L.vlLANCAMENTO) AS decimal(18, 2)) AS " + Soma + " FROM " + bancoFinanceiro_ +
-           "..vwLancamentoContabil L WITH (NOLOCK) "
-           "INNER JOIN " +
-           bancoFinanceiro_ +
-           "..vwFilial F WITH (NOLOCK) ON F.idFilial = L.idFilial "
-           "INNER JOIN segVisibilidadeFilial VF WITH (NOLOCK) ON VF.idFilial = F.idFilial "
-           "WHERE L." +
-           ColunaConta + " = :idConta AND " + RegraDeData(Intervalo, "L.dtEFETIVACAO", true, Parametros) +
-           FiltrosDeFilial(Parametros);
+           "..vwLancamentoContabil L WITH (NOLOCK) WHERE L." + ColunaConta + " = :idConta AND " +
+           RegraDeData(Intervalo, "L.dtEFETIVACAO", true, Parametros) +
+           " AND L.idFilial IN (SELECT F.idFilial FROM " + bancoFinanceiro_ +
+           "..vwFilial F WITH (NOLOCK) "
+           "INNER JOIN segVisibilidadeFilial VF WITH (NOLOCK) ON VF.idFilial = F.idFilial WHERE 1 = 1" +
+           FiltrosDeFilial(Parametros) + ")";
 }
 
 void TfrmImpBoletimSolvena::Abre(db::Query &Query, TConstrutor Construtor, TIntervalo Intervalo)

@@ -92,8 +92,10 @@ private:
     QString SqlVendasTipo(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlVendaPeriodoDados(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlVendaInadimplencia(TIntervalo Intervalo, db::Params &Parametros) const;
-    // The invoices of the sales under the conditions (" AND ..."), per name.
-    QString SqlVendasPorNome(const QString &Condicoes, db::Params &Parametros) const;
+    // The sales per name: the sum and the count of the sales, over the invoices joined with their
+    // conditions (from " INNER JOIN ..." through " WHERE ...").
+    QString SqlVendasPorNome(const QString &Soma, const QString &Contagem, const QString &Faturas,
+                             db::Params &Parametros) const;
     QString SqlCredito(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlDebito(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlFinanceiro(TIntervalo Intervalo, const QString &ColunaConta, int Conta, const QString &Soma,
