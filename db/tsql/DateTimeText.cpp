@@ -164,25 +164,26 @@ std::optional<Moment> parseDayMonthYear(QStringView text)
 
 std::optional<Moment> parseStoredMoment(std::string_view text)
 {
-    if (text.size() != std::size_t(kStorageTextSize))
+    // Every moment a statement reads from a column comes here: the separators in their places, then the
+    // fields, a byte that is no digit noted on the way instead of a test a byte.
+    if (text.size() != std::size_t(kStorageTextSize) || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
+        text[13] != ':' || text[16] != ':' || text[19] != '.')
         return std::nullopt;
-    static constexpr std::string_view picture = "dddd-dd-dd dd:dd:dd.ddd";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (picture[i] == 'd' ? !digit : text[i] != picture[i])
-            return std::nullopt;
-    }
-    const auto number = [&](std::size_t from, std::size_t count) {
-        int value = 0;
-        for (std::size_t i = from; i < from + count; ++i)
-            value = value * 10 + (text[i] - '0');
-        return value;
+    bool notDigit = false;
+    const auto digit = [&](std::size_t i) {
+        const unsigned value = unsigned(static_cast<unsigned char>(text[i])) - '0';
+        notDigit |= value > 9;
+        return int(value);
     };
-    const int year = number(0, 4), hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
-    const QDate date(year, number(5, 2), number(8, 2));
-    if (year < 1 || !date.isValid() || hour > 23 || minute > 59 || second > 59)
+    const auto two = [&](std::size_t i) { return digit(i) * 10 + digit(i + 1); };
+    const int year = two(0) * 100 + two(2), month = two(5), day = two(8);
+    const int hour = two(11), minute = two(14), second = two(17), msecs = digit(20) * 100 + two(21);
+    if (notDigit || year < 1 || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
-    return Moment{date, ((hour * 60 + minute) * 60 + second) * 1000 + number(20, 3)};
+    const QDate date(year, month, day);
+    if (!date.isValid())
+        return std::nullopt;
+    return Moment{date, ((hour * 60 + minute) * 60 + second) * 1000 + msecs};
 }
 
 void writeStorageText(const Moment &moment, char (&text)[kStorageTextSize])
