@@ -1742,18 +1742,20 @@ private:
     {
         const std::vector<SelectItem> *items = nullptr;
         const Scope *scope = nullptr;
+        bool compound = false; // a union's first branch: the order sorts the rows of every branch
         size_t size() const { return items ? items->size() : 0; }
     };
 
     bool needsCollation(const SortedItems &selected, size_t i) const
     {
         const Expr &e = *(*selected.items)[i].expr;
-        return e.kind != ExprKind::Star && needsSortCollation(e, selected.scope);
+        return e.kind != ExprKind::Star && needsSortCollation(e, selected.scope, &selected);
     }
 
-    bool needsSortCollation(const Expr &e, const Scope *scope) const
+    bool needsSortCollation(const Expr &e, const Scope *scope, const SortedItems *selected) const
     {
-        return needsDefaultCollation(e, nullptr, scope) && !isDateInNumericStyle(e, scope);
+        const bool oneBranch = !selected || !selected->compound;
+        return needsDefaultCollation(e, nullptr, scope) && !(oneBranch && isDateInNumericStyle(e, scope));
     }
 
     // CONVERT of a date to text in a style other than the month-name ones (0, 100): every such text is
@@ -1806,7 +1808,7 @@ private:
                 break;
             }
         } else {
-            wrap = needsSortCollation(e, scope);
+            wrap = needsSortCollation(e, scope, selected);
         }
         if (wrap) {
             put(u'(');
@@ -1876,7 +1878,7 @@ private:
             const SelectBody &body = q.branches[i];
             if (i == 0 && compound && !body.nested) {
                 first = scopeOf(body.from, outer);
-                firstItems = {&body.items, &first};
+                firstItems = {&body.items, &first, true};
             }
             if (compound && (body.top || body.nested)) {
                 // SQLite allows no LIMIT inside a compound's member: wrap it

@@ -287,6 +287,10 @@ TEST_F(TranslatorTest, DatesInNumericStylesGroupByTheirDigitsAndTextsStayCaseBli
         {"a text ignores the style and sorts case-blind",
          "SELECT CONVERT(VARCHAR(5), nmNota, 120) FROM tbgNota WHERE dtNota < '2024-10-10' ORDER BY 1",
          {"a", "B"}},
+        {"a union's order sorts every branch's texts case-blind",
+         "SELECT CONVERT(VARCHAR(7), dtNota, 120) AS k FROM tbgNota WHERE nmNota = 'B' UNION ALL SELECT 'a' "
+         "UNION ALL SELECT 'B' ORDER BY k",
+         {"2024-10", "a", "B"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
