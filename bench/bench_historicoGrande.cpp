@@ -1,10 +1,10 @@
 // The open-rentals reports on the program's own path, on the demo database grown to 10k, 100k and 1M
 // rentals (bench/LocacoesDoBench.h, cached under the build folder; a quarter as many items): the
-// items-not-returned form opening and its list of every rental item filling, its report of 2025 and the cash
-// report by user of 2025 (every user marked), each from "&Visualiza" to the program's preview showing its
-// first page, with the process's peak memory meanwhile; and a date-heavy aggregate of the rentals through
-// solvena-sql as a user runs it, beside the same written by hand for SQLite (SOLVENA_SQL_TOOL names another
-// build of the tool to compare).
+// items-not-returned forms (the report, its comparison and the performance reducer) opening and their list
+// of every rental item filling, the report of 2025 and the cash report by user of 2025 (every user marked),
+// each from "&Visualiza" to the program's preview showing its first page, with the process's peak memory
+// meanwhile; and a date-heavy aggregate of the rentals through solvena-sql as a user runs it, beside the same
+// written by hand for SQLite (SOLVENA_SQL_TOOL names another build of the tool to compare).
 //   solvena_bench_historicoGrande --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
 
 #include "bench/LocacoesDoBench.h"
@@ -12,11 +12,14 @@
 #include "controls/MaskEdit.h"
 #include "reports/ufrmImpCaixaAnaliticoSolv.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
+#include "reports/ufrmImpItensNaoDevolvidosComparativo.h"
+#include "reports/ufrmImpRedutorPerformance.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QListWidget>
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -52,7 +55,8 @@ void zeraPico()
 
 // The form shown, until its first events are handled; then, untimed, until its item list is filled, with
 // the longest time the window went without handling its events meanwhile.
-void FormularioAbre(benchmark::State &state)
+template <class Formulario>
+void abreOFormulario(benchmark::State &state, const std::function<int(Formulario &)> &itensNaLista)
 {
     bench::historico(int(state.range(0)));
     int itens = 0;
@@ -60,25 +64,42 @@ void FormularioAbre(benchmark::State &state)
     for (auto _ : state) {
         QElapsedTimer desdeOClique;
         desdeOClique.start();
-        TfrmImpItensNaoDevolvidos f;
+        Formulario f;
         f.show();
         QApplication::processEvents();
         state.PauseTiming();
-        while (f.cbbItem->count() < 2) {
+        while (itensNaLista(f) < 2) {
             QElapsedTimer bloqueio;
             bloqueio.start();
             QApplication::processEvents(QEventLoop::AllEvents, 5);
             maiorBloqueio = std::max(maiorBloqueio, bloqueio.elapsed());
         }
         ateOsItens = std::max(ateOsItens, desdeOClique.elapsed());
-        itens = f.cbbItem->count();
+        itens = itensNaLista(f);
         state.ResumeTiming();
     }
     state.counters["itens"] = itens;
     state.counters["ate_os_itens_ms"] = double(ateOsItens);
     state.counters["bloqueio_ms"] = double(maiorBloqueio);
 }
+
+void FormularioAbre(benchmark::State &state)
+{
+    abreOFormulario<TfrmImpItensNaoDevolvidos>(state, [](auto &f) { return f.cbbItem->count(); });
+}
 BENCHMARK(FormularioAbre)->Apply(argumentos);
+
+void ComparativoAbre(benchmark::State &state)
+{
+    abreOFormulario<TfrmImpItensNaoDevolvicoComparativo>(state, [](auto &f) { return f.clbItens->count(); });
+}
+BENCHMARK(ComparativoAbre)->Apply(argumentos);
+
+void RedutorDePerformanceAbre(benchmark::State &state)
+{
+    abreOFormulario<TfrmImpRedutorPerformance>(state, [](auto &f) { return f.cbbItem->count(); });
+}
+BENCHMARK(RedutorDePerformanceAbre)->Apply(argumentos);
 
 // "&Visualiza" for 2025 on a shown report form, up to the preview; the pages and the peak memory as
 // counters.

@@ -160,45 +160,16 @@ void TfrmImpNaoDevolvidos::MontaFilial()
     qryDados.close();
 }
 
-// A whole group's stock is a long list: where the database has another connection it is read there, and
-// its rows made, while the form opens, the list holding "-- TODOS OS ITENS --" alone meanwhile. Should that
-// reading fail, the list is read again here, where a failure shows as any other.
+// A whole group's stock is a long list: read apart while the form opens, the list holding
+// "-- TODOS OS ITENS --" alone meanwhile.
 void TfrmImpNaoDevolvidos::Montaitem()
 {
-    const int pedido = ++itensPedidos_;
-    const auto leNoutraConexao = DM->ADOConnection1.queryElsewhere(TMolduraRelatorio::SqlDosItensDeLocacao());
-    if (!leNoutraConexao) {
-        MontaitemAqui();
-        return;
-    }
-    MostraItens(db::Dataset());
-    EmOutraThread([this, pedido, leNoutraConexao]() -> std::function<void()> {
-        try {
-            auto itens =
-                std::make_shared<TGeral::ItensDoCbb>(kTodosOsItens, "idItem", "nmItem", leNoutraConexao());
-            return [this, pedido, itens] {
-                if (pedido == itensPedidos_)
-                    TGeral::MontaCbb(cbbItem, *itens);
-            };
-        } catch (const std::exception &) {
-            return [this, pedido] {
-                if (pedido == itensPedidos_)
-                    MontaitemAqui();
-            };
-        }
-    });
-}
-
-void TfrmImpNaoDevolvidos::MontaitemAqui()
-{
-    TMolduraRelatorio::Abre(qryDados, TMolduraRelatorio::SqlDosItensDeLocacao(), {});
-    MostraItens(qryDados.dataset());
-    qryDados.close();
-}
-
-void TfrmImpNaoDevolvidos::MostraItens(const db::Dataset &itens)
-{
-    TGeral::MontaCbb(kTodosOsItens, "idItem", "nmItem", cbbItem, itens);
+    TGeral::MontaCbb(kTodosOsItens, "idItem", "nmItem", cbbItem, db::Dataset());
+    LeListaLonga(
+        DM->ADOConnection1, TMolduraRelatorio::SqlDosItensDeLocacao(), [this](const db::Dataset &itens) {
+            auto linhas = std::make_shared<TGeral::ItensDoCbb>(kTodosOsItens, "idItem", "nmItem", itens);
+            return [this, linhas] { TGeral::MontaCbb(cbbItem, *linhas); };
+        });
 }
 
 bool TfrmImpNaoDevolvidos::ValidaEGuardaChaves()

@@ -75,7 +75,4 @@ private:
     void MontaFilialAdm();
     void MontaFilial();
     void Montaitem();
-    void MontaitemAqui();
-    void MostraItens(const db::Dataset &itens);
-    int itensPedidos_ = 0; // the latest reading of the items; an earlier one is not shown
 };

@@ -55,6 +55,8 @@ TfrmImpItensNaoDevolvicoComparativo::TfrmImpItensNaoDevolvicoComparativo(QWidget
     rgGrupo->setTitle("Agrupar Por");
     rgGrupo->setItems({"Regional", "Filial Administrativa", "Filial"});
     rgGrupo->setItemIndex(0);
+    // A whole group's stock: laid out a batch at a time, so that the window goes on meanwhile.
+    clbItens->setLayoutMode(QListView::Batched);
 
     auto *previsao = new QGroupBox("Previsão de Entrega", this);
     auto *periodo = Moldura.LinhaDoPeriodo(previsao, "De:");
@@ -138,11 +140,15 @@ void TfrmImpItensNaoDevolvicoComparativo::MontaFilial()
     qryDados.close();
 }
 
+// A whole group's stock is a long list: read apart while the form opens, the list empty meanwhile.
 void TfrmImpItensNaoDevolvicoComparativo::MontaItens()
 {
-    TMolduraRelatorio::Abre(qryDados, TMolduraRelatorio::SqlDosItensDeLocacao(), {});
-    TGeral::MontaClb("idItem", "nmItem", clbItens, qryDados.dataset(), true);
-    qryDados.close();
+    clbItens->clear();
+    LeListaLonga(DM->ADOConnection1, TMolduraRelatorio::SqlDosItensDeLocacao(),
+                 [this](const db::Dataset &itens) {
+                     auto linhas = std::make_shared<TGeral::ItensDoClb>("idItem", "nmItem", itens);
+                     return [this, linhas] { TGeral::MontaClb(clbItens, *linhas); };
+                 });
 }
 
 void TfrmImpItensNaoDevolvicoComparativo::btnVisualizarClick()

@@ -83,12 +83,17 @@ void TfrmImpRedutorPerformance::MontaFilial()
     filtros::MontaFilial(lsvFilial, qryDados, TGeral::CbbChave(cbbRegional), 0, true);
 }
 
+// A whole group's stock is a long list: read apart while the form opens, the list holding
+// "-- TODOS OS ITENS --" alone meanwhile.
 void TfrmImpRedutorPerformance::Montaitem()
 {
-    TMolduraRelatorio::Abre(qryDados, TMolduraRelatorio::SqlDosItensDeLocacao(), {});
-    TMolduraRelatorio::MontaCbbManual(cbbItem, "-- TODOS OS ITENS --", "idItem", "nmItem",
-                                      qryDados.dataset());
-    qryDados.close();
+    const QString todos = "-- TODOS OS ITENS --";
+    TGeral::MontaCbb(todos, "idItem", "nmItem", cbbItem, db::Dataset());
+    LeListaLonga(DM->ADOConnection1, TMolduraRelatorio::SqlDosItensDeLocacao(),
+                 [this, todos](const db::Dataset &itens) {
+                     auto linhas = std::make_shared<TGeral::ItensDoCbb>(todos, "idItem", "nmItem", itens);
+                     return [this, linhas] { TGeral::MontaCbb(cbbItem, *linhas); };
+                 });
 }
 
 void TfrmImpRedutorPerformance::btnVisualizaClick()

@@ -115,18 +115,30 @@ QListWidgetItem *novoItem(const QString &texto, int chave)
     return item;
 }
 
-void adicionaLinhas(const QString &CampoChave, const QString &CampoTexto, QListWidget *lista,
-                    const db::Dataset &QRY, bool marcavel)
+// The list's rows for the dataset's rows, unmarked check boxes when `marcavel`; no list holds them yet.
+QList<QListWidgetItem *> itensDasLinhas(const QString &CampoChave, const QString &CampoTexto,
+                                        const db::Dataset &QRY, bool marcavel)
 {
+    QList<QListWidgetItem *> itens;
+    itens.reserve(QRY.rowCount());
+    const int texto = QRY.columnIndex(CampoTexto), chave = QRY.columnIndex(CampoChave);
     for (int linha = 0; linha < QRY.rowCount(); ++linha) {
-        auto *item = novoItem(QRY.value(linha, CampoTexto).toString().trimmed(),
-                              int(QRY.value(linha, CampoChave).toInt()));
+        auto *item =
+            novoItem(QRY.value(linha, texto).toString().trimmed(), int(QRY.value(linha, chave).toInt()));
         if (marcavel) {
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(Qt::Unchecked);
         }
-        lista->addItem(item);
+        itens.append(item);
     }
+    return itens;
+}
+
+void adicionaLinhas(const QString &CampoChave, const QString &CampoTexto, QListWidget *lista,
+                    const db::Dataset &QRY, bool marcavel)
+{
+    for (QListWidgetItem *item : itensDasLinhas(CampoChave, CampoTexto, QRY, marcavel))
+        lista->addItem(item);
 }
 
 bool contemCodigo(const QStringList &lista, int codigo)
@@ -547,6 +559,23 @@ void TGeral::MontaCbb(QComboBox *CBB, ItensDoCbb &Itens)
             delete novo;
         }
     CBB->setCurrentIndex(CBB->count() > 0 ? 0 : -1);
+}
+
+TGeral::ItensDoClb::ItensDoClb(const QString &CampoChave, const QString &CampoTexto, const db::Dataset &QRY)
+    : itens(itensDasLinhas(CampoChave, CampoTexto, QRY, true))
+{
+}
+
+TGeral::ItensDoClb::~ItensDoClb()
+{
+    qDeleteAll(itens);
+}
+
+void TGeral::MontaClb(QListWidget *CLB, ItensDoClb &Itens)
+{
+    CLB->clear();
+    for (QListWidgetItem *item : std::exchange(Itens.itens, {}))
+        CLB->addItem(item);
 }
 
 void TGeral::MontaClb(const QString &CampoChave, const QString &CampoTexto, QListWidget *CLB,

@@ -38,6 +38,7 @@ class Report;
 }
 class QIODevice;
 class QListWidget;
+class QListWidgetItem;
 class QPainter;
 class QTreeWidget;
 class QWidget;
@@ -251,6 +252,18 @@ public:
         QList<QStandardItem *> itens;
     };
     static void MontaCbb(QComboBox *CBB, ItensDoCbb &Itens);
+    // The rows MontaClb puts in a check list, none marked, made apart from it on any thread. MontaClb with
+    // them clears the list and hands them over; those no list took go with the object.
+    struct ItensDoClb
+    {
+        ItensDoClb(const QString &CampoChave, const QString &CampoTexto, const db::Dataset &QRY);
+        ~ItensDoClb();
+        ItensDoClb(const ItensDoClb &) = delete;
+        ItensDoClb &operator=(const ItensDoClb &) = delete;
+
+        QList<QListWidgetItem *> itens;
+    };
+    static void MontaClb(QListWidget *CLB, ItensDoClb &Itens);
     static void MontaClb(const QString &CampoChave, const QString &CampoTexto, QListWidget *CLB,
                          const db::Dataset &QRY, bool LimpaCheckListAntesAdicionar);
     // Opens the query and fills the control from it (FecharQuery closes it afterwards).

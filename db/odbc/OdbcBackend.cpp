@@ -222,13 +222,26 @@ bool openWith(QSqlDatabase &database, const QString &connectionString, int login
 
 } // namespace
 
-// The connections the open lists read on, each busy with one list or idle, kept while the backend lives.
-struct BrowsingPool
+// What opens another connection like the backend's own.
+struct Login
 {
     QString connectionString;
     QString secret;
     int loginTimeoutSeconds = 0;
     QStringList sessionStatements;
+
+    // A statement run on a connection opened for it in the calling thread (Qt ties a connection to the
+    // thread that opens it) and closed after.
+    StatementResult runOnOwnConnection(const QString &sql, const Params &params) const
+    {
+        OdbcBackend own(connectionString, loginTimeoutSeconds, sessionStatements, secret);
+        return own.run(sql, params);
+    }
+};
+
+// The connections the open lists read on, each busy with one list or idle, kept while the backend lives.
+struct BrowsingPool : Login
+{
     OdbcBackend *backend = nullptr; // null once the backend is gone
     QStringList idle;
 
@@ -331,6 +344,15 @@ public:
         return *total_;
     }
 
+    std::function<qint64()> countElsewhere() const override
+    {
+        if (!query_)
+            return {};
+        return [login = Login(*pool_), sql = countSql_, params = params_] {
+            return qint64(login.runOnOwnConnection(sql, params).resultSets.at(0).value(0, 0).toInt());
+        };
+    }
+
     void finish()
     {
         if (!query_)
@@ -376,10 +398,7 @@ OdbcBackend::OdbcBackend(const QString &connectionString, int loginTimeoutSecond
             run(statement, {});
         // The lists open connections of their own with the same string (it holds the password, as secret_).
         browsing_ = std::make_shared<BrowsingPool>();
-        browsing_->connectionString = connectionString;
-        browsing_->secret = secret;
-        browsing_->loginTimeoutSeconds = loginTimeoutSeconds;
-        browsing_->sessionStatements = sessionStatements;
+        static_cast<Login &>(*browsing_) = {connectionString, secret, loginTimeoutSeconds, sessionStatements};
         browsing_->backend = this;
     } catch (...) {
         release(connectionName_);
@@ -463,6 +482,17 @@ StatementResult OdbcBackend::execute(const PositionalStatement &statement, const
 StatementResult OdbcBackend::run(const QString &sql, const Params &params)
 {
     return execute(positionalStatement(sql, params), sql);
+}
+
+std::function<Dataset()> OdbcBackend::queryElsewhere(const QString &sql, const Params &params) const
+{
+    // Another connection would wait on the rows this transaction has written.
+    if (inTransaction_)
+        return {};
+    return [login = Login(*browsing_), sql, params] {
+        StatementResult result = login.runOnOwnConnection(sql, params);
+        return result.resultSets.empty() ? Dataset() : std::move(result.resultSets.front());
+    };
 }
 
 OpenedRows OdbcBackend::openRows(const QString &sql, const Params &params, int firstRows)

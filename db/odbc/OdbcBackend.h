@@ -39,6 +39,8 @@ public:
     // they are asked for; it sees what is committed. A statement on temporary tables (#...) is read whole
     // here, where they are.
     OpenedRows openRows(const QString &sql, const Params &params, int firstRows) override;
+    // The query on a connection opened for it by the thread that runs the task, closed after.
+    std::function<Dataset()> queryElsewhere(const QString &sql, const Params &params) const override;
     // On SQL Server: one batch that declares the outputs, runs the procedure and selects them back.
     StatementResult call(const QString &procedureName, Params &params) override;
     void begin() override;

@@ -1,6 +1,7 @@
 #include "forms/base/ufrmSimples.h"
 
 #include "controls/uDBGrid.h"
+#include "db/Connection.h"
 #include "services/uLocal.h"
 
 #include <QApplication>
@@ -134,6 +135,29 @@ void TfrmSimples::AvisaFalhaDeLeitura(TDBGrid *grade)
 }
 
 // On the application's pool, which the application waits for as it ends.
+void TfrmSimples::LeListaLonga(db::Connection &conexao, const QString &sql, const PreparaLista &prepara)
+{
+    const int pedido = ++leiturasPedidas_[sql];
+    const auto leAqui = [&conexao, sql, prepara] { prepara(conexao.query(sql))(); };
+    const auto leNoutraConexao = conexao.queryElsewhere(sql);
+    if (!leNoutraConexao) {
+        leAqui();
+        return;
+    }
+    EmOutraThread([this, pedido, sql, leNoutraConexao, prepara, leAqui]() -> std::function<void()> {
+        std::function<void()> coloca;
+        try {
+            coloca = prepara(leNoutraConexao());
+        } catch (const std::exception &) {
+            coloca = leAqui;
+        }
+        return [this, pedido, sql, coloca] {
+            if (pedido == leiturasPedidas_.value(sql))
+                coloca();
+        };
+    });
+}
+
 void TfrmSimples::EmOutraThread(std::function<std::function<void()>()> tarefa)
 {
     QPointer<TfrmSimples> form(this);

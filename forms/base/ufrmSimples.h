@@ -3,10 +3,16 @@
 #include "services/InterfaceUsuario.h"
 
 #include <QDialog>
+#include <QHash>
 #include <functional>
 
 class QKeyEvent;
 class TDBGrid;
+
+namespace db {
+class Connection;
+class Dataset;
+} // namespace db
 
 // The root of the system's forms. It sees key presses before its controls (FormKeyDown), frees itself
 // when it is an MDI child that closes, and leaves Enter and Esc to the forms' own handlers: no default
@@ -36,6 +42,13 @@ protected:
     // Runs `tarefa` on a thread of its own, then what it gives back here on the interface thread, unless the
     // form is gone by then. The task touches nothing of the form.
     void EmOutraThread(std::function<std::function<void()>()> tarefa);
+    // Makes, on the thread that read a list, the step that places its rows on the form.
+    using PreparaLista = std::function<std::function<void()>(const db::Dataset &)>;
+    // A long list (a whole group's stock) read on a connection of its own where the database has one, and
+    // its rows made there by `prepara`, while the form goes on; the latest reading of a statement wins. Where
+    // there is no such connection, or that reading fails, the list is read and placed here, where a failure
+    // shows as any other.
+    void LeListaLonga(db::Connection &conexao, const QString &sql, const PreparaLista &prepara);
 
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
@@ -46,4 +59,5 @@ protected:
 private:
     bool fechando_ = false;
     bool aberto_ = false;
+    QHash<QString, int> leiturasPedidas_; // by statement: the latest reading; an earlier one is not shown
 };

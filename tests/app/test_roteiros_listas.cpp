@@ -2,14 +2,18 @@
 // has come, and with the same result as once it has.
 
 #include "controls/MaskEdit.h"
+#include "controls/TRadioGroup.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
+#include "reports/ufrmImpItensNaoDevolvidosComparativo.h"
 #include "tests/support/Formularios.h"
 #include "tests/support/JanelaDaDemonstracao.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QTest>
 
 using namespace testsupport;
@@ -25,17 +29,40 @@ QString locacoes(const db::Query &relatorio)
     return codigos.join(',');
 }
 
+// The dataset's rows as "field|field" lines.
+QString linhasDe(const db::Query &relatorio, const QStringList &campos)
+{
+    QStringList linhas;
+    const db::Dataset &dados = relatorio.dataset();
+    for (int linha = 0; linha < dados.rowCount(); ++linha) {
+        QStringList valores;
+        for (const QString &campo : campos)
+            valores << dados.value(linha, campo).toString();
+        linhas << valores.join('|');
+    }
+    return linhas.join('\n');
+}
+
+// The main window on the demo files, where the long lists are read apart.
+class ListasLongas : public JanelaDaDemonstracao
+{
+protected:
+    // The form the menu item opened, no event handled since: a list read apart cannot have come.
+    template <class Form> Form *abertoSemEventos(const char *item)
+    {
+        janela->findChild<QAction *>(item)->trigger();
+        return qobject_cast<Form *>(janela->AreaMDI->subWindowList(QMdiArea::CreationOrder).last()->widget());
+    }
+};
+
 } // namespace
 
 // Run before its item list has come, the items-not-returned report covers every item, as "-- TODOS OS
 // ITENS --" does once the list is there; then an item chosen from the list narrows it.
-TEST_F(JanelaDaDemonstracao, ItensNaoDevolvidosAntesDaListaDeItens)
+TEST_F(ListasLongas, ItensNaoDevolvidosAntesDaListaDeItens)
 {
     entra();
-    // The menu item, and no event handled until "&Visualiza": the list cannot have come.
-    janela->findChild<QAction *>("ItensNoDevolvidos1")->trigger();
-    auto *relatorio = qobject_cast<TfrmImpItensNaoDevolvidos *>(
-        janela->AreaMDI->subWindowList(QMdiArea::CreationOrder).last()->widget());
+    auto *relatorio = abertoSemEventos<TfrmImpItensNaoDevolvidos>("ItensNoDevolvidos1");
     ASSERT_NE(relatorio, nullptr);
     ASSERT_EQ(relatorio->cbbItem->count(), 1);
     EXPECT_EQ(relatorio->cbbItem->currentText(), "-- TODOS OS ITENS --");
@@ -60,5 +87,39 @@ TEST_F(JanelaDaDemonstracao, ItensNaoDevolvidosAntesDaListaDeItens)
     clica(*relatorio, "btnVisualiza");
     EXPECT_EQ(locacoes(relatorio->qryRelatorio), "9");
     EXPECT_TRUE(interface->relatorios.back().paginasListadas.contains("Item : ANDADOR - SOL-0203"));
+    EXPECT_TRUE(interface->mensagens.empty()) << interface->textos().join('|').toStdString();
+}
+
+// The comparison's item check list: run before it has come, every item counts, as with none marked once it
+// is there; then a marked item narrows the counts.
+TEST_F(ListasLongas, ComparativoAntesDaListaDeItens)
+{
+    entra();
+    auto *relatorio = abertoSemEventos<TfrmImpItensNaoDevolvicoComparativo>("Comparativo1");
+    ASSERT_NE(relatorio, nullptr);
+    EXPECT_EQ(relatorio->clbItens->count(), 0);
+    digita(relatorio->EdtDtIni, "01022025");
+    digita(relatorio->EdtDtFim, "30062025");
+    for (QRadioButton *opcao : relatorio->rgGrupo->findChildren<QRadioButton *>())
+        if (opcao->text() == "Filial")
+            opcao->click();
+    const auto visualiza = [&] {
+        clica(*relatorio, "btnVisualizar");
+        return linhasDe(relatorio->qryRelatorio, {"nmDados", "QtdLocacao"});
+    };
+    const QString antes = visualiza();
+    EXPECT_EQ(antes, "FILIAL CENTRO|5\nFILIAL JARDIM AMÉRICA|1\nFILIAL SÃO CRISTÓVÃO|3");
+
+    QTRY_VERIFY_WITH_TIMEOUT(relatorio->clbItens->count() > 0, 10000);
+    maximizaERestaura(*relatorio);
+    EXPECT_EQ(relatorio->clbItens->count(),
+              outraMesa.query(TMolduraRelatorio::SqlDosItensDeLocacao()).rowCount());
+    EXPECT_EQ(visualiza(), antes);
+    const auto achados = relatorio->clbItens->findItems("CAMA HOSPITALAR - SOL-0202", Qt::MatchExactly);
+    ASSERT_EQ(achados.size(), 1);
+    achados[0]->setCheckState(Qt::Checked);
+    EXPECT_EQ(visualiza(), "FILIAL CENTRO|1");
+    foto("comparativo-itens");
+    EXPECT_EQ(interface->relatorios.size(), 3u);
     EXPECT_TRUE(interface->mensagens.empty()) << interface->textos().join('|').toStdString();
 }

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QTest>
+#include <functional>
 
 namespace testsupport {
 
@@ -27,6 +28,13 @@ protected:
         f.show();
         QApplication::setActiveWindow(&f);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+    }
+
+    // Where the database has another connection (the SQL Server road) a whole stock's item list arrives
+    // after the form opens or rebuilds it, as the clerk sees it come.
+    static void esperaChegar(const std::function<bool()> &chegou)
+    {
+        EXPECT_TRUE(QTest::qWaitFor(chegou, 10000));
     }
 
     QString ultimoRelatorio() const

@@ -23,6 +23,11 @@ namespace {
 class ItensNaoDevolvidos : public RelatorioDeTeste<TfrmImpItensNaoDevolvidos>
 {
 protected:
+    ItensNaoDevolvidos()
+    {
+        esperaChegar([this] { return f.cbbItem->count() > 1; });
+    }
+
     void periodo(const QString &inicio, const QString &fim)
     {
         digita(f.EdtDtIni, inicio);

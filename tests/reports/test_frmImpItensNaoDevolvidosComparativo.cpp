@@ -22,7 +22,16 @@ namespace {
 class ItensNaoDevolvidosComparativo : public RelatorioDeTeste<TfrmImpItensNaoDevolvicoComparativo>
 {
 protected:
-    ItensNaoDevolvidosComparativo() { local->idUsuario = userId(connection(), "admin"); }
+    ItensNaoDevolvidosComparativo()
+    {
+        local->idUsuario = userId(connection(), "admin");
+        esperaItens();
+    }
+
+    void esperaItens()
+    {
+        esperaChegar([this] { return f.clbItens->count() > 0; });
+    }
 
     void periodo(const QString &inicio, const QString &fim)
     {
@@ -104,6 +113,7 @@ TEST_F(ItensNaoDevolvidosComparativo, AposMostrarListasEMesDoServidor)
 
     // Marking a regional rebuilds the three lists under it, every mark cleared.
     marca(f.clbRegional, "REGIONAL SUL");
+    esperaItens();
     EXPECT_EQ(textos(f.clbFilialAdm), QStringList({"ADMINISTRATIVO SUL"}));
     EXPECT_EQ(textos(f.clbFilial), QStringList({"FILIAL SÃO CRISTÓVÃO"}));
     EXPECT_TRUE(textos(f.clbItens).contains("ANDADOR - SOL-0203"));
@@ -231,6 +241,7 @@ TEST_F(ItensNaoDevolvidosComparativo, FiltrosEFiliaisVisiveis)
     for (const auto &[nome, escolhe, esperado] : casos) {
         SCOPED_TRACE(nome);
         desmarcaTudo();
+        esperaItens();
         escolhe();
         visualiza();
         EXPECT_EQ(linhas(f.qryRelatorio, {"nmDados", "QtdLocacao"}), esperado);

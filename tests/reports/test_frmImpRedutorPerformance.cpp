@@ -18,6 +18,11 @@ namespace {
 class RedutorPerformance : public RelatorioDeTeste<TfrmImpRedutorPerformance>
 {
 protected:
+    RedutorPerformance()
+    {
+        esperaChegar([this] { return f.cbbItem->count() > 1; });
+    }
+
     void periodo(const QString &inicio, const QString &fim)
     {
         digita(f.EdtDtIni, inicio);

@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -268,6 +269,47 @@ TEST_F(FreeTdsPeer, AListOpenForBrowsingLeavesTheConnectionFreeForSaves)
     list.openForBrowsing();
     EXPECT_EQ(list.recordCount(), total + 1);
     EXPECT_EQ(list.field("id").toInt(), 0);
+}
+
+// A long list or its count can be read on another thread, on a connection that thread opens, while the
+// program's connection and its window go on; inside a transaction only the program's connection sees its
+// rows.
+TEST_F(FreeTdsPeer, AQueryAndAListsCountRunElsewhereOnAThreadOfTheirOwn)
+{
+    connection.execute("CREATE TABLE dbo.tstLonga (id int, nome varchar(40))");
+    connection.execute("INSERT INTO dbo.tstLonga (id, nome) SELECT a.idFilial * 100 + b.idFilial, 'ITEM' "
+                       "FROM dbo.tbgFilial a CROSS JOIN dbo.tbgFilial b");
+    const int total = connection.query("SELECT COUNT(*) FROM dbo.tstLonga").value(0, 0).toInt();
+    for (int i = 0; i < 5; ++i)
+        connection.execute("INSERT INTO dbo.tstLonga (id, nome) SELECT id + :mais, nome FROM dbo.tstLonga",
+                           Params{{":mais", 10000 * (i + 1)}});
+    const auto runOnAThread = [](const auto &task) {
+        decltype(task()) result{};
+        std::thread thread([&] { result = task(); });
+        thread.join();
+        return result;
+    };
+
+    const auto read = connection.queryElsewhere("SELECT id FROM dbo.tstLonga WHERE id < :ate ORDER BY id",
+                                                Params{{":ate", 10000}});
+    ASSERT_TRUE(read);
+    const db::Dataset rows = runOnAThread(read);
+    ASSERT_EQ(rows.rowCount(), total);
+    EXPECT_LT(rows.value(0, "id").toInt(), rows.value(1, "id").toInt());
+
+    db::Query list(connection);
+    list.setSql("SELECT id, nome FROM dbo.tstLonga WHERE nome = :nome ORDER BY id");
+    list.setParam(":nome", "ITEM");
+    list.openForBrowsing();
+    ASSERT_TRUE(list.hasUnreadRows());
+    const auto count = list.countElsewhere();
+    ASSERT_TRUE(count);
+    EXPECT_EQ(runOnAThread(count), total * 32);
+    EXPECT_EQ(connection.query("SELECT COUNT(*) FROM dbo.tstLonga").value(0, 0).toInt(), total * 32);
+
+    db::Transaction transaction(connection);
+    connection.execute("INSERT INTO dbo.tstLonga (id, nome) VALUES (0, 'ITEM')");
+    EXPECT_FALSE(connection.queryElsewhere("SELECT id FROM dbo.tstLonga"));
 }
 
 TEST(FreeTdsPeerLogin, AWrongPasswordIsRefusedWithTheServersMessage)
