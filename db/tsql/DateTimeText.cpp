@@ -96,6 +96,19 @@ std::optional<Moment> finish(int year, int month, int day, Reader &reader, bool 
     return Moment{date, time->msecs, time->ticks};
 }
 
+// The number that the `count` digits at text[from] write; -1 when a byte among them is no digit.
+int digitsAt(std::string_view text, std::size_t from, std::size_t count)
+{
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(text[i])) - '0';
+        if (digit > 9)
+            return -1;
+        value = value * 10 + int(digit);
+    }
+    return value;
+}
+
 } // namespace
 
 Moment Moment::fromTotalMsecs(qint64 total)
@@ -164,23 +177,17 @@ std::optional<Moment> parseDayMonthYear(QStringView text)
 
 std::optional<Moment> parseStoredMoment(std::string_view text)
 {
-    // Every moment a statement reads from a column comes here: the separators in their places, then the
-    // fields, a byte that is no digit noted on the way instead of a test a byte.
+    // Every moment a statement reads from a column comes here: the separators in their places, then each
+    // field's digits.
     if (text.size() != std::size_t(kStorageTextSize) || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
         text[13] != ':' || text[16] != ':' || text[19] != '.')
         return std::nullopt;
-    bool notDigit = false;
-    const auto digit = [&](std::size_t i) {
-        const unsigned value = unsigned(static_cast<unsigned char>(text[i])) - '0';
-        notDigit |= value > 9;
-        return int(value);
-    };
-    const auto two = [&](std::size_t i) { return digit(i) * 10 + digit(i + 1); };
-    const int year = two(0) * 100 + two(2), month = two(5), day = two(8);
-    const int hour = two(11), minute = two(14), second = two(17), msecs = digit(20) * 100 + two(21);
-    if (notDigit || year < 1 || hour > 23 || minute > 59 || second > 59)
+    const int year = digitsAt(text, 0, 4), hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2),
+              second = digitsAt(text, 17, 2), msecs = digitsAt(text, 20, 3);
+    if (year < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
+        msecs < 0)
         return std::nullopt;
-    const QDate date(year, month, day);
+    const QDate date(year, digitsAt(text, 5, 2), digitsAt(text, 8, 2)); // -1 makes no valid date
     if (!date.isValid())
         return std::nullopt;
     return Moment{date, ((hour * 60 + minute) * 60 + second) * 1000 + msecs};

@@ -31,6 +31,7 @@ TEST_F(RuntimeTest, ConvertFormatsDatesWithStyles)
         // as long as a stored date, but another form, or not a date at all
         {"tsql_convert('varchar(30)', '2024-03-05T14:07:09.120', 103)", "05/03/2024"},
         {"tsql_convert('varchar(30)', '2024-03-05 14:07:0x.120', 103)", "2024-03-05 14:07:0x.120"},
+        {"tsql_convert('varchar(30)', '2024-03-x5 14:07:09.120', 103)", "2024-03-x5 14:07:09.120"},
         {"tsql_convert('varchar(10)', '2024-03-05', 999)",
          "error: Style 999 is not supported for dates by the embedded engine."},
     });
