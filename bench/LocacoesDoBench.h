@@ -8,10 +8,10 @@
 
 #include "bench/ItensDoBench.h"
 #include "bench/Numeros.h"
+#include "bench/ProgramaNoBancoEmbutido.h"
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
-#include "platform/report/preview/PreviewWindow.h"
 #include "services/uLocal.h"
 #include "tests/support/InterfaceRoteirizada.h"
 
@@ -126,20 +126,6 @@ inline void geraHistorico(db::Connection &c, int locacoes)
               n(fatura0) + " + 2 * N.n + K.d FROM bnNumero N CROSS JOIN bnDigito K WHERE K.d < 2");
     banco.runSqlite("ANALYZE", {});
 }
-
-// The scripted interface with the program's own preview: a report's pages go into the preview window,
-// shown with its first page drawn, then closed.
-struct InterfaceComVisualizacao : testsupport::InterfaceRoteirizada
-{
-    void visualizaRelatorio(report::Document documento, const report::Exporters &exportacoes) override
-    {
-        relatorios.push_back({documento.title, documento.pages.size(), {}, exportacoes});
-        report::PreviewWindow janela(std::move(documento), exportacoes);
-        janela.resize(900, 800);
-        janela.show();
-        QApplication::processEvents();
-    }
-};
 
 // The program on the grown database: the data module, the services object and a scripted interface.
 struct HistoricoGrande

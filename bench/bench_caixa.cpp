@@ -1,7 +1,7 @@
 // The cash report by user on the program's own path, on the demo database grown to 30 branches with a
 // settling user each, 5,000 rentals and their 20,000 invoices settled in March 2025, 3,000 of the rentals
 // paid by one payment with a document: "&Visualiza" for the month with every user marked up to the
-// preview holding its pages; then its six statements as the form writes them, and the same written by
+// preview holding its pages; then its four statements as the form writes them, and the same written by
 // hand for SQLite, read cell by cell.
 //   solvena_bench_caixa --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
@@ -101,14 +101,15 @@ void visualiza(TfrmImpCaixaAnaliticoSolv &f)
     f.btnVisualiza->click();
 }
 
-// "&Visualiza" to the preview holding its pages: the six statements, the template, the layout.
+// "&Visualiza" to the preview holding its pages: the four statements and the totals from their rows, the
+// template, the layout.
 void VisualizaAtePrimeiraPagina(benchmark::State &state)
 {
     medeVisualizacao<TfrmImpCaixaAnaliticoSolv>(state, dados(), visualiza);
 }
 BENCHMARK(VisualizaAtePrimeiraPagina)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The six statements as the form writes them, through the program's connection.
+// The four statements as the form writes them, through the program's connection.
 void Conjuntos(benchmark::State &state)
 {
     Caixa &d = dados();
@@ -116,8 +117,8 @@ void Conjuntos(benchmark::State &state)
     f.show();
     visualiza(f);
     std::vector<std::pair<QString, db::Params>> comandos;
-    for (db::Query *q : {&f.qryRelatorio, &f.qryDocumentoUsuario, &f.qryResumoTipoUsuario,
-                         &f.qryResumoServico, &f.qryDocumentosGeral, &f.qryResumoTipoPagamento})
+    for (db::Query *q :
+         {&f.qryRelatorio, &f.qryDocumentoUsuario, &f.qryDocumentosGeral, &f.qryResumoTipoPagamento})
         comandos.emplace_back(q->sql(), q->params());
     for (auto _ : state) {
         for (size_t i = 0; i < comandos.size(); ++i) {
@@ -128,9 +129,9 @@ void Conjuntos(benchmark::State &state)
         }
     }
 }
-BENCHMARK(Conjuntos)->Unit(benchmark::kMillisecond)->Iterations(5)->DenseRange(-1, 5);
+BENCHMARK(Conjuntos)->Unit(benchmark::kMillisecond)->Iterations(5)->DenseRange(-1, 3);
 
-// The same six, written by hand for SQLite over the same view; ?1 and ?2 the period, then the users.
+// The same four, written by hand for SQLite over the same view; ?1 and ?2 the period, then the users.
 const char *const kFiltro =
     " C.dtPago >= ?1 AND C.dtPago < ?2 AND C.idPessoaBaixa IN (SELECT value FROM bnUsuario)";
 const char *const kDocumentos =
@@ -140,11 +141,12 @@ const char *const kDocumentos =
     "JOIN tbgFaturaPagamento FP ON FP.idPagamento = PD.idPagamento JOIN cntFatura F ON F.idFatura = "
     "FP.idFatura "
     "JOIN cntTipoFatura T ON T.idTipoFatura = F.idTipoFatura WHERE PD.idPagamento IN (SELECT FP.idPagamento "
-    "FROM tbgFaturaPagamento FP JOIN vwCaixaAnaliticoSolvena C ON C.idFatura = FP.idFatura WHERE";
+    "FROM tbgFaturaPagamento FP WHERE FP.idFatura IN (";
 
 std::vector<std::string> comandosDoSqlite()
 {
-    const std::string filtro = kFiltro, documentos = std::string(kDocumentos) + filtro + ")";
+    const std::string filtro = kFiltro;
+    const auto documentos = [](const std::string &faturas) { return kDocumentos + faturas + "))"; };
     return {
         "SELECT C.Cod, C.cdReferencia, C.vlPago, C.dtPago, C.idPessoaBaixa, C.nmLogin, C.nmFilial, "
         "C.nmUsuario, "
@@ -158,40 +160,39 @@ std::vector<std::string> comandosDoSqlite()
         "ON FP.idPagamento = PG.idPagamento JOIN vwCaixaAnaliticoSolvena C ON C.idFatura = FP.idFatura "
         "WHERE" +
             filtro + " ORDER BY C.nmLogin, PG.dtPagamento, nmFormaPagamento, PD.vlPagamento",
-        "SELECT C.idPessoaBaixa, C.TipoBaixa, SUM(C.vlPago) AS Total, COUNT(*) AS Qtd FROM "
-        "vwCaixaAnaliticoSolvena "
-        "C WHERE" +
-            filtro + " GROUP BY C.idPessoaBaixa, C.TipoBaixa ORDER BY C.idPessoaBaixa, C.TipoBaixa",
-        "SELECT C.TipoBaixa, SUM(C.vlPago) AS Total, COUNT(*) AS Qtd FROM vwCaixaAnaliticoSolvena C WHERE" +
-            filtro + " GROUP BY C.TipoBaixa ORDER BY C.TipoBaixa",
         "SELECT D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura, COUNT(DISTINCT D.idPagamentoDoc) AS Qtd, "
         "SUM(D.vlPagamento) AS vlPagamento FROM (" +
-            documentos +
+            documentos("SELECT C.idFatura FROM vwCaixaAnaliticoSolvena C WHERE" + filtro) +
             ") D GROUP BY D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura ORDER BY D.nmFormaPagamento, "
             "D.nmTipoFatura",
-        "SELECT X.Tipo, X.nmTipoFatura, SUM(X.vlPago) AS soma, ROUND(SUM(X.vlPagamento), 2) AS pgmt FROM ("
-        "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbgFilial B WHERE B.idUsuarioBaixaBoleto = C.idPessoaBaixa) "
-        "THEN 'Boleto' WHEN EXISTS (SELECT 1 FROM tbgFilial B WHERE B.idUsuarioBaixaDebito = "
-        "C.idPessoaBaixa) "
-        "THEN 'Débito' WHEN EXISTS (SELECT 1 FROM tbgFilial B WHERE B.idUsuarioBaixaRecorrencia = "
-        "C.idPessoaBaixa) THEN CASE WHEN EXISTS (SELECT 1 FROM cntFaturaRecorrencia R WHERE R.idFatura = "
-        "C.idFatura AND R.dtPago IS NOT NULL) THEN 'Recorrência' WHEN EXISTS (SELECT 1 FROM "
-        "cntFaturaVendaDireta "
-        "V WHERE V.idFatura = C.idFatura AND V.dtPago IS NOT NULL) THEN 'Link/Cartão' ELSE '' END "
-        "ELSE 'Espécie' END AS Tipo, C.vlPago, TF.nmTipoFatura, IFNULL(PF.vlPagamento, 0) AS vlPagamento "
-        "FROM vwCaixaAnaliticoSolvena C JOIN cntTipoFatura TF ON TF.idTipoFatura = C.idTipoFatura "
-        "LEFT JOIN (SELECT FP.idFatura, SUM(P.vlDocumentos / P.qtFaturas) AS vlPagamento FROM "
-        "tbgFaturaPagamento "
-        "FP JOIN (SELECT FP2.idPagamento, COUNT(*) AS qtFaturas, IFNULL((SELECT SUM(PD.vlPagamento) FROM "
-        "tbgPagamentoDoc PD WHERE PD.idPagamento = FP2.idPagamento), 0) AS vlDocumentos FROM "
-        "tbgFaturaPagamento "
-        "FP2 GROUP BY FP2.idPagamento) P ON P.idPagamento = FP.idPagamento GROUP BY FP.idFatura) PF "
-        "ON PF.idFatura = C.idFatura WHERE" +
+        "WITH Faturas AS (SELECT C.idFatura, C.idTipoFatura, C.idPessoaBaixa, C.vlPago FROM "
+        "vwCaixaAnaliticoSolvena C WHERE" +
             filtro +
-            " AND C.vlPago <> 0) X GROUP BY X.nmTipoFatura, X.Tipo HAVING SUM(X.vlPago) - "
+            ") SELECT X.Tipo, X.nmTipoFatura, SUM(X.vlPago) AS soma, ROUND(SUM(X.vlPagamento), 2) AS pgmt "
+            "FROM ("
+            "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbgFilial B WHERE B.idUsuarioBaixaBoleto = "
+            "C.idPessoaBaixa) "
+            "THEN 'Boleto' WHEN EXISTS (SELECT 1 FROM tbgFilial B WHERE B.idUsuarioBaixaDebito = "
+            "C.idPessoaBaixa) "
+            "THEN 'Débito' WHEN EXISTS (SELECT 1 FROM tbgFilial B WHERE B.idUsuarioBaixaRecorrencia = "
+            "C.idPessoaBaixa) THEN CASE WHEN EXISTS (SELECT 1 FROM cntFaturaRecorrencia R WHERE R.idFatura = "
+            "C.idFatura AND R.dtPago IS NOT NULL) THEN 'Recorrência' WHEN EXISTS (SELECT 1 FROM "
+            "cntFaturaVendaDireta "
+            "V WHERE V.idFatura = C.idFatura AND V.dtPago IS NOT NULL) THEN 'Link/Cartão' ELSE '' END "
+            "ELSE 'Espécie' END AS Tipo, C.vlPago, TF.nmTipoFatura, IFNULL(PF.vlPagamento, 0) AS vlPagamento "
+            "FROM Faturas C JOIN cntTipoFatura TF ON TF.idTipoFatura = C.idTipoFatura "
+            "LEFT JOIN (SELECT FP.idFatura, SUM(P.vlDocumentos / P.qtFaturas) AS vlPagamento FROM "
+            "tbgFaturaPagamento "
+            "FP JOIN (SELECT FP2.idPagamento, COUNT(*) AS qtFaturas, IFNULL((SELECT SUM(PD.vlPagamento) FROM "
+            "tbgPagamentoDoc PD WHERE PD.idPagamento = FP2.idPagamento), 0) AS vlDocumentos FROM "
+            "tbgFaturaPagamento "
+            "FP2 GROUP BY FP2.idPagamento) P ON P.idPagamento = FP.idPagamento GROUP BY FP.idFatura) PF "
+            "ON PF.idFatura = C.idFatura WHERE C.vlPago <> 0) X GROUP BY X.nmTipoFatura, X.Tipo HAVING "
+            "SUM(X.vlPago) - "
             "ROUND(SUM(X.vlPagamento), "
             "2) > 0 UNION ALL SELECT D.nmFormaPagamento, D.nmTipoFatura, SUM(D.vlPagamento), 0 FROM (" +
-            documentos + ") D GROUP BY D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura ORDER BY 2, 1",
+            documentos("SELECT idFatura FROM Faturas") +
+            ") D GROUP BY D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura ORDER BY 2, 1",
     };
 }
 
@@ -225,7 +226,7 @@ void ConjuntosNoSqlite(benchmark::State &state)
     for (sqlite3_stmt *comando : comandos)
         sqlite3_finalize(comando);
 }
-BENCHMARK(ConjuntosNoSqlite)->Unit(benchmark::kMillisecond)->Iterations(5)->DenseRange(-1, 5);
+BENCHMARK(ConjuntosNoSqlite)->Unit(benchmark::kMillisecond)->Iterations(5)->DenseRange(-1, 3);
 
 } // namespace
 

@@ -1,8 +1,8 @@
 // The sales reports on the program's own path, on the demo database grown to 30 branches: the list of
 // sales with overdue invoices as the main window builds it at its first activation, over 50,000 sales
 // and their 200,000 invoices (one sale in ten with March's invoice unpaid); and the commission report
-// for March 2025 over 20,000 invoices paid that month, from "&Visualiza" to the preview holding its
-// pages.
+// for March 2025 over 20,000 invoices paid that month, from "&Visualiza" to the program's preview
+// showing its first page.
 //   solvena_bench_relvendas --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 
 #include "bench/FiliaisDoBench.h"
@@ -20,7 +20,7 @@ namespace {
 
 struct Vendas : ProgramaNoBancoEmbutido
 {
-    Vendas() : ProgramaNoBancoEmbutido(SOLVENA_DATABASE_DIR)
+    Vendas() : ProgramaNoBancoEmbutido(SOLVENA_DATABASE_DIR, std::make_shared<InterfaceComVisualizacao>())
     {
         db::sqlite::engineClock().fix(QDateTime(QDate(2025, 3, 14), QTime(10, 30)));
         db::Connection &c = dm->ADOConnection1;
@@ -103,7 +103,7 @@ void ComissaoDoMes(benchmark::State &state)
 }
 BENCHMARK(ComissaoDoMes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The four statements alone, as the form writes them, through the program's connection.
+// The two statements alone, as the form writes them, through the program's connection.
 void ConjuntosDaComissao(benchmark::State &state)
 {
     Vendas &d = dados();
@@ -113,8 +113,7 @@ void ConjuntosDaComissao(benchmark::State &state)
     f.edtEdtDtFim->setText("31/03/2025");
     f.btnVisualiza->click();
     std::vector<std::pair<QString, db::Params>> comandos;
-    for (db::Query *q :
-         {&f.qryComissaoVende, &f.qryComissaoFilial, &f.qryResumoVendedor, &f.qryResumoGerencia})
+    for (db::Query *q : {&f.qryComissaoVende, &f.qryComissaoFilial})
         comandos.emplace_back(q->sql(), q->params());
     for (auto _ : state)
         for (const auto &[sql, parametros] : comandos)

@@ -68,6 +68,14 @@ int compareForSort(const SortKey &a, const SortKey &b)
     return sign(int(x) <=> int(y));
 }
 
+int columnOf(const Dataset &rows, const QString &name)
+{
+    const int column = rows.columnIndex(name);
+    if (column < 0)
+        throw Error(QString("Field '%1' not found.").arg(name));
+    return column;
+}
+
 } // namespace
 
 void Cursor::show(Dataset data)
@@ -129,12 +137,8 @@ void Cursor::sortBy(const QStringList &fields)
 {
     const Dataset &rows = dataset();
     std::vector<int> columns;
-    for (const QString &name : fields) {
-        const int column = rows.columnIndex(name);
-        if (column < 0)
-            throw Error(QString("Field '%1' not found.").arg(name));
-        columns.push_back(column);
-    }
+    for (const QString &name : fields)
+        columns.push_back(columnOf(rows, name));
     std::vector<std::vector<SortKey>> keys(rows.rowCount());
     for (int row = 0; row < rows.rowCount(); ++row)
         for (const int column : columns)
@@ -156,9 +160,7 @@ void Cursor::sortBy(const QStringList &fields)
 Dataset Cursor::rowsWhere(const QString &field, const QString &text) const
 {
     const Dataset &rows = dataset();
-    const int column = rows.columnIndex(field);
-    if (column < 0)
-        throw Error(QString("Field '%1' not found.").arg(field));
+    const int column = columnOf(rows, field);
     const QByteArray wanted = text.toUtf8();
     Dataset copy(rows.columns());
     for (int row = 0; row < rows.rowCount(); ++row) {
@@ -215,6 +217,33 @@ QString Cursor::displayLabel(const QString &field) const
 {
     const QString label = labels_.value(field.toLower());
     return label.isEmpty() ? field : label;
+}
+
+Dataset Cursor::sumsBy(const QString &field, const QString &summed) const
+{
+    const Dataset &rows = dataset();
+    const int key = columnOf(rows, field), value = columnOf(rows, summed);
+    const int scale = rows.columns()[value].scale;
+    std::vector<SortKey> keys;
+    keys.reserve(rows.rowCount());
+    for (int row = 0; row < rows.rowCount(); ++row)
+        keys.emplace_back(rows.row(row)[key]);
+    std::vector<int> order(keys.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&keys](int a, int b) { return compareForSort(keys[a], keys[b]) < 0; });
+    Dataset sums({rows.columns()[key], Column{rows.columns()[value].name, Type::Decimal, scale}});
+    for (std::size_t next = 0; next < order.size();) {
+        const int first = order[next];
+        Value sum;
+        for (; next < order.size() && compareForSort(keys[order[next]], keys[first]) == 0; ++next) {
+            const Value &item = rows.row(order[next])[value];
+            if (!item.isNull())
+                sum = item.toDecimal(scale) + (sum.isNull() ? Decimal(0, scale) : *sum.get<Decimal>());
+        }
+        sums.addRow({rows.row(first)[key], sum});
+    }
+    return sums;
 }
 
 } // namespace db

@@ -46,6 +46,10 @@ public:
     // trailing blanks aside), in their order; Null never equals. A name the result set does not have is
     // an error.
     Dataset rowsWhere(const QString &field, const QString &text) const;
+    // What SELECT field, SUM(summed) ... GROUP BY field ORDER BY field gives over the rows, for a decimal
+    // `summed`: fields equal as the database compares them make one row, named as the first of them;
+    // Null sorts first; a sum of Nulls alone is Null. A name the result set does not have is an error.
+    Dataset sumsBy(const QString &field, const QString &summed) const;
 
     // The rows read so far, and reading more of them.
     const Dataset &rowsRead() const { return data_; }

@@ -276,7 +276,13 @@ void MontaLista(TfrmCad_SP &form, const ListaDoCadastro &lista, bool PreencherCa
             sql += " WHERE " + lista.codigos[criterio] + " = :codigo";
             qry.setParam("codigo", numero ? db::Value(codigo) : db::Value());
         } else {
-            sql += " WHERE " + lista.nomes.value(criterio - lista.codigos.size()) + " LIKE :texto";
+            const int nome = criterio - lista.codigos.size();
+            const QString busca = lista.nomes.value(nome) + " LIKE :texto";
+            const QString origem = lista.origensDosNomes.value(nome);
+            sql += " WHERE " +
+                   (origem.isEmpty()
+                        ? busca
+                        : QString("%1 IN (SELECT %1 FROM %2 WHERE %3)").arg(lista.ordem, origem, busca));
             qry.setParam("texto", digitado + "%");
         }
     }

@@ -117,7 +117,11 @@ struct ListaDoCadastro
     QString chave;       // the key column, compared with ChaveID
     QStringList codigos; // the columns of the first search criteria, compared with the typed number
     QStringList nomes;   // the columns of the further criteria, which start with the typed text
-    QString ordem;
+    QString ordem;       // the list's order
+    // By criterion of `nomes`, the tables and joins that reach its column (empty: the search goes on the
+    // whole selection): the rows are then those whose `ordem`, a unique column, is found there, so a name
+    // shared by many rows is not sorted with all the joins of the selection.
+    QStringList origensDosNomes = {};
 };
 // Sets the form's list by its state: no row in browse, the record by its key while including, altering
 // or filling the fields, or the search of the chosen criterion (a code search with a text that is no

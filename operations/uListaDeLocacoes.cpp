@@ -11,15 +11,15 @@
 
 void MontaListaDeLocacoes(TfrmCad_SP &Form, bool PreencherCampos, const QString &ColunasExtras)
 {
+    const QString locacao = "dbo.slvLocacao L ";
+    const QString titular = "INNER JOIN dbo.cntContrato C ON C.idContrato = L.idContrato "
+                            "INNER JOIN dbo.tbgPessoa T ON T.idPessoa = C.idPessoa ";
+    const QString solicitante = "INNER JOIN dbo.tbgPessoa S ON S.idPessoa = L.idPessoaSolicitante ";
     balcao::MontaLista(Form,
                        {"SELECT %1 L.*, C.cdContrato AS Contrato, T.nmPessoa AS Titular, "
                         "S.nmPessoa AS Solicitante, M.idItemLocal, M.qtMovimento, I.vlLocacao, "
                         "U.nmPessoa AS PessoaUtiliza" +
-                            ColunasExtras +
-                            " FROM dbo.slvLocacao L "
-                            "INNER JOIN dbo.cntContrato C ON C.idContrato = L.idContrato "
-                            "INNER JOIN dbo.tbgPessoa T ON T.idPessoa = C.idPessoa "
-                            "INNER JOIN dbo.tbgPessoa S ON S.idPessoa = L.idPessoaSolicitante "
+                            ColunasExtras + " FROM " + locacao + titular + solicitante +
                             "LEFT JOIN dbo.tbgPessoa U ON U.idPessoa = L.idPessoaUtiliza "
                             "LEFT JOIN dbo.estMovimento M ON M.idMovimento = L.idMovimento "
                             "LEFT JOIN dbo.estItemLocal IL ON IL.idItemLocal = M.idItemLocal "
@@ -27,7 +27,10 @@ void MontaListaDeLocacoes(TfrmCad_SP &Form, bool PreencherCampos, const QString 
                         "L.idLocacao",
                         {"L.cdLocacao", "C.cdContrato"},
                         {"T.nmPessoa", "S.nmPessoa", "I.nmItem"},
-                        "L.cdLocacao"},
+                        "L.cdLocacao",
+                        // An item's name is shared by many rentals: its search walks the list in order
+                        // and stops at the first rows.
+                        {locacao + titular, locacao + solicitante, {}}},
                        PreencherCampos);
 }
 

@@ -16,8 +16,7 @@
 TfrmImpCaixaAnaliticoFilial::TfrmImpCaixaAnaliticoFilial(QWidget *parent)
     : TfrmSimples(parent), EdtDtIni(TMolduraRelatorio::EditDeData(this, "EdtDtIni")),
       EdtDtFim(TMolduraRelatorio::EditDeData(this, "EdtDtFim")), qryDados(DM->ADOConnection1),
-      qryRelatorio(DM->ADOConnection1), qryResumoTipo(DM->ADOConnection1),
-      qryDocumentosGeral(DM->ADOConnection1),
+      qryRelatorio(DM->ADOConnection1), qryDocumentosGeral(DM->ADOConnection1),
       Moldura("CaixaAnaliticoFilial.fr3", TMolduraRelatorio::expTodas, EdtDtIni, EdtDtFim)
 {
     setWindowTitle("Caixa Analitíco Por Filial");
@@ -94,7 +93,7 @@ void TfrmImpCaixaAnaliticoFilial::btnVisualizaClick()
     MontaDocumentosGeral();
     frxReport1.clearBindings();
     frxReport1.setDataset("Relatorio", qryRelatorio.dataset());
-    frxReport1.setDataset("ResumoTipoGeral", qryResumoTipo.dataset());
+    frxReport1.setDataset("ResumoTipoGeral", ResumoTipo);
     frxReport1.setDataset("DocumentosGeral", qryDocumentosGeral.dataset());
     Moldura.Visualiza(frxReport1, {{"Filial", cbbFilial->currentText()}});
 }
@@ -124,12 +123,7 @@ void TfrmImpCaixaAnaliticoFilial::MontaRelatorio()
 
 void TfrmImpCaixaAnaliticoFilial::MontaResumoGeralTipos()
 {
-    db::Params parametros;
-    TMolduraRelatorio::Abre(qryResumoTipo,
-                            "SELECT C.TipoBaixa, SUM(C.vlPago) AS Total, COUNT(*) AS Qtd "
-                            "FROM vwCaixaAnaliticoSolvena C WITH (NOLOCK)" +
-                                Filtro(parametros) + " GROUP BY C.TipoBaixa ORDER BY C.TipoBaixa",
-                            parametros);
+    ResumoTipo = caixa::TotaisPorChave(qryRelatorio.dataset(), {"TipoBaixa"});
 }
 
 // Each document once, however many of its payment's invoices pass the filters; Qtd counts the payments.

@@ -22,7 +22,9 @@ public:
     QComboBox *cbbRegional, *cbbFilial;
     QPushButton *btnVisualiza;
 
-    db::Query qryDados, qryRelatorio, qryResumoTipo, qryDocumentosGeral;
+    db::Query qryDados, qryRelatorio, qryDocumentosGeral;
+    // The totals by kind of settlement of qryRelatorio's invoices.
+    db::Dataset ResumoTipo;
     report::Report frxReport1;
 
 protected:

@@ -41,7 +41,6 @@ TfrmImpCaixaAnaliticoSolv::TfrmImpCaixaAnaliticoSolv(QWidget *parent)
     : TfrmSimples(parent), EdtDtIni(TMolduraRelatorio::EditDeData(this, "EdtDtIni")),
       EdtDtFim(TMolduraRelatorio::EditDeData(this, "EdtDtFim")), qryDados(DM->ADOConnection1),
       qryRelatorio(DM->ADOConnection1), qryDocumentoUsuario(DM->ADOConnection1),
-      qryResumoTipoUsuario(DM->ADOConnection1), qryResumoServico(DM->ADOConnection1),
       qryDocumentosGeral(DM->ADOConnection1), qryResumoTipoPagamento(DM->ADOConnection1),
       Moldura("CaixaAnalitico.fr3", TMolduraRelatorio::expTodas, EdtDtIni, EdtDtFim)
 {
@@ -322,8 +321,8 @@ void TfrmImpCaixaAnaliticoSolv::ImprimeCaixaAnaliticoNovo()
     frxReport1.clearBindings();
     frxReport1.setDataset("Relatorio", qryRelatorio.dataset());
     frxReport1.setDataset("DocumentosUsuario", qryDocumentoUsuario.dataset());
-    frxReport1.setDataset("ResumoServicoUsuario", qryResumoTipoUsuario.dataset());
-    frxReport1.setDataset("ResumoServico", qryResumoServico.dataset());
+    frxReport1.setDataset("ResumoServicoUsuario", ResumoTipoUsuario);
+    frxReport1.setDataset("ResumoServico", ResumoServico);
     frxReport1.setDataset("DocumentosGeral", qryDocumentosGeral.dataset());
     frxReport1.setDataset("ResumoValorTipoPagamento", qryResumoTipoPagamento.dataset());
     Moldura.Visualiza(frxReport1, {{"UsuarioFilial", cmbFilialDoUsuario->currentText()},
@@ -385,29 +384,18 @@ void TfrmImpCaixaAnaliticoSolv::MontaDocumentosUsuario()
         parametros);
 }
 
+// The totals come from the report's own rows: the view is read once for them.
 void TfrmImpCaixaAnaliticoSolv::MontaTiposUsuario()
 {
-    db::Params parametros;
-    TMolduraRelatorio::Abre(
-        qryResumoTipoUsuario,
-        "SELECT C.idPessoaBaixa, C.TipoBaixa, SUM(C.vlPago) AS Total, COUNT(*) AS Qtd "
-        "FROM vwCaixaAnaliticoSolvena C WITH (NOLOCK) WHERE " +
-            Filtro("C", parametros) +
-            " GROUP BY C.idPessoaBaixa, C.TipoBaixa ORDER BY C.idPessoaBaixa, C.TipoBaixa",
-        parametros);
+    ResumoTipoUsuario = caixa::TotaisPorChave(qryRelatorio.dataset(), {"idPessoaBaixa", "TipoBaixa"});
 }
 
 void TfrmImpCaixaAnaliticoSolv::MontaResumoGeralTipos()
 {
-    db::Params parametros;
-    TMolduraRelatorio::Abre(qryResumoServico,
-                            "SELECT C.TipoBaixa, SUM(C.vlPago) AS Total, COUNT(*) AS Qtd "
-                            "FROM vwCaixaAnaliticoSolvena C WITH (NOLOCK) WHERE " +
-                                Filtro("C", parametros) + " GROUP BY C.TipoBaixa ORDER BY C.TipoBaixa",
-                            parametros);
+    ResumoServico = caixa::TotaisPorChave(qryRelatorio.dataset(), {"TipoBaixa"});
 }
 
-QString TfrmImpCaixaAnaliticoSolv::DocumentosDosPagamentos(db::Params &Parametros) const
+QString TfrmImpCaixaAnaliticoSolv::DocumentosDosPagamentos(const QString &Faturas) const
 {
     return "SELECT DISTINCT " + caixa::NomeDaFormaDePagamento("PD.idFormaPagamento", true) +
            " AS nmFormaPagamento, T.nmTipoFatura, T.idTipoFatura, PD.idPagamentoDoc, PD.vlPagamento "
@@ -416,9 +404,9 @@ QString TfrmImpCaixaAnaliticoSolv::DocumentosDosPagamentos(db::Params &Parametro
            "INNER JOIN tbgFaturaPagamento FP WITH (NOLOCK) ON FP.idPagamento = PG.idPagamento "
            "INNER JOIN cntFatura F WITH (NOLOCK) ON FP.idFatura = F.idFatura "
            "INNER JOIN cntTipoFatura T WITH (NOLOCK) ON F.idTipoFatura = T.idTipoFatura "
-           "WHERE PD.idPagamento IN (SELECT DISTINCT FP.idPagamento FROM tbgFaturaPagamento FP WITH (NOLOCK) "
-           "INNER JOIN vwCaixaAnaliticoSolvena C WITH (NOLOCK) ON C.idFatura = FP.idFatura WHERE " +
-           Filtro("C", Parametros) + ")";
+           "WHERE PD.idPagamento IN (SELECT FP.idPagamento FROM tbgFaturaPagamento FP WITH (NOLOCK) "
+           "WHERE FP.idFatura IN (" +
+           Faturas + "))";
 }
 
 void TfrmImpCaixaAnaliticoSolv::MontaDocumentosGeral()
@@ -428,15 +416,17 @@ void TfrmImpCaixaAnaliticoSolv::MontaDocumentosGeral()
         qryDocumentosGeral,
         "SELECT D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura, "
         "COUNT(DISTINCT D.idPagamentoDoc) AS Qtd, SUM(D.vlPagamento) AS vlPagamento FROM (" +
-            DocumentosDosPagamentos(parametros) +
+            DocumentosDosPagamentos("SELECT C.idFatura FROM vwCaixaAnaliticoSolvena C WITH (NOLOCK) WHERE " +
+                                    Filtro("C", parametros)) +
             ") D GROUP BY D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura "
             "ORDER BY D.nmFormaPagamento, D.nmTipoFatura",
         parametros);
 }
 
-// Part A: each settled invoice once, in the way its settler received money (a slip, debit or recurrence
+// First each settled invoice once, in the way its settler received money (a slip, debit or recurrence
 // service user, else cash), less its share of its payments' documents (a payment's documents split evenly
-// over the invoices it settled). Part B: the documents by payment form.
+// over the invoices it settled); then the documents by payment form. Both halves read the invoices of
+// FaturasDoCaixa, so the view is read once for them.
 void TfrmImpCaixaAnaliticoSolv::MontaResumoPorTipoPagamento()
 {
     db::Params parametros;
@@ -454,7 +444,7 @@ void TfrmImpCaixaAnaliticoSolv::MontaResumoPorTipoPagamento()
         "WHERE VD.idFatura = F.idFatura AND VD.dtPago IS NOT NULL) THEN 'Link/Cartão' ELSE '' END "
         "ELSE 'Espécie' END AS Tipo, "
         "F.idFatura, F.vlPago, TF.nmTipoFatura, ISNULL(PF.vlPagamento, 0) AS vlPagamento "
-        "FROM vwCaixaAnaliticoSolvena F WITH (NOLOCK) "
+        "FROM FaturasDoCaixa F "
         "INNER JOIN cntTipoFatura TF WITH (NOLOCK) ON TF.idTipoFatura = F.idTipoFatura "
         "LEFT JOIN (SELECT FP.idFatura, SUM(PG.vlDocumentos / PG.qtFaturas) AS vlPagamento "
         "FROM tbgFaturaPagamento FP WITH (NOLOCK) "
@@ -464,18 +454,20 @@ void TfrmImpCaixaAnaliticoSolv::MontaResumoPorTipoPagamento()
         "FROM tbgFaturaPagamento FP2 WITH (NOLOCK) GROUP BY FP2.idPagamento) PG ON PG.idPagamento = "
         "FP.idPagamento "
         "GROUP BY FP.idFatura) PF ON PF.idFatura = F.idFatura "
-        "WHERE " +
-        Filtro("F", parametros) + " AND F.vlPago <> 0";
+        "WHERE F.vlPago <> 0";
     TMolduraRelatorio::Abre(
         qryResumoTipoPagamento,
-        "SELECT X.Tipo, X.nmTipoFatura, SUM(X.vlPago) AS soma, ROUND(SUM(X.vlPagamento), 2, 0) AS pgmt FROM "
-        "(" +
+        "WITH FaturasDoCaixa AS (SELECT F.idFatura, F.idTipoFatura, F.idPessoaBaixa, F.vlPago "
+        "FROM vwCaixaAnaliticoSolvena F WITH (NOLOCK) WHERE " +
+            Filtro("F", parametros) +
+            ") SELECT X.Tipo, X.nmTipoFatura, SUM(X.vlPago) AS soma, ROUND(SUM(X.vlPagamento), 2, 0) AS pgmt "
+            "FROM (" +
             partePorFatura +
             ") X GROUP BY X.nmTipoFatura, X.Tipo HAVING SUM(X.vlPago) - ROUND(SUM(X.vlPagamento), 2, 0) > 0 "
             "UNION ALL "
             "SELECT D.nmFormaPagamento AS Tipo, D.nmTipoFatura, SUM(D.vlPagamento) AS soma, 0 AS pgmt FROM "
             "(" +
-            DocumentosDosPagamentos(parametros) +
+            DocumentosDosPagamentos("SELECT idFatura FROM FaturasDoCaixa") +
             ") D GROUP BY D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura ORDER BY nmTipoFatura, Tipo",
         parametros);
 }

@@ -40,8 +40,9 @@ public:
     QCheckBox *ChbMarcaDesmarcaFiliais;
     QPushButton *btnVisualiza;
 
-    db::Query qryDados, qryRelatorio, qryDocumentoUsuario, qryResumoTipoUsuario, qryResumoServico,
-        qryDocumentosGeral, qryResumoTipoPagamento;
+    db::Query qryDados, qryRelatorio, qryDocumentoUsuario, qryDocumentosGeral, qryResumoTipoPagamento;
+    // The totals by settler and kind of settlement, and by kind alone, of qryRelatorio's invoices.
+    db::Dataset ResumoTipoUsuario, ResumoServico;
     report::Report frxReport1;
 
     // The number of branches visible to the user, read at show.
@@ -80,9 +81,9 @@ private:
     void MontaFiliais(QComboBox *Cbb, const QComboBox *FilialAdministrativa);
     // The filters every dataset repeats, on the view under the alias given.
     QString Filtro(const QString &Alias, db::Params &Parametros) const;
-    // The documents of every payment that settled an invoice passing the filters, once per document and
-    // kind of invoice.
-    QString DocumentosDosPagamentos(db::Params &Parametros) const;
+    // The documents of every payment that settled one of the invoices the statement `Faturas` selects
+    // (their idFatura), once per document and kind of invoice.
+    QString DocumentosDosPagamentos(const QString &Faturas) const;
 
     TMolduraRelatorio Moldura;
 };

@@ -34,7 +34,6 @@ TfrmImpComissaoVendasSolv::TfrmImpComissaoVendasSolv(QWidget *parent)
     : TfrmSimples(parent), edtEdtDtIni(TMolduraRelatorio::EditDeData(this, "edtEdtDtIni")),
       edtEdtDtFim(TMolduraRelatorio::EditDeData(this, "edtEdtDtFim")), qryDados(DM->ADOConnection1),
       qryComissaoVende(DM->ADOConnection1), qryComissaoFilial(DM->ADOConnection1),
-      qryResumoVendedor(DM->ADOConnection1), qryResumoGerencia(DM->ADOConnection1),
       Moldura("ComissaoVendas.fr3", TMolduraRelatorio::expTodas, edtEdtDtIni, edtEdtDtFim)
 {
     setWindowTitle("Impressão de Comissão Vendas - Solvena");
@@ -103,8 +102,8 @@ void TfrmImpComissaoVendasSolv::btnVisualizaClick()
     frxReport1.clearBindings();
     frxReport1.setDataset("Vendedor", qryComissaoVende.dataset());
     frxReport1.setDataset("Filial", qryComissaoFilial.dataset());
-    frxReport1.setDataset("VendedorResumo", qryResumoVendedor.dataset());
-    frxReport1.setDataset("FilialResumo", qryResumoGerencia.dataset());
+    frxReport1.setDataset("VendedorResumo", qryResumoVendedor);
+    frxReport1.setDataset("FilialResumo", qryResumoGerencia);
     Moldura.Visualiza(frxReport1,
                       {{"Periodo", "Periodo: " + edtEdtDtIni->text() + " a " + edtEdtDtFim->text()},
                        {"Regional", "Regional: " + cbbRegional->currentText()},
@@ -171,20 +170,10 @@ void TfrmImpComissaoVendasSolv::MontaComissaoFilial()
 
 void TfrmImpComissaoVendasSolv::MontaComissaoVendedorResumo()
 {
-    db::Params parametros;
-    const QString sql = Comissoes(kTipoVendedor, parametros);
-    TMolduraRelatorio::Abre(qryResumoVendedor,
-                            "SELECT X.nmUsuario, SUM(X.Comissao) AS Comissao FROM (" + sql +
-                                ") X GROUP BY X.nmUsuario ORDER BY X.nmUsuario",
-                            parametros);
+    qryResumoVendedor = qryComissaoVende.sumsBy("nmUsuario", "Comissao");
 }
 
 void TfrmImpComissaoVendasSolv::MontaComissaoFilialResumo()
 {
-    db::Params parametros;
-    const QString sql = Comissoes(kTipoFilial, parametros);
-    TMolduraRelatorio::Abre(qryResumoGerencia,
-                            "SELECT X.nmFilial, SUM(X.Comissao) AS Comissao FROM (" + sql +
-                                ") X GROUP BY X.nmFilial ORDER BY X.nmFilial",
-                            parametros);
+    qryResumoGerencia = qryComissaoFilial.sumsBy("nmFilial", "Comissao");
 }

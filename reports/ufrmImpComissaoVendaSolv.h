@@ -22,7 +22,9 @@ public:
     TMaskEdit *edtEdtDtIni, *edtEdtDtFim;
     QPushButton *btnVisualiza;
 
-    db::Query qryDados, qryComissaoVende, qryComissaoFilial, qryResumoVendedor, qryResumoGerencia;
+    db::Query qryDados, qryComissaoVende, qryComissaoFilial;
+    // The summaries, summed from the rows of the lists above.
+    db::Dataset qryResumoVendedor, qryResumoGerencia;
     report::Report frxReport1;
     // The chosen keys, 0 for all.
     int idregional = 0, idFilialAdm = 0, idFilial = 0;

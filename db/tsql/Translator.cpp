@@ -1777,9 +1777,19 @@ private:
                    : QStringView(item.expr->parts.last());
     }
 
+    static bool isAlias(QStringView name, const SortedItems *selected)
+    {
+        const size_t count = selected ? selected->size() : 0;
+        for (size_t i = 0; i < count; ++i)
+            if (sameName((*selected->items)[i].alias, name))
+                return true;
+        return false;
+    }
+
     // A sort or grouping term; an expression's text sorts under the default collation, as in T-SQL. A
-    // select-list alias or position stands for its item; so does a plain column's own name in a union's
-    // order, which SQLite would take for the first item reading that column, whatever its alias.
+    // select-list alias (before a column of that name) or position stands for its item; so does a plain
+    // column's own name in a union's order, which SQLite would take for the first item reading that
+    // column, whatever its alias.
     void sortTerm(const Expr &e, const Scope *scope, const SortedItems *selected)
     {
         const size_t count = selected ? selected->size() : 0;
@@ -1789,7 +1799,8 @@ private:
             qsizetype position = e.text.toLongLong(&ok);
             wrap = ok && position >= 1 && position <= qsizetype(count) &&
                    needsCollation(*selected, size_t(position - 1));
-        } else if (e.kind == ExprKind::Column && e.parts.size() == 1 && !lookupColumn(e.parts, scope)) {
+        } else if (e.kind == ExprKind::Column && e.parts.size() == 1 &&
+                   (isAlias(e.parts.first(), selected) || !lookupColumn(e.parts, scope))) {
             bool afterStar = false;
             for (size_t i = 0; i < count; ++i) {
                 const SelectItem &item = (*selected->items)[i];

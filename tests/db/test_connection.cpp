@@ -563,3 +563,28 @@ TEST_F(SortedInMemory, RowsWhereCompareAsTheDatabaseDoes)
     EXPECT_EQ(query.dataset().rowCount(), 16); // the query keeps its rows
     EXPECT_THROW(query.rowsWhere("nmTipoVenda", "x"), db::Error);
 }
+
+TEST_F(SortedInMemory, SumsByAFieldAreTheDatabasesGroupBy)
+{
+    // "Ana" and "B" each one Null of their two; "Zeca" and "zeca " Nulls alone.
+    connection.execute("UPDATE tbNome SET valor = NULL WHERE id IN (3, 11, 15)");
+    connection.execute("INSERT INTO tbNome VALUES (100, 'zeca ', NULL, 0, NULL)");
+    db::Query query(connection, "SELECT * FROM tbNome ORDER BY dt DESC, id");
+    query.open();
+    db::Query database(connection,
+                       "SELECT nome, SUM(valor) AS total FROM tbNome GROUP BY nome ORDER BY nome");
+    database.open();
+    const db::Dataset sums = query.sumsBy("NOME", "valor");
+    const auto texts = [](const db::Dataset &rows) {
+        QStringList lines;
+        for (int row = 0; row < rows.rowCount(); ++row)
+            lines << rows.value(row, 0).toString().toUpper() + "|" +
+                         (rows.value(row, 1).isNull() ? "<null>" : rows.value(row, 1).toString());
+        return lines.join('\n').toStdString();
+    };
+    EXPECT_EQ(texts(sums), texts(database.dataset())); // names aside from their case
+    EXPECT_EQ(sums.value(7, "nome").toString(), "B");  // the first of "b" and "B" in the rows' order
+    EXPECT_EQ(sums.columnNames(), QStringList({"nome", "valor"}));
+    EXPECT_EQ(sums.columns()[1].type, db::Type::Decimal);
+    EXPECT_THROW(query.sumsBy("nmTipoVenda", "valor"), db::Error);
+}

@@ -554,6 +554,58 @@ TEST_F(CadastroDeLocacao, LocacaoDeDemonstracaoMostraMesesHistoricoEBuscaPorTitu
     EXPECT_EQ(g.cbbMesesLocacao->currentText(), "3");
 }
 
+// A name search lists every rental whose holder, requester or item starts with the typed text, in any
+// case, by rental number, although the names' order is another: ANA's rental 10 comes among ANTÔNIA's 2, 4
+// and 11.
+TEST_F(CadastroDeLocacao, BuscaPorNomeListaCadaLocacaoDoNomePeloNumero)
+{
+    db::Connection &c = connection();
+    const int ana = addNaturalPerson(c, "ANA PAULA MOURA", "71428793860");
+    const int contratoDaAna = addContract(c, {.cdContrato = 10240, .idPessoa = ana, .idFilial = filial});
+    const int antonia = id("SELECT idContrato FROM cntContrato WHERE cdContrato = 10232");
+    const auto item = [&](const QString &tombamento) {
+        return addItemAtPlace(c, addItem(c, "MULETA", tombamento), addPlace(c, "DEPÓSITO", filial));
+    };
+    addRental(c, {.idContrato = contratoDaAna,
+                  .idItemLocal = item("SOL-0040"),
+                  .idPessoaSolicitante = ana,
+                  .idFilial = filial});
+    addRental(c, {.idContrato = antonia,
+                  .idItemLocal = item("SOL-0041"),
+                  .idPessoaSolicitante = maria,
+                  .idFilial = filial});
+
+    const struct
+    {
+        const char *criterio;
+        QString texto;
+        QStringList locacoes;
+    } casos[] = {
+        {"Títular do Contrato", "an", {"2", "4", "10", "11"}},
+        {"Títular do Contrato", "ANTÔNIA F", {"2", "4", "11"}},
+        {"Títular do Contrato", "Beatriz ", {"3", "5", "6", "7"}},
+        {"Títular do Contrato", "MARIA", {}},
+        {"Solicitante", "an", {"4", "10"}},
+        {"Solicitante", "maria", {"1", "11"}},
+        {"Material", "muleta", {"10", "11"}},
+    };
+    TfrmCadLocacao f;
+    mostra(f);
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(QString("%1 \"%2\"").arg(caso.criterio, caso.texto).toStdString());
+        f.cmbLocalizaPor->setCurrentText(caso.criterio);
+        digita(f.EdtTextoLocaliza, caso.texto);
+        clica(f, "BtnLocaliza");
+        EXPECT_EQ(colunaDaLista(f, "cdLocacao"), caso.locacoes);
+        EXPECT_EQ(f.lblQtdResultado->text(), "Qtd.: " + QString::number(caso.locacoes.size()));
+    }
+    f.cmbLocalizaPor->setCurrentText("Solicitante");
+    digita(f.EdtTextoLocaliza, "an");
+    clica(f, "BtnLocaliza");
+    EXPECT_EQ(colunaDaLista(f, "Titular"), (QStringList{"ANTÔNIA FERREIRA LIMA", "ANA PAULA MOURA"}));
+    EXPECT_EQ(colunaDaLista(f, "Solicitante"), (QStringList{"ANTÔNIA FERREIRA LIMA", "ANA PAULA MOURA"}));
+}
+
 TEST_F(CadastroDeLocacao, AlterarSemFaturasMudaOsMesesEGravaSemRenumerar)
 {
     const int locacao = novaLocacao("SOL-0031");

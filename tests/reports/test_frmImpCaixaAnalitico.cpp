@@ -155,7 +155,7 @@ TEST_F(CaixaPorUsuario, ODiaDaDemonstracaoPorUsuarioComDocumentosEFormasDeRecebi
     // The card document paid three invoices of rental 4: listed once for the rental.
     EXPECT_EQ(linhas(f.qryDocumentoUsuario, {"nmLogin", "nmFormaPagamento", "vlPagamento", "Cod"}),
               "rafael.barbosa|Cartão de Crédito|90|4");
-    EXPECT_EQ(linhas(f.qryResumoServico, {"TipoBaixa", "Qtd", "Total"}), "Locação|5|329.5\nVenda|1|49.9");
+    EXPECT_EQ(linhas(f.ResumoServico, {"TipoBaixa", "Qtd", "Total"}), "Locação|5|329.5\nVenda|1|49.9");
     EXPECT_EQ(linhas(f.qryDocumentosGeral, {"nmFormaPagamento", "nmTipoFatura", "Qtd", "vlPagamento"}),
               "Cartão de Crédito|LOCAÇÃO|1|90");
     EXPECT_EQ(formasDeRecebimento(), "LOCAÇÃO|Boleto|19.9|0\nLOCAÇÃO|Cartão de Crédito|90|0\n"
@@ -183,7 +183,7 @@ TEST_F(CaixaPorUsuario, FaturaComDoisPagamentosContaUmaVez)
     visualizaODia();
     EXPECT_EQ(formasDeRecebimento(), "LOCAÇÃO|Boleto|19.9|0\nLOCAÇÃO|Cartão de Crédito|90|0\n"
                                      "LOCAÇÃO|Cheque|10|0\nLOCAÇÃO|Espécie|309.6|100\nVENDA|Espécie|49.9|0");
-    EXPECT_EQ(linhas(f.qryResumoServico, {"TipoBaixa", "Qtd", "Total"}), "Locação|5|329.5\nVenda|1|49.9");
+    EXPECT_EQ(linhas(f.ResumoServico, {"TipoBaixa", "Qtd", "Total"}), "Locação|5|329.5\nVenda|1|49.9");
 }
 
 TEST_F(CaixaPorUsuario, ModoDeRecebimentoPeloUsuarioDeServicoDaFilial)
@@ -240,15 +240,65 @@ TEST_F(CaixaPorUsuario, VendaRestringeTodosOsConjuntos)
     visualizaODia();
     EXPECT_EQ(linhas(f.qryRelatorio, {"nmLogin", "Cod", "TipoBaixa"}), "admin|2|Venda");
     EXPECT_EQ(linhas(f.qryDocumentoUsuario, {"nmFormaPagamento", "vlPagamento", "Cod"}), "Cheque|20|2");
-    EXPECT_EQ(linhas(f.qryResumoTipoUsuario, {"TipoBaixa", "Qtd"}), "Venda|1");
-    EXPECT_EQ(linhas(f.qryResumoServico, {"TipoBaixa", "Total"}), "Venda|49.9");
+    EXPECT_EQ(linhas(f.ResumoTipoUsuario, {"TipoBaixa", "Qtd"}), "Venda|1");
+    EXPECT_EQ(linhas(f.ResumoServico, {"TipoBaixa", "Total"}), "Venda|49.9");
     EXPECT_EQ(linhas(f.qryDocumentosGeral, {"nmFormaPagamento", "nmTipoFatura", "vlPagamento"}),
               "Cheque|VENDA|20");
     EXPECT_EQ(formasDeRecebimento(), "VENDA|Cheque|20|0\nVENDA|Espécie|49.9|20");
 
     f.rgTipo->setItemIndex(2);
     clica(f, "btnVisualiza");
-    EXPECT_EQ(linhas(f.qryResumoServico, {"TipoBaixa", "Total"}), "Locação|329.5");
+    EXPECT_EQ(linhas(f.ResumoServico, {"TipoBaixa", "Total"}), "Locação|329.5");
+}
+
+// The dataset's columns and cells as text, to compare two datasets whole.
+std::string conteudo(const db::Dataset &dados)
+{
+    QStringList linhas;
+    for (const db::Column &coluna : dados.columns())
+        linhas << QString("%1 %2 %3").arg(coluna.name).arg(int(coluna.type)).arg(coluna.scale);
+    for (int linha = 0; linha < dados.rowCount(); ++linha) {
+        QStringList valores;
+        for (const db::Value &valor : dados.row(linha))
+            valores << (valor.isNull() ? "<nulo>" : valor.toString());
+        linhas << valores.join('|');
+    }
+    return linhas.join('\n').toStdString();
+}
+
+// The totals come from the report's own invoices and are what the view grouped gives, column types too:
+// in key order, an invoice without value left out of its settler's sum, and a settler whose only invoice
+// has none totalling null.
+TEST_F(CaixaPorUsuario, TotaisSaoOsDaVisaoAgrupada)
+{
+    const std::pair<const char *, int> casos[] = {
+        {"o dia da demonstração", 0},
+        {"fatura sem valor", idFatura("Locação", 5, "04/2025")},
+        {"uma de três sem valor", idFatura("Locação", 4, "05/2025")},
+    };
+    for (const auto &[nome, semValor] : casos) {
+        SCOPED_TRACE(nome);
+        connection().execute("UPDATE cntFatura SET vlPago = NULL WHERE idFatura = :f", {{"f", semValor}});
+        visualizaODia();
+        db::Params parametros;
+        const QString doDia =
+            " FROM vwCaixaAnaliticoSolvena C WHERE C.dtPago >= '2025-03-14' AND C.dtPago < '2025-03-15' "
+            "AND " +
+            TMolduraRelatorio::ClausulaIn("C.idPessoaBaixa", f.idUsuariosDaBaixa, "u", parametros);
+        EXPECT_EQ(conteudo(f.ResumoTipoUsuario),
+                  conteudo(connection().query("SELECT C.idPessoaBaixa, C.TipoBaixa, SUM(C.vlPago) AS Total, "
+                                              "COUNT(*) AS Qtd" +
+                                                  doDia +
+                                                  " GROUP BY C.idPessoaBaixa, C.TipoBaixa ORDER BY "
+                                                  "C.idPessoaBaixa, C.TipoBaixa",
+                                              parametros)));
+        EXPECT_EQ(conteudo(f.ResumoServico),
+                  conteudo(connection().query("SELECT C.TipoBaixa, SUM(C.vlPago) AS Total, COUNT(*) AS Qtd" +
+                                                  doDia + " GROUP BY C.TipoBaixa ORDER BY C.TipoBaixa",
+                                              parametros)));
+    }
+    EXPECT_EQ(linhas(f.ResumoTipoUsuario, {"TipoBaixa", "Qtd", "Total"}),
+              "Locação|1|39.9\nVenda|1|49.9\nLocação|3|179.8\nLocação|1|<nulo>");
 }
 
 TEST_F(CaixaPorUsuario, FiltrosOpcionaisRestringemESaoNomeadosComoEscritos)
@@ -434,7 +484,7 @@ TEST_F(CaixaPorFilial, RegionalEscolhidaRefazAsFiliaisEORelatorioAgrupa)
               "REGIONAL NORTE|FILIAL CENTRO|5|Locação|baixa.boleto|ANDADOR\n"
               "REGIONAL NORTE|FILIAL CENTRO|3|Locação|admin|CADEIRA DE RODAS\n"
               "REGIONAL NORTE|FILIAL CENTRO|2|Venda|admin|COLCHÃO PNEUMÁTICO ANTIESCARA");
-    EXPECT_EQ(linhas(f.qryResumoTipo, {"TipoBaixa", "Qtd", "Total"}), "Locação|2|59.8\nVenda|1|49.9");
+    EXPECT_EQ(linhas(f.ResumoTipo, {"TipoBaixa", "Qtd", "Total"}), "Locação|2|59.8\nVenda|1|49.9");
     EXPECT_TRUE(ultimoRelatorio().contains("\"Filial: -- TODAS AS FILIAIS --\""));
 }
 

@@ -124,7 +124,20 @@ TEST_F(ComissaoDeVendas, FormaSemTaxaOuFaturaExcluidaFicaDeFora)
         "AND FV.idFatura IN (SELECT idFatura FROM cntFatura WHERE dtPago IS NOT NULL))");
     clica(f, "btnVisualiza");
     EXPECT_EQ(vendedor(), "MARIANA COSTA DE OLIVEIRA|6|ENTRADA|100|2");
-    EXPECT_EQ(f.qryResumoGerencia.dataset().rowCount(), 0);
+    EXPECT_EQ(f.qryResumoGerencia.rowCount(), 0);
+}
+
+// Names compare as the database compares texts: the two sellers are listed together by payment and summed
+// as one, under the first one's name.
+TEST_F(ComissaoDeVendas, NomesQueSoDiferemNaCaixaSaoUmVendedor)
+{
+    connection().execute("UPDATE tbgPessoa SET nmPessoa = 'Mariana Costa de Oliveira ' "
+                         "WHERE nmPessoa = 'JULIANA FERREIRA SANTOS'");
+    clica(f, "btnVisualiza");
+    EXPECT_EQ(vendedor(), "MARIANA COSTA DE OLIVEIRA|6|ENTRADA|100|2\n"
+                          "Mariana Costa de Oliveira|7|DINHEIRO|179.8|5.39\n"
+                          "MARIANA COSTA DE OLIVEIRA|6|CARTÃO DE CRÉDITO|100|2.5");
+    EXPECT_EQ(linhas(f.qryResumoVendedor, {"nmUsuario", "Comissao"}), "MARIANA COSTA DE OLIVEIRA|9.89");
 }
 
 TEST_F(ComissaoDeVendas, ListasEmCascataEFiltros)

@@ -46,7 +46,8 @@ CREATE TABLE dbo.slvLocacao (
 GO
 CREATE INDEX IX_slvLocacao_idMovimento ON dbo.slvLocacao (idMovimento, dtDevolucao);
 GO
-CREATE INDEX IX_slvLocacao_idContrato ON dbo.slvLocacao (idContrato);
+-- A contract's rentals with their numbers: the register's search by holder reads no rental row.
+CREATE INDEX IX_slvLocacao_idContrato ON dbo.slvLocacao (idContrato, cdLocacao);
 GO
 CREATE INDEX IX_slvLocacao_idPessoaSolicitante ON dbo.slvLocacao (idPessoaSolicitante);
 GO
