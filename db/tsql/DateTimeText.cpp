@@ -96,6 +96,19 @@ std::optional<Moment> finish(int year, int month, int day, Reader &reader, bool 
     return Moment{date, time->msecs, time->ticks};
 }
 
+// The number that the `count` digits at text[from] write; -1 when a byte among them is no digit.
+int digitsAt(std::string_view text, std::size_t from, std::size_t count)
+{
+    int value = 0;
+    for (std::size_t i = from; i < from + count; ++i) {
+        const unsigned digit = unsigned(static_cast<unsigned char>(text[i])) - '0';
+        if (digit > 9)
+            return -1;
+        value = value * 10 + int(digit);
+    }
+    return value;
+}
+
 } // namespace
 
 Moment Moment::fromTotalMsecs(qint64 total)
@@ -164,25 +177,20 @@ std::optional<Moment> parseDayMonthYear(QStringView text)
 
 std::optional<Moment> parseStoredMoment(std::string_view text)
 {
-    if (text.size() != std::size_t(kStorageTextSize))
+    // Every moment a statement reads from a column comes here: the separators in their places, then each
+    // field's digits.
+    if (text.size() != std::size_t(kStorageTextSize) || text[4] != '-' || text[7] != '-' || text[10] != ' ' ||
+        text[13] != ':' || text[16] != ':' || text[19] != '.')
         return std::nullopt;
-    static constexpr std::string_view picture = "dddd-dd-dd dd:dd:dd.ddd";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool digit = text[i] >= '0' && text[i] <= '9';
-        if (picture[i] == 'd' ? !digit : text[i] != picture[i])
-            return std::nullopt;
-    }
-    const auto number = [&](std::size_t from, std::size_t count) {
-        int value = 0;
-        for (std::size_t i = from; i < from + count; ++i)
-            value = value * 10 + (text[i] - '0');
-        return value;
-    };
-    const int year = number(0, 4), hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
-    const QDate date(year, number(5, 2), number(8, 2));
-    if (year < 1 || !date.isValid() || hour > 23 || minute > 59 || second > 59)
+    const int year = digitsAt(text, 0, 4), hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2),
+              second = digitsAt(text, 17, 2), msecs = digitsAt(text, 20, 3);
+    if (year < 1 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59 ||
+        msecs < 0)
         return std::nullopt;
-    return Moment{date, ((hour * 60 + minute) * 60 + second) * 1000 + number(20, 3)};
+    const QDate date(year, digitsAt(text, 5, 2), digitsAt(text, 8, 2)); // -1 makes no valid date
+    if (!date.isValid())
+        return std::nullopt;
+    return Moment{date, ((hour * 60 + minute) * 60 + second) * 1000 + msecs};
 }
 
 void writeStorageText(const Moment &moment, char (&text)[kStorageTextSize])

@@ -272,6 +272,7 @@ void rowCount(sqlite3_context *context, int, sqlite3_value **)
 
 void registerTextFunctions(sqlite3 *db)
 {
+    // ISNULL is written as coalesce now; views a database keeps from before still call this one.
     add<isNull>(db, "tsql_isnull", 2, Deterministic | ReadsSubtype);
     add<len>(db, "tsql_len", 1);
     add<dataLength>(db, "tsql_datalength", 1);

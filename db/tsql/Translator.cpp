@@ -60,7 +60,7 @@ constexpr KnownFunction knownFunctions[] = {
     {u"FORMAT", u"tsql_format(", Written::Format, 2, 3},
     {u"GETDATE", u"tsql_getdate(", Written::Runtime, 0, 0},
     {u"IIF", u"CASE WHEN ", Written::Iif, 3, 3},
-    {u"ISNULL", u"tsql_isnull(", Written::Runtime, 2, 2},
+    {u"ISNULL", u"coalesce(", Written::Runtime, 2, 2},
     {u"LAG", u"lag(", Written::Window, 1, 3},
     {u"LAST_VALUE", u"last_value(", Written::Window, 1, 1},
     {u"LEAD", u"lead(", Written::Window, 1, 3},
@@ -1522,7 +1522,8 @@ private:
     }
 
     // ISNULL gives its first argument's type: the replacement is converted to it (cut to its length, an
-    // integer's fraction dropped), unlike COALESCE.
+    // integer's fraction dropped), unlike COALESCE. The choice itself is SQLite's coalesce, which runs in
+    // the statement without a function call and reads the replacement only when it is needed.
     void isNullFunction(const Expr &e, const KnownFunction &f, const Scope *scope)
     {
         const Expr &checked = *e.args.front();
@@ -1741,13 +1742,32 @@ private:
     {
         const std::vector<SelectItem> *items = nullptr;
         const Scope *scope = nullptr;
+        bool compound = false; // a union's first branch: the order sorts the rows of every branch
         size_t size() const { return items ? items->size() : 0; }
     };
 
     bool needsCollation(const SortedItems &selected, size_t i) const
     {
         const Expr &e = *(*selected.items)[i].expr;
-        return e.kind != ExprKind::Star && needsDefaultCollation(e, nullptr, selected.scope);
+        return e.kind != ExprKind::Star && needsSortCollation(e, selected.scope, &selected);
+    }
+
+    bool needsSortCollation(const Expr &e, const Scope *scope, const SortedItems *selected) const
+    {
+        const bool oneBranch = !selected || !selected->compound;
+        return needsDefaultCollation(e, nullptr, scope) && !(oneBranch && isDateInNumericStyle(e, scope));
+    }
+
+    // CONVERT of a date to text in a style other than the month-name ones (0, 100): every such text is
+    // digits and the style's own separators at fixed places, so they sort and group the same in binary as
+    // under the case-insensitive collation, and SQLite compares them without calling it.
+    bool isDateInNumericStyle(const Expr &e, const Scope *scope) const
+    {
+        if (e.kind != ExprKind::Convert || e.args.empty() || e.args.front()->kind != ExprKind::Number)
+            return false;
+        const int style = e.args.front()->text.toInt();
+        const std::optional<TypeName> source = typeOf(*e.operand, scope);
+        return e.type->isText() && source && source->isDate() && style != 0 && style != 100;
     }
 
     static QStringView columnName(const SelectItem &item)
@@ -1799,7 +1819,7 @@ private:
                 break;
             }
         } else {
-            wrap = needsDefaultCollation(e, nullptr, scope);
+            wrap = needsSortCollation(e, scope, selected);
         }
         if (wrap) {
             put(u'(');
@@ -1869,7 +1889,7 @@ private:
             const SelectBody &body = q.branches[i];
             if (i == 0 && compound && !body.nested) {
                 first = scopeOf(body.from, outer);
-                firstItems = {&body.items, &first};
+                firstItems = {&body.items, &first, true};
             }
             if (compound && (body.top || body.nested)) {
                 // SQLite allows no LIMIT inside a compound's member: wrap it

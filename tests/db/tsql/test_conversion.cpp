@@ -28,6 +28,10 @@ TEST_F(RuntimeTest, ConvertFormatsDatesWithStyles)
         {"tsql_convert('varchar(10)', 'abc', 103)", "abc"},
         {"tsql_convert('varchar(10)', '20240305', 103)", "20240305"},
         {"tsql_convert('varchar(30)', '2024-02-30 10:00:00.000', 120)", "2024-02-30 10:00:00.000"},
+        // as long as a stored date, but another form, or not a date at all
+        {"tsql_convert('varchar(30)', '2024-03-05T14:07:09.120', 103)", "05/03/2024"},
+        {"tsql_convert('varchar(30)', '2024-03-05 14:07:0x.120', 103)", "2024-03-05 14:07:0x.120"},
+        {"tsql_convert('varchar(30)', '2024-03-x5 14:07:09.120', 103)", "2024-03-x5 14:07:09.120"},
         {"tsql_convert('varchar(10)', '2024-03-05', 999)",
          "error: Style 999 is not supported for dates by the embedded engine."},
     });

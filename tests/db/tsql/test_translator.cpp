@@ -269,6 +269,38 @@ TEST_F(TranslatorTest, QueriesReturnTheirRows)
     }
 }
 
+// Dates written in a numeric style group and sort by their digits; a text under a date style is still a
+// text, grouped and sorted case-blind.
+TEST_F(TranslatorTest, DatesInNumericStylesGroupByTheirDigitsAndTextsStayCaseBlind)
+{
+    database.run("CREATE TABLE tbgNota (nmNota VARCHAR(10), dtNota DATETIME)\n"
+                 "INSERT INTO tbgNota VALUES ('B', '2024-10-05 10:00'), ('a', '2024-09-30 23:59:59.997'), "
+                 "('A', '2024-10-20')");
+    const Case cases[] = {
+        {"months in style 120",
+         "SELECT CONVERT(VARCHAR(7), dtNota, 120) AS Mes, COUNT(*) FROM tbgNota "
+         "GROUP BY CONVERT(VARCHAR(7), dtNota, 120) ORDER BY Mes DESC",
+         {"2024-10|2", "2024-09|1"}},
+        {"days in style 103 sort as texts",
+         "SELECT CONVERT(VARCHAR(10), dtNota, 103) AS Dia FROM tbgNota ORDER BY Dia",
+         {"05/10/2024", "20/10/2024", "30/09/2024"}},
+        {"a text ignores the style and groups case-blind",
+         "SELECT COUNT(*) FROM tbgNota GROUP BY CONVERT(VARCHAR(5), nmNota, 120) ORDER BY COUNT(*)",
+         {"1", "2"}},
+        {"a text ignores the style and sorts case-blind",
+         "SELECT CONVERT(VARCHAR(5), nmNota, 120) FROM tbgNota WHERE dtNota < '2024-10-10' ORDER BY 1",
+         {"a", "B"}},
+        {"a union's order sorts every branch's texts case-blind",
+         "SELECT CONVERT(VARCHAR(7), dtNota, 120) AS k FROM tbgNota WHERE nmNota = 'B' UNION ALL SELECT 'a' "
+         "UNION ALL SELECT 'B' ORDER BY k",
+         {"2024-10", "a", "B"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(database.rows(QString::fromUtf8(c.statement)), c.rows);
+    }
+}
+
 // SQL Server adds a chain of + from the left, whatever its length: ('1' + '2') + 3 is 15.
 TEST_F(TranslatorTest, LongPlusChainsAddFromTheLeft)
 {

@@ -123,7 +123,7 @@ TEST(TranslatorText, NamesEveryFunctionItKnows)
          "tsql_ltrim(a), tsql_rtrim(a), tsql_upper(a), tsql_lower(a), tsql_floor(a), tsql_round(a, 2), "
          "tsql_power(a, 2), tsql_month(a), tsql_newid()"},
         {"ISNULL(a, 0), REPLACE(a, 'x', 'y'), CEILING(a), EOMONTH(a, 1), GETDATE(), SUBSTRING(a, 1, 2)",
-         "tsql_isnull(a, 0), tsql_replace(a, 'x', 'y'), tsql_ceiling(a), tsql_eomonth(a, 1), tsql_getdate(), "
+         "coalesce(a, 0), tsql_replace(a, 'x', 'y'), tsql_ceiling(a), tsql_eomonth(a, 1), tsql_getdate(), "
          "tsql_substring(a, 1, 2)"},
         {"CHARINDEX('x', a), REPLICATE(a, 2), DATALENGTH(a), SCOPE_IDENTITY(), CURRENT_TIMESTAMP",
          "tsql_charindex('x', a), tsql_replicate(a, 2), tsql_datalength(a), tsql_scope_identity(), "
