@@ -4,6 +4,7 @@
 #include "db/tsql/Collation.h"
 
 #include <algorithm>
+#include <map>
 #include <numeric>
 
 namespace db {
@@ -239,7 +240,6 @@ Dataset Cursor::sumsBy(const QStringList &fields, const QString &summed, const Q
     const Dataset &rows = dataset();
     const int value = columnOf(rows, summed);
     const int scale = rows.columns()[value].scale;
-    const KeyedOrder sorted = orderBy(rows, fields);
     std::vector<int> keyColumns;
     std::vector<Column> columns;
     for (const QString &field : fields) {
@@ -249,24 +249,38 @@ Dataset Cursor::sumsBy(const QStringList &fields, const QString &summed, const Q
     columns.push_back({sumName.isEmpty() ? rows.columns()[value].name : sumName, Type::Decimal, scale});
     if (!countName.isEmpty())
         columns.push_back({countName, Type::Integer});
-    Dataset sums(columns);
-    for (std::size_t next = 0; next < sorted.order.size();) {
-        const std::vector<Value> &first = rows.row(sorted.order[next]);
-        const std::vector<SortKey> &key = sorted.keys[sorted.order[next]];
+
+    // A few groups over many rows: each row finds its group in a map kept in the keys' order.
+    struct Group
+    {
+        int first;
         Value sum;
         qint64 count = 0;
-        for (; next < sorted.order.size() && compareKeys(sorted.keys[sorted.order[next]], key) == 0; ++next) {
-            const Value &item = rows.row(sorted.order[next])[value];
-            if (!item.isNull())
-                sum = item.toDecimal(scale) + (sum.isNull() ? Decimal(0, scale) : *sum.get<Decimal>());
-            ++count;
-        }
+    };
+    const auto keysLess = [](const std::vector<SortKey> &a, const std::vector<SortKey> &b) {
+        return compareKeys(a, b) < 0;
+    };
+    std::map<std::vector<SortKey>, Group, decltype(keysLess)> groups(keysLess);
+    for (int row = 0; row < rows.rowCount(); ++row) {
+        std::vector<SortKey> key;
+        for (const int column : keyColumns)
+            key.emplace_back(rows.row(row)[column]);
+        Group &group = groups.try_emplace(std::move(key), Group{row, {}}).first->second;
+        const Value &item = rows.row(row)[value];
+        if (!item.isNull())
+            group.sum =
+                item.toDecimal(scale) + (group.sum.isNull() ? Decimal(0, scale) : *group.sum.get<Decimal>());
+        ++group.count;
+    }
+
+    Dataset sums(columns);
+    for (const auto &[key, group] : groups) {
         std::vector<Value> row;
         for (const int column : keyColumns)
-            row.push_back(first[column]);
-        row.push_back(sum);
+            row.push_back(rows.row(group.first)[column]);
+        row.push_back(group.sum);
         if (!countName.isEmpty())
-            row.emplace_back(count);
+            row.emplace_back(group.count);
         sums.addRow(std::move(row));
     }
     return sums;
