@@ -539,6 +539,7 @@ private:
         handFinishedPage();
         Page page;
         page.size = pageSize();
+        page.items.reserve(itemsOnLastPage_);
         pages_.push_back(std::move(page));
         pageNumber_ = ++pageCount_;
         pageRows_.clear();
@@ -559,6 +560,7 @@ private:
         cursor_ = bodyBottom();
         for (const Band &band : section_->pageFooters)
             place(prepare(band, {}), 0, PageItem::Role::PageFooter);
+        itemsOnLastPage_ = pages_.back().items.size();
         if (!sink_)
             pages_.back().items.shrink_to_fit(); // a kept page holds no room to grow
     }
@@ -668,6 +670,7 @@ private:
     {
         PreparedBand prepared;
         prepared.height = band.height;
+        prepared.items.reserve(band.objects.size() + 1);
         const QColor fill = rowFill.isValid() ? rowFill : band.fill;
         if (fill.isValid()) {
             PageItem background;
@@ -977,6 +980,7 @@ private:
     bool countOnly_ = false;
     std::vector<Page> pages_; // with a sink, only the page being laid out
     int pageCount_ = 0;
+    size_t itemsOnLastPage_ = 0; // room a new page starts with, as pages are much alike
     int pageNumber_ = 0;
     int totalPages_ = 0;
     double cursor_ = 0;
