@@ -2,9 +2,11 @@
 -- and where. Cod is the rental's or the sale's number, idTipoBaixa 0 a rental and 1 a sale; nmFilial,
 -- idRegional and nmRegional are those of the branch of settlement (idFilialBaixa), idFilial the
 -- contract's branch, idCidade the city of the customer's address as typed on the rental or the sale.
+-- Cod is cast alike in both halves: halves whose columns differ in kind keep the embedded engine from
+-- joining the view's tables into a statement, which then reads every settled invoice of the period.
 CREATE VIEW dbo.vwCaixaAnaliticoSolvena
 AS
-SELECT L.cdLocacao AS Cod,
+SELECT CAST(L.cdLocacao AS INT) AS Cod,
        F.idFatura,
        F.idTipoFatura,
        F.cdReferencia,
@@ -35,7 +37,7 @@ LEFT JOIN dbo.estItem I ON I.idItem = IL.idItem
 WHERE F.dtPago IS NOT NULL
   AND F.flExcluida = 0
 UNION ALL
-SELECT ISNULL(V.cdVenda, V.idVenda) AS Cod,
+SELECT CAST(ISNULL(V.cdVenda, V.idVenda) AS INT) AS Cod,
        F.idFatura,
        F.idTipoFatura,
        F.cdReferencia,
