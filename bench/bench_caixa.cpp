@@ -140,13 +140,12 @@ const char *const kDocumentos =
     "PD.idPagamentoDoc, PD.vlPagamento FROM tbgPagamentoDoc PD "
     "JOIN tbgFaturaPagamento FP ON FP.idPagamento = PD.idPagamento JOIN cntFatura F ON F.idFatura = "
     "FP.idFatura "
-    "JOIN cntTipoFatura T ON T.idTipoFatura = F.idTipoFatura WHERE PD.idPagamento IN (SELECT FP.idPagamento "
-    "FROM tbgFaturaPagamento FP WHERE FP.idFatura IN (";
+    "JOIN cntTipoFatura T ON T.idTipoFatura = F.idTipoFatura WHERE PD.idPagamento IN (";
 
 std::vector<std::string> comandosDoSqlite()
 {
     const std::string filtro = kFiltro;
-    const auto documentos = [](const std::string &faturas) { return kDocumentos + faturas + "))"; };
+    const auto documentos = [](const std::string &pagamentos) { return kDocumentos + pagamentos + ")"; };
     return {
         "SELECT C.Cod, C.cdReferencia, C.vlPago, C.dtPago, C.idPessoaBaixa, C.nmLogin, C.nmFilial, "
         "C.nmUsuario, "
@@ -162,13 +161,16 @@ std::vector<std::string> comandosDoSqlite()
             filtro + " ORDER BY C.nmLogin, PG.dtPagamento, nmFormaPagamento, PD.vlPagamento",
         "SELECT D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura, COUNT(DISTINCT D.idPagamentoDoc) AS Qtd, "
         "SUM(D.vlPagamento) AS vlPagamento FROM (" +
-            documentos("SELECT C.idFatura FROM vwCaixaAnaliticoSolvena C WHERE" + filtro) +
+            documentos("SELECT FP.idPagamento FROM tbgFaturaPagamento FP JOIN vwCaixaAnaliticoSolvena C "
+                       "ON C.idFatura = FP.idFatura WHERE" +
+                       filtro) +
             ") D GROUP BY D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura ORDER BY D.nmFormaPagamento, "
             "D.nmTipoFatura",
         "WITH Faturas AS (SELECT C.idFatura, C.idTipoFatura, C.idPessoaBaixa, C.vlPago FROM "
         "vwCaixaAnaliticoSolvena C WHERE" +
             filtro +
-            ") SELECT X.Tipo, X.nmTipoFatura, SUM(X.vlPago) AS soma, ROUND(SUM(X.vlPagamento), 2) AS pgmt "
+            ") SELECT X.Tipo, X.nmTipoFatura, SUM(X.vlPago) AS soma, ROUND(IFNULL(SUM(X.vlPagamento), 0), 2) "
+            "AS pgmt "
             "FROM ("
             "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbgFilial B WHERE B.idUsuarioBaixaBoleto = "
             "C.idPessoaBaixa) "
@@ -179,7 +181,7 @@ std::vector<std::string> comandosDoSqlite()
             "C.idFatura AND R.dtPago IS NOT NULL) THEN 'Recorrência' WHEN EXISTS (SELECT 1 FROM "
             "cntFaturaVendaDireta "
             "V WHERE V.idFatura = C.idFatura AND V.dtPago IS NOT NULL) THEN 'Link/Cartão' ELSE '' END "
-            "ELSE 'Espécie' END AS Tipo, C.vlPago, TF.nmTipoFatura, IFNULL(PF.vlPagamento, 0) AS vlPagamento "
+            "ELSE 'Espécie' END AS Tipo, C.vlPago, TF.nmTipoFatura, PF.vlPagamento "
             "FROM Faturas C JOIN cntTipoFatura TF ON TF.idTipoFatura = C.idTipoFatura "
             "LEFT JOIN (SELECT FP.idFatura, SUM(P.vlDocumentos / P.qtFaturas) AS vlPagamento FROM "
             "tbgFaturaPagamento "
@@ -188,10 +190,10 @@ std::vector<std::string> comandosDoSqlite()
             "tbgFaturaPagamento "
             "FP2 GROUP BY FP2.idPagamento) P ON P.idPagamento = FP.idPagamento GROUP BY FP.idFatura) PF "
             "ON PF.idFatura = C.idFatura WHERE C.vlPago <> 0) X GROUP BY X.nmTipoFatura, X.Tipo HAVING "
-            "SUM(X.vlPago) - "
-            "ROUND(SUM(X.vlPagamento), "
-            "2) > 0 UNION ALL SELECT D.nmFormaPagamento, D.nmTipoFatura, SUM(D.vlPagamento), 0 FROM (" +
-            documentos("SELECT idFatura FROM Faturas") +
+            "SUM(X.vlPago) - ROUND(IFNULL(SUM(X.vlPagamento), 0), 2) > 0 "
+            "UNION ALL SELECT D.nmFormaPagamento, D.nmTipoFatura, SUM(D.vlPagamento), 0 FROM (" +
+            documentos("SELECT FP.idPagamento FROM tbgFaturaPagamento FP WHERE FP.idFatura IN "
+                       "(SELECT idFatura FROM Faturas)") +
             ") D GROUP BY D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura ORDER BY 2, 1",
     };
 }

@@ -395,7 +395,7 @@ void TfrmImpCaixaAnaliticoSolv::MontaResumoGeralTipos()
     ResumoServico = qryRelatorio.sumsBy({"TipoBaixa"}, "vlPago", "Total", "Qtd");
 }
 
-QString TfrmImpCaixaAnaliticoSolv::DocumentosDosPagamentos(const QString &Faturas) const
+QString TfrmImpCaixaAnaliticoSolv::DocumentosDosPagamentos(const QString &Pagamentos) const
 {
     return "SELECT DISTINCT " + caixa::NomeDaFormaDePagamento("PD.idFormaPagamento", true) +
            " AS nmFormaPagamento, T.nmTipoFatura, T.idTipoFatura, PD.idPagamentoDoc, PD.vlPagamento "
@@ -404,11 +404,11 @@ QString TfrmImpCaixaAnaliticoSolv::DocumentosDosPagamentos(const QString &Fatura
            "INNER JOIN tbgFaturaPagamento FP WITH (NOLOCK) ON FP.idPagamento = PG.idPagamento "
            "INNER JOIN cntFatura F WITH (NOLOCK) ON FP.idFatura = F.idFatura "
            "INNER JOIN cntTipoFatura T WITH (NOLOCK) ON F.idTipoFatura = T.idTipoFatura "
-           "WHERE PD.idPagamento IN (SELECT FP.idPagamento FROM tbgFaturaPagamento FP WITH (NOLOCK) "
-           "WHERE FP.idFatura IN (" +
-           Faturas + "))";
+           "WHERE PD.idPagamento IN (" +
+           Pagamentos + ")";
 }
 
+// The payments are joined to the view, so that only the invoices they settled are read from it.
 void TfrmImpCaixaAnaliticoSolv::MontaDocumentosGeral()
 {
     db::Params parametros;
@@ -416,7 +416,9 @@ void TfrmImpCaixaAnaliticoSolv::MontaDocumentosGeral()
         qryDocumentosGeral,
         "SELECT D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura, "
         "COUNT(DISTINCT D.idPagamentoDoc) AS Qtd, SUM(D.vlPagamento) AS vlPagamento FROM (" +
-            DocumentosDosPagamentos("SELECT C.idFatura FROM vwCaixaAnaliticoSolvena C WITH (NOLOCK) WHERE " +
+            DocumentosDosPagamentos("SELECT FP.idPagamento FROM tbgFaturaPagamento FP WITH (NOLOCK) "
+                                    "INNER JOIN vwCaixaAnaliticoSolvena C WITH (NOLOCK) ON C.idFatura = "
+                                    "FP.idFatura WHERE " +
                                     Filtro("C", parametros)) +
             ") D GROUP BY D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura "
             "ORDER BY D.nmFormaPagamento, D.nmTipoFatura",
@@ -425,8 +427,9 @@ void TfrmImpCaixaAnaliticoSolv::MontaDocumentosGeral()
 
 // First each settled invoice once, in the way its settler received money (a slip, debit or recurrence
 // service user, else cash), less its share of its payments' documents (a payment's documents split evenly
-// over the invoices it settled); then the documents by payment form. Both halves read the invoices of
-// FaturasDoCaixa, so the view is read once for them.
+// over the invoices it settled; Null for an invoice without documents, made 0 once per group rather than
+// per invoice); then the documents by payment form. Both halves read the invoices of FaturasDoCaixa, so
+// the view is read once for them.
 void TfrmImpCaixaAnaliticoSolv::MontaResumoPorTipoPagamento()
 {
     db::Params parametros;
@@ -443,7 +446,7 @@ void TfrmImpCaixaAnaliticoSolv::MontaResumoPorTipoPagamento()
         "WHEN EXISTS (SELECT 1 FROM cntFaturaVendaDireta VD WITH (NOLOCK) "
         "WHERE VD.idFatura = F.idFatura AND VD.dtPago IS NOT NULL) THEN 'Link/Cartão' ELSE '' END "
         "ELSE 'Espécie' END AS Tipo, "
-        "F.idFatura, F.vlPago, TF.nmTipoFatura, ISNULL(PF.vlPagamento, 0) AS vlPagamento "
+        "F.idFatura, F.vlPago, TF.nmTipoFatura, PF.vlPagamento "
         "FROM FaturasDoCaixa F "
         "INNER JOIN cntTipoFatura TF WITH (NOLOCK) ON TF.idTipoFatura = F.idTipoFatura "
         "LEFT JOIN (SELECT FP.idFatura, SUM(PG.vlDocumentos / PG.qtFaturas) AS vlPagamento "
@@ -460,14 +463,17 @@ void TfrmImpCaixaAnaliticoSolv::MontaResumoPorTipoPagamento()
         "WITH FaturasDoCaixa AS (SELECT F.idFatura, F.idTipoFatura, F.idPessoaBaixa, F.vlPago "
         "FROM vwCaixaAnaliticoSolvena F WITH (NOLOCK) WHERE " +
             Filtro("F", parametros) +
-            ") SELECT X.Tipo, X.nmTipoFatura, SUM(X.vlPago) AS soma, ROUND(SUM(X.vlPagamento), 2, 0) AS pgmt "
+            ") SELECT X.Tipo, X.nmTipoFatura, SUM(X.vlPago) AS soma, "
+            "ROUND(ISNULL(SUM(X.vlPagamento), 0), 2, 0) AS pgmt "
             "FROM (" +
             partePorFatura +
-            ") X GROUP BY X.nmTipoFatura, X.Tipo HAVING SUM(X.vlPago) - ROUND(SUM(X.vlPagamento), 2, 0) > 0 "
+            ") X GROUP BY X.nmTipoFatura, X.Tipo "
+            "HAVING SUM(X.vlPago) - ROUND(ISNULL(SUM(X.vlPagamento), 0), 2, 0) > 0 "
             "UNION ALL "
             "SELECT D.nmFormaPagamento AS Tipo, D.nmTipoFatura, SUM(D.vlPagamento) AS soma, 0 AS pgmt FROM "
             "(" +
-            DocumentosDosPagamentos("SELECT idFatura FROM FaturasDoCaixa") +
+            DocumentosDosPagamentos("SELECT FP.idPagamento FROM tbgFaturaPagamento FP WITH (NOLOCK) "
+                                    "WHERE FP.idFatura IN (SELECT idFatura FROM FaturasDoCaixa)") +
             ") D GROUP BY D.nmFormaPagamento, D.nmTipoFatura, D.idTipoFatura ORDER BY nmTipoFatura, Tipo",
         parametros);
 }

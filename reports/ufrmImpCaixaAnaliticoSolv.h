@@ -81,9 +81,9 @@ private:
     void MontaFiliais(QComboBox *Cbb, const QComboBox *FilialAdministrativa);
     // The filters every dataset repeats, on the view under the alias given.
     QString Filtro(const QString &Alias, db::Params &Parametros) const;
-    // The documents of every payment that settled one of the invoices the statement `Faturas` selects
-    // (their idFatura), once per document and kind of invoice.
-    QString DocumentosDosPagamentos(const QString &Faturas) const;
+    // The documents of the payments the statement `Pagamentos` selects (their idPagamento), once per
+    // document and kind of invoice the payment settled.
+    QString DocumentosDosPagamentos(const QString &Pagamentos) const;
 
     TMolduraRelatorio Moldura;
 };
