@@ -1957,8 +1957,9 @@ private:
                 unsupported(QStringLiteral("assigning variables in a SELECT outside a procedure"));
             if (i)
                 put(u", ");
-            if (collated && item.expr->kind != ExprKind::Star &&
-                needsDefaultCollation(*item.expr, nullptr, &scope)) {
+            const bool wrapped = collated && item.expr->kind != ExprKind::Star &&
+                                 needsDefaultCollation(*item.expr, nullptr, &scope);
+            if (wrapped) {
                 put(u'(');
                 expr(*item.expr, &scope);
                 put(u") COLLATE TSQL_CI");
@@ -1968,6 +1969,9 @@ private:
             if (!item.alias.isEmpty()) {
                 put(u" AS ");
                 identifier(item.alias); // SQLite names the column exactly as written
+            } else if (wrapped && item.expr->kind == ExprKind::Column) {
+                put(u" AS "); // SQLite would name it after the collated text
+                identifier(item.expr->parts.last());
             } else if (isAppliedColumn(*item.expr)) {
                 put(u" AS "); // printed as its subquery, the column keeps the APPLY's name
                 identifier(item.expr->parts.last());

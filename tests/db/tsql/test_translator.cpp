@@ -482,6 +482,21 @@ TEST_F(TranslatorTest, QuotedAndAssignedAliasesNameTheColumns)
                            "Pessoa", "flAtivo"}));
 }
 
+// A derived table's text compares under the default collation where the select is DISTINCT or a union's
+// branch; the column keeps its name, as SQL Server names it.
+TEST_F(TranslatorTest, CollatedColumnsOfADerivedTableKeepTheirNames)
+{
+    const QString derivado = "(SELECT CASE WHEN idPessoa = 1 THEN 'um' ELSE nmPessoa END AS Nome, idPessoa "
+                             "FROM tbgPessoa) D";
+    for (const QString &sql :
+         {"SELECT DISTINCT D.Nome, D.idPessoa FROM " + derivado,
+          "SELECT D.Nome, idPessoa FROM " + derivado + " UNION SELECT nmPessoa, 9 FROM tbgPessoa"}) {
+        SCOPED_TRACE(sql.toStdString());
+        database.rows(sql);
+        EXPECT_EQ(database.lastColumnNames(), (QStringList{"Nome", "idPessoa"}));
+    }
+}
+
 TEST_F(TranslatorTest, ParametersStayData)
 {
     const QString hostile = "'; DROP TABLE tbgPessoa; --";
