@@ -33,3 +33,6 @@ CREATE TABLE dbo.cntFatura (
 GO
 CREATE INDEX IX_cntFatura_idContrato ON dbo.cntFatura (idContrato, dtPago);
 GO
+-- Open invoices by due date with what their totals read: the overdue totals read no invoice row.
+CREATE INDEX IX_cntFatura_Abertas ON dbo.cntFatura (dtPago, dtVencimento, flExcluida, vlFatura);
+GO
