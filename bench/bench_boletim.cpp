@@ -175,36 +175,44 @@ void ConjuntosDoBoletim(benchmark::State &state)
 BENCHMARK(ConjuntosDoBoletim)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The same 16 by hand for SQLite, every regional, grouped by regional, the user's key as ?1. Dates are
-// stored as 'yyyy-MM-dd HH:mm:ss.zzz' texts; the label is built with printf.
-QString naoDevolvidos(const QString &regra)
+// stored as 'yyyy-MM-dd HH:mm:ss.zzz' texts; the label is built with printf. Totals are made per branch
+// first, of the branches the user sees, then named.
+QString visiveis(const QString &coluna)
 {
-    return "SELECT X.nmDados, SUM(X.Qtd) AS Qtd, 'R$ ' || printf('%.2f', SUM(X.vlTotal)) || '  (' || "
-           "SUM(X.Qtd) || ') ' || trim(X.nmDados) AS nmQtdDados, X.cdCor FROM (SELECT R.nmRegional AS "
-           "nmDados, SUM(M.qtMovimento) AS Qtd, (SELECT IFNULL(SUM(FA.vlFatura), 0) FROM cntFatura FA "
-           "JOIN slvFaturaLocacao FL ON FL.idFatura = FA.idFatura WHERE FL.idLocacao = L.idLocacao AND "
-           "FA.flExcluida = 0 AND FA.dtPago IS NULL) AS vlTotal, IFNULL(R.cdCor, 'clWindow') AS cdCor "
-           "FROM slvLocacao L JOIN tbgFilial F ON F.idFilial = L.idFilial JOIN tbgRegional R ON "
-           "R.idRegional = F.idRegional JOIN segVisibilidadeFilial VF ON VF.idFilial = F.idFilial JOIN "
-           "estMovimento M ON M.idMovimento = L.idMovimento WHERE L.dtDevolucao IS NULL AND "
-           "datetime(L.dtPrevisaoDevolucao, '+1 day') < '2025-01-10 10:30:00' AND " +
-           regra.arg("L.dtPrevisaoDevolucao") +
-           " AND VF.idUsuario = ?1 GROUP BY R.nmRegional, L.idLocacao, R.cdCor) X GROUP BY X.nmDados, "
-           "X.cdCor "
-           "ORDER BY Qtd DESC, X.nmDados";
+    return coluna + " IN (SELECT F.idFilial FROM tbgFilial F JOIN segVisibilidadeFilial VF ON VF.idFilial = "
+                    "F.idFilial WHERE VF.idUsuario = ?1)";
 }
 
-QString porNome(const QString &tabela, const QString &faturas, const QString &contagem, const QString &filtro,
-                const QString &regra)
+// The per-branch rows X with their regional.
+QString daRegional(const QString &filiais)
 {
-    return "SELECT R.nmRegional AS nmDados, 'R$ ' || printf('%.2f', SUM(FA.vlFatura)) || '  (' || " +
-           contagem +
-           " || ') ' || trim(R.nmRegional) AS nmQtdDados, IFNULL(R.cdCor, 'clWindow') AS cdCor, "
-           "SUM(FA.vlFatura) AS Total FROM " +
-           tabela + " JOIN tbgFilial F ON F.idFilial = " + tabela.right(1) +
-           ".idFilial JOIN tbgRegional R ON R.idRegional = F.idRegional JOIN segVisibilidadeFilial VF ON "
-           "VF.idFilial = F.idFilial " +
-           faturas + " WHERE FA.flExcluida = 0 " + filtro + " AND " + regra +
-           " AND VF.idUsuario = ?1 GROUP BY R.idRegional, R.nmRegional, R.cdCor ORDER BY Total DESC, nmDados";
+    return " FROM (" + filiais +
+           ") X JOIN tbgFilial F ON F.idFilial = X.idFilial JOIN tbgRegional R ON R.idRegional = "
+           "F.idRegional";
+}
+
+QString naoDevolvidos(const QString &regra)
+{
+    return "SELECT R.nmRegional AS nmDados, SUM(X.Qtd) AS Qtd, 'R$ ' || printf('%.2f', SUM(X.vlTotal)) || "
+           "'  (' || SUM(X.Qtd) || ') ' || trim(R.nmRegional) AS nmQtdDados, IFNULL(R.cdCor, 'clWindow') AS "
+           "cdCor" +
+           daRegional(
+               "SELECT L.idFilial, M.qtMovimento AS Qtd, (SELECT IFNULL(SUM(FA.vlFatura), 0) FROM "
+               "cntFatura FA JOIN slvFaturaLocacao FL ON FL.idFatura = FA.idFatura WHERE FL.idLocacao = "
+               "L.idLocacao AND FA.flExcluida = 0 AND FA.dtPago IS NULL) AS vlTotal FROM slvLocacao L "
+               "JOIN estMovimento M ON M.idMovimento = L.idMovimento WHERE L.dtDevolucao IS NULL AND "
+               "L.dtPrevisaoDevolucao < '2025-01-09 10:30:00.000' AND " +
+               regra.arg("L.dtPrevisaoDevolucao") + " AND " + visiveis("L.idFilial")) +
+           " GROUP BY R.nmRegional, R.cdCor ORDER BY Qtd DESC, nmDados";
+}
+
+// Per branch (idFilial, Qtd, Total), then per regional with the label.
+QString porNome(const QString &filiais)
+{
+    return "SELECT R.nmRegional AS nmDados, 'R$ ' || printf('%.2f', SUM(X.Total)) || '  (' || SUM(X.Qtd) || "
+           "') ' || trim(R.nmRegional) AS nmQtdDados, IFNULL(R.cdCor, 'clWindow') AS cdCor, SUM(X.Total) AS "
+           "Total" +
+           daRegional(filiais) + " GROUP BY R.idRegional, R.nmRegional, R.cdCor ORDER BY Total DESC, nmDados";
 }
 
 std::vector<QString> sqlPorMao()
@@ -213,46 +221,53 @@ std::vector<QString> sqlPorMao()
                              "FA.idFatura = FL.idFatura";
     const QString vendas = "JOIN slvFaturaVenda FV ON FV.idVenda = V.idVenda JOIN cntFatura FA ON "
                            "FA.idFatura = FV.idFatura";
+    const QString porVenda = "JOIN (SELECT FV.idVenda, SUM(FA.vlFatura) AS Total FROM slvFaturaVenda FV JOIN "
+                             "cntFatura FA ON FA.idFatura = FV.idFatura WHERE FA.flExcluida = 0 GROUP BY "
+                             "FV.idVenda) PV ON PV.idVenda = V.idVenda";
     const QString atraso = "AND FA.dtPago IS NULL AND FA.dtVencimento < '2025-01-10 00:00:00.000'";
     const QString periodo = "%1 >= '2024-01-01 00:00:00.000' AND %1 < '2025-01-01 00:00:00.000'";
     const QString acumulado = "%1 < '2025-01-01 00:00:00.000'";
     const QString ateAgora = "%1 < '2025-01-10 10:30:00.000' AND %1 < '2025-01-01 00:00:00.000'";
     const auto tipos = [&](const QString &regra) {
         return "SELECT T.nmTipoVenda, IFNULL(SUM(X.Total), 0.0) AS Total FROM slvTipoVenda T LEFT JOIN "
-               "(SELECT "
-               "V.idTipoVenda, SUM(FA.vlFatura) AS Total FROM slvVenda V JOIN tbgFilial F ON F.idFilial = "
+               "(SELECT V.idTipoVenda, SUM(PV.Total) AS Total FROM slvVenda V JOIN tbgFilial F ON F.idFilial "
+               "= "
                "V.idFilial JOIN segVisibilidadeFilial VF ON VF.idFilial = F.idFilial " +
-               vendas + " WHERE FA.flExcluida = 0 AND " + regra.arg("V.dtVenda") +
+               porVenda + " WHERE " + regra.arg("V.dtVenda") +
                " AND VF.idUsuario = ?1 GROUP BY V.idTipoVenda) X ON X.idTipoVenda = T.idTipoVenda "
                "GROUP BY T.nmTipoVenda ORDER BY T.nmTipoVenda";
     };
     const auto financeiro = [&](const QString &coluna, int conta, const QString &regra) {
-        return "SELECT SUM(L.vlLancamento) FROM dbMONTRIX.ctbLancamento L JOIN dbMONTRIX.ctbFilial F ON "
-               "F.idFilial = L.idFilial JOIN segVisibilidadeFilial VF ON VF.idFilial = F.idFilial WHERE L." +
-               coluna + " = " + QString::number(conta) + " AND " + regra.arg("L.dtEfetivacao") +
-               " AND VF.idUsuario = ?1";
+        return "SELECT SUM(L.vlLancamento) FROM dbMONTRIX.ctbLancamento L WHERE L." + coluna + " = " +
+               QString::number(conta) + " AND " + regra.arg("L.dtEfetivacao") +
+               " AND L.idFilial IN (SELECT F.idFilial FROM dbMONTRIX.ctbFilial F JOIN segVisibilidadeFilial "
+               "VF ON VF.idFilial = F.idFilial WHERE VF.idUsuario = ?1)";
     };
     std::vector<QString> sql;
     for (const bool acumula : {false, true}) {
         const QString &direta = acumula ? acumulado : periodo;
         const QString &limitada = acumula ? ateAgora : periodo;
         sql.push_back(naoDevolvidos(direta));
-        sql.push_back(
-            "SELECT R.nmRegional AS nmDados, IFNULL(R.cdCor, 'clWindow') AS cdCor, SUM(X.Total) AS Total "
-            "FROM slvLocacao L JOIN tbgFilial F ON F.idFilial = L.idFilial JOIN tbgRegional R ON "
-            "R.idRegional = F.idRegional JOIN segVisibilidadeFilial VF ON VF.idFilial = F.idFilial "
-            "JOIN (SELECT FL.idLocacao, SUM(FA.vlFatura) AS Total FROM slvFaturaLocacao FL JOIN "
-            "cntFatura FA ON FA.idFatura = FL.idFatura WHERE FA.flExcluida = 0 GROUP BY FL.idLocacao) X "
-            "ON X.idLocacao = L.idLocacao WHERE " +
-            limitada.arg("L.dtLocacao") +
-            " AND VF.idUsuario = ?1 GROUP BY R.nmRegional, R.cdCor ORDER BY Total DESC, nmDados");
-        sql.push_back(porNome("slvLocacao L", locacoes, "COUNT(DISTINCT L.idLocacao)", atraso,
-                              direta.arg("FA.dtVencimento")));
+        sql.push_back("SELECT R.nmRegional AS nmDados, IFNULL(R.cdCor, 'clWindow') AS cdCor, SUM(X.Total) AS "
+                      "Total" +
+                      daRegional("SELECT L.idFilial, SUM(FA.vlFatura) AS Total FROM slvLocacao L " +
+                                 locacoes + " WHERE FA.flExcluida = 0 AND " + limitada.arg("L.dtLocacao") +
+                                 " AND " + visiveis("L.idFilial") + " GROUP BY L.idFilial") +
+                      " GROUP BY R.nmRegional, R.cdCor ORDER BY Total DESC, nmDados");
+        sql.push_back(porNome("SELECT L.idFilial, COUNT(DISTINCT L.idLocacao) AS Qtd, SUM(FA.vlFatura) AS "
+                              "Total FROM slvLocacao L " +
+                              locacoes + " WHERE FA.flExcluida = 0 " + atraso + " AND " +
+                              direta.arg("FA.dtVencimento") + " AND " + visiveis("L.idFilial") +
+                              " GROUP BY L.idFilial"));
         sql.push_back(tipos(limitada));
+        sql.push_back(porNome("SELECT V.idFilial, COUNT(*) AS Qtd, SUM(PV.Total) AS Total FROM slvVenda V " +
+                              porVenda + " WHERE " + limitada.arg("V.dtVenda") + " AND " +
+                              visiveis("V.idFilial") + " GROUP BY V.idFilial"));
         sql.push_back(
-            porNome("slvVenda V", vendas, "COUNT(DISTINCT V.idVenda)", {}, limitada.arg("V.dtVenda")));
-        sql.push_back(porNome("slvVenda V", vendas, "COUNT(DISTINCT V.idVenda)", atraso,
-                              direta.arg("FA.dtVencimento")));
+            porNome("SELECT V.idFilial, COUNT(DISTINCT V.idVenda) AS Qtd, SUM(FA.vlFatura) AS Total "
+                    "FROM slvVenda V " +
+                    vendas + " WHERE FA.flExcluida = 0 " + atraso + " AND " + direta.arg("FA.dtVencimento") +
+                    " AND " + visiveis("V.idFilial") + " GROUP BY V.idFilial"));
         sql.push_back(financeiro("idContaCredito", 181, limitada));
         sql.push_back(financeiro("idContaDebito", 132, limitada));
     }

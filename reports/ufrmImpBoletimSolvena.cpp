@@ -48,6 +48,14 @@ QString doModulo(const QString &Tabela)
            "INNER JOIN segVisibilidadeFilial VF WITH (NOLOCK) ON VF.idFilial = F.idFilial";
 }
 
+// The rows X, each of a branch (X.idFilial), with their branch and regional.
+QString porFilial(const QString &Linhas)
+{
+    return "FROM (" + Linhas +
+           ") X INNER JOIN tbgFilial F WITH (NOLOCK) ON F.idFilial = X.idFilial "
+           "INNER JOIN tbgRegional R WITH (NOLOCK) ON R.idRegional = F.idRegional";
+}
+
 const char *const kFaturasDaLocacao =
     " INNER JOIN slvFaturaLocacao FL WITH (NOLOCK) ON FL.idLocacao = L.idLocacao "
     "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FL.idFatura";
@@ -251,6 +259,15 @@ QString TfrmImpBoletimSolvena::FiltrosDeFilial(db::Params &Parametros) const
     return filtros;
 }
 
+QString TfrmImpBoletimSolvena::FiliaisVistas(const QString &Coluna, const QString &Filiais,
+                                             db::Params &Parametros) const
+{
+    return " AND " + Coluna + " IN (SELECT F.idFilial FROM " + Filiais +
+           " F WITH (NOLOCK) INNER JOIN segVisibilidadeFilial VF WITH (NOLOCK) ON VF.idFilial = F.idFilial "
+           "WHERE 1 = 1" +
+           FiltrosDeFilial(Parametros) + ")";
+}
+
 QString TfrmImpBoletimSolvena::Nome() const
 {
     return rggrupo->itemIndex() == 1 ? "F.nmFilial" : "R.nmRegional";
@@ -261,43 +278,45 @@ QString TfrmImpBoletimSolvena::Nome() const
 QString TfrmImpBoletimSolvena::SqlNaoDevolvidos(TIntervalo Intervalo, db::Params &Parametros) const
 {
     const QString locacoes =
-        "SELECT " + Nome() +
-        " AS nmDados, SUM(M.qtMovimento) AS Qtd, "
+        "SELECT L.idFilial, M.qtMovimento AS Qtd, "
         "(SELECT ISNULL(SUM(FA.vlFatura), 0) FROM cntFatura FA WITH (NOLOCK) "
         "INNER JOIN slvFaturaLocacao FL WITH (NOLOCK) ON FL.idFatura = FA.idFatura "
-        "WHERE FL.idLocacao = L.idLocacao AND FA.flExcluida = 0 AND FA.dtPago IS NULL) AS vlTotal, " +
-        QString(kCor) + " " + doModulo("slvLocacao L") +
-        " INNER JOIN estMovimento M WITH (NOLOCK) ON M.idMovimento = L.idMovimento "
-        "WHERE L.dtDevolucao IS NULL AND DATEADD(DAY, 1, L.dtPrevisaoDevolucao) < " +
-        kAgora + " AND " + RegraDeData(Intervalo, "L.dtPrevisaoDevolucao", false, Parametros) +
-        FiltrosDeFilial(Parametros) + " GROUP BY " + Nome() + ", L.idLocacao, R.cdCor";
-    return "SELECT X.nmDados, SUM(X.Qtd) AS Qtd, " + rotulo("SUM(X.vlTotal)", "SUM(X.Qtd)", "X.nmDados") +
-           ", X.cdCor FROM (" + locacoes + ") X GROUP BY X.nmDados, X.cdCor ORDER BY Qtd DESC, X.nmDados";
+        "WHERE FL.idLocacao = L.idLocacao AND FA.flExcluida = 0 AND FA.dtPago IS NULL) AS vlTotal "
+        "FROM slvLocacao L WITH (NOLOCK) INNER JOIN estMovimento M WITH (NOLOCK) ON M.idMovimento = "
+        "L.idMovimento WHERE L.dtDevolucao IS NULL AND L.dtPrevisaoDevolucao < (SELECT DATEADD(DAY, -1, "
+        "GETDATE())) AND " +
+        RegraDeData(Intervalo, "L.dtPrevisaoDevolucao", false, Parametros) +
+        FiliaisVistas("L.idFilial", "tbgFilial", Parametros);
+    return "SELECT " + Nome() + " AS nmDados, SUM(X.Qtd) AS Qtd, " +
+           rotulo("SUM(X.vlTotal)", "SUM(X.Qtd)", Nome()) + ", " + kCor + " " + porFilial(locacoes) +
+           " GROUP BY " + Nome() + ", R.cdCor ORDER BY Qtd DESC, nmDados";
 }
 
-// The live invoices summed per rental first, then per name.
+// The live invoices summed per branch first, then per name.
 QString TfrmImpBoletimSolvena::SqlLocacaoPeriodo(TIntervalo Intervalo, db::Params &Parametros) const
 {
-    return "SELECT " + Nome() + " AS nmDados, " + kCor + ", SUM(X.Total) AS Total " +
-           doModulo("slvLocacao L") +
-           " INNER JOIN (SELECT FL.idLocacao, SUM(FA.vlFatura) AS Total FROM slvFaturaLocacao FL WITH "
-           "(NOLOCK) "
-           "INNER JOIN cntFatura FA WITH (NOLOCK) ON FA.idFatura = FL.idFatura WHERE FA.flExcluida = 0 "
-           "GROUP BY FL.idLocacao) X ON X.idLocacao = L.idLocacao WHERE " +
-           RegraDeData(Intervalo, "L.dtLocacao", true, Parametros) + FiltrosDeFilial(Parametros) +
+    const QString filiais = "SELECT L.idFilial, SUM(FA.vlFatura) AS Total FROM slvLocacao L WITH (NOLOCK)" +
+                            QString(kFaturasDaLocacao) + " WHERE FA.flExcluida = 0 AND " +
+                            RegraDeData(Intervalo, "L.dtLocacao", true, Parametros) +
+                            FiliaisVistas("L.idFilial", "tbgFilial", Parametros) + " GROUP BY L.idFilial";
+    return "SELECT " + Nome() + " AS nmDados, " + kCor + ", SUM(X.Total) AS Total " + porFilial(filiais) +
            " GROUP BY " + Nome() + ", R.cdCor ORDER BY Total DESC, nmDados";
 }
 
-// Grouped by the key and the name: two branches of one name stay apart.
+// The overdue invoices and their rentals counted per branch first, then per name; grouped by the key and
+// the name: two branches of one name stay apart.
 QString TfrmImpBoletimSolvena::SqlLocacaoInadimplencia(TIntervalo Intervalo, db::Params &Parametros) const
 {
+    const QString filiais =
+        "SELECT L.idFilial, COUNT(DISTINCT L.idLocacao) AS Qtd, SUM(FA.vlFatura) AS Total "
+        "FROM slvLocacao L WITH (NOLOCK)" +
+        QString(kFaturasDaLocacao) + " WHERE FA.flExcluida = 0" + kEmAtraso + " AND " +
+        RegraDeData(Intervalo, "FA.dtVencimento", false, Parametros) +
+        FiliaisVistas("L.idFilial", "tbgFilial", Parametros) + " GROUP BY L.idFilial";
     const QString chave = rggrupo->itemIndex() == 1 ? "F.idFilial" : "R.idRegional";
-    return "SELECT " + Nome() + " AS nmDados, " +
-           rotulo("SUM(FA.vlFatura)", "COUNT(DISTINCT L.idLocacao)", Nome()) + ", " + kCor +
-           ", SUM(FA.vlFatura) AS Total " + doModulo("slvLocacao L") + kFaturasDaLocacao +
-           " WHERE FA.flExcluida = 0" + kEmAtraso + " AND " +
-           RegraDeData(Intervalo, "FA.dtVencimento", false, Parametros) + FiltrosDeFilial(Parametros) +
-           " GROUP BY " + chave + ", " + Nome() + ", R.cdCor ORDER BY Total DESC, nmDados";
+    return "SELECT " + Nome() + " AS nmDados, " + rotulo("SUM(X.Total)", "SUM(X.Qtd)", Nome()) + ", " + kCor +
+           ", SUM(X.Total) AS Total " + porFilial(filiais) + " GROUP BY " + chave + ", " + Nome() +
+           ", R.cdCor ORDER BY Total DESC, nmDados";
 }
 
 // Every sale type, those without sales at 0.
@@ -332,12 +351,16 @@ QString TfrmImpBoletimSolvena::SqlVendaInadimplencia(TIntervalo Intervalo, db::P
                             Parametros);
 }
 
+// The sum and the count per branch first, then per name.
 QString TfrmImpBoletimSolvena::SqlVendasPorNome(const QString &Soma, const QString &Contagem,
                                                 const QString &Faturas, db::Params &Parametros) const
 {
-    return "SELECT " + Nome() + " AS nmDados, " + rotulo(Soma, Contagem, Nome()) + ", " + kCor + ", " + Soma +
-           " AS Total " + doModulo("slvVenda V") + Faturas + FiltrosDeFilial(Parametros) + " GROUP BY " +
-           Nome() + ", R.cdCor ORDER BY Total DESC, nmDados";
+    const QString filiais = "SELECT V.idFilial, " + Contagem + " AS Qtd, " + Soma +
+                            " AS Total FROM slvVenda V WITH (NOLOCK)" + Faturas +
+                            FiliaisVistas("V.idFilial", "tbgFilial", Parametros) + " GROUP BY V.idFilial";
+    return "SELECT " + Nome() + " AS nmDados, " + rotulo("SUM(X.Total)", "SUM(X.Qtd)", Nome()) + ", " + kCor +
+           ", SUM(X.Total) AS Total " + porFilial(filiais) + " GROUP BY " + Nome() +
+           ", R.cdCor ORDER BY Total DESC, nmDados";
 }
 
 // The ledger lines of the account in the financial system's database, of the branches the user sees (a
@@ -350,10 +373,7 @@ QString TfrmImpBoletimSolvena::SqlFinanceiro(TIntervalo Intervalo, const QString
     return "SELECT CAST(SUM(L.vlLANCAMENTO) AS decimal(18, 2)) AS " + Soma + " FROM " + bancoFinanceiro_ +
            "..vwLancamentoContabil L WITH (NOLOCK) WHERE L." + ColunaConta + " = :idConta AND " +
            RegraDeData(Intervalo, "L.dtEFETIVACAO", true, Parametros) +
-           " AND L.idFilial IN (SELECT F.idFilial FROM " + bancoFinanceiro_ +
-           "..vwFilial F WITH (NOLOCK) "
-           "INNER JOIN segVisibilidadeFilial VF WITH (NOLOCK) ON VF.idFilial = F.idFilial WHERE 1 = 1" +
-           FiltrosDeFilial(Parametros) + ")";
+           FiliaisVistas("L.idFilial", bancoFinanceiro_ + "..vwFilial", Parametros);
 }
 
 void TfrmImpBoletimSolvena::Abre(db::Query &Query, TConstrutor Construtor, TIntervalo Intervalo)

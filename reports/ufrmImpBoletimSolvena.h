@@ -93,7 +93,7 @@ private:
     QString SqlVendaPeriodoDados(TIntervalo Intervalo, db::Params &Parametros) const;
     QString SqlVendaInadimplencia(TIntervalo Intervalo, db::Params &Parametros) const;
     // The sales per name: the sum and the count of the sales, over the invoices joined with their
-    // conditions (from " INNER JOIN ..." through " WHERE ...").
+    // conditions (from " INNER JOIN ..." through " WHERE ..."), of the branches the user sees.
     QString SqlVendasPorNome(const QString &Soma, const QString &Contagem, const QString &Faturas,
                              db::Params &Parametros) const;
     QString SqlCredito(TIntervalo Intervalo, db::Params &Parametros) const;
@@ -110,6 +110,8 @@ private:
                         db::Params &Parametros) const;
     // The visibility of F for the user and the regional and branch chosen, as " AND ..." conditions.
     QString FiltrosDeFilial(db::Params &Parametros) const;
+    // " AND <Coluna> IN (...)": the branches of the table `Filiais` (as F) that pass FiltrosDeFilial.
+    QString FiliaisVistas(const QString &Coluna, const QString &Filiais, db::Params &Parametros) const;
     // R.nmRegional or F.nmFilial, as "Agrupar Por" says.
     QString Nome() const;
     void MontaTipos(TIntervalo Intervalo, db::Query &Tipos, db::Dataset &Associado, db::Dataset &Particular,

@@ -12,7 +12,8 @@ CREATE TABLE dbo.ctbLancamento (
     CONSTRAINT FK_ctbLancamento_ctbFilial FOREIGN KEY (idFilial) REFERENCES dbo.ctbFilial (idFilial)
 );
 GO
-CREATE INDEX IX_ctbLancamento_idContaCredito ON dbo.ctbLancamento (idContaCredito, dtEfetivacao);
+-- An account's lines by date with their branch and amount: a sum over them reads no line.
+CREATE INDEX IX_ctbLancamento_idContaCredito ON dbo.ctbLancamento (idContaCredito, dtEfetivacao, idFilial, vlLancamento);
 GO
-CREATE INDEX IX_ctbLancamento_idContaDebito ON dbo.ctbLancamento (idContaDebito, dtEfetivacao);
+CREATE INDEX IX_ctbLancamento_idContaDebito ON dbo.ctbLancamento (idContaDebito, dtEfetivacao, idFilial, vlLancamento);
 GO

@@ -33,3 +33,8 @@ CREATE TABLE dbo.cntFatura (
 GO
 CREATE INDEX IX_cntFatura_idContrato ON dbo.cntFatura (idContrato, dtPago);
 GO
+-- Open invoices by due date with what their totals read: the overdue totals read no invoice row. Filtered,
+-- so that a range of payment dates is not read through it.
+CREATE INDEX IX_cntFatura_Abertas ON dbo.cntFatura (dtPago, dtVencimento, flExcluida, vlFatura)
+WHERE dtPago IS NULL;
+GO

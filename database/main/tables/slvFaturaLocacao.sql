@@ -9,5 +9,6 @@ CREATE TABLE dbo.slvFaturaLocacao (
     CONSTRAINT FK_slvFaturaLocacao_cntFatura FOREIGN KEY (idFatura) REFERENCES dbo.cntFatura (idFatura)
 );
 GO
-CREATE INDEX IX_slvFaturaLocacao_idFatura ON dbo.slvFaturaLocacao (idFatura);
+-- An invoice's rental, read from the index alone.
+CREATE INDEX IX_slvFaturaLocacao_idFatura ON dbo.slvFaturaLocacao (idFatura, idLocacao);
 GO

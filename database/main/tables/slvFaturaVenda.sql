@@ -7,5 +7,6 @@ CREATE TABLE dbo.slvFaturaVenda (
     CONSTRAINT FK_slvFaturaVenda_cntFatura FOREIGN KEY (idFatura) REFERENCES dbo.cntFatura (idFatura)
 );
 GO
-CREATE INDEX IX_slvFaturaVenda_idFatura ON dbo.slvFaturaVenda (idFatura);
+-- An invoice's sale, read from the index alone.
+CREATE INDEX IX_slvFaturaVenda_idFatura ON dbo.slvFaturaVenda (idFatura, idVenda);
 GO

@@ -51,6 +51,9 @@ CREATE INDEX IX_slvLocacao_idContrato ON dbo.slvLocacao (idContrato, cdLocacao);
 GO
 CREATE INDEX IX_slvLocacao_idPessoaSolicitante ON dbo.slvLocacao (idPessoaSolicitante);
 GO
+-- A branch's rentals by date: the totals per branch.
+CREATE INDEX IX_slvLocacao_idFilial ON dbo.slvLocacao (idFilial, dtLocacao);
+GO
 -- Open rentals by return forecast: the not-returned reports.
 CREATE INDEX IX_slvLocacao_Abertas ON dbo.slvLocacao (dtDevolucao, dtPrevisaoDevolucao);
 GO
