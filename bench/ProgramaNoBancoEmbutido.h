@@ -38,12 +38,16 @@ struct ProgramaNoBancoEmbutido
     std::shared_ptr<testsupport::InterfaceRoteirizada> interface;
     std::unique_ptr<TLocal> local;
 
+    // In memory, or in `arquivo` (its siblings beside it) as the program keeps its database.
     explicit ProgramaNoBancoEmbutido(const QString &pastaDoBanco,
                                      std::shared_ptr<testsupport::InterfaceRoteirizada> usada =
-                                         std::make_shared<testsupport::InterfaceRoteirizada>())
+                                         std::make_shared<testsupport::InterfaceRoteirizada>(),
+                                     const QString &arquivo = {})
         : interface(std::move(usada))
     {
-        db::sqlite::openEmbedded(dm->ADOConnection1);
+        db::sqlite::Options banco;
+        banco.path = arquivo;
+        db::sqlite::openEmbedded(dm->ADOConnection1, banco);
         db::sqlite::loadDatabase(dm->ADOConnection1, pastaDoBanco);
         DM = dm.get();
         local = std::make_unique<TLocal>(interface);

@@ -14,6 +14,7 @@
 #include "reports/ufrmImpBoletimSolvena.h"
 
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -25,9 +26,18 @@ const char *const kAte1000000 =
     "CROSS JOIN bnDigito B CROSS JOIN bnDigito C CROSS JOIN bnDigito D CROSS JOIN bnDigito E "
     "CROSS JOIN bnDigito G) N";
 
+// A file, as the program keeps its database: the form reads its statements on connections of their own.
+QString arquivoDoAno()
+{
+    static const QTemporaryDir pasta;
+    return pasta.path() + "/solvena.db";
+}
+
 struct AnoDoModulo : ProgramaNoBancoEmbutido
 {
-    AnoDoModulo() : ProgramaNoBancoEmbutido(SOLVENA_DATABASE_DIR)
+    AnoDoModulo()
+        : ProgramaNoBancoEmbutido(SOLVENA_DATABASE_DIR, std::make_shared<testsupport::InterfaceRoteirizada>(),
+                                  arquivoDoAno())
     {
         db::sqlite::engineClock().fix(QDateTime(QDate(2025, 1, 10), QTime(10, 30)));
         db::Connection &c = dm->ADOConnection1;

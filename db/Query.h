@@ -3,6 +3,9 @@
 #include "db/Cursor.h"
 #include "db/Params.h"
 
+#include <future>
+#include <vector>
+
 namespace db {
 
 class Connection;
@@ -30,8 +33,14 @@ public:
     void openForBrowsing();
     // Runs the statement; gives the rows it changed.
     qint64 execute();
+    // Opens the queries at once, each on a connection of its own where its connection can offer one and is
+    // in no transaction; a query that cannot, or whose reading there fails, is opened here afterwards, in
+    // turn, so that its error is the one open() raises.
+    static void openTogether(const std::vector<Query *> &queries);
 
 private:
+    void showOrOpen(std::future<Dataset> &reading);
+
     Connection &connection_;
     QString sql_;
     Params params_;

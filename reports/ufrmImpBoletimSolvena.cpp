@@ -214,6 +214,15 @@ void TfrmImpBoletimSolvena::btnVisualizaClick()
     MontaVendasInadimplenciaAcumulado();
     MontaFinanCreditoAcumulado();
     MontaFinanDebitoAcumulado();
+    db::Query::openTogether({&qryNaoDevolvidos, &qryLocacaoPeriodo, &qryLocacaoInadimplencia, &qryVendasTipo,
+                             &qryVendaPeriodoDados, &qryVendaInadimplencia, &qryCredito, &qryDebito,
+                             &qryNaoDevolvidosAcumulado, &qryLocacaoPeriodoAcumulado,
+                             &qryLocacaoInadimplenciaAcumulado, &qryVendasTipoAcumulado,
+                             &qryVendaPeriodoDadosAcumulado, &qryVendaInadimplenciaAcumulado,
+                             &qryCreditoAcumulado, &qryDebitoAcumulado});
+    SeparaTipos(qryVendasTipo, qryVendaAssociado, qryVendaParticular, qryVendaConsignado);
+    SeparaTipos(qryVendasTipoAcumulado, qryVendaAssociadoAcumulado, qryVendaParticularAcumulado,
+                qryVendaConsignadoAcumulado);
 
     MontaVariaveis();
     LigaConjuntos();
@@ -376,11 +385,11 @@ QString TfrmImpBoletimSolvena::SqlFinanceiro(TIntervalo Intervalo, const QString
            FiliaisVistas("L.idFilial", bancoFinanceiro_ + "..vwFilial", Parametros);
 }
 
-void TfrmImpBoletimSolvena::Abre(db::Query &Query, TConstrutor Construtor, TIntervalo Intervalo)
+void TfrmImpBoletimSolvena::Prepara(db::Query &Query, TConstrutor Construtor, TIntervalo Intervalo)
 {
     db::Params parametros;
-    const QString sql = (this->*Construtor)(Intervalo, parametros);
-    TMolduraRelatorio::Abre(Query, sql, parametros);
+    Query.setSql((this->*Construtor)(Intervalo, parametros));
+    Query.params() = parametros;
 }
 
 QString TfrmImpBoletimSolvena::SqlCredito(TIntervalo Intervalo, db::Params &Parametros) const
@@ -395,92 +404,91 @@ QString TfrmImpBoletimSolvena::SqlDebito(TIntervalo Intervalo, db::Params &Param
 
 void TfrmImpBoletimSolvena::MontaNaoDevolvidos()
 {
-    Abre(qryNaoDevolvidos, &TfrmImpBoletimSolvena::SqlNaoDevolvidos, TIntervalo::Periodo);
+    Prepara(qryNaoDevolvidos, &TfrmImpBoletimSolvena::SqlNaoDevolvidos, TIntervalo::Periodo);
 }
 
 void TfrmImpBoletimSolvena::MontaLocacaoesPeriodo()
 {
-    Abre(qryLocacaoPeriodo, &TfrmImpBoletimSolvena::SqlLocacaoPeriodo, TIntervalo::Periodo);
+    Prepara(qryLocacaoPeriodo, &TfrmImpBoletimSolvena::SqlLocacaoPeriodo, TIntervalo::Periodo);
 }
 
 void TfrmImpBoletimSolvena::MontaLocacoesInadimplencia()
 {
-    Abre(qryLocacaoInadimplencia, &TfrmImpBoletimSolvena::SqlLocacaoInadimplencia, TIntervalo::Periodo);
+    Prepara(qryLocacaoInadimplencia, &TfrmImpBoletimSolvena::SqlLocacaoInadimplencia, TIntervalo::Periodo);
 }
 
 void TfrmImpBoletimSolvena::MontaVendaPeriodoTipo()
 {
-    MontaTipos(TIntervalo::Periodo, qryVendasTipo, qryVendaAssociado, qryVendaParticular, qryVendaConsignado);
+    Prepara(qryVendasTipo, &TfrmImpBoletimSolvena::SqlVendasTipo, TIntervalo::Periodo);
 }
 
 void TfrmImpBoletimSolvena::MontaVendaPeriodoDados()
 {
-    Abre(qryVendaPeriodoDados, &TfrmImpBoletimSolvena::SqlVendaPeriodoDados, TIntervalo::Periodo);
+    Prepara(qryVendaPeriodoDados, &TfrmImpBoletimSolvena::SqlVendaPeriodoDados, TIntervalo::Periodo);
 }
 
 void TfrmImpBoletimSolvena::MontaVendasInadimplencia()
 {
-    Abre(qryVendaInadimplencia, &TfrmImpBoletimSolvena::SqlVendaInadimplencia, TIntervalo::Periodo);
+    Prepara(qryVendaInadimplencia, &TfrmImpBoletimSolvena::SqlVendaInadimplencia, TIntervalo::Periodo);
 }
 
 void TfrmImpBoletimSolvena::MontaFinanCredito()
 {
-    Abre(qryCredito, &TfrmImpBoletimSolvena::SqlCredito, TIntervalo::Periodo);
+    Prepara(qryCredito, &TfrmImpBoletimSolvena::SqlCredito, TIntervalo::Periodo);
 }
 
 void TfrmImpBoletimSolvena::MontaFinanDebito()
 {
-    Abre(qryDebito, &TfrmImpBoletimSolvena::SqlDebito, TIntervalo::Periodo);
+    Prepara(qryDebito, &TfrmImpBoletimSolvena::SqlDebito, TIntervalo::Periodo);
 }
 
 void TfrmImpBoletimSolvena::MontaNaoDevolvidosAcumulado()
 {
-    Abre(qryNaoDevolvidosAcumulado, &TfrmImpBoletimSolvena::SqlNaoDevolvidos, TIntervalo::Acumulado);
+    Prepara(qryNaoDevolvidosAcumulado, &TfrmImpBoletimSolvena::SqlNaoDevolvidos, TIntervalo::Acumulado);
 }
 
 void TfrmImpBoletimSolvena::MontaLocacaoesPeriodoAcumulado()
 {
-    Abre(qryLocacaoPeriodoAcumulado, &TfrmImpBoletimSolvena::SqlLocacaoPeriodo, TIntervalo::Acumulado);
+    Prepara(qryLocacaoPeriodoAcumulado, &TfrmImpBoletimSolvena::SqlLocacaoPeriodo, TIntervalo::Acumulado);
 }
 
 void TfrmImpBoletimSolvena::MontaLocacoesInadimplenciaAcumulado()
 {
-    Abre(qryLocacaoInadimplenciaAcumulado, &TfrmImpBoletimSolvena::SqlLocacaoInadimplencia,
-         TIntervalo::Acumulado);
+    Prepara(qryLocacaoInadimplenciaAcumulado, &TfrmImpBoletimSolvena::SqlLocacaoInadimplencia,
+            TIntervalo::Acumulado);
 }
 
 void TfrmImpBoletimSolvena::MontaVendaPeriodoTipoAcumulado()
 {
-    MontaTipos(TIntervalo::Acumulado, qryVendasTipoAcumulado, qryVendaAssociadoAcumulado,
-               qryVendaParticularAcumulado, qryVendaConsignadoAcumulado);
+    Prepara(qryVendasTipoAcumulado, &TfrmImpBoletimSolvena::SqlVendasTipo, TIntervalo::Acumulado);
 }
 
 void TfrmImpBoletimSolvena::MontaVendaPeriodoDadosAcumulado()
 {
-    Abre(qryVendaPeriodoDadosAcumulado, &TfrmImpBoletimSolvena::SqlVendaPeriodoDados, TIntervalo::Acumulado);
+    Prepara(qryVendaPeriodoDadosAcumulado, &TfrmImpBoletimSolvena::SqlVendaPeriodoDados,
+            TIntervalo::Acumulado);
 }
 
 void TfrmImpBoletimSolvena::MontaVendasInadimplenciaAcumulado()
 {
-    Abre(qryVendaInadimplenciaAcumulado, &TfrmImpBoletimSolvena::SqlVendaInadimplencia,
-         TIntervalo::Acumulado);
+    Prepara(qryVendaInadimplenciaAcumulado, &TfrmImpBoletimSolvena::SqlVendaInadimplencia,
+            TIntervalo::Acumulado);
 }
 
 void TfrmImpBoletimSolvena::MontaFinanCreditoAcumulado()
 {
-    Abre(qryCreditoAcumulado, &TfrmImpBoletimSolvena::SqlCredito, TIntervalo::Acumulado);
+    Prepara(qryCreditoAcumulado, &TfrmImpBoletimSolvena::SqlCredito, TIntervalo::Acumulado);
 }
 
 void TfrmImpBoletimSolvena::MontaFinanDebitoAcumulado()
 {
-    Abre(qryDebitoAcumulado, &TfrmImpBoletimSolvena::SqlDebito, TIntervalo::Acumulado);
+    Prepara(qryDebitoAcumulado, &TfrmImpBoletimSolvena::SqlDebito, TIntervalo::Acumulado);
 }
 
-// The type dataset and its three copies by name, taken from its rows.
-void TfrmImpBoletimSolvena::MontaTipos(TIntervalo Intervalo, db::Query &Tipos, db::Dataset &Associado,
-                                       db::Dataset &Particular, db::Dataset &Consignado)
+// The type dataset's three copies by name, taken from its rows.
+void TfrmImpBoletimSolvena::SeparaTipos(const db::Query &Tipos, db::Dataset &Associado,
+                                        db::Dataset &Particular, db::Dataset &Consignado)
 {
-    Abre(Tipos, &TfrmImpBoletimSolvena::SqlVendasTipo, Intervalo);
     Associado = Tipos.rowsWhere("nmTipoVenda", "Associado");
     Particular = Tipos.rowsWhere("nmTipoVenda", "Particular");
     Consignado = Tipos.rowsWhere("nmTipoVenda", "Consignado");

@@ -102,8 +102,8 @@ private:
                           db::Params &Parametros) const;
 
     using TConstrutor = QString (TfrmImpBoletimSolvena::*)(TIntervalo, db::Params &) const;
-    // Opens the query on the builder's statement for the interval.
-    void Abre(db::Query &Query, TConstrutor Construtor, TIntervalo Intervalo);
+    // Gives the query the builder's statement for the interval; btnVisualizaClick opens them together.
+    void Prepara(db::Query &Query, TConstrutor Construtor, TIntervalo Intervalo);
 
     // The date rule on the column: the period, or everything before its end (and before now when asked).
     QString RegraDeData(TIntervalo Intervalo, const QString &Coluna, bool AteAgora,
@@ -114,8 +114,8 @@ private:
     QString FiliaisVistas(const QString &Coluna, const QString &Filiais, db::Params &Parametros) const;
     // R.nmRegional or F.nmFilial, as "Agrupar Por" says.
     QString Nome() const;
-    void MontaTipos(TIntervalo Intervalo, db::Query &Tipos, db::Dataset &Associado, db::Dataset &Particular,
-                    db::Dataset &Consignado);
+    static void SeparaTipos(const db::Query &Tipos, db::Dataset &Associado, db::Dataset &Particular,
+                            db::Dataset &Consignado);
     // The financial database's name as the settings give it; empty (after the message) when it is not a
     // plain name.
     QString BancoFinanceiro() const;

@@ -1,5 +1,6 @@
 #include "db/Connection.h"
 #include "db/Error.h"
+#include "db/Query.h"
 #include "db/StoredProc.h"
 #include "db/sqlite/Embedded.h"
 
@@ -437,6 +438,41 @@ TEST_F(Interpreter, AQueryRunElsewhereHasTheDatabasesModulesAndItsCommittedRows)
     EXPECT_EQ(rows.value(0, "dobro"), Value(4));
 
     EXPECT_FALSE(connection.queryElsewhere("SELECT nmItem FROM tbItem"));
+}
+
+// Queries opened together each show the rows they show opened alone, on a file (each on a connection of
+// its own), inside a transaction (its rows too) and in memory; a statement that fails raises its own error.
+TEST_F(Interpreter, QueriesOpenedTogetherShowWhatEachShowsOpenedAlone)
+{
+    QTemporaryDir folder;
+    db::Connection file;
+    db::sqlite::openEmbedded(file, fileOptions(folder.filePath("solvena.db")));
+    for (db::Connection *c : {&file, &connection}) {
+        c->run("CREATE TABLE dbo.tbPeca (nmItem VARCHAR(30) NOT NULL, vlPreco INT NOT NULL)");
+        c->run("CREATE FUNCTION dbo.fnDobra (@n INT) RETURNS INT AS BEGIN RETURN @n * 2 END");
+        c->run("INSERT INTO tbPeca (nmItem, vlPreco) VALUES ('A', 1), ('B', 2), ('C', 3)");
+    }
+    const auto lidas = [](db::Connection &c) {
+        db::Query dobros(c, "SELECT nmItem, dbo.fnDobra(vlPreco) AS dobro FROM tbPeca ORDER BY nmItem");
+        db::Query caros(c, "SELECT COUNT(*) AS n FROM tbPeca WHERE vlPreco >= :minimo");
+        caros.setParam("minimo", 2);
+        db::Query::openTogether({&dobros, &caros});
+        QStringList linhas;
+        for (int i = 0; i < dobros.dataset().rowCount(); ++i)
+            linhas << dobros.dataset().value(i, "nmItem").toString() + "=" +
+                          dobros.dataset().value(i, "dobro").toString();
+        return linhas << "caros=" + caros.dataset().value(0, "n").toString();
+    };
+    EXPECT_EQ(lidas(file), (QStringList{"A=2", "B=4", "C=6", "caros=2"}));
+    EXPECT_EQ(lidas(connection), (QStringList{"A=2", "B=4", "C=6", "caros=2"}));
+    file.begin();
+    file.run("INSERT INTO tbPeca (nmItem, vlPreco) VALUES ('D', 4)");
+    EXPECT_EQ(lidas(file), (QStringList{"A=2", "B=4", "C=6", "D=8", "caros=3"}));
+    file.rollback();
+
+    db::Query boa(file, "SELECT nmItem FROM tbPeca"), ruim(file, "SELECT nmItem FROM tbNenhum");
+    EXPECT_EQ(errorOf([&] { db::Query::openTogether({&boa, &ruim}); }), "Invalid object name 'tbNenhum'.");
+    EXPECT_EQ(boa.dataset().rowCount(), 3);
 }
 
 TEST_F(Interpreter, TemporaryTablesEndWithTheProcedureThatMadeThem)
