@@ -1,8 +1,10 @@
 // Long lists that a form reads on a connection of its own while it opens: the form answers before the list
-// has come, and with the same result as once it has.
+// has come, and with the same result as once it has. The bulletin's statements, read at once on
+// connections of their own, give what each gives read alone.
 
 #include "controls/MaskEdit.h"
 #include "controls/TRadioGroup.h"
+#include "reports/ufrmImpBoletimSolvena.h"
 #include "reports/ufrmImpItensNaoDevolvidos.h"
 #include "reports/ufrmImpItensNaoDevolvidosComparativo.h"
 #include "tests/support/Formularios.h"
@@ -41,6 +43,53 @@ QString linhasDe(const db::Query &relatorio, const QStringList &campos)
         linhas << valores.join('|');
     }
     return linhas.join('\n');
+}
+
+// Every row of the dataset, all its fields, as "field=value|…" lines.
+QString todasAsLinhas(const db::Dataset &dados)
+{
+    QStringList linhas;
+    for (int linha = 0; linha < dados.rowCount(); ++linha) {
+        QStringList valores;
+        for (const QString &campo : dados.columnNames())
+            valores << campo + "=" + dados.value(linha, campo).toString();
+        linhas << valores.join('|');
+    }
+    return linhas.join('\n');
+}
+
+std::vector<db::Query *> conjuntosDoBoletim(TfrmImpBoletimSolvena &f)
+{
+    return {&f.qryNaoDevolvidos,
+            &f.qryLocacaoPeriodo,
+            &f.qryLocacaoInadimplencia,
+            &f.qryVendasTipo,
+            &f.qryVendaPeriodoDados,
+            &f.qryVendaInadimplencia,
+            &f.qryCredito,
+            &f.qryDebito,
+            &f.qryNaoDevolvidosAcumulado,
+            &f.qryLocacaoPeriodoAcumulado,
+            &f.qryLocacaoInadimplenciaAcumulado,
+            &f.qryVendasTipoAcumulado,
+            &f.qryVendaPeriodoDadosAcumulado,
+            &f.qryVendaInadimplenciaAcumulado,
+            &f.qryCreditoAcumulado,
+            &f.qryDebitoAcumulado};
+}
+
+// The bulletin's datasets as read by "&Visualiza", and as each statement reads opened alone afterwards.
+std::pair<QStringList, QStringList> lidosJuntosESozinhos(TfrmImpBoletimSolvena &f)
+{
+    clica(f, "btnVisualiza");
+    QStringList juntos, sozinhos;
+    for (db::Query *conjunto : conjuntosDoBoletim(f))
+        juntos << todasAsLinhas(conjunto->dataset());
+    for (db::Query *conjunto : conjuntosDoBoletim(f)) {
+        conjunto->open();
+        sozinhos << todasAsLinhas(conjunto->dataset());
+    }
+    return {juntos, sozinhos};
 }
 
 // The main window on the demo files, where the long lists are read apart.
@@ -121,5 +170,31 @@ TEST_F(ListasLongas, ComparativoAntesDaListaDeItens)
     EXPECT_EQ(visualiza(), "FILIAL CENTRO|1");
     foto("comparativo-itens");
     EXPECT_EQ(interface->relatorios.size(), 3u);
+    EXPECT_TRUE(interface->mensagens.empty()) << interface->textos().join('|').toStdString();
+}
+
+// The bulletin's sixteen statements, read at once on connections of their own, give what each gives read
+// alone on the program's connection; an invoice paid at another desk meanwhile shows in the next one.
+TEST_F(ListasLongas, BoletimLidoDeUmaVezComoCadaConsultaSozinha)
+{
+    entra();
+    auto *boletim = abreDoMenu<TfrmImpBoletimSolvena>("BoletimSolvena1");
+    ASSERT_NE(boletim, nullptr);
+    digita(boletim->EdtDtIni, "012025");
+    digita(boletim->EdtDtFim, "032025");
+    const auto [juntos, sozinhos] = lidosJuntosESozinhos(*boletim);
+    EXPECT_EQ(juntos, sozinhos);
+    ASSERT_EQ(interface->relatorios.size(), 1u) << interface->textos().join('|').toStdString();
+    EXPECT_FALSE(boletim->qryLocacaoInadimplenciaAcumulado.dataset().rowCount() == 0);
+
+    outraMesa.execute("UPDATE cntFatura SET dtPago = '2025-03-10', vlPago = vlFatura WHERE idFatura = "
+                      "(SELECT MIN(FA.idFatura) FROM cntFatura FA INNER JOIN slvFaturaLocacao FL ON "
+                      "FL.idFatura = FA.idFatura WHERE FA.dtPago IS NULL AND FA.flExcluida = 0 AND "
+                      "FA.dtVencimento < '2025-03-01')");
+    maximizaERestaura(*boletim);
+    const auto [depois, depoisSozinhos] = lidosJuntosESozinhos(*boletim);
+    EXPECT_EQ(depois, depoisSozinhos);
+    EXPECT_NE(depois, juntos);
+    foto("boletim");
     EXPECT_TRUE(interface->mensagens.empty()) << interface->textos().join('|').toStdString();
 }
