@@ -147,26 +147,6 @@ void BoletimDoAno(benchmark::State &state)
 }
 BENCHMARK(BoletimDoAno)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-std::vector<db::Query *> consultas(TfrmImpBoletimSolvena &f)
-{
-    return {&f.qryNaoDevolvidos,
-            &f.qryLocacaoPeriodo,
-            &f.qryLocacaoInadimplencia,
-            &f.qryVendasTipo,
-            &f.qryVendaPeriodoDados,
-            &f.qryVendaInadimplencia,
-            &f.qryCredito,
-            &f.qryDebito,
-            &f.qryNaoDevolvidosAcumulado,
-            &f.qryLocacaoPeriodoAcumulado,
-            &f.qryLocacaoInadimplenciaAcumulado,
-            &f.qryVendasTipoAcumulado,
-            &f.qryVendaPeriodoDadosAcumulado,
-            &f.qryVendaInadimplenciaAcumulado,
-            &f.qryCreditoAcumulado,
-            &f.qryDebitoAcumulado};
-}
-
 // The 16 statements alone, as the form writes them, through the program's connection.
 void ConjuntosDoBoletim(benchmark::State &state)
 {
@@ -176,7 +156,7 @@ void ConjuntosDoBoletim(benchmark::State &state)
     anoDe2024(f);
     f.btnVisualiza->click();
     std::vector<std::pair<QString, db::Params>> comandos;
-    for (db::Query *q : consultas(f))
+    for (db::Query *q : f.Conjuntos())
         comandos.emplace_back(q->sql(), q->params());
     for (auto _ : state)
         for (const auto &[sql, parametros] : comandos)
@@ -316,7 +296,7 @@ void UmConjunto(benchmark::State &state)
     f.show();
     anoDe2024(f);
     f.btnVisualiza->click();
-    const db::Query *consulta = consultas(f)[state.range(0)];
+    const db::Query *consulta = f.Conjuntos()[state.range(0)];
     const QString sql = consulta->sql();
     const db::Params parametros = consulta->params();
     for (auto _ : state)

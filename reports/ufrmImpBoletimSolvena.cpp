@@ -214,12 +214,7 @@ void TfrmImpBoletimSolvena::btnVisualizaClick()
     MontaVendasInadimplenciaAcumulado();
     MontaFinanCreditoAcumulado();
     MontaFinanDebitoAcumulado();
-    db::Query::openTogether({&qryNaoDevolvidos, &qryLocacaoPeriodo, &qryLocacaoInadimplencia, &qryVendasTipo,
-                             &qryVendaPeriodoDados, &qryVendaInadimplencia, &qryCredito, &qryDebito,
-                             &qryNaoDevolvidosAcumulado, &qryLocacaoPeriodoAcumulado,
-                             &qryLocacaoInadimplenciaAcumulado, &qryVendasTipoAcumulado,
-                             &qryVendaPeriodoDadosAcumulado, &qryVendaInadimplenciaAcumulado,
-                             &qryCreditoAcumulado, &qryDebitoAcumulado});
+    db::Query::openTogether(Conjuntos());
     SeparaTipos(qryVendasTipo, qryVendaAssociado, qryVendaParticular, qryVendaConsignado);
     SeparaTipos(qryVendasTipoAcumulado, qryVendaAssociadoAcumulado, qryVendaParticularAcumulado,
                 qryVendaConsignadoAcumulado);
@@ -227,6 +222,26 @@ void TfrmImpBoletimSolvena::btnVisualizaClick()
     MontaVariaveis();
     LigaConjuntos();
     Moldura.Visualiza(frxReport1, Variaveis);
+}
+
+std::vector<db::Query *> TfrmImpBoletimSolvena::Conjuntos()
+{
+    return {&qryNaoDevolvidos,
+            &qryLocacaoPeriodo,
+            &qryLocacaoInadimplencia,
+            &qryVendasTipo,
+            &qryVendaPeriodoDados,
+            &qryVendaInadimplencia,
+            &qryCredito,
+            &qryDebito,
+            &qryNaoDevolvidosAcumulado,
+            &qryLocacaoPeriodoAcumulado,
+            &qryLocacaoInadimplenciaAcumulado,
+            &qryVendasTipoAcumulado,
+            &qryVendaPeriodoDadosAcumulado,
+            &qryVendaInadimplenciaAcumulado,
+            &qryCreditoAcumulado,
+            &qryDebitoAcumulado};
 }
 
 QString TfrmImpBoletimSolvena::BancoFinanceiro() const

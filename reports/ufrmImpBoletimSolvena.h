@@ -48,6 +48,8 @@ public:
     db::Query qryNaoDevolvidosAcumulado, qryLocacaoPeriodoAcumulado, qryLocacaoInadimplenciaAcumulado,
         qryVendasTipoAcumulado, qryVendaPeriodoDadosAcumulado, qryVendaInadimplenciaAcumulado,
         qryCreditoAcumulado, qryDebitoAcumulado;
+    // The sixteen queries above, the period's first, in that order.
+    std::vector<db::Query *> Conjuntos();
     // The sale types' rows of the type datasets, one name each.
     db::Dataset qryVendaAssociado, qryVendaParticular, qryVendaConsignado;
     db::Dataset qryVendaAssociadoAcumulado, qryVendaParticularAcumulado, qryVendaConsignadoAcumulado;

@@ -58,34 +58,14 @@ QString todasAsLinhas(const db::Dataset &dados)
     return linhas.join('\n');
 }
 
-std::vector<db::Query *> conjuntosDoBoletim(TfrmImpBoletimSolvena &f)
-{
-    return {&f.qryNaoDevolvidos,
-            &f.qryLocacaoPeriodo,
-            &f.qryLocacaoInadimplencia,
-            &f.qryVendasTipo,
-            &f.qryVendaPeriodoDados,
-            &f.qryVendaInadimplencia,
-            &f.qryCredito,
-            &f.qryDebito,
-            &f.qryNaoDevolvidosAcumulado,
-            &f.qryLocacaoPeriodoAcumulado,
-            &f.qryLocacaoInadimplenciaAcumulado,
-            &f.qryVendasTipoAcumulado,
-            &f.qryVendaPeriodoDadosAcumulado,
-            &f.qryVendaInadimplenciaAcumulado,
-            &f.qryCreditoAcumulado,
-            &f.qryDebitoAcumulado};
-}
-
 // The bulletin's datasets as read by "&Visualiza", and as each statement reads opened alone afterwards.
 std::pair<QStringList, QStringList> lidosJuntosESozinhos(TfrmImpBoletimSolvena &f)
 {
     clica(f, "btnVisualiza");
     QStringList juntos, sozinhos;
-    for (db::Query *conjunto : conjuntosDoBoletim(f))
+    for (db::Query *conjunto : f.Conjuntos())
         juntos << todasAsLinhas(conjunto->dataset());
-    for (db::Query *conjunto : conjuntosDoBoletim(f)) {
+    for (db::Query *conjunto : f.Conjuntos()) {
         conjunto->open();
         sozinhos << todasAsLinhas(conjunto->dataset());
     }
