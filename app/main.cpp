@@ -4,6 +4,8 @@
 #include "platform/os/Clock.h"
 #include "services/InterfaceUsuario.h"
 
+#include <QThreadPool>
+
 int main(int argc, char *argv[])
 {
     os::readLocalTimeZoneOnce();
@@ -33,6 +35,8 @@ int main(int argc, char *argv[])
         principal->showMaximized();
         resultado = application.exec();
     }
+    // Lists still being read on connections of their own end before the connections' registry does.
+    QThreadPool::globalInstance()->waitForDone();
     app::destroyDataModule();
     return resultado;
 }

@@ -7,6 +7,7 @@
 #include "platform/os/Clock.h"
 
 #include <QByteArray>
+#include <QThreadPool>
 #include <benchmark/benchmark.h>
 #include <functional>
 
@@ -21,6 +22,7 @@ int roda(int argc, char **argv, const std::function<void()> &antesDaAplicacaoSai
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    QThreadPool::globalInstance()->waitForDone();
     if (antesDaAplicacaoSair)
         antesDaAplicacaoSair();
     return 0;

@@ -1,6 +1,7 @@
 #include "platform/os/Clock.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 // Every test binary runs with one QApplication, offscreen unless told otherwise, drawing text only with the
@@ -15,5 +16,8 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int resultado = RUN_ALL_TESTS();
+    // Lists still being read on connections of their own end before the connections' registry does.
+    QThreadPool::globalInstance()->waitForDone();
+    return resultado;
 }
