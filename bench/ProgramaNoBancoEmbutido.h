@@ -9,7 +9,6 @@
 #include "data/uDM.h"
 #include "db/sqlite/DatabaseScripts.h"
 #include "db/sqlite/Embedded.h"
-#include "platform/os/Clock.h"
 #include "platform/report/preview/PreviewWindow.h"
 #include "services/uLocal.h"
 #include "tests/support/InterfaceRoteirizada.h"

@@ -164,12 +164,8 @@ void TfrmImpNaoDevolvidos::MontaFilial()
 // "-- TODOS OS ITENS --" alone meanwhile.
 void TfrmImpNaoDevolvidos::Montaitem()
 {
-    TGeral::MontaCbb(kTodosOsItens, "idItem", "nmItem", cbbItem, db::Dataset());
-    LeListaLonga(
-        DM->ADOConnection1, TMolduraRelatorio::SqlDosItensDeLocacao(), [this](const db::Dataset &itens) {
-            auto linhas = std::make_shared<TGeral::ItensDoCbb>(kTodosOsItens, "idItem", "nmItem", itens);
-            return [this, linhas] { TGeral::MontaCbb(cbbItem, *linhas); };
-        });
+    LeListaLongaNoCbb(cbbItem, DM->ADOConnection1, TMolduraRelatorio::SqlDosItensDeLocacao(), kTodosOsItens,
+                      "idItem", "nmItem");
 }
 
 bool TfrmImpNaoDevolvidos::ValidaEGuardaChaves()

@@ -87,13 +87,8 @@ void TfrmImpRedutorPerformance::MontaFilial()
 // "-- TODOS OS ITENS --" alone meanwhile.
 void TfrmImpRedutorPerformance::Montaitem()
 {
-    const QString todos = "-- TODOS OS ITENS --";
-    TGeral::MontaCbb(todos, "idItem", "nmItem", cbbItem, db::Dataset());
-    LeListaLonga(DM->ADOConnection1, TMolduraRelatorio::SqlDosItensDeLocacao(),
-                 [this, todos](const db::Dataset &itens) {
-                     auto linhas = std::make_shared<TGeral::ItensDoCbb>(todos, "idItem", "nmItem", itens);
-                     return [this, linhas] { TGeral::MontaCbb(cbbItem, *linhas); };
-                 });
+    LeListaLongaNoCbb(cbbItem, DM->ADOConnection1, TMolduraRelatorio::SqlDosItensDeLocacao(),
+                      "-- TODOS OS ITENS --", "idItem", "nmItem");
 }
 
 void TfrmImpRedutorPerformance::btnVisualizaClick()

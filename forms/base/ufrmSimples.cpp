@@ -2,6 +2,7 @@
 
 #include "controls/uDBGrid.h"
 #include "db/Connection.h"
+#include "services/uGeral.h"
 #include "services/uLocal.h"
 
 #include <QApplication>
@@ -134,7 +135,6 @@ void TfrmSimples::AvisaFalhaDeLeitura(TDBGrid *grade)
     });
 }
 
-// On the application's pool, which the application waits for as it ends.
 void TfrmSimples::LeListaLonga(db::Connection &conexao, const QString &sql, const PreparaLista &prepara)
 {
     const int pedido = ++leiturasPedidas_[sql];
@@ -158,6 +158,18 @@ void TfrmSimples::LeListaLonga(db::Connection &conexao, const QString &sql, cons
     });
 }
 
+void TfrmSimples::LeListaLongaNoCbb(QComboBox *cbb, db::Connection &conexao, const QString &sql,
+                                    const QString &primeiro, const QString &campoChave,
+                                    const QString &campoTexto)
+{
+    TGeral::MontaCbb(primeiro, campoChave, campoTexto, cbb, db::Dataset());
+    LeListaLonga(conexao, sql, [cbb, primeiro, campoChave, campoTexto](const db::Dataset &linhas) {
+        auto itens = std::make_shared<TGeral::ItensDoCbb>(primeiro, campoChave, campoTexto, linhas);
+        return [cbb, itens] { TGeral::MontaCbb(cbb, *itens); };
+    });
+}
+
+// On the application's pool, which the program's main waits for before the application ends.
 void TfrmSimples::EmOutraThread(std::function<std::function<void()>()> tarefa)
 {
     QPointer<TfrmSimples> form(this);

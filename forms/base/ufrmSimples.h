@@ -6,6 +6,7 @@
 #include <QHash>
 #include <functional>
 
+class QComboBox;
 class QKeyEvent;
 class TDBGrid;
 
@@ -49,6 +50,9 @@ protected:
     // there is no such connection, or that reading fails, the list is read and placed here, where a failure
     // shows as any other.
     void LeListaLonga(db::Connection &conexao, const QString &sql, const PreparaLista &prepara);
+    // The same into a combo box: `primeiro` its only row until the list has come, then its first.
+    void LeListaLongaNoCbb(QComboBox *cbb, db::Connection &conexao, const QString &sql,
+                           const QString &primeiro, const QString &campoChave, const QString &campoTexto);
 
     bool eventFilter(QObject *objeto, QEvent *evento) override;
     void showEvent(QShowEvent *evento) override;
